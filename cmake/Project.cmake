@@ -1,0 +1,42 @@
+# Shared settings of the project's own targets.
+
+set(RL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+
+if(RL_SANITIZE)
+  set(RL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+                         -fno-omit-frame-pointer)
+  add_compile_options(${RL_SANITIZER_FLAGS})
+  add_link_options(${RL_SANITIZER_FLAGS})
+endif()
+
+# rl_add_layer(<target> DEPS <targets...> [QT <Qt targets...>] [AUTOMOC])
+# Builds every .cpp of the current folder into one static library.
+function(rl_add_layer target)
+  cmake_parse_arguments(ARG "AUTOMOC" "" "DEPS;QT" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE ${RL_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_QT})
+  if(ARG_AUTOMOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# rl_add_tests(<name> DEPS <targets...>)
+# One test program per folder of tests/; every case is its own ctest entry.
+function(rl_add_tests name)
+  cmake_parse_arguments(ARG "AUTOMOC" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${RL_WARNINGS})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE RL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_AUTOMOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
