@@ -1,0 +1,235 @@
+#include "platform/core/component.h"
+
+#include "platform/core/exceptions.h"
+
+#include <algorithm>
+
+RL_DEFINE_CLASS(TComponent) {
+    b.Property("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+    b.Property("Tag", &TComponent::Tag, &TComponent::SetTag, TypeInfoInt64()).Default(0);
+}
+
+namespace rl_detail {
+TComponent* AsComponent(TObject* obj) {
+    return dynamic_cast<TComponent*>(obj);
+}
+} // namespace rl_detail
+
+bool IsValidIdent(const QString& name) {
+    if (name.isEmpty()) return false;
+    auto alpha = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
+    };
+    if (!alpha(name.at(0))) return false;
+    for (QChar c : name)
+        if (!alpha(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9'))) return false;
+    return true;
+}
+
+TComponent::TComponent(TComponent* owner) {
+    if (owner) owner->InsertComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const {
+    if (index < 0 || index >= ComponentCount())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return components_[static_cast<size_t>(index)];
+}
+
+int TComponent::ComponentIndex() const {
+    if (!owner_) return -1;
+    const auto& list = owner_->components_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TComponent::SetComponentIndex(int index) {
+    if (!owner_) return;
+    int current = ComponentIndex();
+    if (current < 0) return;
+    auto& list = owner_->components_;
+    int count = static_cast<int>(list.size());
+    if (index < 0) index = 0;
+    if (index >= count) index = count - 1;
+    if (index == current) return;
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + index, this);
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+    component->ValidateContainer(this);
+    ValidateRename(component, QString(), component->name_);
+    ValidateInsert(component);
+    Insert(component);
+    if (state_.Contains(csDesigning)) component->SetDesigning(true);
+    Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+    ValidateRename(component, component->name_, QString());
+    Notification(component, opRemove);
+    Remove(component);
+}
+
+void TComponent::Insert(TComponent* component) {
+    components_.push_back(component);
+    component->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* component) {
+    auto it = std::find(components_.begin(), components_.end(), component);
+    if (it != components_.end()) components_.erase(it);
+    component->owner_ = nullptr;
+}
+
+void TComponent::ValidateContainer(TComponent* component) {
+    component->ValidateInsert(this);
+}
+
+void TComponent::DestroyComponents() {
+    while (!components_.empty()) {
+        TComponent* instance = components_.back();
+        // Components that others watch must tell their siblings they are going.
+        if (instance->state_.Contains(csFreeNotification))
+            RemoveComponent(instance);
+        else
+            Remove(instance);
+        instance->Free();
+    }
+}
+
+TComponent* TComponent::FindComponent(const QString& name) const {
+    if (name.isEmpty()) return nullptr;
+    for (TComponent* c : components_)
+        if (c->name_.compare(name, Qt::CaseInsensitive) == 0) return c;
+    return nullptr;
+}
+
+void TComponent::SetName(const QString& name) {
+    if (name_ == name) return;
+    if (!name.isEmpty() && !IsValidIdent(name))
+        throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(name));
+    if (owner_)
+        owner_->ValidateRename(this, name_, name);
+    else
+        ValidateRename(nullptr, name_, name);
+    ChangeName(name);
+}
+
+void TComponent::ChangeName(const QString& newName) {
+    name_ = newName;
+}
+
+void TComponent::ValidateRename(TComponent* component, const QString& curName,
+                                const QString& newName) {
+    if (component && curName.compare(newName, Qt::CaseInsensitive) != 0 &&
+        component->owner_ == this && FindComponent(newName))
+        throw EComponentError(QStringLiteral("A component named %1 already exists").arg(newName));
+    if (state_.Contains(csDesigning) && owner_) owner_->ValidateRename(component, curName, newName);
+}
+
+void TComponent::SetSubComponent(bool isSubComponent) {
+    if (isSubComponent)
+        style_.Include(csSubComponent);
+    else
+        style_.Exclude(csSubComponent);
+}
+
+void TComponent::SetDesigning(bool designing, bool includeSubComponents) {
+    if (designing)
+        state_.Include(csDesigning);
+    else
+        state_.Exclude(csDesigning);
+    if (includeSubComponents)
+        for (TComponent* c : components_)
+            c->SetDesigning(designing, true);
+}
+
+void TComponent::SetInline(bool isInline) {
+    if (isInline)
+        state_.Include(csInline);
+    else
+        state_.Exclude(csInline);
+}
+
+void TComponent::SetAncestor(bool ancestor) {
+    if (ancestor)
+        state_.Include(csAncestor);
+    else
+        state_.Exclude(csAncestor);
+    for (TComponent* c : components_)
+        c->SetAncestor(ancestor);
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+    if (!component || component == this) return;
+    // Components of one owner hear of each other through the owner already.
+    if (!owner_ || component->owner_ != owner_) {
+        if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) ==
+            freeNotifies_.end()) {
+            freeNotifies_.push_back(component);
+            component->FreeNotification(this);
+        }
+    }
+    state_.Include(csFreeNotification);
+}
+
+void TComponent::RemoveNotification(TComponent* component) {
+    auto it = std::find(freeNotifies_.begin(), freeNotifies_.end(), component);
+    if (it != freeNotifies_.end()) freeNotifies_.erase(it);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+    RemoveNotification(component);
+    component->RemoveNotification(this);
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component) RemoveFreeNotification(component);
+    // Copy: a receiver may free or add components while it is told.
+    std::vector<TComponent*> children = components_;
+    for (TComponent* c : children)
+        if (std::find(components_.begin(), components_.end(), c) != components_.end())
+            c->Notification(component, operation);
+}
+
+void TComponent::RemoveFreeNotifications() {
+    while (!freeNotifies_.empty()) {
+        TComponent* other = freeNotifies_.back();
+        other->Notification(this, opRemove);
+        // A receiver that did not drop the link must not make this loop forever.
+        if (!freeNotifies_.empty() && freeNotifies_.back() == other) RemoveFreeNotification(other);
+    }
+}
+
+void TComponent::Loaded() {
+    state_.Exclude(csLoading);
+}
+
+void TComponent::Updating() {
+    state_.Include(csUpdating);
+}
+
+void TComponent::Updated() {
+    state_.Exclude(csUpdating);
+}
+
+void TComponent::Destroying() {
+    if (state_.Contains(csDestroying)) return;
+    state_.Include(csDestroying);
+    for (TComponent* c : components_)
+        c->Destroying();
+}
+
+void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
+
+void TComponent::SetChildOrder(TComponent*, int) {}
+
+void TComponent::BeforeDestruction() {
+    Destroying();
+    RemoveFreeNotifications();
+    DestroyComponents();
+    if (owner_) owner_->RemoveComponent(this);
+    TPersistent::BeforeDestruction();
+}

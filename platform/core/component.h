@@ -1,0 +1,134 @@
+#pragma once
+// TComponent: named, owned objects with free notification. An owner frees what it owns;
+// any other reference is a plain pointer that Notification clears when the other goes.
+
+#include "platform/core/persistent.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+enum TComponentStateFlag {
+    csLoading,
+    csReading,
+    csWriting,
+    csDestroying,
+    csDesigning,
+    csAncestor,
+    csUpdating,
+    csFixups,
+    csFreeNotification,
+    csInline,
+    csDesignInstance,
+};
+RL_ENUM_TYPE(TComponentStateFlag, "csLoading", "csReading", "csWriting", "csDestroying",
+             "csDesigning", "csAncestor", "csUpdating", "csFixups", "csFreeNotification",
+             "csInline", "csDesignInstance");
+using TComponentState = TSet<TComponentStateFlag>;
+RL_SET_TYPE_NAME(TComponentStateFlag, "TComponentState");
+
+enum TComponentStyleFlag {
+    csInheritable,
+    csCheckPropAvail,
+    csSubComponent,
+    csTransient
+};
+RL_ENUM_TYPE(TComponentStyleFlag, "csInheritable", "csCheckPropAvail", "csSubComponent",
+             "csTransient");
+using TComponentStyle = TSet<TComponentStyleFlag>;
+
+enum TOperation {
+    opInsert,
+    opRemove
+};
+
+using TGetChildProc = std::function<void(class TComponent* child)>;
+
+class TComponent : public TPersistent {
+    RL_CLASS(TComponent, TPersistent)
+public:
+    explicit TComponent(TComponent* owner);
+
+    TComponent* Owner() const { return owner_; }
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int index) const;
+    const std::vector<TComponent*>& ComponentList() const { return components_; }
+    int ComponentIndex() const;
+    void SetComponentIndex(int index);
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+    void DestroyComponents();
+    // The owned component of that name (without regard to case), or none.
+    TComponent* FindComponent(const QString& name) const;
+
+    const QString& Name() const { return name_; }
+    // Names are identifiers, unique within the owner (EComponentError otherwise).
+    virtual void SetName(const QString& name);
+    std::intptr_t Tag() const { return tag_; }
+    void SetTag(std::intptr_t tag) { tag_ = tag; }
+
+    TComponentState ComponentState() const { return state_; }
+    TComponentStyle ComponentStyle() const { return style_; }
+    void SetSubComponent(bool isSubComponent);
+    void SetDesigning(bool designing, bool includeSubComponents = true);
+    void SetInline(bool isInline);
+    void SetAncestor(bool ancestor);
+    // The stream sets and clears these around reading and writing.
+    void SetComponentState(TComponentState state) { state_ = state; }
+    void IncludeState(TComponentStateFlag flag) { state_.Include(flag); }
+    void ExcludeState(TComponentStateFlag flag) { state_.Exclude(flag); }
+    bool IsLoading() const { return state_.Contains(csLoading); }
+    bool IsDestroying() const { return state_.Contains(csDestroying); }
+    bool IsDesigning() const { return state_.Contains(csDesigning); }
+
+    // Asks to be told (Notification with opRemove) when component is freed, and tells
+    // it the same of this one.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+    virtual void Notification(TComponent* component, TOperation operation);
+
+    // Called when loading from a stream has finished.
+    virtual void Loaded();
+    virtual void Updating();
+    virtual void Updated();
+    void Destroying();
+
+    // Parent and child hooks used by the component stream.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent*) {}
+    virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
+    virtual TComponent* GetChildOwner() { return nullptr; }
+    virtual TComponent* GetChildParent() { return this; }
+    virtual void SetChildOrder(TComponent* child, int order);
+
+    QString GetNamePath() const override { return name_; }
+    TPersistent* GetOwner() const override { return owner_; }
+    void BeforeDestruction() override;
+
+protected:
+    virtual void ValidateRename(TComponent* component, const QString& curName,
+                                const QString& newName);
+    virtual void ValidateInsert(TComponent*) {}
+    virtual void ValidateContainer(TComponent* component);
+    // Stores the name without checks (the stream and subclasses use it).
+    virtual void ChangeName(const QString& newName);
+    // Adds and removes the child without notifications.
+    void Insert(TComponent* component);
+    void Remove(TComponent* component);
+
+private:
+    void RemoveNotification(TComponent* component);
+    void RemoveFreeNotifications();
+
+    TComponent* owner_ = nullptr;
+    std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
+    QString name_;
+    std::intptr_t tag_ = 0;
+    TComponentState state_;
+    TComponentStyle style_{csInheritable};
+};
+
+// Whether name is a valid identifier: a letter or "_", then letters, digits or "_".
+bool IsValidIdent(const QString& name);
