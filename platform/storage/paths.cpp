@@ -1,0 +1,75 @@
+#include "platform/storage/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+QString UserConfigDir() {
+    const QString override = qEnvironmentVariable("RL_CONFIG_DIR");
+    if (!override.isEmpty()) return QDir::cleanPath(override);
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The XDG rules ignore a relative value.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/receipt-layout"));
+}
+
+QString MapWindowsPath(const QString& path) {
+    static const QString winsys = QStringLiteral("($WINSYS)");
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (p.startsWith(winsys, Qt::CaseInsensitive)) {
+        QString rest = p.mid(winsys.size());
+        while (rest.startsWith(QLatin1Char('/')))
+            rest.remove(0, 1);
+        return rest.isEmpty() ? UserConfigDir() : UserConfigDir() + QLatin1Char('/') + rest;
+    }
+    if (!p.isEmpty() && !p.contains(QLatin1Char('/')))
+        return UserConfigDir() + QLatin1Char('/') + p;
+    return p;
+}
+
+TFileStamp FileStampOf(const QString& path) {
+    TFileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+    stamp.Exists = true;
+    stamp.Device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.Inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.Size = static_cast<std::int64_t>(st.st_size);
+    stamp.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    // A rename would replace a read-only file; the user meant it to stay as it is. The
+    // owner's write bit counts as the read-only mark even for a user who may write anyway.
+    if (info.exists() &&
+        (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        return QStringLiteral("the file is not writable");
+    const QString dir = info.absolutePath();
+    if (!QDir().mkpath(dir)) return QStringLiteral("cannot create the folder %1").arg(dir);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+QString DecodeSettingsText(const QByteArray& bytes) {
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(view);
+    if (!utf8.hasError()) return text;
+    return QString::fromLatin1(view.data(), view.size());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Where settings live on this system, and how the Windows-style names that the stored
+// settings use map onto it.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// The per-user folder for our settings: $RL_CONFIG_DIR when set (tests point it at a
+// scratch folder), else $XDG_CONFIG_HOME or ~/.config, then "receipt-layout".
+QString UserConfigDir();
+
+// "($WINSYS)" (any letter case) stands for UserConfigDir(); "\" becomes "/". A bare file
+// name lands in UserConfigDir(), as profile files do; any other path is kept.
+QString MapWindowsPath(const QString& path);
+
+// Identity of a file's current contents, so a reader notices that another object or
+// program replaced it.
+struct TFileStamp {
+    bool Exists = false;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+TFileStamp FileStampOf(const QString& path);
+
+// Replaces the file through a temporary file and a rename, creating its folder when
+// missing, so a failed write never leaves half a file. Returns an explanation on failure,
+// empty on success.
+QString WriteFileReplacing(const QString& path, const QByteArray& bytes);
+
+// Text of a settings file: UTF-8 (a leading BOM skipped), else read as Latin-1 so that
+// files from older systems still load.
+QString DecodeSettingsText(const QByteArray& bytes);
