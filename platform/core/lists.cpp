@@ -160,7 +160,17 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 } // namespace
 
+RL_DEFINE_CLASS(TStrings) {}
+RL_DEFINE_CLASS(TStringList) {}
+
 TStrings::~TStrings() = default;
+
+void TStrings::Assign(TPersistent* source) {
+    if (auto* strings = dynamic_cast<TStrings*>(source))
+        Assign(*strings);
+    else
+        inherited::Assign(source);
+}
 
 void TStrings::IndexError(int index) {
     throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(index));

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/core/persistent.h"
 // The platform's lists: TList of untyped pointers, and TStrings/TStringList, lines of
 // text each with an optional object.
 
@@ -78,12 +80,11 @@ enum TDuplicates {
     dupError
 };
 
-class TStrings {
+class TStrings : public TPersistent {
+    RL_CLASS(TStrings, TPersistent)
 public:
-    TStrings() = default;
-    TStrings(const TStrings&) = delete;
-    TStrings& operator=(const TStrings&) = delete;
-    virtual ~TStrings();
+    TStrings() : changeSender_(this) {}
+    ~TStrings() override;
 
     virtual int Count() const = 0;
     virtual QString Get(int index) const = 0;
@@ -135,6 +136,7 @@ public:
     // Copies the lines and objects of source; the rules of this list (sorting,
     // duplicates) apply to them.
     void Assign(const TStrings& source);
+    void Assign(TPersistent* source) override;
     void AddStrings(const TStrings& source);
     void AddStrings(const QStringList& lines);
     QStringList ToStringList() const;
@@ -168,13 +170,14 @@ private:
     int updateCount_ = 0;
     QChar delimiter_ = QLatin1Char(',');
     QChar quoteChar_ = QLatin1Char('"');
-    TObject* changeSender_ = nullptr;
+    TObject* changeSender_;
 };
 
 class TStringList;
 using TStringListSortCompare = std::function<int(TStringList& list, int index1, int index2)>;
 
 class TStringList : public TStrings {
+    RL_CLASS(TStringList, TStrings)
 public:
     TStringList() = default;
     ~TStringList() override;

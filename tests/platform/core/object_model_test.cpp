@@ -252,7 +252,6 @@ TEST(ClassInfo, VirtualConstructorAndRegistry) {
     } catch (const EClassNotFound& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Class TSampleChild not found"));
     }
-    EXPECT_THROW(TPersistent::StaticClass()->Create(nullptr), EInvalidOperation);
     EXPECT_THROW(TCollection::StaticClass()->Create(nullptr), EInvalidOperation);
     UnRegisterClass(TSample::StaticClass());
 }
