@@ -56,7 +56,9 @@ public:
     bool IsNull() const { return type_ == varNull; }
 
     // Conversions with the platform's rules; a value that does not convert raises
-    // EVariantTypeCastError "Could not convert variant of type (%s) into type (%s)".
+    // EVariantTypeCastError "Could not convert variant of type (%s) into type (%s)"; one out
+    // of range EVariantOverflowError. Empty gives 0, "" and False; True is -1 as a number;
+    // floats round to integers halves to even; strings are read with FormatSettings().
     bool AsBoolean() const;
     int AsInteger() const;
     std::int64_t AsInt64() const;
@@ -65,12 +67,19 @@ public:
     double AsDate() const;
     QString AsString() const;
 
+    // The value converted to another type code, with the same rules and errors; a value
+    // outside the target's range raises EVariantOverflowError.
+    Variant ChangeType(TVarType type) const;
+
     // Exact equality of type and value (for defaults and comparisons in tests).
     bool SameAs(const Variant& other) const;
     // The platform's name of a type code, e.g. "Integer", "String", "Null".
     static QString TypeName(TVarType type);
 
 private:
+    std::int64_t ToInteger(TVarType target) const;
+    double ToDouble(TVarType target) const;
+
     TVarType type_ = varEmpty;
     std::variant<std::monostate, std::int64_t, std::uint64_t, double, bool, QString, Currency>
         value_;

@@ -1,0 +1,26 @@
+#pragma once
+// A decimal digit string shared by the float and currency formatting routines.
+
+#include "platform/core/currency.h"
+
+#include <string>
+
+struct TDecimal {
+    bool Negative = false;
+    std::string Digits; // significant digits without leading or trailing zeros; empty = 0
+    int Exponent = 0;   // value = 0.Digits * 10^Exponent
+
+    bool IsZero() const { return Digits.empty(); }
+    // The digit at a position counted from the first significant one, '0' outside.
+    char DigitAt(int index) const {
+        return index >= 0 && index < static_cast<int>(Digits.size()) ? Digits[index] : '0';
+    }
+};
+
+// The exact binary value of `value` (finite) rounded, halves to even, to `precision`
+// significant digits (1..18) and to no more than `decimals` decimals.
+TDecimal DoubleToDecimal(double value, int precision, int decimals);
+// The exact digits of a currency value.
+TDecimal CurrencyToDecimal(Currency value);
+// Keeps `count` significant digits (count may be <= 0), rounding half away from zero.
+void RoundHalfUp(TDecimal& decimal, int count);
