@@ -82,6 +82,9 @@ struct TVarRec {
 
 // "%" [index ":"] ["-"] [width] ["." precision] type, type one of d u e f g n m p s x
 // (either case); "*" takes a width, precision or index from the arguments; "%%" is "%".
+// Precision: minimum digits for d u x; maximum characters for s; significant digits for e
+// and g (default 15, at least three exponent digits); decimals for f n m (default 2, for m
+// CurrencyDecimals).
 // An argument of the wrong kind, or a broken specifier, raises EConvertError
 // "Format '%s' invalid or incompatible with argument"; a missing one "No argument for
 // format '%s'".
