@@ -1,0 +1,324 @@
+#include "report/foundation/communicator.h"
+
+#include "report/foundation/designerintf.h"
+#include "report/foundation/utils.h"
+
+#include <algorithm>
+
+RL_DEFINE_CLASS(TppCommunicator) {}
+
+namespace {
+bool Contains(const std::vector<TppCommunicator*>& list, TppCommunicator* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+bool Erase(std::vector<TppCommunicator*>& list, TppCommunicator* c) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+} // namespace
+
+const TTypeInfo* TypeInfoTComponentName() {
+    static const TTypeInfo info = [] {
+        TTypeInfo i = *TypeInfoString();
+        i.Name = QStringLiteral("TComponentName");
+        return i;
+    }();
+    return &info;
+}
+
+TppCommunicator::TppCommunicator(TComponent* owner) : TComponent(owner) {}
+
+void TppCommunicator::BeforeDestruction() {
+    ppNotifyAllLinks(this, this, ppopRemove);
+    notifyLinks_.reset();
+    eventSubscribers_.reset();
+    inherited::BeforeDestruction();
+}
+
+// --- designer ------------------------------------------------------------------------
+
+IppDesigner* TppCommunicator::GetDesigner() const {
+    TComponent* form = GetComponentDesigner();
+    return form ? dynamic_cast<IppDesigner*>(form) : nullptr;
+}
+
+void TppCommunicator::DesignStateChanged(TppDesignState) {}
+
+void TppCommunicator::PropertyChanged() {
+    ObjectModified();
+}
+
+void TppCommunicator::ObjectModified() {
+    if (IppDesigner* d = GetDesigner()) d->ObjectModified();
+}
+
+void TppCommunicator::PropertyChanging(const QString& propName) {
+    if (IppDesigner* d = GetDesigner()) d->PropertyChanging(propName, this);
+}
+
+void TppCommunicator::NotifyDesigner(int message, int code, TObject* object) {
+    if (IppDesigner* d = GetDesigner()) d->HandleDesignerMessage(message, code, object);
+}
+
+void TppCommunicator::IncludeDesignState(TppDesignState flags) {
+    if ((designState_ & flags) == flags) return;
+    designState_ |= flags;
+    DesignStateChanged(flags);
+}
+
+void TppCommunicator::ExcludeDesignState(TppDesignState flags) {
+    if ((designState_ & flags) == 0) return;
+    designState_ &= static_cast<TppDesignState>(~flags);
+    DesignStateChanged(flags);
+}
+
+// --- links -----------------------------------------------------------------------------
+
+void TppCommunicator::AddNotifyLink(TppCommunicator* other) {
+    if (!other || other == this) return;
+    if (!notifyLinks_) notifyLinks_ = std::make_unique<CommList>();
+    if (Contains(*notifyLinks_, other)) return;
+    notifyLinks_->push_back(other);
+    other->AddNotifyLink(this);
+}
+
+void TppCommunicator::RemoveNotifyLink(TppCommunicator* other) {
+    if (!notifyLinks_) return;
+    if (Erase(*notifyLinks_, other)) other->RemoveNotifyLink(this);
+    if (notifyLinks_ && notifyLinks_->empty()) notifyLinks_.reset();
+}
+
+int TppCommunicator::NotifyLinkCount() const {
+    return notifyLinks_ ? static_cast<int>(notifyLinks_->size()) : 0;
+}
+
+TppCommunicator* TppCommunicator::GetNotifyLink(int index) const {
+    if (index < 0 || index >= NotifyLinkCount()) return nullptr;
+    return (*notifyLinks_)[static_cast<size_t>(index)];
+}
+
+void ppNotifyAllLinks(TppCommunicator* obj, TppCommunicator* sender, int operation) {
+    if (!obj) return;
+    for (int i = obj->NotifyLinkCount() - 1; i >= 0; --i) {
+        // A receiver may have unlinked others as well as itself.
+        if (i >= obj->NotifyLinkCount()) continue;
+        obj->GetNotifyLink(i)->Notify(sender, operation);
+    }
+}
+
+void TppCommunicator::Notify(TppCommunicator* communicator, int operation) {
+    if (operation != ppopRemove) return;
+    // The dying object is not called back, and emptied lists stay until the next removal.
+    if (notifyLinks_) Erase(*notifyLinks_, communicator);
+    if (eventSubscribers_) Erase(*eventSubscribers_, communicator);
+    if (onNotify_) onNotify_(this, communicator, operation);
+}
+
+// --- numbered events ---------------------------------------------------------------------
+
+void TppCommunicator::AddEventSubscriber(TppCommunicator* subscriber) {
+    if (!subscriber) return;
+    if (!eventSubscribers_) eventSubscribers_ = std::make_unique<CommList>();
+    if (Contains(*eventSubscribers_, subscriber)) return;
+    QString key = subscriber->GetEventSubscriberSortKey();
+    if (key.isEmpty()) {
+        eventSubscribers_->push_back(subscriber);
+    } else {
+        std::vector<std::pair<QString, TppCommunicator*>> keyed;
+        keyed.reserve(eventSubscribers_->size() + 1);
+        for (TppCommunicator* c : *eventSubscribers_)
+            keyed.emplace_back(c->GetEventSubscriberSortKey(), c);
+        keyed.emplace_back(key, subscriber);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+        });
+        eventSubscribers_->clear();
+        for (const auto& k : keyed)
+            eventSubscribers_->push_back(k.second);
+    }
+    AddNotifyLink(subscriber);
+}
+
+void TppCommunicator::RemoveEventSubscriber(TppCommunicator* subscriber) {
+    if (!eventSubscribers_) return;
+    if (Erase(*eventSubscribers_, subscriber)) RemoveNotifyLink(subscriber);
+    if (eventSubscribers_ && eventSubscribers_->empty()) eventSubscribers_.reset();
+}
+
+int TppCommunicator::EventSubscriberCount() const {
+    return eventSubscribers_ ? static_cast<int>(eventSubscribers_->size()) : 0;
+}
+
+TppCommunicator* TppCommunicator::GetEventSubscriber(int index) const {
+    if (index < 0 || index >= EventSubscriberCount()) return nullptr;
+    return (*eventSubscribers_)[static_cast<size_t>(index)];
+}
+
+void TppCommunicator::SendEventToSubscribers(TppCommunicator* sender, int eventID,
+                                             TraParamList* params) {
+    size_t i = 0;
+    while (eventSubscribers_ && i < eventSubscribers_->size()) {
+        TppCommunicator* subscriber = (*eventSubscribers_)[i];
+        size_t count = eventSubscribers_->size();
+        if (eventID >= 0 && eventID <= 255 && subscriber->eventMask_.test(eventID))
+            subscriber->EventNotify(sender, eventID, params);
+        // A list that changed meanwhile puts another subscriber (or this one) at i.
+        if (eventSubscribers_ && eventSubscribers_->size() == count) ++i;
+    }
+}
+
+bool TppCommunicator::HasEventSubscriberFor(int eventID) const {
+    if (eventID < 0 || eventID > 255 || !notifyLinks_) return false;
+    for (TppCommunicator* c : *notifyLinks_)
+        if (c->eventMask_.test(eventID)) return true;
+    return false;
+}
+
+void TppCommunicator::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
+    if (onEventNotify_) onEventNotify_(this, sender, eventID, params);
+}
+
+// --- user names --------------------------------------------------------------------------
+
+TppCommunicator* TppCommunicator::GetParentCommunicator() const {
+    if (!HasParent()) return nullptr;
+    return dynamic_cast<TppCommunicator*>(GetParentComponent());
+}
+
+TppCommunicator* TppCommunicator::FindUserNameInOwner(const QString& name, TComponent* owner) {
+    if (!owner) return nullptr;
+    for (TComponent* c : owner->ComponentList()) {
+        auto* comm = dynamic_cast<TppCommunicator*>(c);
+        if (comm && comm->GetUserName().compare(name, Qt::CaseInsensitive) == 0) return comm;
+    }
+    return nullptr;
+}
+
+TppCommunicator* TppCommunicator::FindUserName(const QString& name) const {
+    if (TppCommunicator* parent = GetParentCommunicator()) return parent->FindUserName(name);
+    return FindUserNameInOwner(name, Owner());
+}
+
+bool TppCommunicator::IsUserNameFree(const QString& name) const {
+    if (!IsValidIdent(name)) return false;
+    TppCommunicator* found = FindUserName(name);
+    return !found || found == this;
+}
+
+void TppCommunicator::SetUserName(const QString& name) {
+    if (!IsValidIdent(name)) return;
+    if (IsUserNameFree(name)) {
+        userName_ = name;
+        ppNotifyAllLinks(this, this, ppopUserNameChange);
+        return;
+    }
+    QChar last = name.back();
+    if (last >= QLatin1Char('1') && last <= QLatin1Char('9')) return;
+    for (int n = 1;; ++n) {
+        QString candidate = name + QString::number(n);
+        TppCommunicator* found = FindUserName(candidate);
+        if (!found || found == this) {
+            userName_ = candidate;
+            ppNotifyAllLinks(this, this, ppopUserNameChange);
+            return;
+        }
+    }
+}
+
+QString TppCommunicator::UniqueUserNameIn(TComponent* owner, TComponent* component) const {
+    QString base = ppClassNameWithoutPrefix(component);
+    if (!owner) return ppGetUniqueName(nullptr, base, component);
+    // The lowest number that neither a like component's name nor a user name holds, so
+    // that the result is always accepted as a user name.
+    QStringList taken;
+    ppCollectNameNumbers(owner, base, component, taken);
+    TStringList numbers;
+    numbers.AddStrings(taken);
+    for (;;) {
+        int n = ppNextFreeNumber(numbers);
+        QString candidate = base + QString::number(n);
+        TppCommunicator* found = FindUserNameInOwner(candidate, owner);
+        if (!found || found == component) return candidate;
+        numbers.Add(QString::asprintf("%8d", n));
+    }
+}
+
+QString TppCommunicator::GetUniqueUserName(TComponent* component) const {
+    if (TppCommunicator* parent = GetParentCommunicator())
+        return parent->GetUniqueUserName(component);
+    return UniqueUserNameIn(component ? component->Owner() : nullptr, component);
+}
+
+QString TppCommunicator::GetDefaultUserName() const {
+    QString result = Name();
+    QString cls = ClassName();
+    if (result.size() >= 2 && cls.size() >= 3 && result.left(2) == cls.mid(1, 2))
+        result = result.mid(2);
+    if (!IsUserNameFree(result)) result = GetUniqueUserName(const_cast<TppCommunicator*>(this));
+    return result;
+}
+
+QString TppCommunicator::GetDefaultName(TComponent* component) const {
+    TComponent* owner = Owner() ? Owner() : const_cast<TppCommunicator*>(this);
+    return ppGetUniqueName(owner, ppClassNameWithoutT(component), component);
+}
+
+void TppCommunicator::SetName(const QString& name) {
+    const QString old = Name();
+    bool inStep =
+        userName_.isEmpty() || userName_ == old || (old.size() >= 2 && userName_ == old.mid(2));
+    inherited::SetName(name);
+    TComponentState state = ComponentState();
+    if ((state.Contains(csReading) || state.Contains(csLoading)) && !InDesignState(pppcPasting))
+        return;
+    if (inStep) SetUserName(GetDefaultUserName());
+    SendEventToSubscribers(this, 111, nullptr);
+}
+
+void TppCommunicator::Loaded() {
+    inherited::Loaded();
+    if (ClassType()->FindProperty(QStringLiteral("UserName")) && userName_.isEmpty())
+        SetUserName(GetDefaultUserName());
+}
+
+void TppCommunicator::ChangeOwner(TComponent* newOwner) {
+    TComponent* oldOwner = Owner();
+    if (newOwner == oldOwner) return;
+    if (oldOwner) oldOwner->RemoveComponent(this);
+    if (!newOwner) return;
+    QString oldUserName = userName_;
+    if (!userName_.isEmpty() && FindUserNameInOwner(userName_, newOwner))
+        userName_ = UniqueUserNameIn(newOwner, this);
+    try {
+        newOwner->InsertComponent(this);
+    } catch (...) {
+        // A name the new owner already holds: stay with the old owner rather than be lost.
+        userName_ = oldUserName;
+        if (oldOwner) oldOwner->InsertComponent(this);
+        throw;
+    }
+}
+
+// --- pick list ---------------------------------------------------------------------------
+
+TppCommunicatorPickList::TppCommunicatorPickList(TppCommunicator* communicator, TClass cls)
+    : class_(cls) {
+    SetCommunicator(communicator);
+}
+
+void TppCommunicatorPickList::SetCommunicator(TppCommunicator* communicator) {
+    communicator_ = communicator;
+    Refill();
+}
+
+void TppCommunicatorPickList::Refill() {
+    Clear();
+    if (!communicator_ || !communicator_->Owner() || !class_) return;
+    for (TComponent* c : communicator_->Owner()->ComponentList()) {
+        auto* comm = dynamic_cast<TppCommunicator*>(c);
+        if (comm && comm->InheritsFrom(class_)) AddObject(comm->GetUserName(), comm);
+    }
+}

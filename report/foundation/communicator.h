@@ -1,0 +1,149 @@
+#pragma once
+// TppCommunicator: the base of every report object. Two-way notification links, numbered
+// events (ids 0 to 255) delivered to subscribers whose mask holds the id, design-state
+// flags, user names unique within the owner, and the link to the designer.
+
+#include "platform/core/component.h"
+#include "platform/core/lists.h"
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IppDesigner;
+class TppCommunicator;
+class TraParamList;
+
+// Notify operations (second argument of TppCommunicator::Notify).
+constexpr int ppopRemove = 0;
+constexpr int ppopDataChange = 2;
+constexpr int ppopUserNameChange = 3;
+constexpr int ppopClear = 4;
+constexpr int ppopLanguageChange = 5;
+
+// Design-state flags.
+using TppDesignState = std::uint16_t;
+constexpr TppDesignState pppcDesigning = 1;
+constexpr TppDesignState pppcPreviewing = 2;
+constexpr TppDesignState pppcPrinting = 4;
+constexpr TppDesignState pppcShowData = 8;
+constexpr TppDesignState pppcWriting = 16;
+constexpr TppDesignState pppcPasting = 32;
+constexpr TppDesignState pppcBuildingControls = 64;
+constexpr TppDesignState pppcTemplateLoading = 128;
+constexpr TppDesignState pppcTemplateSaving = 256;
+constexpr TppDesignState pppcUpdating = 512;
+constexpr TppDesignState pppcCreatingByClick = 1024;
+
+// The code every designer message carries.
+constexpr int ppDesignerMessageCode = 5050;
+
+using TppEventMask = std::bitset<256>;
+
+using TppNotifyEvent =
+    TEvent<void(TObject* Sender, TppCommunicator* aCommunicator, int aOperation)>;
+using TppEventNotifyEvent = TEvent<void(TObject* Sender, TppCommunicator* aCommunicator,
+                                        int aEventID, TraParamList* aParams)>;
+
+class TppCommunicator : public TComponent {
+    RL_CLASS(TppCommunicator, TComponent)
+public:
+    explicit TppCommunicator(TComponent* owner);
+
+    // The designer form bound to this object; the designer window implements IppDesigner.
+    virtual TComponent* GetComponentDesigner() const { return componentDesigner_; }
+    virtual IppDesigner* GetDesigner() const;
+    virtual QString GetUserName() const { return userName_; }
+    virtual void SetComponentDesigner(TComponent* designer) { componentDesigner_ = designer; }
+    virtual void DesignStateChanged(TppDesignState flags);
+    virtual void SetUserName(const QString& name);
+    // The end of a property change: the designer closes its undo step.
+    virtual void PropertyChanged();
+    virtual void ChangeOwner(TComponent* newOwner);
+    virtual QString GetDefaultName(TComponent* component) const;
+    virtual void ObjectModified();
+    // Announces that the named property is about to change.
+    virtual void PropertyChanging(const QString& propName);
+    virtual void NotifyDesigner(int message, int code, TObject* object);
+    virtual void Notify(TppCommunicator* communicator, int operation);
+    virtual void EventNotify(TppCommunicator* sender, int eventID, TraParamList* params);
+    virtual void ExcludeDesignState(TppDesignState flags);
+    virtual void IncludeDesignState(TppDesignState flags);
+    virtual bool IsUserNameFree(const QString& name) const;
+    virtual TppCommunicator* FindUserName(const QString& name) const;
+    virtual QString GetUniqueUserName(TComponent* component) const;
+    // Where this object stands among another's subscribers; empty: at the end.
+    virtual QString GetEventSubscriberSortKey() const { return {}; }
+
+    void AddNotifyLink(TppCommunicator* other);
+    void RemoveNotifyLink(TppCommunicator* other);
+    int NotifyLinkCount() const;
+    TppCommunicator* GetNotifyLink(int index) const;
+
+    void AddEventSubscriber(TppCommunicator* subscriber);
+    void RemoveEventSubscriber(TppCommunicator* subscriber);
+    int EventSubscriberCount() const;
+    TppCommunicator* GetEventSubscriber(int index) const;
+    void SendEventToSubscribers(TppCommunicator* sender, int eventID, TraParamList* params);
+    bool HasEventSubscriberFor(int eventID) const;
+
+    const TppEventMask& EventMask() const { return eventMask_; }
+    TppEventMask& EventMask() { return eventMask_; }
+    void SetEventMask(const TppEventMask& mask) { eventMask_ = mask; }
+
+    TppDesignState DesignState() const { return designState_; }
+    bool InDesignState(TppDesignState flags) const { return (designState_ & flags) != 0; }
+
+    QString GetDefaultUserName() const;
+    TppCommunicator* GetParentCommunicator() const;
+    static TppCommunicator* FindUserNameInOwner(const QString& name, TComponent* owner);
+
+    const TppNotifyEvent& OnNotify() const { return onNotify_; }
+    void SetOnNotify(const TppNotifyEvent& handler) { onNotify_ = handler; }
+    const TppEventNotifyEvent& OnEventNotify() const { return onEventNotify_; }
+    void SetOnEventNotify(const TppEventNotifyEvent& handler) { onEventNotify_ = handler; }
+
+    void SetName(const QString& name) override;
+    void Loaded() override;
+    void BeforeDestruction() override;
+
+protected:
+    // The user name stored without rules or notification.
+    void StoreUserName(const QString& name) { userName_ = name; }
+    // A user name free among the components of owner, based on the class name.
+    QString UniqueUserNameIn(TComponent* owner, TComponent* component) const;
+
+private:
+    using CommList = std::vector<TppCommunicator*>;
+
+    TComponent* componentDesigner_ = nullptr;
+    TppDesignState designState_ = 0;
+    std::unique_ptr<CommList> notifyLinks_;
+    std::unique_ptr<CommList> eventSubscribers_;
+    TppEventMask eventMask_;
+    QString userName_;
+    TppNotifyEvent onNotify_;
+    TppEventNotifyEvent onEventNotify_;
+};
+
+// Calls Notify(sender, operation) on every communicator linked with obj, last first, so
+// a receiver may unlink itself meanwhile.
+void ppNotifyAllLinks(TppCommunicator* obj, TppCommunicator* sender, int operation);
+
+// The type of published "UserName" properties.
+const TTypeInfo* TypeInfoTComponentName();
+
+// The communicators of one class that a communicator can refer to: the user names of
+// that class's communicators among its owner's components, each with its object.
+class TppCommunicatorPickList : public TStringList {
+public:
+    TppCommunicatorPickList(TppCommunicator* communicator, TClass cls);
+    TppCommunicator* Communicator() const { return communicator_; }
+    void SetCommunicator(TppCommunicator* communicator);
+
+private:
+    void Refill();
+    TppCommunicator* communicator_ = nullptr;
+    TClass class_ = nullptr;
+};

@@ -1,0 +1,26 @@
+#include "fixtures.h"
+
+#include "report/foundation/foundation.h"
+
+#include <gtest/gtest.h>
+
+RL_DEFINE_CLASS(TppProbe) {}
+RL_DEFINE_CLASS(TppLabel) {
+    b.Property("UserName", &TppLabel::GetUserName, &TppLabel::SetUserName,
+               TypeInfoTComponentName());
+}
+RL_DEFINE_CLASS(TppShape) {
+    b.Property("UserName", &TppShape::GetUserName, &TppShape::SetUserName,
+               TypeInfoTComponentName());
+}
+RL_DEFINE_CLASS(TTestDesigner) {}
+
+namespace {
+class FoundationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ppFoundationStartup(); }
+    void TearDown() override { ppFoundationShutdown(); }
+};
+[[maybe_unused]] auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new FoundationEnvironment);
+} // namespace

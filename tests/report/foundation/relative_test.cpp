@@ -1,0 +1,181 @@
+#include "fixtures.h"
+
+#include "report/foundation/rtti.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Tree {
+    QStringList freed; // outlives the owner, whose components log into it
+    TOwned<TComponent> owner{NewObject<TComponent>(nullptr)};
+    TppProbe* Make(const char* name, TppRelative* parent = nullptr) {
+        auto* p = NewObject<TppProbe>(owner.get());
+        p->SetName(QString::fromLatin1(name));
+        p->freed = &freed;
+        if (parent) p->SetParent(parent);
+        return p;
+    }
+};
+
+QStringList Children(const TppRelative* r) {
+    QStringList names;
+    for (int i = 0; i < r->GetChildCount(); ++i)
+        names << r->GetChild(i)->Name();
+    return names;
+}
+
+TEST(RelativeTree, FreeingAParentFreesItsSubtreeLastChildFirst) {
+    Tree t;
+    auto* root = t.Make("Root");
+    auto* a = t.Make("A", root);
+    t.Make("A1", a);
+    t.Make("A2", a);
+    t.Make("B", root);
+    t.Make("C", root);
+    root->Free();
+    EXPECT_EQ(t.freed, QStringList({"Root", "C", "B", "A", "A2", "A1"}));
+    EXPECT_EQ(t.owner->ComponentCount(), 0);
+}
+
+TEST(RelativeTree, FreeingChildrenIsVisibleByNameDuringTheirDestruction) {
+    Tree t;
+    auto* root = t.Make("Root");
+    auto* child = t.Make("Child", root);
+    QString seen;
+    auto* watcher = t.Make("Watcher");
+    child->AddNotifyLink(watcher);
+    // The watcher asks the parent while the child is being freed.
+    watcher->SetOnNotify(TppNotifyEvent::FromFunction([&](TObject*, TppCommunicator* c, int) {
+        if (c == child)
+            seen = TraTppRelativeRTTI::Class()->GetPropValueAsString(root, "FreeingChildren");
+    }));
+    root->Free();
+    EXPECT_EQ(seen, QStringLiteral("True"));
+}
+
+TEST(RelativeTree, FreeingAChildLeavesItsParent) {
+    Tree t;
+    auto* root = t.Make("Root");
+    t.Make("A", root);
+    auto* b = t.Make("B", root);
+    t.Make("C", root);
+    b->Free();
+    EXPECT_EQ(Children(root), QStringList({"A", "C"}));
+}
+
+TEST(RelativeTree, SettingTheSameParentAgainMovesTheChildToTheEnd) {
+    Tree t;
+    auto* root = t.Make("Root");
+    auto* a = t.Make("A", root);
+    t.Make("B", root);
+    a->SetParent(root);
+    EXPECT_EQ(Children(root), QStringList({"B", "A"}));
+    a->SetParent(nullptr);
+    EXPECT_EQ(Children(root), QStringList({"B"}));
+    EXPECT_EQ(a->GetPosition(), -1);
+    a->Free();
+}
+
+struct PositionCase {
+    int requested;
+    QStringList expected;
+};
+
+class Position : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(Position, IsClampedToTheParentsChildren) {
+    Tree t;
+    auto* root = t.Make("Root");
+    t.Make("A", root);
+    auto* b = t.Make("B", root);
+    t.Make("C", root);
+    auto* designer = NewObject<TTestDesigner>(t.owner.get());
+    b->SetComponentDesigner(designer);
+    b->SetPosition(GetParam().requested);
+    EXPECT_EQ(Children(root), GetParam().expected);
+    // The change is reported even when the order stays.
+    EXPECT_EQ(designer->calls, QStringList({"modified"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RelativeTree, Position,
+                         ::testing::Values(PositionCase{-5, {"B", "A", "C"}},
+                                           PositionCase{99, {"A", "C", "B"}},
+                                           PositionCase{1, {"A", "B", "C"}},
+                                           PositionCase{0, {"B", "A", "C"}}));
+
+TEST(RelativeTree, WhileReadingSettingThePositionOnlyStoresIt) {
+    Tree t;
+    auto* root = t.Make("Root");
+    auto* a = t.Make("A", root);
+    t.Make("B", root);
+    a->IncludeState(csReading);
+    a->SetPosition(1);
+    EXPECT_EQ(Children(root), QStringList({"A", "B"}));
+    EXPECT_EQ(a->StreamedPosition(), 1);
+}
+
+TEST(RelativeTree, AssignRelativesTakesOverChildrenInOrder) {
+    Tree t;
+    auto* source = t.Make("Source");
+    t.Make("A", source);
+    t.Make("B", source);
+    TOwned<TComponent> otherOwner(NewObject<TComponent>(nullptr));
+    auto* target = NewObject<TppProbe>(otherOwner.get());
+    target->SetName(QStringLiteral("Target"));
+    auto* old = NewObject<TppProbe>(otherOwner.get());
+    old->SetName(QStringLiteral("Old"));
+    old->freed = &t.freed;
+    old->SetParent(target);
+    source->SetOrderedChildren(true);
+    target->AssignRelatives(source);
+    EXPECT_EQ(Children(target), QStringList({"A", "B"}));
+    EXPECT_EQ(source->GetChildCount(), 0);
+    EXPECT_EQ(t.freed, QStringList({"Old"}));
+    EXPECT_TRUE(target->OrderedChildren());
+    // Children that had the source's owner move to the target's owner.
+    EXPECT_EQ(target->GetChild(0)->Owner(), otherOwner.get());
+    EXPECT_EQ(t.owner->ComponentCount(), 1);
+}
+
+TEST(RelativeTree, ChildTypeFilesTheChildAgain) {
+    Tree t;
+    auto* root = t.Make("Root");
+    auto* a = t.Make("A", root);
+    t.Make("B", root);
+    a->SetChildType(3);
+    EXPECT_EQ(a->ChildType(), 3);
+    EXPECT_EQ(Children(root), QStringList({"B", "A"}));
+}
+
+TEST(RelativeTree, StreamHooksWalkChildrenInOrderAndSetParents) {
+    Tree t;
+    auto* root = t.Make("Root");
+    t.Make("A", root);
+    t.Make("B", root);
+    QStringList seen;
+    root->GetChildren([&](TComponent* c) { seen << c->Name(); }, t.owner.get());
+    EXPECT_EQ(seen, QStringList({"A", "B"}));
+    auto* c = t.Make("C");
+    c->SetParentComponent(root);
+    EXPECT_EQ(c->GetParentComponent(), root);
+    c->SetParentComponent(t.owner.get()); // not a relative: ignored
+    EXPECT_EQ(c->Parent(), root);
+    EXPECT_TRUE(c->HasParent());
+}
+
+TEST(RelativeTree, ChangeOwnerTakesChildrenOfTheSameOwnerAlong) {
+    Tree t;
+    auto* root = t.Make("Root");
+    t.Make("A", root);
+    TOwned<TComponent> elsewhere(NewObject<TComponent>(nullptr));
+    auto* foreign = NewObject<TppProbe>(elsewhere.get());
+    foreign->SetName(QStringLiteral("F"));
+    foreign->SetParent(root);
+    TOwned<TComponent> target(NewObject<TComponent>(nullptr));
+    root->ChangeOwner(target.get());
+    EXPECT_EQ(target->ComponentCount(), 2);
+    EXPECT_EQ(foreign->Owner(), elsewhere.get());
+}
+
+} // namespace
