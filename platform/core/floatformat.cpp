@@ -442,7 +442,7 @@ void RoundHalfUp(TDecimal& d, int count) {
         while (i >= 0 && d.Digits[static_cast<size_t>(i)] == '9')
             --i;
         if (i < 0) {
-            d.Digits = "1";
+            d.Digits.assign(1, '1');
             ++d.Exponent;
         } else {
             ++d.Digits[static_cast<size_t>(i)];

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -72,10 +73,13 @@ struct TVarRec {
     TVarRec(double v) : VType(vtExtended), VExtended(v) {}
     TVarRec(float v) : VType(vtExtended), VExtended(v) {}
     TVarRec(const QString& v) : VType(vtString), VString(v) {}
+    TVarRec(QStringView v) : VType(vtString), VString(v.toString()) {}
+    TVarRec(QLatin1String v) : VType(vtString), VString(v) {}
     TVarRec(const char* v) : VType(vtPChar), VPChar(v) {}
     TVarRec(QChar v) : VType(vtChar), VChar(v) {}
     TVarRec(char v) : VType(vtChar), VChar(QLatin1Char(v)) {}
     TVarRec(const void* v) : VType(vtPointer), VPointer(v) {}
+    TVarRec(std::nullptr_t) : VType(vtPointer) {}
     TVarRec(Currency v) : VType(vtCurrency), VCurrency(v) {}
     TVarRec(bool) = delete; // the platform's Format has no conversion for booleans
 };

@@ -64,6 +64,7 @@ TEST(Format, Specifiers) {
         {u"%5s|%-5s|", {"ab", "cd"}, u"   ab|cd   |"},
         {u"%.2s", {"abc"}, u"ab"},
         {u"%s", {QChar(u'x')}, u"x"},
+        {u"%s%s", {QLatin1String("lat"), QStringView(u"view")}, u"latview"},
         {u"%5.2f", {3.14159}, u" 3.14"},
         {u"%f", {2.0}, u"2.00"},
         {u"%.1f", {0.25}, u"0.2"},   // exact binary tie: even
@@ -95,6 +96,7 @@ TEST(Format, Specifiers) {
     const QString pointer = Format(u"%p"_qs, {static_cast<const void*>(&local)}, En());
     EXPECT_EQ(pointer.size(), static_cast<int>(2 * sizeof(void*)));
     EXPECT_EQ(pointer.toULongLong(nullptr, 16), reinterpret_cast<std::uintptr_t>(&local));
+    EXPECT_EQ(Format(u"%p"_qs, {nullptr}, En()), QString(2 * sizeof(void*), u'0'));
 }
 
 TEST(Format, UsesTheSettingsSeparators) {
