@@ -319,10 +319,10 @@ TEST(ComponentLifetime, OwnerFreesOwnedLastFirstWhileWhole) {
     for (const char* n : {"A", "B", "C"})
         NewObject<TSample>(owner)->SetName(QString::fromLatin1(n));
     owner->Free();
-    EXPECT_EQ(scope.log, (std::vector<QString>{"destroy Form (TSample, owner -)",
-                                               "destroy C (TSample, owner Form)",
-                                               "destroy B (TSample, owner Form)",
-                                               "destroy A (TSample, owner Form)"}));
+    // Owned components leave their owner just before they go, last one first.
+    EXPECT_EQ(scope.log, (std::vector<QString>{
+                             "destroy Form (TSample, owner -)", "destroy C (TSample, owner -)",
+                             "destroy B (TSample, owner -)", "destroy A (TSample, owner -)"}));
 }
 
 TEST(ComponentLifetime, FreeNotificationClearsReferences) {
