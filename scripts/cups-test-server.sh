@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Runs a command next to a private CUPS server with one PDF queue, then stops the server.
+#   scripts/cups-test-server.sh COMMAND [ARGS...]
+# The server listens only on a Unix socket in a temporary folder. While the command runs:
+#   CUPS_SERVER            the socket
+#   RL_CUPS_TEST_PRINTER   the queue's name (also the server's default printer)
+#   RL_CUPS_TEST_OUTPUT    the file the queue writes each job to
+#   RL_CUPS_TEST_TRAYS     a second queue like the first, with two-sided printing and
+#                          three paper sources (automatic, manual, tray 3)
+# The queue uses cups-pdf's description of a PDF printer; the device is the cups-pdf
+# backend when RL_CUPS_DEVICE=cups-pdf, else a file: device in the temporary folder, which
+# needs no home folder and keeps the output where the test can read it.
+# Needs root (cupsd drops to the lp user for filters).
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 COMMAND [ARGS...]" >&2
+    exit 2
+fi
+
+cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+if [ ! -x "$cupsd" ] || [ ! -f "$ppd" ]; then
+    echo "cups-test-server: cupsd or the cups-pdf printer description is missing" \
+         "(scripts/setup.sh installs cups and printer-driver-cups-pdf)" >&2
+    exit 1
+fi
+
+dir=$(mktemp -d /tmp/rl-cups.XXXXXX)
+# Filters run as lp and must reach the spool and temporary folders inside.
+chmod 755 "$dir"
+mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state/certs,log,out}
+chmod 1777 "$dir/out"
+socket="$dir/cups.sock"
+printer=RL_PDF
+output="$dir/out/job.out"
+
+cat >"$dir/etc/cups-files.conf" <<CONF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+FileDevice Yes
+User lp
+Group lp
+SystemGroup root
+CONF
+
+cat >"$dir/etc/cupsd.conf" <<CONF
+Listen $socket
+Browsing No
+BrowseLocalProtocols none
+DefaultAuthType None
+WebInterface No
+LogLevel warn
+MaxJobs 100
+PreserveJobHistory Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+
+pid=""
+stop() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+"$cupsd" -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
+pid=$!
+
+for _ in $(seq 1 100); do
+    [ -S "$socket" ] && break
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "cups-test-server: cupsd stopped at start:" >&2
+        cat "$dir/log/error_log" >&2 2>/dev/null || true
+        exit 1
+    fi
+    sleep 0.1
+done
+if [ ! -S "$socket" ]; then
+    echo "cups-test-server: cupsd did not open $socket" >&2
+    exit 1
+fi
+
+export CUPS_SERVER="$socket"
+if [ "${RL_CUPS_DEVICE:-file}" = cups-pdf ]; then
+    uri=cups-pdf:/
+else
+    uri="file://$output"
+fi
+lpadmin -p "$printer" -E -v "$uri" -P "$ppd" 2>&1 | grep -v "deprecated" >&2 || true
+lpadmin -d "$printer"
+
+trays=RL_PDF_TRAYS
+trays_ppd="$dir/trays.ppd"
+cp "$ppd" "$trays_ppd"
+cat >>"$trays_ppd" <<'PPD'
+
+*OpenUI *Duplex/Two-Sided: PickOne
+*OrderDependency: 20 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
+
+*OpenUI *InputSlot/Paper Source: PickOne
+*OrderDependency: 20 AnySetup *InputSlot
+*DefaultInputSlot: Auto
+*InputSlot Auto/Automatic: ""
+*InputSlot Manual/Manual Feed: ""
+*InputSlot Tray3/Tray 3: ""
+*CloseUI: *InputSlot
+PPD
+lpadmin -p "$trays" -E -v "file:///dev/null" -P "$trays_ppd" 2>&1 | grep -v "deprecated" >&2 || true
+
+for queue in "$printer" "$trays"; do
+    if ! lpstat -p "$queue" >/dev/null 2>&1; then
+        echo "cups-test-server: the queue $queue could not be made:" >&2
+        cat "$dir/log/error_log" >&2 2>/dev/null || true
+        exit 1
+    fi
+done
+
+export RL_CUPS_TEST_PRINTER="$printer"
+export RL_CUPS_TEST_OUTPUT="$output"
+export RL_CUPS_TEST_TRAYS="$trays"
+status=0
+"$@" || status=$?
+exit $status
