@@ -25,6 +25,10 @@ struct ApplyCase {
     int copies;
 };
 
+void PrintTo(const ApplyCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 TDeviceMode Mode(unsigned fields, int orientation, int paper, int copies, int duplex) {
     TDeviceMode mode;
     mode.Fields = fields;

@@ -12,6 +12,10 @@ struct PaperCase {
     QSize tenths;
 };
 
+void PrintTo(const PaperCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class PaperNumbering : public ::testing::TestWithParam<PaperCase> {};
 
 TEST_P(PaperNumbering, GivesThePlatformCodeAndTenths) {
