@@ -1,0 +1,78 @@
+#pragma once
+// The text form of the component stream and its converters. Numbers are written and read
+// with "." whatever the process's format settings, so conversions on several threads do
+// not disturb each other.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class TStream;
+
+// Tokens of the text form besides single punctuation characters.
+enum : char {
+    toEOF = 0,
+    toSymbol = 1,
+    toString = 2,
+    toInteger = 3,
+    toFloat = 4,
+    toWString = 5,
+};
+
+// Splits the text form into tokens; errors are EParserError "%s on line %d".
+class TParser {
+public:
+    // Reads the rest of stream; its position ends up after the last token taken.
+    explicit TParser(TStream& stream);
+    ~TParser();
+    TParser(const TParser&) = delete;
+    TParser& operator=(const TParser&) = delete;
+
+    char Token() const { return token_; }
+    char NextToken();
+    int SourceLine() const { return tokenLine_; }
+    // The token's text: a symbol, a number without its float suffix, or a single-byte
+    // string's bytes.
+    QByteArray TokenString() const;
+    QString TokenWideString() const { return wide_; }
+    std::int64_t TokenInt() const;
+    double TokenFloat() const;
+    // 's', 'c', 'd' (lower case) or 0 for a plain float.
+    char FloatType() const { return floatType_; }
+    bool TokenSymbolIs(const char* symbol) const;
+    // A symbol with any ".name" parts that follow it directly.
+    QByteArray TokenComponentIdent();
+    void CheckToken(char token) const;
+    void CheckTokenSymbol(const char* symbol) const;
+    // At "{": the bytes up to "}", which becomes the current position.
+    QByteArray HexToBinary();
+    [[noreturn]] void Error(const QString& message) const;
+
+private:
+    void SkipBlanks();
+    void CheckLineLength();
+
+    TStream& stream_;
+    qint64 origin_;
+    QByteArray text_;
+    qsizetype pos_ = 0;
+    qsizetype tokenStart_ = 0;
+    qsizetype tokenEnd_ = 0;
+    qsizetype checkedTo_ = -1;
+    int line_ = 1;
+    int tokenLine_ = 1;
+    char token_ = toEOF;
+    char floatType_ = 0;
+    QByteArray bytes_;
+    QString wide_;
+};
+
+// One object of a binary stream (after its signature) as text; bytes after it are left.
+void ObjectBinaryToText(TStream& input, TStream& output);
+// One object of the text form as a signature and its binary record (no final 0 byte).
+void ObjectTextToBinary(TStream& input, TStream& output);
+
+// The text form's numbers: extended in fixed notation with 18 decimals at 16 significant
+// digits; singles, currency and dates in general format with up to 15 digits.
+QByteArray FloatToTextFixed(double value);
+QByteArray FloatToTextGeneral(double value);
