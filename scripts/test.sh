@@ -16,5 +16,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+root=$PWD
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+# The printing tests print through a private CUPS server that lives as long as ctest.
+"$root/scripts/cups-test-server.sh" ctest --output-on-failure -j "$jobs" --timeout 600
