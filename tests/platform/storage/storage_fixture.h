@@ -9,10 +9,6 @@
 #include <ostream>
 #include <string>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 // Points the settings folder at a scratch folder for the length of a test.
 class ConfigDirTest : public ::testing::Test {
 protected:

@@ -1,0 +1,456 @@
+#include "platform/ui/forms.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/core/threads.h"
+#include "platform/ui/application.h"
+#include "platform/ui/thread.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QWidget>
+
+RL_DEFINE_CLASS(TForm) {
+    b.Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
+    b.Property("Caption", &TForm::Caption, &TForm::SetCaption);
+    b.Property("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
+    b.Property("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
+    b.Property("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
+    b.Property("Left", &TForm::Left, &TForm::SetLeft);
+    b.Property("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
+    b.Property("Position", &TForm::Position, &TForm::SetPosition).Default(poDesigned);
+    b.Property("Top", &TForm::Top, &TForm::SetTop);
+    b.Property("WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
+    b.Field("OnActivate", &TForm::OnActivate);
+    b.Field("OnClose", &TForm::OnClose);
+    b.Field("OnCloseQuery", &TForm::OnCloseQuery);
+    b.Field("OnCreate", &TForm::OnCreate);
+    b.Field("OnDeactivate", &TForm::OnDeactivate);
+    b.Field("OnDestroy", &TForm::OnDestroy);
+    b.Field("OnHide", &TForm::OnHide);
+    b.Field("OnShow", &TForm::OnShow);
+}
+
+// The Qt window of a form: reports the user's closing, activation and sizing.
+class TFormWindow : public QWidget {
+public:
+    explicit TFormWindow(TForm* form) : form_(form) {}
+    bool applying = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore(); // the form decides, and hides the window itself
+        RunGuarded(form_, [this] { form_->WindowCloseRequested(); });
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && isActiveWindow())
+            RunGuarded(form_, [this] { form_->WindowActivated(); });
+    }
+    // Only the user's sizing counts: window systems move a new window by its frame, which
+    // would shift the designed position at every show.
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (!applying && e->spontaneous() &&
+            (form_->BorderStyle() == bsSizeable || form_->BorderStyle() == bsSizeToolWin)) {
+            form_->SetClientWidth(width());
+            form_->SetClientHeight(height());
+        }
+    }
+
+private:
+    TForm* form_;
+};
+
+TForm::TForm(TComponent* owner) : TComponent(owner) {
+    Screen()->AddForm(this);
+}
+
+TForm::~TForm() {
+    Screen()->RemoveForm(this);
+    if (window_) {
+        // Qt may still deliver focus signals while the window goes.
+        QObject::disconnect(qApp, nullptr, window_.get(), nullptr);
+        window_->hide();
+    }
+}
+
+void TForm::AfterConstruction() {
+    inherited::AfterConstruction();
+    DoCreate();
+}
+
+void TForm::BeforeDestruction() {
+    if (!destroying_) {
+        DoDestroy();
+        destroying_ = true;
+    }
+    *alive_ = false;
+    if (Screen()->ActiveForm() == this) Screen()->SetActiveForm(nullptr);
+    if (Application()->MainForm() == this) Application()->SetMainForm(nullptr);
+    inherited::BeforeDestruction();
+}
+
+QWidget* TForm::Widget() {
+    if (window_) return window_.get();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw EInvalidOperation(
+            QStringLiteral("%1: no application object for the window").arg(ClassName()));
+    if (!IsMainThread())
+        throw EInvalidOperation(
+            QStringLiteral("%1: windows can only be made on the main thread").arg(ClassName()));
+    window_ = std::make_unique<TFormWindow>(this);
+    window_->setWindowTitle(caption_);
+    window_->setEnabled(enabled_);
+    ApplyFlags();
+    ApplyGeometry();
+    QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
+                     [this](QWidget* old, QWidget* now) { ControlFocused(old, now); });
+    return window_.get();
+}
+
+void TForm::SetCaption(const QString& caption) {
+    caption_ = caption;
+    if (window_) window_->setWindowTitle(caption);
+}
+
+void TForm::SetLeft(int value) {
+    if (left_ == value) return;
+    left_ = value;
+    ApplyGeometry();
+}
+
+void TForm::SetTop(int value) {
+    if (top_ == value) return;
+    top_ = value;
+    ApplyGeometry();
+}
+
+void TForm::SetClientWidth(int value) {
+    if (clientWidth_ == value) return;
+    clientWidth_ = value;
+    ApplyGeometry();
+}
+
+void TForm::SetClientHeight(int value) {
+    if (clientHeight_ == value) return;
+    clientHeight_ = value;
+    ApplyGeometry();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+    borderStyle_ = value;
+    ApplyFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle value) {
+    formStyle_ = value;
+    ApplyFlags();
+}
+
+void TForm::SetWindowState(TWindowState value) {
+    windowState_ = value;
+    if (!window_) return;
+    window_->setWindowState(value == wsMinimized   ? Qt::WindowMinimized
+                            : value == wsMaximized ? Qt::WindowMaximized
+                                                   : Qt::WindowNoState);
+}
+
+void TForm::SetEnabled(bool value) {
+    enabled_ = value;
+    if (window_) window_->setEnabled(value);
+}
+
+void TForm::ApplyGeometry() {
+    if (!window_) return;
+    const bool was = window_->applying;
+    window_->applying = true;
+    const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
+    if (fixed) {
+        window_->setFixedSize(clientWidth_, clientHeight_);
+    } else {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window_->resize(clientWidth_, clientHeight_);
+    }
+    window_->move(left_, top_);
+    window_->applying = was;
+}
+
+void TForm::ApplyFlags() {
+    if (!window_) return;
+    Qt::WindowFlags flags;
+    switch (borderStyle_) {
+    case bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case bsDialog:
+        flags =
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsToolWindow:
+    case bsSizeToolWin:
+        flags =
+            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsSingle:
+    case bsSizeable:
+        flags = Qt::Window;
+        break;
+    }
+    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    const bool shown = window_->isVisible();
+    window_->setWindowFlags(flags); // hides the window
+    ApplyGeometry();
+    if (shown) window_->show();
+}
+
+void TForm::PlaceForShow() {
+    auto centreOn = [this](int x, int y, int w, int h) {
+        left_ = x + (w - Width()) / 2;
+        top_ = y + (h - Height()) / 2;
+    };
+    TForm* around = nullptr;
+    switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        centreOn(0, 0, Screen()->Width(), Screen()->Height());
+        break;
+    case poOwnerFormCenter:
+        around = dynamic_cast<TForm*>(Owner());
+        [[fallthrough]];
+    case poMainFormCenter:
+        if (!around) around = Application()->MainForm();
+        if (around && around != this)
+            centreOn(around->Left(), around->Top(), around->Width(), around->Height());
+        else
+            centreOn(0, 0, Screen()->Width(), Screen()->Height());
+        break;
+    default:
+        break;
+    }
+    ApplyGeometry();
+}
+
+void TForm::SetVisible(bool value) {
+    if (value)
+        Show();
+    else
+        Hide();
+}
+
+void TForm::Show() {
+    QWidget* w = Widget();
+    if (visible_) {
+        w->activateWindow();
+        Activate();
+        return;
+    }
+    DoShow();
+    visible_ = true;
+    PlaceForShow();
+    w->show();
+    w->activateWindow();
+    Activate();
+}
+
+void TForm::Hide() {
+    if (!visible_) return;
+    const bool wasActive = Screen()->ActiveForm() == this;
+    if (wasActive) Screen()->SetActiveForm(nullptr);
+    DoHide();
+    visible_ = false;
+    if (window_) window_->hide();
+    if (wasActive) Screen()->ActivatePrevious();
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application()->MainForm() == this) {
+        Application()->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        SetWindowState(wsMinimized);
+        break;
+    case caFree: {
+        // Freed once the handler that closed it has returned.
+        Hide();
+        std::weak_ptr<bool> alive = alive_;
+        auto release = [this, alive] {
+            if (auto a = alive.lock(); a && *a) Free();
+        };
+        if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(qApp, release, Qt::QueuedConnection);
+        else
+            release();
+        break;
+    }
+    case caNone:
+        break;
+    }
+}
+
+void TForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    if (action == caNone) modalResult_ = mrNone;
+}
+
+TModalResult TForm::ShowModal() {
+    if (visible_ || modal_)
+        throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    QWidget* w = Widget();
+    w->setWindowModality(Qt::ApplicationModal);
+    modal_ = true;
+    modalResult_ = mrNone;
+    auto leave = [this] {
+        Hide();
+        modal_ = false;
+        if (window_) window_->setWindowModality(Qt::NonModal);
+    };
+    try {
+        Show();
+        for (;;) {
+            if (Application()->Terminated() && modalResult_ == mrNone) modalResult_ = mrCancel;
+            if (modalResult_ != mrNone) {
+                CloseModal();
+                if (modalResult_ != mrNone) break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            CheckSynchronize();
+        }
+    } catch (...) {
+        leave();
+        throw;
+    }
+    leave();
+    return modalResult_;
+}
+
+void TForm::Activate() {
+    if (visible_) Screen()->SetActiveForm(this);
+}
+
+void TForm::WindowCloseRequested() {
+    Close();
+}
+
+void TForm::WindowActivated() {
+    Activate();
+}
+
+void TForm::SetActiveControl(QWidget* control) {
+    ChangeFocus(control, true);
+}
+
+void TForm::ControlFocused(QWidget*, QWidget* now) {
+    if (changingFocus_ || !window_ || !now || !window_->isAncestorOf(now)) return;
+    ChangeFocus(now, false);
+}
+
+void TForm::ChangeFocus(QWidget* next, bool moveFocus) {
+    QWidget* old = activeControl_;
+    if (old == next) return;
+    const unsigned generation = ++focusGeneration_;
+    auto it = old ? exitHandlers_.find(old) : exitHandlers_.end();
+    if (it != exitHandlers_.end() && it->second) {
+        const TControlExitHandler handler = it->second;
+        QWidget* saved = focusing_;
+        focusing_ = next;
+        bool failed = false;
+        try {
+            handler(old, next);
+        } catch (...) {
+            failed = true;
+            focusing_ = saved;
+            Application()->HandleException(this, std::current_exception());
+        }
+        focusing_ = saved;
+        if (failed) {
+            // An exit that fails keeps the focus where it was.
+            if (!moveFocus && old) {
+                changingFocus_ = true;
+                old->setFocus(Qt::OtherFocusReason);
+                changingFocus_ = false;
+            }
+            return;
+        }
+        if (generation != focusGeneration_) return; // the handler sent the focus elsewhere
+    }
+    activeControl_ = next;
+    if (moveFocus && next) {
+        changingFocus_ = true;
+        next->setFocus(Qt::OtherFocusReason);
+        changingFocus_ = false;
+    }
+}
+
+void TForm::SetExitHandler(QWidget* control, TControlExitHandler handler) {
+    if (!control) return;
+    const bool known = exitHandlers_.count(control) != 0;
+    exitHandlers_[control] = std::move(handler);
+    if (!known) {
+        std::weak_ptr<bool> alive = alive_;
+        QObject::connect(control, &QObject::destroyed, [this, control, alive] {
+            if (auto a = alive.lock(); !a || !*a) return;
+            exitHandlers_.erase(control);
+            if (activeControl_ == control) activeControl_ = nullptr;
+        });
+    }
+}
+
+TControlExitHandler TForm::ExitHandler(QWidget* control) const {
+    auto it = exitHandlers_.find(control);
+    return it == exitHandlers_.end() ? TControlExitHandler() : it->second;
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+
+void TForm::DoHide() {
+    if (OnHide && !destroying_) OnHide(this);
+}
+
+void TForm::DoClose(TCloseAction& action) {
+    if (OnClose) OnClose(this, action);
+}
+
+void TForm::DoDestroy() {
+    if (OnDestroy) OnDestroy(this);
+}
+
+void TForm::DoActivate() {
+    if (OnActivate && !destroying_) OnActivate(this);
+}
+
+void TForm::DoDeactivate() {
+    if (OnDeactivate && !destroying_) OnDeactivate(this);
+}

@@ -1,0 +1,205 @@
+#pragma once
+// Forms: a TComponent that holds a top-level Qt window. The window is made on the main
+// thread when first needed, so forms can be made and streamed on worker threads too.
+
+#include "platform/core/component.h"
+#include "platform/core/events.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWidget;
+class TFormWindow;
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+constexpr TModalResult mrNoToAll = 9;
+constexpr TModalResult mrYesToAll = 10;
+
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+RL_ENUM_TYPE(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+             "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter");
+
+enum TFormBorderStyle {
+    bsNone,
+    bsSingle,
+    bsSizeable,
+    bsDialog,
+    bsToolWindow,
+    bsSizeToolWin
+};
+RL_ENUM_TYPE(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow",
+             "bsSizeToolWin");
+
+// Multiple-document forms behave as normal ones here.
+enum TFormStyle {
+    fsNormal,
+    fsMDIChild,
+    fsMDIForm,
+    fsStayOnTop
+};
+RL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
+
+enum TWindowState {
+    wsNormal,
+    wsMinimized,
+    wsMaximized
+};
+RL_ENUM_TYPE(TWindowState, "wsNormal", "wsMinimized", "wsMaximized");
+
+enum TCloseAction {
+    caNone,
+    caHide,
+    caFree,
+    caMinimize
+};
+
+using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
+// Focus leaves control; next is the control that gets it (nullptr when none does, as in
+// an exit forced before OK closes the dialog).
+using TControlExitHandler = std::function<void(QWidget* control, QWidget* next)>;
+
+class TForm : public TComponent {
+    RL_CLASS(TForm, TComponent)
+public:
+    explicit TForm(TComponent* owner);
+
+    // The window; made on first use (main thread only, EInvalidOperation elsewhere or
+    // without a QApplication).
+    QWidget* Widget();
+    bool HasWidget() const { return window_ != nullptr; }
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    int Left() const { return left_; }
+    void SetLeft(int value);
+    int Top() const { return top_; }
+    void SetTop(int value);
+    int ClientWidth() const { return clientWidth_; }
+    void SetClientWidth(int value);
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientHeight(int value);
+    // No window frame is drawn on this system, so the outer size is the client size.
+    int Width() const { return clientWidth_; }
+    void SetWidth(int value) { SetClientWidth(value); }
+    int Height() const { return clientHeight_; }
+    void SetHeight(int value) { SetClientHeight(value); }
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value) { position_ = value; }
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle value);
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState value);
+    // The pixels per inch the form was designed at (96 unless set).
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    void Show();
+    void Hide();
+    // Asks OnCloseQuery, then OnClose decides the action; the main form ends the
+    // application. On a modal form it only sets ModalResult to mrCancel.
+    void Close();
+    // Shows the form modally until ModalResult is set and the close query agrees; the
+    // loop also runs the calls of worker threads. Returns the result.
+    TModalResult ShowModal();
+    bool Modal() const { return modal_; }
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult value) { modalResult_ = value; }
+    virtual bool CloseQuery();
+    // Makes this the active form: deactivates the one before, then OnActivate.
+    void Activate();
+
+    // The control with the focus inside the form.
+    QWidget* ActiveControl() const { return activeControl_; }
+    // Moves the focus: the exit handler of the control that loses it runs first and
+    // learns which control is being activated.
+    void SetActiveControl(QWidget* control);
+    void SetExitHandler(QWidget* control, TControlExitHandler handler);
+    TControlExitHandler ExitHandler(QWidget* control) const;
+    // During an exit handler: the control being activated.
+    QWidget* FocusingControl() const { return focusing_; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnDestroy;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // Called by the window for the user's own closing and activation.
+    void WindowCloseRequested();
+    void WindowActivated();
+    void ControlFocused(QWidget* old, QWidget* now);
+
+protected:
+    ~TForm() override;
+    virtual void DoCreate();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& action);
+    virtual void DoDestroy();
+    virtual void DoActivate();
+    virtual void DoDeactivate();
+    friend class TScreen; // calls DoActivate and DoDeactivate as the active form changes
+
+private:
+    void ApplyGeometry();
+    void ApplyFlags();
+    void PlaceForShow();
+    void CloseModal();
+    void ChangeFocus(QWidget* next, bool moveFocus);
+
+    std::unique_ptr<TFormWindow> window_;
+    QString caption_;
+    int left_ = 0;
+    int top_ = 0;
+    int clientWidth_ = 320;
+    int clientHeight_ = 240;
+    int pixelsPerInch_ = 96;
+    TPosition position_ = poDesigned;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TFormStyle formStyle_ = fsNormal;
+    TWindowState windowState_ = wsNormal;
+    bool enabled_ = true;
+    bool visible_ = false;
+    bool modal_ = false;
+    bool destroying_ = false;
+    TModalResult modalResult_ = mrNone;
+    QWidget* activeControl_ = nullptr;
+    QWidget* focusing_ = nullptr;
+    bool changingFocus_ = false;
+    unsigned focusGeneration_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::map<QWidget*, TControlExitHandler> exitHandlers_;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// Worker threads with calls into the main thread. A worker's Synchronize waits until the
+// main thread ran the call: from its message loop, ProcessMessages, a modal loop, or a
+// WaitFor on the main thread.
+
+#include "platform/core/events.h"
+#include "platform/core/object.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+enum TThreadPriority {
+    tpIdle,
+    tpLowest,
+    tpLower,
+    tpNormal,
+    tpHigher,
+    tpHighest,
+    tpTimeCritical
+};
+
+using TThreadMethod = std::function<void()>;
+
+class TThread : public TObject {
+    RL_CLASS(TThread, TObject)
+public:
+    explicit TThread(bool createSuspended);
+
+    // Starts a thread made suspended; EInvalidOperation when it already started.
+    void Start();
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+    bool Finished() const;
+    bool Suspended() const { return !started_; }
+    // Waits for the end of Execute and returns ReturnValue; on the main thread it runs
+    // synchronised calls meanwhile. EInvalidOperation for a FreeOnTerminate thread.
+    int WaitFor();
+
+    bool FreeOnTerminate() const { return freeOnTerminate_; }
+    void SetFreeOnTerminate(bool value) { freeOnTerminate_ = value; }
+    // Kept for callers; threads run at the system's normal priority.
+    TThreadPriority Priority() const { return priority_; }
+    void SetPriority(TThreadPriority value) { priority_ = value; }
+    int ReturnValue() const { return returnValue_; }
+    // The exception that ended Execute, if any.
+    std::exception_ptr FatalException() const { return fatal_; }
+    std::thread::id ThreadID() const { return id_; }
+
+    // Runs on the main thread after Execute ended.
+    TNotifyEvent OnTerminate;
+
+    // Runs method on the main thread and waits for it; its exception comes back here.
+    static void Synchronize(const TThreadMethod& method);
+    // Runs method on the main thread later, without waiting.
+    static void Queue(TThreadMethod method);
+
+protected:
+    ~TThread() override;
+    virtual void Execute() = 0;
+    virtual void DoTerminate();
+    void SetReturnValue(int value) { returnValue_ = value; }
+
+private:
+    void Run();
+
+    std::thread thread_;
+    std::thread::id id_;
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    std::atomic<bool> terminated_{false};
+    bool started_ = false;
+    bool finished_ = false;
+    bool freeOnTerminate_ = false;
+    TThreadPriority priority_ = tpNormal;
+    int returnValue_ = 0;
+    std::exception_ptr fatal_;
+};
+
+// Runs the calls that workers handed to the main thread; true when one ran. Only the
+// main thread runs them.
+bool CheckSynchronize();

@@ -1,0 +1,263 @@
+#include "platform/ui/forms.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/timers.h"
+#include "ui_test_support.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A form that writes its events into a log.
+class LoggedForm : public TForm {
+    RL_CLASS(LoggedForm, TForm)
+public:
+    explicit LoggedForm(TComponent* owner, QStringList* log) : TForm(owner), log_(log) {
+        OnShow = TNotifyEvent::FromFunction([this](TObject*) { *log_ << "Show"; });
+        OnActivate = TNotifyEvent::FromFunction([this](TObject*) { *log_ << "Activate"; });
+        OnDeactivate = TNotifyEvent::FromFunction([this](TObject*) { *log_ << "Deactivate"; });
+        OnHide = TNotifyEvent::FromFunction([this](TObject*) { *log_ << "Hide"; });
+        OnDestroy = TNotifyEvent::FromFunction([this](TObject*) { *log_ << "Destroy"; });
+        OnCloseQuery = TCloseQueryEvent::FromFunction([this](TObject*, bool& canClose) {
+            *log_ << "CloseQuery";
+            if (refusals > 0) {
+                --refusals;
+                canClose = false;
+            }
+        });
+        OnClose = TCloseEvent::FromFunction([this](TObject*, TCloseAction& action) {
+            *log_ << "Close";
+            if (keepOpen) action = caNone;
+        });
+    }
+    int refusals = 0;
+    bool keepOpen = false;
+
+protected:
+    void DoCreate() override { log_->append("Create"); }
+
+private:
+    QStringList* log_;
+};
+
+RL_DEFINE_CLASS(LoggedForm) {}
+
+// Sets the form's result from a timer once the modal loop runs.
+TOwned<TTimer> ResultTimer(TForm* form, std::function<void(TTimer*)> act, int interval = 10) {
+    TOwned<TTimer> timer(NewObject<TTimer>(nullptr));
+    timer->SetInterval(interval);
+    timer->SetOnTimer(
+        TNotifyEvent::FromFunction([timer = timer.get(), act](TObject*) { act(timer); }));
+    (void)form;
+    return timer;
+}
+
+TEST(FormTest, ModalFormClosedFromATimerRunsItsEventsInOrder) {
+    QStringList log;
+    TOwned<LoggedForm> form(NewObject<LoggedForm>(nullptr, &log));
+    auto timer = ResultTimer(form.get(), [&](TTimer* t) {
+        t->SetEnabled(false);
+        log << "Timer";
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->Modal());
+    form.reset();
+    EXPECT_EQ(log, QStringList({"Create", "Show", "Activate", "Timer", "CloseQuery", "Close",
+                                "Deactivate", "Hide", "Destroy"}));
+}
+
+TEST(FormTest, ShowModalReturnsEveryModalResult) {
+    const TModalResult results[] = {mrOk,  mrCancel, mrAbort, mrRetry,   mrIgnore,
+                                    mrYes, mrNo,     mrAll,   mrNoToAll, mrYesToAll};
+    EXPECT_EQ(mrNone, 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(results[i], i + 1);
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    for (TModalResult mr : results) {
+        auto timer = ResultTimer(form.get(), [&](TTimer* t) {
+            t->SetEnabled(false);
+            form->SetModalResult(mr);
+        });
+        EXPECT_EQ(form->ShowModal(), mr);
+    }
+}
+
+TEST(FormTest, CloseQueryAndCloseActionCanKeepAModalFormOpen) {
+    QStringList log;
+    TOwned<LoggedForm> form(NewObject<LoggedForm>(nullptr, &log));
+    form->refusals = 1;
+    int ticks = 0;
+    auto timer = ResultTimer(form.get(), [&](TTimer* t) {
+        ++ticks;
+        if (ticks == 2) form->keepOpen = true;
+        if (ticks == 3) {
+            form->keepOpen = false;
+            t->SetEnabled(false);
+        }
+        form->Close(); // on a modal form: ModalResult becomes mrCancel
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(log.mid(1), QStringList({"Show", "Activate", "CloseQuery", "CloseQuery", "Close",
+                                       "CloseQuery", "Close", "Deactivate", "Hide"}));
+}
+
+TEST(FormTest, ModelessCloseHidesAndActivatesThePreviousForm) {
+    QStringList first;
+    QStringList second;
+    TOwned<LoggedForm> a(NewObject<LoggedForm>(nullptr, &first));
+    TOwned<LoggedForm> b(NewObject<LoggedForm>(nullptr, &second));
+    a->Show();
+    b->Show();
+    EXPECT_EQ(Screen()->ActiveForm(), b.get());
+    b->Close();
+    EXPECT_FALSE(b->Visible());
+    EXPECT_EQ(Screen()->ActiveForm(), a.get());
+    EXPECT_EQ(first.mid(1), QStringList({"Show", "Activate", "Deactivate", "Activate"}));
+    EXPECT_EQ(second.mid(1),
+              QStringList({"Show", "Activate", "CloseQuery", "Close", "Deactivate", "Hide"}));
+    a->Hide();
+    EXPECT_EQ(Screen()->ActiveForm(), nullptr);
+}
+
+TEST(FormTest, ShowingAVisibleFormModallyIsRefused) {
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    form->Show();
+    EXPECT_THROW(form->ShowModal(), EInvalidOperation);
+    form->Hide();
+}
+
+TEST(FormTest, FocusExitKnowsTheControlBeingActivated) {
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    QWidget* w = form->Widget();
+    auto* edit = new QLineEdit(w);
+    auto* ok = new QPushButton(QStringLiteral("OK"), w);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), w);
+    QList<QWidget*> nexts;
+    QList<QWidget*> focusing;
+    form->SetExitHandler(edit, [&](QWidget* control, QWidget* next) {
+        EXPECT_EQ(control, edit);
+        nexts << next;
+        focusing << form->FocusingControl();
+    });
+    form->Show();
+    form->SetActiveControl(edit);
+    form->SetActiveControl(cancel);
+    EXPECT_EQ(form->ActiveControl(), cancel);
+    form->SetActiveControl(edit);
+    form->SetActiveControl(ok);
+    EXPECT_EQ(nexts, (QList<QWidget*>{cancel, ok}));
+    EXPECT_EQ(focusing, nexts);
+    EXPECT_EQ(form->FocusingControl(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(form->ExitHandler(edit)));
+    EXPECT_FALSE(static_cast<bool>(form->ExitHandler(ok)));
+    delete edit; // the handler goes with its control
+    EXPECT_FALSE(static_cast<bool>(form->ExitHandler(edit)));
+    form->Hide();
+}
+
+TEST(FormTest, FailingExitKeepsTheFocusAndReportsTheError) {
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    QWidget* w = form->Widget();
+    auto* edit = new QLineEdit(w);
+    auto* other = new QLineEdit(w);
+    form->SetExitHandler(edit, [](QWidget*, QWidget*) {
+        throw EConvertError(QStringLiteral("'x' is not a valid integer value"));
+    });
+    AnsweringMessages answers;
+    form->Show();
+    form->SetActiveControl(edit);
+    form->SetActiveControl(other);
+    EXPECT_EQ(form->ActiveControl(), edit);
+    ASSERT_EQ(answers.requests.size(), 1u);
+    EXPECT_EQ(answers.requests[0].Text, "'x' is not a valid integer value.");
+    EXPECT_EQ(answers.requests[0].Type, mtError);
+    form->Hide();
+}
+
+struct PlacementCase {
+    TPosition position;
+    int left, top;
+};
+
+TEST(FormTest, PositionRulesPlaceTheFormWhenShown) {
+    TOwned<TForm> owner(NewObject<TForm>(nullptr));
+    owner->SetLeft(100);
+    owner->SetTop(50);
+    owner->SetClientWidth(400);
+    owner->SetClientHeight(300);
+    const int sw = Screen()->Width();
+    const int sh = Screen()->Height();
+    const PlacementCase cases[] = {
+        {poDesigned, 7, 9},
+        {poScreenCenter, (sw - 200) / 2, (sh - 101) / 2},
+        {poOwnerFormCenter, 100 + (400 - 200) / 2, 50 + (300 - 101) / 2},
+    };
+    for (const auto& c : cases) {
+        TOwned<TForm> form(NewObject<TForm>(owner.get()));
+        form->SetLeft(7);
+        form->SetTop(9);
+        form->SetClientWidth(200);
+        form->SetClientHeight(101);
+        form->SetPosition(c.position);
+        form->Show();
+        EXPECT_EQ(form->Left(), c.left) << c.position;
+        EXPECT_EQ(form->Top(), c.top) << c.position;
+        EXPECT_EQ(form->Widget()->width(), 200);
+        form->Hide();
+    }
+}
+
+TEST(FormTest, BorderAndFormStylesSetTheWindowFlags) {
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    form->SetBorderStyle(bsDialog);
+    form->SetFormStyle(fsStayOnTop);
+    QWidget* w = form->Widget();
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->minimumSize(), w->maximumSize()); // a dialog frame does not size
+    form->SetBorderStyle(bsToolWindow);
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    form->SetBorderStyle(bsSizeable);
+    form->SetFormStyle(fsNormal);
+    EXPECT_EQ(w->windowType(), Qt::Window);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NE(w->minimumSize(), w->maximumSize());
+    form->SetCaption(QStringLiteral("Print"));
+    EXPECT_EQ(w->windowTitle(), "Print");
+}
+
+TEST(FormTest, FormsAreListedByTheScreenAndPublishTheirProperties) {
+    const int before = Screen()->FormCount();
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    EXPECT_EQ(Screen()->FormCount(), before + 1);
+    EXPECT_EQ(Screen()->Forms(before), form.get());
+    SetEnumProp(form.get(), GetPropInfo(form.get(), "Position"), "poScreenCenter");
+    EXPECT_EQ(form->Position(), poScreenCenter);
+    SetStrProp(form.get(), GetPropInfo(form.get(), "caption"), "Setup");
+    EXPECT_EQ(form->Caption(), "Setup");
+    EXPECT_FALSE(form->HasWidget()); // no window until one is needed
+    form.reset();
+    EXPECT_EQ(Screen()->FormCount(), before);
+}
+
+TEST(ScreenTest, MetricsAndCursor) {
+    EXPECT_EQ(Screen()->PixelsPerInch(), 96);
+    EXPECT_GT(Screen()->Width(), 0);
+    Screen()->SetCursor(crHourGlass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen()->SetCursor(crSizeWE);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+    Screen()->SetCursor(crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
