@@ -43,8 +43,8 @@ public:
 
     // EAbort is silent; other errors go to OnException when set, else to ShowException.
     void HandleException(TObject* sender, std::exception_ptr error);
-    // The standard error box: the message, with a full stop added when it ends in a
-    // letter or digit, in an error box captioned with the title.
+    // The standard error box: the message, with a full stop added when its last character
+    // comes after "." in code order (letters, digits, "?"), captioned with the title.
     void ShowException(const Exception& e);
     TExceptionEvent OnException;
 
