@@ -39,15 +39,26 @@ TOwnQApplication& OwnQApplication() {
 
 } // namespace
 
+static std::mutex& ApplicationLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 TApplication* Application() {
+    // Forms made by background printing may ask from a worker thread.
+    std::lock_guard guard(ApplicationLock());
     TApplication*& app = ApplicationSlot();
     if (!app) app = NewObject<TApplication>(nullptr);
     return app;
 }
 
 void FreeApplication() {
-    TApplication*& app = ApplicationSlot();
-    FreeAndNil(app);
+    TApplication* app = nullptr;
+    {
+        std::lock_guard guard(ApplicationLock());
+        std::swap(app, ApplicationSlot());
+    }
+    if (app) app->Free();
 }
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {}

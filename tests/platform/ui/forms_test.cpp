@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -258,6 +259,28 @@ TEST(ScreenTest, MetricsAndCursor) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
     Screen()->SetCursor(crDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormTest, FormMadeOnAWorkerThreadHasNoWindowThere) {
+    QString error;
+    QString caption;
+    std::thread worker([&] {
+        TOwned<TForm> form(NewObject<TForm>(nullptr));
+        form->SetCaption(QStringLiteral("Owner"));
+        caption = form->Caption();
+        try {
+            form->Widget();
+        } catch (const EInvalidOperation& e) {
+            error = e.Message();
+        }
+    });
+    worker.join();
+    EXPECT_EQ(caption, "Owner");
+    EXPECT_EQ(error, "TForm: windows can only be made on the main thread");
 }
 
 } // namespace
