@@ -1,5 +1,7 @@
 #include "report/foundation/relative.h"
 
+#include "platform/streaming/filer.h"
+
 #include <algorithm>
 
 RL_DEFINE_CLASS(TppRelative) {}
@@ -112,7 +114,13 @@ void TppRelative::GetChildren(const TGetChildProc& proc, TComponent* root) {
 }
 
 void TppRelative::DefineProperties(TFiler* filer) {
-    inherited::DefineProperties(filer);
+    // Only top-level objects keep the component's own stored values.
+    if (IsTopLevel()) inherited::DefineProperties(filer);
+    // Older streams stored "ChildType" for every object; it is read but never written.
+    if (filer && !ClassType()->FindProperty(QStringLiteral("ChildType")))
+        filer->DefineProperty(
+            QStringLiteral("ChildType"),
+            [this](TReader& reader) { childType_ = reader.ReadInteger(); }, nullptr, false);
 }
 
 void TppRelative::PropertyChanged() {

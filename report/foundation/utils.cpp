@@ -1,8 +1,16 @@
 #include "report/foundation/utils.h"
 
 #include "platform/core/component.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/format.h"
 #include "platform/core/lists.h"
+#include "platform/core/streams.h"
+#include "platform/core/threads.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <atomic>
 #include <set>
 
 QString ppClassNameWithoutT(const TObject* obj) {
@@ -52,4 +60,249 @@ int ppNextFreeNumber(const TStrings& numbers) {
     while (used.count(n))
         ++n;
     return static_cast<int>(n);
+}
+
+// --- text ------------------------------------------------------------------------------------
+
+bool ppTextEqual(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString ppPadText(const QString& text, int width, int alignment) {
+    if (width < 0) width = 0;
+    if (text.size() >= width) return text.left(width);
+    qsizetype n = width - text.size();
+    switch (alignment) {
+    case 1:
+        return QString(n, QLatin1Char(' ')) + text;
+    case 2:
+        return QString(n / 2, QLatin1Char(' ')) + text + QString(n - n / 2, QLatin1Char(' '));
+    default:
+        return text + QString(n, QLatin1Char(' '));
+    }
+}
+
+void ppCommaTextToList(const QString& text, TStrings* list) {
+    if (!list) return;
+    list->Clear();
+    QStringList pieces = text.split(QLatin1Char(','));
+    if (!pieces.isEmpty() && pieces.back().isEmpty()) pieces.removeLast();
+    for (const QString& p : pieces)
+        list->Add(p);
+}
+
+QString ppRemoveChar(QChar c, const QString& text) {
+    QString result = text;
+    result.remove(c);
+    return result;
+}
+
+QString ppExtractPath(const QString& path) {
+    qsizetype i = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return i < 0 ? QString() : path.left(i + 1);
+}
+
+int ppExtractNumber(const QString& text) {
+    QString head = text.left(20);
+    QString kept;
+    for (QChar c : head) {
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.')) break;
+        kept += c;
+    }
+    qsizetype dot = kept.indexOf(QLatin1Char('.'));
+    if (dot >= 0) kept.remove(dot, 1);
+    while (kept.size() < 4)
+        kept += QLatin1Char('0');
+    return StrToInt(kept);
+}
+
+void ppParsePageList(const QString& text, TStrings* list, bool trim) {
+    if (!list) return;
+    list->Clear();
+    QStringList pages;
+    auto tooMany = [] {
+        throw EConvertError(QStringLiteral("ppParsePageList: The page list names too many pages."));
+    };
+    auto add = [&](long long n) {
+        if (pages.size() >= ppMaxPageListCount) tooMany();
+        pages << QString::asprintf("%8lld", n);
+    };
+    long long rangeStart = -1; // the number that opened a range
+    bool afterNumber = false;  // the last number may open a range
+    bool dashPending = false;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            qsizetype start = i;
+            while (i < text.size() && text.at(i) >= QLatin1Char('0') &&
+                   text.at(i) <= QLatin1Char('9'))
+                ++i;
+            QString digits = text.mid(start, i - start);
+            if (digits.size() > 8)
+                throw EConvertError(QStringLiteral("'%1' is not a valid page number").arg(digits));
+            long long n = digits.toLongLong();
+            if (dashPending && rangeStart >= 0) {
+                if (n - rangeStart - 1 > ppMaxPageListCount) tooMany();
+                for (long long k = rangeStart + 1; k < n; ++k)
+                    add(k);
+                add(n);
+                afterNumber = false; // a number that closes a range cannot open another
+            } else {
+                add(n);
+                afterNumber = true;
+            }
+            rangeStart = afterNumber ? n : -1;
+            dashPending = false;
+            continue;
+        }
+        if (c == QLatin1Char('-') && afterNumber) {
+            dashPending = true;
+            afterNumber = false;
+        } else {
+            dashPending = false;
+            afterNumber = false;
+            rangeStart = -1;
+        }
+        ++i;
+    }
+    pages.sort(); // right-aligned numbers sort numerically as text
+    for (QString& p : pages) {
+        if (trim) p = p.trimmed();
+        list->Add(p);
+    }
+}
+
+void ppConvertDecimalSeparators(TStrings* list) {
+    if (!list) return;
+    QChar sep = FormatSettings().DecimalSeparator;
+    for (int i = 0; i < list->Count(); ++i) {
+        QString line = list->Get(i);
+        qsizetype dot = line.indexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            line[dot] = sep;
+            list->Put(i, line);
+        }
+    }
+}
+
+void ppStringsToStream(const TStrings* list, TMemoryStream* stream) {
+    if (!list || !stream) return;
+    stream->Clear();
+    QString text;
+    for (int i = 0; i < list->Count(); ++i)
+        text += list->Get(i) + QStringLiteral("\r\n");
+    stream->WriteByteArray(text.toUtf8());
+}
+
+double ppStrToDateTime(const QString& text) {
+    return StrToDateTime(text);
+}
+
+// --- published properties ---------------------------------------------------------------------
+
+bool ppHasProperty(const TObject* obj, const QString& name) {
+    return obj && GetPropInfo(obj, name) != nullptr;
+}
+
+std::int64_t ppGetOrdPropValue(const TObject* obj, const QString& name) {
+    const TPropInfo* p = obj ? GetPropInfo(obj, name) : nullptr;
+    return p && p->PropType->IsOrdinal() ? GetOrdProp(obj, p) : 0;
+}
+
+void ppSetOrdPropValue(TObject* obj, const QString& name, std::int64_t value) {
+    const TPropInfo* p = obj ? GetPropInfo(obj, name) : nullptr;
+    if (p && p->PropType->IsOrdinal() && !p->IsReadOnly()) SetOrdProp(obj, p, value);
+}
+
+QString ppGetStrPropValue(const TObject* obj, const QString& name) {
+    const TPropInfo* p = obj ? GetPropInfo(obj, name) : nullptr;
+    return p ? GetStrProp(obj, p) : QString();
+}
+
+void ppSetMethodPropValue(TObject* obj, const QString& name, const TMethod& handler) {
+    const TPropInfo* p = obj ? GetPropInfo(obj, name) : nullptr;
+    if (p && p->Kind() == tkMethod && !p->IsReadOnly()) SetMethodProp(obj, p, handler);
+}
+
+TMethod ppGetMethodPointer(TObject* obj, const QString& methodName) {
+    if (!obj) return {};
+    return obj->ClassType()->MethodAddress(obj, methodName);
+}
+
+QString ppGetEnumName(const TTypeInfo* type, int ordinal) {
+    return type ? type->EnumName(ordinal) : QString();
+}
+
+void ppGetEnumNames(const TTypeInfo* type, TStrings* list) {
+    if (!type || !list) return;
+    for (const QString& n : type->EnumNames)
+        list->Add(n);
+}
+
+int ppEnumNameToValue(const TTypeInfo* type, const QString& name) {
+    std::int64_t v = type ? type->EnumValue(name) : -1;
+    return v < 0 ? 255 : static_cast<int>(v);
+}
+
+// --- environment --------------------------------------------------------------------------------
+
+QString ppGetTempPath() {
+    QString path = QDir::tempPath();
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString ppGetTempFileName(const QString& folder, const QString& prefix) {
+    QTemporaryFile file(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\"").arg(file.fileTemplate()));
+    return file.fileName();
+}
+
+void ppShowHelp(QChar, const QString&, const QString&) {}
+
+void ppShowHelpKeyword(const QString& helpFile, const QString& keyword) {
+    ppShowHelp(QLatin1Char('A'), helpFile, keyword);
+}
+
+QString ppGetCompilerRootDir() {
+    return {};
+}
+
+// --- thread context
+// --------------------------------------------------------------------------------
+
+namespace {
+std::atomic<int> previewSections{0};
+std::atomic<int> backgroundSections{0};
+
+void Decrement(std::atomic<int>& counter) {
+    int v = counter.load();
+    while (v > 0 && !counter.compare_exchange_weak(v, v - 1)) {
+    }
+}
+} // namespace
+
+void ppBeginPreviewSection() {
+    ++previewSections;
+}
+void ppEndPreviewSection() {
+    Decrement(previewSections);
+}
+void ppBeginBackgroundSection() {
+    ++backgroundSections;
+}
+void ppEndBackgroundSection() {
+    Decrement(backgroundSections);
+}
+int ppPreviewSectionCount() {
+    return previewSections.load();
+}
+int ppBackgroundSectionCount() {
+    return backgroundSections.load();
+}
+
+bool ppIsMainThreadContext() {
+    return previewSections.load() > 0 || backgroundSections.load() > 0 || IsMainThread();
 }

@@ -1,6 +1,9 @@
 #include "fixtures.h"
 
+#include "platform/core/streams.h"
+#include "platform/streaming/filer.h"
 #include "report/foundation/rtti.h"
+#include "report/foundation/units.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,54 @@ TEST(RelativeTree, ChangeOwnerTakesChildrenOfTheSameOwnerAlong) {
     root->ChangeOwner(target.get());
     EXPECT_EQ(target->ComponentCount(), 2);
     EXPECT_EQ(foreign->Owner(), elsewhere.get());
+}
+
+} // namespace
+
+namespace {
+
+// Records the extra values an object defines for the stream.
+class RecordingFiler : public TReader {
+public:
+    explicit RecordingFiler(TStream& s) : TReader(s) {}
+    void DefineProperty(const QString& name, const TReaderProc& readData,
+                        const TWriterProc& writeData, bool hasData) override {
+        names << name;
+        if (readData && name == QLatin1String("ChildType")) readData(*this);
+        hasWriter = static_cast<bool>(writeData) && hasData;
+    }
+    QStringList names;
+    bool hasWriter = false;
+};
+
+TEST(RelativeStream, OldChildTypeIsReadButNeverWritten) {
+    TMemoryStream stream;
+    {
+        TWriter w(stream);
+        w.WriteInteger(std::int32_t{3});
+    }
+    stream.SetPosition(0);
+    TOwned<TppProbe> probe(NewObject<TppProbe>(nullptr));
+    RecordingFiler filer(stream);
+    probe->DefineProperties(&filer);
+    EXPECT_EQ(filer.names, QStringList({"ChildType"}));
+    EXPECT_EQ(probe->ChildType(), 3);
+    EXPECT_FALSE(filer.hasWriter);
+}
+
+TEST(RelativeStream, LengthsOfOlderVersionsAreTruncated) {
+    TMemoryStream stream;
+    {
+        TWriter w(stream);
+        w.WriteFloat(1234.9);
+        w.WriteInteger(std::int32_t{-7});
+        w.WriteFloat(1e12);
+    }
+    stream.SetPosition(0);
+    TReader r(stream);
+    EXPECT_EQ(ppReadMMValue(r), 1234);
+    EXPECT_EQ(ppReadMMValue(r), -7);
+    EXPECT_THROW(ppReadMMValue(r), EReadError);
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Lengths: stored as integer thousandths of a millimetre, shown in the report's unit.
+// Conversions use the single-precision inch factor 0.03937 widened to extended precision
+// and round halves to even.
+
+#include "report/foundation/types.h"
+
+class TObject;
+class TStrings;
+class TReader;
+
+// Inches per millimetre, as stored (0.03937000036239624).
+constexpr float ppInchFactor = 0.03937f;
+
+float ppMMThousandthsToUnits(int value, TppUnitType unit, int axis, TObject* printer);
+int ppUnitsToMMThousandths(TppUnitType unit, int axis, TObject* printer, float value);
+float ppScreenPixelsToUnits(int pixels, TppUnitType unit, int axis, TObject* printer);
+int ppUnitsToScreenPixels(TppUnitType unit, int axis, TObject* printer, float value);
+float ppTenthsMMToUnits(int value, TppUnitType unit, int axis, TObject* printer);
+int ppUnitsToTenthsMM(TppUnitType unit, int axis, TObject* printer, float value);
+// Converts every line in place; tab stop lists are kept this way.
+void ppConvertMMListToUnits(TStrings* list, TppUnitType unit, int axis, TObject* printer);
+void ppConvertUnitListToMM(TStrings* list, TppUnitType unit, int axis, TObject* printer);
+// The factor that fits c by d inside a by b keeping proportions; 0 for an empty picture.
+float ppScaleToFit(float a, float b, float c, float d);
+
+// One length from a component stream: an integer, or an extended value of older
+// versions, truncated. Raises EReadError for a value beyond the integer range.
+int ppReadMMValue(TReader& reader);
+
+// The printer's pixels per inch along axis (0 horizontal, 1 vertical), or 0 when printer
+// is not a printer; the printer objects install it, and without it the screen's value
+// is used.
+using TppPrinterResolutionFunc = int (*)(TObject* printer, int axis);
+void ppSetPrinterResolutionFunc(TppPrinterResolutionFunc func);

@@ -1,0 +1,218 @@
+#include "platform/core/component.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/lists.h"
+#include "platform/core/streams.h"
+#include "platform/graphics/graphics.h"
+#include "report/foundation/units.h"
+#include "report/foundation/utils.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class Units : public ::testing::Test {
+protected:
+    void SetUp() override { SetScreenPixelsPerInch(96); }
+};
+
+struct ToUnitsCase {
+    int thousandths;
+    TppUnitType unit;
+    float expected;
+};
+
+class ToUnits : public Units, public ::testing::WithParamInterface<ToUnitsCase> {};
+
+TEST_P(ToUnits, ConvertsThousandths) {
+    const ToUnitsCase& c = GetParam();
+    EXPECT_FLOAT_EQ(ppMMThousandthsToUnits(c.thousandths, c.unit, 0, nullptr), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, ToUnits,
+    ::testing::Values(ToUnitsCase{25400, utInches, 1.0f}, // 0.999998 to four decimals
+                      ToUnitsCase{210079, utScreenPixels, 794.0f},
+                      ToUnitsCase{210079, utPrinterPixels, 794.0f}, // no printer: the screen
+                      ToUnitsCase{6350, utMillimeters, 6.35f},
+                      ToUnitsCase{-1234, utMMThousandths, -1234.0f},
+                      ToUnitsCase{1234, static_cast<TppUnitType>(5), 0.0f}));
+
+struct FromUnitsCase {
+    TppUnitType unit;
+    float value;
+    int expected;
+};
+
+class FromUnits : public Units, public ::testing::WithParamInterface<FromUnitsCase> {};
+
+TEST_P(FromUnits, ConvertsToThousandths) {
+    const FromUnitsCase& c = GetParam();
+    EXPECT_EQ(ppUnitsToMMThousandths(c.unit, 0, nullptr, c.value), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, FromUnits,
+                         ::testing::Values(FromUnitsCase{utInches, 1.0f, 25400},
+                                           FromUnitsCase{utMillimeters, 6.35f, 6350},
+                                           FromUnitsCase{utMMThousandths, 1234.9f, 1234},
+                                           FromUnitsCase{utMMThousandths, -1.5f, -1},
+                                           FromUnitsCase{utScreenPixels, 794.0f, 210080}));
+
+TEST_F(Units, HalvesRoundToEven) {
+    EXPECT_FLOAT_EQ(ppTenthsMMToUnits(25, utMillimeters, 0, nullptr), 2.0f);
+    EXPECT_FLOAT_EQ(ppTenthsMMToUnits(35, utMillimeters, 0, nullptr), 4.0f);
+    EXPECT_EQ(ppUnitsToTenthsMM(utMMThousandths, 0, nullptr, 250.0f), 2);
+    EXPECT_EQ(ppUnitsToTenthsMM(utMMThousandths, 0, nullptr, 350.0f), 4);
+}
+
+TEST_F(Units, PrinterPixelsUseThePrintersResolution) {
+    TOwned<TComponent> printer(NewObject<TComponent>(nullptr));
+    static TObject* known = nullptr;
+    known = printer.get();
+    ppSetPrinterResolutionFunc(
+        [](TObject* p, int axis) { return p == known ? (axis ? 300 : 600) : 0; });
+    EXPECT_FLOAT_EQ(ppMMThousandthsToUnits(25400, utPrinterPixels, 0, printer.get()), 600.0f);
+    EXPECT_FLOAT_EQ(ppMMThousandthsToUnits(25400, utPrinterPixels, 1, printer.get()), 300.0f);
+    EXPECT_EQ(ppUnitsToMMThousandths(utPrinterPixels, 1, printer.get(), 300.0f), 25400);
+    // Any other object is no printer: the screen's pixels per inch.
+    TOwned<TComponent> other(NewObject<TComponent>(nullptr));
+    EXPECT_FLOAT_EQ(ppMMThousandthsToUnits(25400, utPrinterPixels, 0, other.get()), 96.0f);
+    ppSetPrinterResolutionFunc(nullptr);
+}
+
+TEST_F(Units, ScreenPixelsAndTenthsGoThroughWholePixels) {
+    EXPECT_EQ(ppUnitsToScreenPixels(utInches, 0, nullptr, 1.0f), 96);
+    EXPECT_FLOAT_EQ(ppScreenPixelsToUnits(96, utInches, 0, nullptr), 1.0f);
+    // A4 width in tenths: quantised to screen pixels on the way to inches.
+    EXPECT_FLOAT_EQ(ppTenthsMMToUnits(2100, utInches, 0, nullptr), 8.2708f);
+    EXPECT_EQ(ppUnitsToTenthsMM(utMillimeters, 0, nullptr, 210.0f), 2100);
+}
+
+TEST_F(Units, LengthsBeyondTheIntegerRangeAreRefused) {
+    EXPECT_THROW(ppUnitsToMMThousandths(utInches, 0, nullptr, 1e30f), EConvertError);
+    EXPECT_THROW(ppUnitsToMMThousandths(utMillimeters, 0, nullptr, std::nanf("")), EConvertError);
+}
+
+TEST_F(Units, ListsConvertLineByLine) {
+    TStringList list;
+    list.Add(QStringLiteral("25400"));
+    list.Add(QStringLiteral("abc"));
+    ppConvertMMListToUnits(&list, utInches, 0, nullptr);
+    EXPECT_EQ(list.ToStringList(), QStringList({"1", "0"}));
+    ppConvertUnitListToMM(&list, utInches, 0, nullptr);
+    EXPECT_EQ(list.ToStringList(), QStringList({"25400", "0"}));
+    EXPECT_FLOAT_EQ(ppScaleToFit(100, 50, 200, 50), 0.5f);
+    EXPECT_FLOAT_EQ(ppScaleToFit(100, 50, 0, 50), 0.0f);
+}
+
+struct PageListCase {
+    const char* text;
+    QStringList expected;
+};
+
+class PageLists : public ::testing::TestWithParam<PageListCase> {};
+
+TEST_P(PageLists, ParseToSortedPages) {
+    TStringList list;
+    ppParsePageList(QString::fromLatin1(GetParam().text), &list, true);
+    EXPECT_EQ(list.ToStringList(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utils, PageLists,
+    ::testing::Values(PageListCase{"1,3,5-9", {"1", "3", "5", "6", "7", "8", "9"}},
+                      PageListCase{"9-5", {"5", "9"}}, PageListCase{"10 2", {"2", "10"}},
+                      PageListCase{"1-3-5", {"1", "2", "3", "5"}}, PageListCase{"2,2", {"2", "2"}},
+                      PageListCase{"", {}}));
+
+TEST(PageLists, KeepsRightAlignedNumbersWithoutTrim) {
+    TStringList list;
+    ppParsePageList(QStringLiteral("12"), &list, false);
+    EXPECT_EQ(list.Get(0), QStringLiteral("      12"));
+}
+
+TEST(PageLists, HugeNumbersAndRangesAreRefused) {
+    TStringList list;
+    EXPECT_THROW(ppParsePageList(QStringLiteral("1-2000000000"), &list, true), EConvertError);
+    EXPECT_THROW(ppParsePageList(QStringLiteral("1-99999999"), &list, true), EConvertError);
+    EXPECT_THROW(ppParsePageList(QStringLiteral("123456789"), &list, true), EConvertError);
+    ppParsePageList(QStringLiteral("1-5000"), &list, true);
+    EXPECT_EQ(list.Count(), 5000);
+}
+
+TEST(Utils, TextRoutines) {
+    EXPECT_EQ(ppPadText("abc", 8, 2), QStringLiteral("  abc   "));
+    EXPECT_EQ(ppPadText("abc", 5, 1), QStringLiteral("  abc"));
+    EXPECT_EQ(ppPadText("abcdef", 3, 0), QStringLiteral("abc"));
+    TStringList list;
+    ppCommaTextToList(QStringLiteral("a,,b,"), &list);
+    EXPECT_EQ(list.ToStringList(), QStringList({"a", "", "b"}));
+    EXPECT_EQ(ppRemoveChar(QLatin1Char('-'), "a-b-c"), QStringLiteral("abc"));
+    EXPECT_EQ(ppExtractPath("C:\\dir\\file.rtm"), QStringLiteral("C:\\dir\\"));
+    EXPECT_EQ(ppExtractPath("file.rtm"), QString());
+    EXPECT_TRUE(ppTextEqual("Label", "LABEL"));
+}
+
+TEST(Utils, VersionTextsBecomeNumbers) {
+    EXPECT_EQ(ppExtractNumber("9.01"), 9010);
+    EXPECT_EQ(ppExtractNumber("10.2"), 1020);
+    EXPECT_EQ(ppExtractNumber(""), 0);
+    EXPECT_EQ(ppExtractNumber("9.01 beta"), 9010);
+    EXPECT_THROW(ppExtractNumber("9.0.1"), EConvertError);
+}
+
+TEST(Utils, StringsToStreamEndsEveryLine) {
+    TStringList list;
+    list.Add("a");
+    list.Add("b");
+    TMemoryStream stream;
+    ppStringsToStream(&list, &stream);
+    stream.SetPosition(0);
+    EXPECT_EQ(stream.ReadByteArray(stream.Size()), QByteArray("a\r\nb\r\n"));
+}
+
+TEST(Utils, EnumNames) {
+    const TTypeInfo* t = TypeInfoOf<TppUnitType>();
+    EXPECT_EQ(ppEnumNameToValue(t, "UTINCHES"), 1);
+    EXPECT_EQ(ppEnumNameToValue(t, "utFeet"), 255);
+    EXPECT_EQ(ppGetEnumName(t, 4), QStringLiteral("utMMThousandths"));
+}
+
+TEST(Sections, CountersStopAtZeroUnderConcurrentUse) {
+    ppEndPreviewSection();
+    EXPECT_EQ(ppPreviewSectionCount(), 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([] {
+            for (int i = 0; i < 1000; ++i) {
+                ppBeginBackgroundSection();
+                ppEndBackgroundSection();
+                ppEndBackgroundSection();
+            }
+        });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(ppBackgroundSectionCount(), 0);
+    ppBeginPreviewSection();
+    bool inWorker = false;
+    std::thread([&] { inWorker = ppIsMainThreadContext(); }).join();
+    EXPECT_TRUE(inWorker);
+    ppEndPreviewSection();
+    std::thread([&] { inWorker = ppIsMainThreadContext(); }).join();
+    EXPECT_FALSE(inWorker);
+    EXPECT_TRUE(ppIsMainThreadContext());
+}
+
+TEST(Utils, TempFilesAreCreatedInTheFolder) {
+    QString name = ppGetTempFileName(ppGetTempPath(), QStringLiteral("cch"));
+    QFileInfo info(name);
+    EXPECT_TRUE(info.exists());
+    EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("cch")));
+    QFile::remove(name);
+}
+
+} // namespace
