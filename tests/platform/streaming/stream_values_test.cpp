@@ -1,0 +1,296 @@
+#include "platform/core/classes.h"
+#include "platform/core/format.h"
+#include "platform/streaming/filer.h"
+#include "tests/platform/streaming/sample_classes.h"
+#include "tests/platform/streaming/stream_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+// One of each kind of stored value, none written while it holds its default.
+class TValueHolder : public TComponent {
+    RL_CLASS(TValueHolder, TComponent)
+public:
+    explicit TValueHolder(TComponent* owner) : TComponent(owner) {}
+    int Int() const { return int_; }
+    void SetInt(int v) { int_ = v; }
+    int Color() const { return color_; }
+    void SetColor(int v) { color_ = v; }
+    TShade Shade() const { return shade_; }
+    void SetShade(TShade v) { shade_ = v; }
+    bool Flag() const { return flag_; }
+    void SetFlag(bool v) { flag_ = v; }
+    QChar Letter() const { return letter_; }
+    void SetLetter(QChar v) { letter_ = v; }
+    QString Text() const { return text_; }
+    void SetText(const QString& v) { text_ = v; }
+    double Ratio() const { return ratio_; }
+    void SetRatio(double v) { ratio_ = v; }
+    std::int64_t Big() const { return big_; }
+    void SetBig(std::int64_t v) { big_ = v; }
+    TStyleMarks Marks() const { return marks_; }
+    void SetMarks(TStyleMarks v) { marks_ = v; }
+    Variant Data() const { return data_; }
+    void SetData(const Variant& v) { data_ = v; }
+    QByteArray Blob;
+
+    void DefineProperties(TFiler* filer) override {
+        filer->DefineBinaryProperty(
+            QStringLiteral("Blob"), [this](TStream& s) { Blob = s.ReadByteArray(s.Size()); },
+            [this](TStream& s) { s.WriteByteArray(Blob); }, !Blob.isEmpty());
+    }
+
+private:
+    int int_ = 0;
+    int color_ = 0;
+    TShade shade_ = shLight;
+    bool flag_ = false;
+    QChar letter_ = QLatin1Char('A');
+    QString text_;
+    double ratio_ = 0;
+    std::int64_t big_ = 0;
+    TStyleMarks marks_{smBold};
+    Variant data_;
+};
+
+RL_DEFINE_CLASS(TValueHolder) {
+    b.Property("Int", &TValueHolder::Int, &TValueHolder::SetInt).Default(0);
+    b.Property("Color", &TValueHolder::Color, &TValueHolder::SetColor, SampleColorType())
+        .Default(0);
+    b.Property("Shade", &TValueHolder::Shade, &TValueHolder::SetShade).Default(shLight);
+    b.Property("Flag", &TValueHolder::Flag, &TValueHolder::SetFlag).Default(false);
+    b.Property("Letter", &TValueHolder::Letter, &TValueHolder::SetLetter).Default(QChar(u'A'));
+    b.Property("Text", &TValueHolder::Text, &TValueHolder::SetText);
+    b.Property("Ratio", &TValueHolder::Ratio, &TValueHolder::SetRatio, TypeInfoExtended());
+    b.Property("Big", &TValueHolder::Big, &TValueHolder::SetBig);
+    b.Property("Marks", &TValueHolder::Marks, &TValueHolder::SetMarks).Default(TStyleMarks{smBold});
+    b.Property("Data", &TValueHolder::Data, &TValueHolder::SetData);
+}
+
+// The main window's first stored properties.
+class TForm1 : public TComponent {
+    RL_CLASS(TForm1, TComponent)
+public:
+    explicit TForm1(TComponent* owner) : TComponent(owner) {}
+    int Left() const { return left_; }
+    void SetLeft(int v) { left_ = v; }
+    int Top() const { return top_; }
+    void SetTop(int v) { top_ = v; }
+    int Width() const { return width_; }
+    void SetWidth(int v) { width_ = v; }
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& v) { caption_ = v; }
+
+private:
+    int left_ = 0, top_ = 0, width_ = 0;
+    QString caption_;
+};
+
+RL_DEFINE_CLASS(TForm1) {
+    b.Property("Left", &TForm1::Left, &TForm1::SetLeft);
+    b.Property("Top", &TForm1::Top, &TForm1::SetTop);
+    b.Property("Width", &TForm1::Width, &TForm1::SetWidth);
+    b.Property("Caption", &TForm1::Caption, &TForm1::SetCaption);
+}
+
+namespace {
+
+struct ValueCase {
+    const char* label;
+    std::function<void(TValueHolder*)> set;
+    QByteArray prop;
+    QByteArray binary; // the value's tag and payload
+    QByteArray text;   // the value as the text form shows it
+    bool textExact;    // text to binary gives the same bytes back
+};
+
+QByteArray Le(const void* p, int n) {
+    return QByteArray(static_cast<const char*>(p), n);
+}
+
+QByteArray SplitText(const QByteArray& s) {
+    // A long plain string: on its own lines of 64 characters, two levels deep.
+    QByteArray out;
+    for (qsizetype i = 0; i < s.size(); i += 64) {
+        out += "\r\n    '" + s.mid(i, 64) + "'";
+        if (i + 64 < s.size()) out += " +";
+    }
+    return out;
+}
+
+std::vector<ValueCase> Cases() {
+    double date = 45000.5;
+    std::int64_t big = 5000000000;
+    QByteArray a255(255, 'a'), a256(256, 'a'), a64(64, 'b'), a65(65, 'c');
+    QByteArray bin31, bin32, bin33;
+    for (int i = 0; i < 33; ++i) {
+        if (i < 31) bin31 += char(i * 7);
+        if (i < 32) bin32 += char(i * 7);
+        bin33 += char(i * 7);
+    }
+    auto blob = [](QByteArray b) { return [b](TValueHolder* h) { h->Blob = b; }; };
+    auto len4 = [](int n) { return Bytes({n & 0xFF, (n >> 8) & 0xFF, 0, 0}); };
+    return {
+        {"int 127", [](auto* h) { h->SetInt(127); }, "Int", Bytes({2, 0x7F}), "127", true},
+        {"int 128", [](auto* h) { h->SetInt(128); }, "Int", Bytes({3, 0x80, 0}), "128", true},
+        {"int -128", [](auto* h) { h->SetInt(-128); }, "Int", Bytes({2, 0x80}), "-128", true},
+        {"int -129", [](auto* h) { h->SetInt(-129); }, "Int", Bytes({3, 0x7F, 0xFF}), "-129", true},
+        {"int 32767", [](auto* h) { h->SetInt(32767); }, "Int", Bytes({3, 0xFF, 0x7F}), "32767",
+         true},
+        {"int 32768", [](auto* h) { h->SetInt(32768); }, "Int", Bytes({4, 0, 0x80, 0, 0}), "32768",
+         true},
+        {"int -32769", [](auto* h) { h->SetInt(-32769); }, "Int",
+         Bytes({4, 0xFF, 0x7F, 0xFF, 0xFF}), "-32769", true},
+        {"named integer", [](auto* h) { h->SetColor(0xFFFFFF); }, "Color",
+         Bytes({7}) + Str("clWhite"), "clWhite", true},
+        {"unnamed integer", [](auto* h) { h->SetColor(5); }, "Color", Bytes({2, 5}), "5", true},
+        {"enumeration", [](auto* h) { h->SetShade(shDark); }, "Shade", Bytes({7}) + Str("shDark"),
+         "shDark", true},
+        {"boolean", [](auto* h) { h->SetFlag(true); }, "Flag", Bytes({9}), "True", true},
+        {"character", [](auto* h) { h->SetLetter(QLatin1Char('Z')); }, "Letter",
+         Bytes({6}) + Str("Z"), "'Z'", true},
+        {"ascii", [](auto* h) { h->SetText(QStringLiteral("Hello")); }, "Text",
+         Bytes({6}) + Str("Hello"), "'Hello'", true},
+        {"quote and control", [](auto* h) { h->SetText(QStringLiteral("it's\t")); }, "Text",
+         Bytes({6}) + Str("it's\t"), "'it'#39's'#9", true},
+        {"255 characters", [a255](auto* h) { h->SetText(QString::fromLatin1(a255)); }, "Text",
+         Bytes({6, 255}) + a255, SplitText(a255), true},
+        {"256 characters", [a256](auto* h) { h->SetText(QString::fromLatin1(a256)); }, "Text",
+         Bytes({12, 0, 1, 0, 0}) + a256, SplitText(a256), true},
+        {"64 characters", [a64](auto* h) { h->SetText(QString::fromLatin1(a64)); }, "Text",
+         Bytes({6, 64}) + a64, "'" + a64 + "'", true},
+        {"65 characters", [a65](auto* h) { h->SetText(QString::fromLatin1(a65)); }, "Text",
+         Bytes({6, 65}) + a65, SplitText(a65), true},
+        {"utf-8 a-acute", [](auto* h) { h->SetText(QStringLiteral("a\u00e9")); }, "Text",
+         Bytes({20, 3, 0, 0, 0, 'a', 0xC3, 0xA9}), "'a'#233", false},
+        {"wide e-acute", [](auto* h) { h->SetText(QStringLiteral("\u00e9")); }, "Text",
+         Bytes({18, 1, 0, 0, 0, 0xE9, 0}), "#233", true},
+        {"empty string", [](auto* h) { h->SetData(Variant(QString())); }, "Data",
+         Bytes({18, 0, 0, 0, 0}), "''", false},
+        {"extended 1", [](auto* h) { h->SetRatio(1.0); }, "Ratio",
+         Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}), "1.000000000000000000", true},
+        {"extended -2.5", [](auto* h) { h->SetRatio(-2.5); }, "Ratio",
+         Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0}), "-2.500000000000000000", true},
+        {"single", [](auto* h) { h->SetData(Variant(1.5f)); }, "Data",
+         Bytes({15, 0, 0, 0xC0, 0x3F}), "1.5s", true},
+        {"currency", [](auto* h) { h->SetData(Variant(Currency::FromRaw(125000))); }, "Data",
+         Bytes({16, 0x48, 0xE8, 0x01, 0, 0, 0, 0, 0}), "125000c", true},
+        {"date", [date](auto* h) { h->SetData(Variant::FromDate(date)); }, "Data",
+         Bytes({17}) + Le(&date, 8), "45000.5d", true},
+        {"null", [](auto* h) { h->SetData(Variant::Null()); }, "Data", Bytes({0}), "Null", true},
+        {"int64 inside 32 bits", [](auto* h) { h->SetBig(70000); }, "Big",
+         Bytes({4, 0x70, 0x11, 0x01, 0}), "70000", true},
+        {"int64 outside 32 bits", [](auto* h) { h->SetBig(5000000000); }, "Big",
+         Bytes({19}) + Le(&big, 8), "5000000000", true},
+        {"set",
+         [](auto* h) {
+             h->SetMarks({smBold, smUnderline});
+         },
+         "Marks", Bytes({11}) + Str("smBold") + Str("smUnderline") + Bytes({0}),
+         "[smBold, smUnderline]", true},
+        {"empty set", [](auto* h) { h->SetMarks({}); }, "Marks", Bytes({11, 0}), "[]", true},
+        {"binary 31", blob(bin31), "Blob", Bytes({10}) + len4(31) + bin31,
+         "{" + bin31.toHex().toUpper() + "}", true},
+        {"binary 32", blob(bin32), "Blob", Bytes({10}) + len4(32) + bin32,
+         "{\r\n    " + bin32.toHex().toUpper() + "}", true},
+        {"binary 33", blob(bin33), "Blob", Bytes({10}) + len4(33) + bin33,
+         "{\r\n    " + bin33.left(32).toHex().toUpper() + "\r\n    " +
+             bin33.mid(32).toHex().toUpper() + "}",
+         true},
+    };
+}
+
+class StreamValues : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterClass(TValueHolder::StaticClass()); }
+};
+
+TEST_F(StreamValues, EachValueIsExactInBothForms) {
+    const QByteArray header = "TPF0" + Str("TValueHolder") + Str("V");
+    for (const ValueCase& c : Cases()) {
+        SCOPED_TRACE(c.label);
+        TOwned<TValueHolder> holder(NewObject<TValueHolder>(nullptr));
+        holder->SetName(QStringLiteral("V"));
+        c.set(holder.get());
+
+        QByteArray binary = WriteBinary(holder.get());
+        EXPECT_EQ(binary, header + Str(c.prop) + c.binary + Bytes({0, 0}));
+
+        QByteArray text = BinaryToText(binary);
+        EXPECT_EQ(text, "object V: TValueHolder\r\n  " + c.prop + " = " + c.text + "\r\nend\r\n");
+
+        QByteArray back = TextToBinary(text);
+        if (c.textExact) {
+            EXPECT_EQ(back, binary);
+        }
+        // Whatever the bytes, the value survives: reading it back and writing again
+        // gives the original stream.
+        TBytesStream in(back);
+        TOwned<TComponent> copy(ReadComponentFromStream(in));
+        EXPECT_EQ(WriteBinary(copy.get()), binary);
+    }
+}
+
+TEST_F(StreamValues, MainWindowBeginsWithTheKnownBytes) {
+    TOwned<TForm1> form(NewObject<TForm1>(nullptr));
+    form->SetName(QStringLiteral("Form1"));
+    form->SetLeft(192);
+    form->SetTop(465);
+    form->SetWidth(429);
+    form->SetCaption(QStringLiteral("Trust Account Receipt Layout"));
+    QByteArray expected = Bytes({0x54, 0x50, 0x46, 0x30, 0x06}) + "TForm1" + Bytes({0x05}) +
+                          "Form1" + Bytes({0x04}) + "Left" + Bytes({0x03, 0xC0, 0x00, 0x03}) +
+                          "Top" + Bytes({0x03, 0xD1, 0x01, 0x05}) + "Width" +
+                          Bytes({0x03, 0xAD, 0x01, 0x07}) + "Caption" + Bytes({0x06, 0x1C}) +
+                          "Trust Account Receipt Layout";
+    EXPECT_EQ(WriteBinary(form.get()), expected + Bytes({0, 0}));
+}
+
+TEST_F(StreamValues, SingleByteStringsKeepTheirBytesThroughText) {
+    // Characters 128 to 255 stand as they are in single-byte strings.
+    QByteArray text = "object V: TValueHolder\r\n  Text = 'caf\xE9 \x80'\r\nend\r\n";
+    QByteArray binary = TextToBinary(text);
+    EXPECT_TRUE(binary.contains(Bytes({6, 6}) + "caf\xE9 \x80"));
+    EXPECT_EQ(BinaryToText(binary), text);
+    TBytesStream in(binary);
+    TOwned<TComponent> holder(ReadComponentFromStream(in));
+    EXPECT_EQ(static_cast<TValueHolder*>(holder.get())->Text(), QStringLiteral("caf\u00e9 \u20ac"));
+}
+
+TEST_F(StreamValues, TextNumbersUseAPointWhateverTheSettings) {
+    TFormatSettings saved = FormatSettings();
+    FormatSettings().DecimalSeparator = u',';
+    TOwned<TValueHolder> holder(NewObject<TValueHolder>(nullptr));
+    holder->SetRatio(0.1);
+    QByteArray text = BinaryToText(WriteBinary(holder.get()));
+    EXPECT_TRUE(text.contains("Ratio = 0.100000000000000000\r\n")) << text.constData();
+    EXPECT_EQ(TextToBinary(text), WriteBinary(holder.get()));
+    EXPECT_EQ(FormatSettings().DecimalSeparator, u',');
+    FormatSettings() = saved;
+}
+
+TEST(FloatText, FixedAndGeneralForms) {
+    struct {
+        double value;
+        const char* fixed;
+        const char* general;
+    } cases[] = {
+        {0, "0.000000000000000000", "0"},
+        {1, "1.000000000000000000", "1"},
+        {0.1, "0.100000000000000000", "0.1"},
+        {-1234.5, "-1234.500000000000000000", "-1234.5"},
+        {1e-4, "0.000100000000000000", "0.0001"},
+        {1.5e-5, "0.000015000000000000", "1.5E-5"},
+        {1e20, "1E20", "1E20"},
+        {123456789012345678.0, "1.234567890123457E17", "1.23456789012346E17"},
+        {1.0 / 3, "0.333333333333333300", "0.333333333333333"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToTextFixed(c.value), QByteArray(c.fixed)) << c.value;
+        EXPECT_EQ(FloatToTextGeneral(c.value), QByteArray(c.general)) << c.value;
+    }
+}
+
+} // namespace
