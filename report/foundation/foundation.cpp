@@ -1,6 +1,7 @@
 #include "report/foundation/foundation.h"
 
 #include "platform/core/classes.h"
+#include "report/foundation/parameters.h"
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
 
@@ -10,9 +11,14 @@ void ppFoundationStartup() {
     ppRegisterRTTI(TraTComponentRTTI::Class());
     ppRegisterRTTI(TraTppCommunicatorRTTI::Class());
     ppRegisterRTTI(TraTppRelativeRTTI::Class());
+    RegisterClasses({TppParameter::StaticClass(), TppParameterList::StaticClass()});
+    ppRegisterRTTI(TraTppParameterListRTTI::Class());
 }
 
 void ppFoundationShutdown() {
+    ppUnRegisterRTTI(TraTppParameterListRTTI::Class());
+    UnRegisterClass(TppParameterList::StaticClass());
+    UnRegisterClass(TppParameter::StaticClass());
     ppUnRegisterRTTI(TraTppRelativeRTTI::Class());
     ppUnRegisterRTTI(TraTppCommunicatorRTTI::Class());
     ppUnRegisterRTTI(TraTComponentRTTI::Class());

@@ -688,10 +688,16 @@ bool TraTPersistentRTTI::GetPropDescription(TClass cls, const QString& name,
 bool TraTPersistentRTTI::CallMethod(TObject* obj, const QString& name, TraParamList* params) const {
     if (SameName(name, "Assign")) {
         RequireParams(params, 1, QStringLiteral("TraTPersistentRTTI.CallMethod Assign"));
-        TraValue source;
-        params->ReadParamValue(0, source);
+        TObject* from = nullptr;
+        if (params->GetParamRec(0).DataType == daObjectInPlace) {
+            from = params->ObjectInPlace(0);
+        } else {
+            TraValue source;
+            params->ReadParamValue(0, source);
+            if (auto* o = std::get_if<TObject*>(&source)) from = *o;
+        }
         auto* dest = dynamic_cast<TPersistent*>(obj);
-        if (dest) dest->Assign(dynamic_cast<TPersistent*>(std::get<TObject*>(source)));
+        if (dest) dest->Assign(dynamic_cast<TPersistent*>(from));
         return true;
     }
     return inherited::CallMethod(obj, name, params);

@@ -6,6 +6,9 @@
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"
 #include "platform/core/threads.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/graphic.h"
+#include "platform/graphics/types.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -305,4 +308,68 @@ int ppBackgroundSectionCount() {
 
 bool ppIsMainThreadContext() {
     return previewSections.load() > 0 || backgroundSections.load() > 0 || IsMainThread();
+}
+
+// --- measuring and small helpers --------------------------------------------------------------
+
+namespace {
+QSize MeasureText(TFont* font, const QString& text) {
+    TOwned<TBitmap> scratch(NewObject<TBitmap>());
+    scratch->SetSize(1, 1);
+    if (font) scratch->Canvas()->SetFont(font);
+    return QSize(scratch->Canvas()->TextWidth(text), scratch->Canvas()->TextHeight(text));
+}
+} // namespace
+
+int ppGetTextWidth(TFont* font, const QString& text) {
+    return MeasureText(font, text).width();
+}
+
+int ppGetTextHeight(TFont* font, const QString& text) {
+    return MeasureText(font, text).height();
+}
+
+void ppSetRect(TRect& rect, int left, int top, int right, int bottom) {
+    rect = TRect{left, top, right, bottom};
+}
+
+TppVarType ppCalcTypeToVarType(TppCalcType calcType) {
+    switch (calcType) {
+    case ctDate:
+        return vtDate;
+    case ctDateTime:
+        return vtDateTime;
+    case ctPrintDateTime:
+        return vtPrintDateTime;
+    case ctPageCount:
+        return vtPageCount;
+    case ctPageSet:
+        return vtPageSet;
+    case ctPageSetDesc:
+        return vtPageSetDesc;
+    case ctPageNo:
+        return vtPageNo;
+    case ctPageNoDesc:
+        return vtPageNoDesc;
+    case ctTime:
+        return vtTime;
+    default:
+        return vtDate;
+    }
+}
+
+RL_DEFINE_CLASS(TppCollectionBase) {}
+
+TppCollectionBase::TppCollectionBase() : list_(new TList) {}
+
+TppCollectionBase::~TppCollectionBase() {
+    delete list_;
+}
+
+void TppCollectionBase::Clear() {
+    list_->Clear();
+}
+
+int TppCollectionBase::Count() const {
+    return list_->Count();
 }

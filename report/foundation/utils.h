@@ -1,13 +1,16 @@
 #pragma once
 // Name and number routines shared by the report library.
 
+#include "platform/core/object.h"
+#include "report/foundation/types.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-class TObject;
 class TComponent;
 class TStrings;
+class TList;
 
 // The class name without its first character ("TppLabel" gives "ppLabel").
 QString ppClassNameWithoutT(const TObject* obj);
@@ -91,4 +94,31 @@ public:
 class TppStrUtils {
 public:
     static QString Left(const QString& text, int n) { return text.left(n < 0 ? 0 : n); }
+};
+
+class TFont;
+struct TRect;
+
+// Measured on a scratch bitmap with that font.
+int ppGetTextWidth(TFont* font, const QString& text);
+int ppGetTextHeight(TFont* font, const QString& text);
+void ppSetRect(TRect& rect, int left, int top, int right, int bottom);
+
+// The system variable a calculation type stands for (vtDate for ctCustom).
+TppVarType ppCalcTypeToVarType(TppCalcType calcType);
+
+// A thin collection over a list that does not own its items.
+class TppCollectionBase : public TObject {
+    RL_CLASS(TppCollectionBase, TObject)
+public:
+    TppCollectionBase();
+    ~TppCollectionBase() override;
+    virtual void Clear();
+    int Count() const;
+
+protected:
+    TList* InnerList() const { return list_; }
+
+private:
+    TList* list_;
 };

@@ -2,6 +2,7 @@
 
 #include "report/foundation/foundation.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 RL_DEFINE_CLASS(TppProbe) {}
@@ -18,8 +19,24 @@ RL_DEFINE_CLASS(TTestDesigner) {}
 namespace {
 class FoundationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ppFoundationStartup(); }
-    void TearDown() override { ppFoundationShutdown(); }
+    void SetUp() override {
+        // Text is measured with fonts, which need the application object.
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "report_foundation_tests";
+            static char* argv[] = {name, nullptr};
+            app_ = new QGuiApplication(argc, argv);
+        }
+        ppFoundationStartup();
+    }
+    void TearDown() override {
+        ppFoundationShutdown();
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    QGuiApplication* app_ = nullptr;
 };
 [[maybe_unused]] auto* const environment =
     ::testing::AddGlobalTestEnvironment(new FoundationEnvironment);

@@ -3,6 +3,7 @@
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/types.h"
 #include "report/foundation/units.h"
 #include "report/foundation/utils.h"
 
@@ -213,6 +214,41 @@ TEST(Utils, TempFilesAreCreatedInTheFolder) {
     EXPECT_TRUE(info.exists());
     EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("cch")));
     QFile::remove(name);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Utils, CalcTypesMapToSystemVariables) {
+    EXPECT_EQ(ppCalcTypeToVarType(ctPageSetDesc), vtPageSetDesc);
+    EXPECT_EQ(ppCalcTypeToVarType(ctTime), vtTime);
+    EXPECT_EQ(ppCalcTypeToVarType(ctCustom), vtDate);
+}
+
+TEST(Utils, TextIsMeasuredWithTheFont) {
+    TOwned<TFont> font(NewObject<TFont>());
+    font->SetName(QStringLiteral("Arial"));
+    font->SetSize(10);
+    int narrow = ppGetTextWidth(font.get(), QStringLiteral("i"));
+    int wide = ppGetTextWidth(font.get(), QStringLiteral("WWWW"));
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(wide, 3 * narrow);
+    font->SetSize(20);
+    EXPECT_GT(ppGetTextHeight(font.get(), QStringLiteral("Ag")), ppGetTextWidth(font.get(), "i"));
+    EXPECT_EQ(ppGetTextWidth(font.get(), QString()), 0);
+}
+
+TEST(Utils, CollectionBaseDoesNotOwnItsItems) {
+    struct Items : TppCollectionBase {
+        void Add(void* p) { InnerList()->Add(p); }
+    };
+    TOwned<TppCollectionBase> items(NewObject<Items>());
+    int x = 0;
+    static_cast<Items*>(items.get())->Add(&x);
+    EXPECT_EQ(items->Count(), 1);
+    items->Clear();
+    EXPECT_EQ(items->Count(), 0);
 }
 
 } // namespace
