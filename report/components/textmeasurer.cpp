@@ -1,0 +1,55 @@
+#include "report/components/textmeasurer.h"
+
+#include "platform/graphics/canvas.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<TppPrinterCanvasFunc> printerCanvas{nullptr};
+}
+
+TppCanvasTextMeasurer::TppCanvasTextMeasurer(TCanvas* canvas, TppUnitType unit, TObject* printer)
+    : canvas_(canvas), unit_(unit), printer_(printer) {}
+
+TppCanvasTextMeasurer::TppCanvasTextMeasurer()
+    : scratch_(NewObject<TScreenCanvas>()), canvas_(scratch_.get()), unit_(utScreenPixels),
+      printer_(nullptr) {}
+
+TppCanvasTextMeasurer::~TppCanvasTextMeasurer() = default;
+
+void TppCanvasTextMeasurer::SetFont(TFont* font) {
+    if (font) canvas_->SetFont(font);
+}
+
+int TppCanvasTextMeasurer::TextWidth(const QString& text) {
+    return canvas_->TextWidth(text);
+}
+
+int TppCanvasTextMeasurer::TextHeight(const QString& text) {
+    return canvas_->TextHeight(text);
+}
+
+int TppCanvasTextMeasurer::TabbedTextWidth(const QString& text,
+                                           const std::vector<int>& tabPositions) {
+    return canvas_->GetTabbedTextExtent(text, tabPositions).cx;
+}
+
+int TppCanvasTextMeasurer::FontHeight() {
+    return canvas_->GetTextMetrics().Height;
+}
+
+void ppSetPrinterCanvasFunc(TppPrinterCanvasFunc func) {
+    printerCanvas.store(func);
+}
+
+TCanvas* ppGetPrinterCanvas(TObject* printer) {
+    if (!printer) return nullptr;
+    TppPrinterCanvasFunc f = printerCanvas.load();
+    return f ? f(printer) : nullptr;
+}
+
+std::unique_ptr<TppTextMeasurer> ppCreateTextMeasurer(TObject* printer) {
+    if (TCanvas* canvas = ppGetPrinterCanvas(printer))
+        return std::make_unique<TppCanvasTextMeasurer>(canvas, utPrinterPixels, printer);
+    return std::make_unique<TppCanvasTextMeasurer>();
+}
