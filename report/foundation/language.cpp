@@ -1,0 +1,272 @@
+#include "report/foundation/language.h"
+
+#include "report/foundation/librarytexts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+RL_DEFINE_CLASS(TppResourceManager) {}
+
+// Module identifiers stay within a 16-bit string table.
+static constexpr int MaxModuleTextNumber = 65535 - ppLanguageTextBase;
+// Module texts are read into a buffer of 1024 characters, terminator included.
+static constexpr int MaxModuleTextLength = 1023;
+
+// A loaded language module: its numbered texts, read once when it is loaded.
+class TppLanguageModule {
+public:
+    static std::unique_ptr<TppLanguageModule> Load(const QString& fileName);
+    QString Text(int number) const {
+        auto it = texts_.find(number);
+        return it == texts_.end() ? QString() : it->second;
+    }
+
+private:
+    std::map<int, QString> texts_;
+};
+
+static bool Unescape(QStringView text, QString& result) {
+    result.clear();
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\\')) {
+            result += c;
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i].unicode()) {
+        case 'n':
+            result += QLatin1Char('\n');
+            break;
+        case 't':
+            result += QLatin1Char('\t');
+            break;
+        case '\\':
+            result += QLatin1Char('\\');
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// A module that is not what it claims to be is not loaded at all, so that half a
+// translation never mixes with the program's texts; the reason goes to the log.
+std::unique_ptr<TppLanguageModule> TppLanguageModule::Load(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    const QByteArray bytes = file.readAll();
+    auto fail = [&](int line, const char* why) {
+        qWarning("Language module %s, line %d: %s; not loaded", qUtf8Printable(fileName), line,
+                 why);
+        return nullptr;
+    };
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString content = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        qWarning("Language module %s: not UTF-8 text; not loaded", qUtf8Printable(fileName));
+        return nullptr;
+    }
+
+    auto module = std::unique_ptr<TppLanguageModule>(new TppLanguageModule);
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringView line = lines[i];
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0) return fail(i + 1, "no tab after the text number");
+        bool ok = false;
+        const QStringView digits = line.left(tab);
+        const int number = digits.toInt(&ok);
+        if (!ok || number < 1 || number > MaxModuleTextNumber ||
+            !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+            return fail(i + 1, "bad text number");
+        QString text;
+        if (!Unescape(line.mid(tab + 1), text)) return fail(i + 1, "bad escape");
+        if (!module->texts_.emplace(number, text.left(MaxModuleTextLength)).second)
+            return fail(i + 1, "text number given twice");
+    }
+    return module;
+}
+
+static QString ProgramFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+}
+
+static QString DataFolder() {
+    const QString override = qEnvironmentVariable("RL_LANGUAGE_DIR");
+    if (!override.isEmpty()) return QDir::cleanPath(override);
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    // The XDG rules ignore a relative value.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/receipt-layout/languages"));
+}
+
+QStringList TppResourceManager::SearchFolders() {
+    QStringList folders{ProgramFolder()};
+    const QString data = DataFolder();
+    if (data != folders.front()) folders += data;
+    return folders;
+}
+
+TppResourceManager::TppResourceManager() = default;
+
+TppResourceManager::~TppResourceManager() = default;
+
+void TppResourceManager::BeforeDestruction() {
+    {
+        std::unique_lock guard(lock_);
+        UnloadAll();
+    }
+    inherited::BeforeDestruction();
+}
+
+void TppResourceManager::LoadEntry(TEntry& entry) {
+    QString code;
+    ppLanguageCode(language_, code);
+    const QString fileName = entry.BaseName + QLatin1Char('.') + code;
+    for (const QString& folder : SearchFolders()) {
+        const QString path = folder + QLatin1Char('/') + fileName;
+        if (!QFileInfo(path).isFile()) continue;
+        // The first module found is the one used, as with the system's own search.
+        entry.Module = TppLanguageModule::Load(path);
+        if (entry.Module) ++loadedCount_;
+        return;
+    }
+}
+
+void TppResourceManager::UnloadEntry(TEntry& entry) {
+    if (!entry.Module) return;
+    entry.Module.reset();
+    --loadedCount_;
+}
+
+void TppResourceManager::UnloadAll() {
+    for (TEntry& entry : modules_)
+        UnloadEntry(entry);
+}
+
+void TppResourceManager::LoadModules() {
+    UnloadAll();
+    for (TEntry& entry : modules_)
+        LoadEntry(entry);
+    modulesLoaded_ = true;
+}
+
+bool TppResourceManager::SetLanguage(TppLanguageType language) {
+    std::unique_lock guard(lock_);
+    const TppLanguageType old = language_;
+    language_ = language;
+    if (language_ != old) modulesLoaded_ = false;
+    if (!modulesLoaded_) LoadModules();
+    if (language_ == lgDefault || loadedCount_ > 0) return true;
+    language_ = old;
+    // Bring the previous language's translations back rather than leave the program's
+    // own texts in force under the previous language's name.
+    if (old != language) LoadModules();
+    return false;
+}
+
+void TppResourceManager::AddModule(const QString& baseName) {
+    std::unique_lock guard(lock_);
+    for (const TEntry& entry : modules_)
+        if (entry.BaseName == baseName) return;
+    modules_.push_back(TEntry{baseName, nullptr});
+    LoadEntry(modules_.back());
+}
+
+void TppResourceManager::RemoveModule(const QString& baseName) {
+    std::unique_lock guard(lock_);
+    auto it = std::find_if(modules_.begin(), modules_.end(),
+                           [&](const TEntry& entry) { return entry.BaseName == baseName; });
+    if (it == modules_.end()) return;
+    UnloadEntry(*it);
+    modules_.erase(it);
+}
+
+QStringList TppResourceManager::Modules() const {
+    std::shared_lock guard(lock_);
+    QStringList names;
+    for (const TEntry& entry : modules_)
+        names += entry.BaseName;
+    return names;
+}
+
+static QString ProgramText(int number) {
+    const auto texts = ppLibraryTexts();
+    auto it = std::lower_bound(texts.begin(), texts.end(), number,
+                               [](const TppLibraryText& t, int n) { return t.Number < n; });
+    if (it == texts.end() || it->Number != number) return QString();
+    return QString::fromUtf16(it->Text);
+}
+
+QString TppResourceManager::GetString(int identifier) const {
+    const int number = identifier - ppLanguageTextBase;
+    {
+        std::shared_lock guard(lock_);
+        if (loadedCount_ > 0) {
+            for (const TEntry& entry : modules_) {
+                if (!entry.Module) continue;
+                QString text = entry.Module->Text(number);
+                if (!text.isEmpty()) return text;
+            }
+        }
+    }
+    return ProgramText(number);
+}
+
+static TppResourceManager* resourceManager = nullptr;
+// Worker threads may ask for the first text.
+static std::mutex resourceManagerLock;
+
+TppResourceManager* ppResourceManager() {
+    std::lock_guard guard(resourceManagerLock);
+    if (!resourceManager) resourceManager = NewObject<TppResourceManager>();
+    return resourceManager;
+}
+
+void ppFreeResourceManager() {
+    std::lock_guard guard(resourceManagerLock);
+    if (!resourceManager) return;
+    resourceManager->Free();
+    resourceManager = nullptr;
+}
+
+void ppLanguageCode(TppLanguageType language, QString& result) {
+    static const char* const codes[] = {"dft", "dan", "nld", "eng", "fra", "deu", "ita",
+                                        "ptb", "ptg", "esp", "esm", "sve", "nor", "cst"};
+    const int ordinal = static_cast<int>(language);
+    if (ordinal < 0 || ordinal >= static_cast<int>(std::size(codes))) return;
+    result = QLatin1String(codes[ordinal]);
+}
+
+QString ppGetLanguageText(int n) {
+    return ppResourceManager()->GetString(ppLanguageTextBase + n);
+}
+
+QString ppPlaceholdersToFormat(const QString& text) {
+    static const char* const tokens[] = {
+        "<page>",     "<pagecount>",   "<documentname>", "<printername>", "<columnno>",
+        "<filename>", "<minbarwidth>", "<maxbarwidth>",  "<character>",   "<identifier>",
+        "<name>",     "<count>",       "<message>",      "<length>",      "<no>"};
+    QString result = text;
+    for (const char* token : tokens)
+        result.replace(QLatin1String(token), QStringLiteral("%s"), Qt::CaseSensitive);
+    return result;
+}
+
+QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args) {
+    return Format(ppPlaceholdersToFormat(ppGetLanguageText(n)), args);
+}

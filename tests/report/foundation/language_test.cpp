@@ -1,0 +1,271 @@
+#include "report/foundation/language.h"
+
+#include "platform/core/exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString sampleDir = QStringLiteral(RL_TEST_DATA "/language");
+
+// Points the data folder at a folder of the test's choosing for the test's lifetime.
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("RL_LANGUAGE_DIR");
+        hadSaved = qEnvironmentVariableIsSet("RL_LANGUAGE_DIR");
+        qputenv("RL_LANGUAGE_DIR", dir.path().toUtf8());
+        manager = NewObject<TppResourceManager>();
+    }
+    void TearDown() override {
+        manager->Free();
+        ppFreeResourceManager();
+        for (const QString& path : programFiles)
+            QFile::remove(path);
+        if (hadSaved)
+            qputenv("RL_LANGUAGE_DIR", saved);
+        else
+            qunsetenv("RL_LANGUAGE_DIR");
+    }
+    void Write(const QString& folder, const QString& name, const QByteArray& content) {
+        QFile file(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void WriteData(const QString& name, const QByteArray& content) {
+        Write(dir.path(), name, content);
+    }
+    // A module next to the program, removed again after the test.
+    void WriteProgram(const QString& name, const QByteArray& content) {
+        const QString folder = TppResourceManager::SearchFolders().front();
+        programFiles += folder + QLatin1Char('/') + name;
+        Write(folder, name, content);
+    }
+    void UseSample() {
+        ASSERT_TRUE(QFile::copy(sampleDir + QStringLiteral("/qxPrint.deu"),
+                                dir.path() + QStringLiteral("/qxPrint.deu")));
+    }
+    QString Text(int n) const { return manager->GetString(ppLanguageTextBase + n); }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    bool hadSaved = false;
+    QStringList programFiles;
+    TppResourceManager* manager = nullptr;
+};
+
+TEST(LanguageTextsTest, ProgramTextsFromTheLibraryTable) {
+    struct Case {
+        int n;
+        const char* text;
+    };
+    const Case cases[] = {
+        {4, "Calculating page <page> for report <documentname>"},
+        {16, "of"},
+        {17, "OK"},
+        {18, "Page"},
+        {189, "Detail"},
+        {274, ""}, // its wording is not known
+        {342, "Cyclic assignment of ShiftRelativeTo property."},
+        {1149, "Can't generate report. Preview is not available."},
+        {1155, "All"},
+        {0, ""},
+        {5000, ""},
+        {-43000, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ppGetLanguageText(c.n), QString::fromUtf8(c.text)) << c.n;
+    ppFreeResourceManager();
+}
+
+TEST(LanguageTextsTest, LanguageCodes) {
+    const char* const codes[] = {"dft", "dan", "nld", "eng", "fra", "deu", "ita",
+                                 "ptb", "ptg", "esp", "esm", "sve", "nor", "cst"};
+    for (int i = 0; i <= lgCustom; ++i) {
+        QString code = QStringLiteral("x");
+        ppLanguageCode(static_cast<TppLanguageType>(i), code);
+        EXPECT_EQ(code, QLatin1String(codes[i]));
+    }
+    QString code = QStringLiteral("kept");
+    ppLanguageCode(static_cast<TppLanguageType>(lgCustom + 1), code);
+    EXPECT_EQ(code, QStringLiteral("kept"));
+}
+
+TEST(LanguageTextsTest, PlaceholdersBecomeFormatFields) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Calculating page <page> for report <documentname>", "Calculating page %s for report %s"},
+        {"<page><pagecount><documentname><printername><columnno>", "%s%s%s%s%s"},
+        {"<filename><minbarwidth><maxbarwidth><character><identifier>", "%s%s%s%s%s"},
+        {"<name><count><message><length><no>", "%s%s%s%s%s"},
+        {"<page> and <page>", "%s and %s"},
+        // Unknown tokens and other cases stay.
+        {"Save <reportname> as <Page>", "Save <reportname> as <Page>"},
+        {"<no<page>>", "<no%s>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ppPlaceholdersToFormat(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
+            << c.text;
+}
+
+TEST(LanguageTextsTest, FormatLanguageText) {
+    EXPECT_EQ(ppFormatLanguageText(4, {QStringLiteral("3"), QStringLiteral("Invoice")}),
+              QStringLiteral("Calculating page 3 for report Invoice"));
+    EXPECT_EQ(ppFormatLanguageText(453, {QStringLiteral("#")}),
+              QStringLiteral("Only Code B can contain the character #"));
+    // Too few arguments is the platform's format error.
+    EXPECT_THROW(ppFormatLanguageText(4, {QStringLiteral("3")}), EConvertError);
+    ppFreeResourceManager();
+}
+
+TEST_F(LanguageTest, ModuleTextWinsAndEmptyTextDoesNotHide) {
+    UseSample();
+    manager->AddModule(QStringLiteral("qxPrint"));
+    EXPECT_EQ(manager->LoadedCount(), 0); // no qxPrint.dft
+    EXPECT_EQ(Text(16), QStringLiteral("of"));
+
+    ASSERT_TRUE(manager->SetLanguage(lgGerman));
+    EXPECT_EQ(manager->Language(), lgGerman);
+    EXPECT_EQ(manager->LoadedCount(), 1);
+    EXPECT_EQ(Text(16), QStringLiteral("von"));
+    EXPECT_EQ(Text(18), QStringLiteral("Seite"));
+    EXPECT_EQ(Text(22), QStringLiteral("Print")); // empty in the module
+    EXPECT_EQ(Text(17), QStringLiteral("OK"));    // not in the module
+    EXPECT_EQ(Text(1069), QStringLiteral("<Suchtext>"));
+    EXPECT_EQ(Text(3000), QString());
+
+    ASSERT_TRUE(manager->SetLanguage(lgDefault));
+    EXPECT_EQ(manager->LoadedCount(), 0);
+    EXPECT_EQ(Text(16), QStringLiteral("of"));
+}
+
+TEST_F(LanguageTest, GlobalManagerFormatsTranslatedText) {
+    UseSample();
+    ppResourceManager()->AddModule(QStringLiteral("qxPrint"));
+    ASSERT_TRUE(ppResourceManager()->SetLanguage(lgGerman));
+    EXPECT_EQ(ppFormatLanguageText(4, {QStringLiteral("3"), QStringLiteral("Rechnung")}),
+              QString::fromUtf8("Berechne Seite 3 für Bericht Rechnung"));
+    EXPECT_EQ(ppGetLanguageText(16), QStringLiteral("von"));
+}
+
+TEST_F(LanguageTest, ModulesAreSearchedInListOrder) {
+    WriteData(QStringLiteral("qxPrint.fra"), "16\tde\n");
+    WriteData(QStringLiteral("qxIDE.fra"), "16\tsur\n18\tPage FR\n");
+    manager->AddModule(QStringLiteral("qxPrint"));
+    manager->AddModule(QStringLiteral("qxIDE"));
+    manager->AddModule(QStringLiteral("qxPrint"));
+    EXPECT_EQ(manager->Modules(), QStringList({"qxPrint", "qxIDE"}));
+    ASSERT_TRUE(manager->SetLanguage(lgFrench));
+    EXPECT_EQ(manager->LoadedCount(), 2);
+    EXPECT_EQ(Text(16), QStringLiteral("de"));
+    EXPECT_EQ(Text(18), QStringLiteral("Page FR"));
+
+    manager->RemoveModule(QStringLiteral("qxPrint"));
+    EXPECT_EQ(manager->LoadedCount(), 1);
+    EXPECT_EQ(Text(16), QStringLiteral("sur"));
+    manager->RemoveModule(QStringLiteral("qxPrint"));
+    EXPECT_EQ(manager->Modules(), QStringList({"qxIDE"}));
+}
+
+TEST_F(LanguageTest, AddingAModuleLoadsItForTheLanguageInForce) {
+    WriteData(QStringLiteral("qxIDE.ita"), "18\tPagina\n");
+    WriteData(QStringLiteral("qxPrint.ita"), "16\tdi\n");
+    manager->AddModule(QStringLiteral("qxIDE"));
+    ASSERT_TRUE(manager->SetLanguage(lgItalian));
+    manager->AddModule(QStringLiteral("qxPrint"));
+    manager->AddModule(QStringLiteral("qxPrint"));
+    EXPECT_EQ(manager->LoadedCount(), 2);
+    EXPECT_EQ(Text(16), QStringLiteral("di"));
+}
+
+TEST_F(LanguageTest, ProgramFolderComesBeforeDataFolder) {
+    WriteProgram(QStringLiteral("rlOrderTest.sve"), "16\tav\n");
+    WriteData(QStringLiteral("rlOrderTest.sve"), "16\tdata\n18\tSida\n");
+    manager->AddModule(QStringLiteral("rlOrderTest"));
+    ASSERT_TRUE(manager->SetLanguage(lgSwedish));
+    EXPECT_EQ(manager->LoadedCount(), 1);
+    EXPECT_EQ(Text(16), QStringLiteral("av"));
+    // Only the first module found is used.
+    EXPECT_EQ(Text(18), QStringLiteral("Page"));
+}
+
+TEST_F(LanguageTest, DefaultLanguageLoadsDftModules) {
+    WriteData(QStringLiteral("qxPrint.dft"), "16\tof (dft)\n");
+    manager->AddModule(QStringLiteral("qxPrint"));
+    EXPECT_EQ(manager->LoadedCount(), 1);
+    EXPECT_EQ(Text(16), QStringLiteral("of (dft)"));
+}
+
+TEST_F(LanguageTest, FailedLanguageChangeKeepsThePreviousTranslations) {
+    UseSample();
+    manager->AddModule(QStringLiteral("qxPrint"));
+    manager->AddModule(QStringLiteral("qxIDE"));
+    ASSERT_TRUE(manager->SetLanguage(lgGerman));
+
+    EXPECT_FALSE(manager->SetLanguage(lgSpanish));
+    EXPECT_EQ(manager->Language(), lgGerman);
+    EXPECT_TRUE(manager->ModulesLoaded());
+    EXPECT_EQ(manager->LoadedCount(), 1);
+    EXPECT_EQ(Text(16), QStringLiteral("von"));
+
+    // The language in force again is not reloaded.
+    ASSERT_TRUE(manager->SetLanguage(lgGerman));
+    EXPECT_EQ(Text(18), QStringLiteral("Seite"));
+}
+
+TEST_F(LanguageTest, LanguageWithoutModules) {
+    manager->AddModule(QStringLiteral("qxPrint"));
+    manager->AddModule(QStringLiteral("qxIDE"));
+    EXPECT_FALSE(manager->SetLanguage(lgGerman));
+    EXPECT_EQ(manager->Language(), lgDefault);
+    EXPECT_TRUE(manager->SetLanguage(lgDefault));
+    // Without a single module name nothing can load either.
+    TppResourceManager* bare = NewObject<TppResourceManager>();
+    EXPECT_FALSE(bare->SetLanguage(lgGerman));
+    EXPECT_TRUE(bare->SetLanguage(lgDefault));
+    bare->Free();
+}
+
+TEST_F(LanguageTest, ModuleFormat) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool loads;
+        QString text16;
+    };
+    const Case cases[] = {
+        {"crlf", "# comment\r\n\r\n16\tvan\r\n", true, "van"},
+        {"escapes", "16\tline\\none\\ttab\\\\\n", true, "line\none\ttab\\"},
+        {"tab in text", "16\ta\tb\n", true, "a\tb"},
+        {"no final newline", "16\tvan", true, "van"},
+        {"long text cut", "16\t" + QByteArray(1500, 'x') + "\n", true,
+         QString(1023, QLatin1Char('x'))},
+        {"no tab", "16 van\n", false, "of"},
+        {"bad number", "1x6\tvan\n", false, "of"},
+        {"signed number", "+16\tvan\n", false, "of"},
+        {"zero", "0\tvan\n", false, "of"},
+        {"too big", "22536\tvan\n", false, "of"},
+        {"bad escape", "16\tC:\\temp\\x\n", false, "of"},
+        {"twice", "16\tvan\n16\tvon\n", false, "of"},
+        {"not UTF-8", "16\tv\xe9n\n", false, "of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TppResourceManager* m = NewObject<TppResourceManager>();
+        WriteData(QStringLiteral("rlFormat.nld"), c.content);
+        m->AddModule(QStringLiteral("rlFormat"));
+        EXPECT_EQ(m->SetLanguage(lgDutch), c.loads);
+        EXPECT_EQ(m->GetString(ppLanguageTextBase + 16), c.text16);
+        m->Free();
+    }
+}
+
+} // namespace
