@@ -419,3 +419,29 @@ TEST(PlainText, RemoveAll) {
 }
 
 } // namespace
+
+namespace {
+
+TCanvas* printerCanvasForTest = nullptr;
+TCanvas* FakePrinterCanvas(TObject*) {
+    return printerCanvasForTest;
+}
+
+TEST(TextMeasurer, PrinterCanvasWhenThePrinterHasOne) {
+    QImage page(10, 10, QImage::Format_RGB32);
+    TOwned<TCanvas> canvas(NewObject<TCanvas>(&page, 300, 300));
+    TOwned<TStringList> printer(NewObject<TStringList>()); // any object stands for it
+    ppSetPrinterCanvasFunc(&FakePrinterCanvas);
+    printerCanvasForTest = nullptr;
+    EXPECT_EQ(ppCreateTextMeasurer(printer.get())->Unit(), utScreenPixels); // no device context
+    printerCanvasForTest = canvas.get();
+    const auto measurer = ppCreateTextMeasurer(printer.get());
+    EXPECT_EQ(measurer->Unit(), utPrinterPixels);
+    EXPECT_EQ(measurer->Printer(), printer.get());
+    EXPECT_EQ(static_cast<TppCanvasTextMeasurer&>(*measurer).Canvas(), canvas.get());
+    EXPECT_EQ(ppCreateTextMeasurer(nullptr)->Unit(), utScreenPixels);
+    ppSetPrinterCanvasFunc(nullptr);
+    printerCanvasForTest = nullptr;
+}
+
+} // namespace
