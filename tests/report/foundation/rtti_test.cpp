@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 // A report object with published properties of every kind by-name access handles.
 class TppSample : public TppRelative {
     RL_CLASS(TppSample, TppRelative)
@@ -80,6 +83,28 @@ TEST(RTTIRegistry, ASecondByNameClassForTheSameClassIsIgnored) {
     EXPECT_EQ(TraRTTIClassRegistry::Count(), before + 1);
     ppUnRegisterRTTI(TraTppSampleRTTI::Class());
     EXPECT_EQ(TraRTTIClassRegistry::Count(), before);
+}
+
+TEST(RTTIRegistry, LookupsRunBesideRegistrations) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!stop) {
+                const TraRTTI* r =
+                    TraRTTIClassRegistry::GetRTTIClass(TppSampleChild::StaticClass());
+                if (r != TraTppSampleRTTI::Class() && r != TraTppRelativeRTTI::Class()) ++wrong;
+            }
+        });
+    for (int i = 0; i < 500; ++i) {
+        ppRegisterRTTI(TraTppSampleRTTI::Class());
+        ppUnRegisterRTTI(TraTppSampleRTTI::Class());
+    }
+    stop = true;
+    for (auto& r : readers)
+        r.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 struct Sample {
