@@ -3,6 +3,7 @@
 #include "platform/core/streams.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
+#include "platform/streaming/filer.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -549,6 +550,21 @@ void TPicture::AssignTo(TPersistent* dest) {
         return;
     }
     inherited::AssignTo(dest);
+}
+
+void TPicture::DefineProperties(TFiler* filer) {
+    // Against an ancestor only a different picture is written.
+    bool hasData = graphic_ != nullptr;
+    if (auto* ancestor = dynamic_cast<TPicture*>(filer->Ancestor())) {
+        TMemoryStream mine;
+        TMemoryStream theirs;
+        WriteData(mine);
+        ancestor->WriteData(theirs);
+        hasData = mine.Bytes() != theirs.Bytes();
+    }
+    filer->DefineBinaryProperty(
+        QStringLiteral("Data"), [this](TStream& stream) { ReadData(stream); },
+        [this](TStream& stream) { WriteData(stream); }, hasData);
 }
 
 template <class G> G* TPicture::ForceGraphic() {

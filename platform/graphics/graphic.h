@@ -184,6 +184,8 @@ public:
 
     // From a picture or a graphic (copied), or nullptr to empty it.
     void Assign(TPersistent* source) override;
+    // The binary property "Data" in the component stream (ReadData / WriteData).
+    void DefineProperties(TFiler* filer) override;
 
     TGraphic* Graphic() const { return graphic_; }
     void SetGraphic(TGraphic* value); // copies

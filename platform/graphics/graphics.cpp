@@ -179,6 +179,14 @@ QFont TFont::ToQFont() const {
     return f;
 }
 
+QFont TFont::ToQFont(int devicePixelsPerInch) const {
+    if (devicePixelsPerInch <= 0 || devicePixelsPerInch == pixelsPerInch_) return ToQFont();
+    TOwned<TFont> scaled(NewObject<TFont>());
+    scaled->SetPixelsPerInch(devicePixelsPerInch);
+    scaled->Assign(const_cast<TFont*>(this));
+    return scaled->ToQFont();
+}
+
 RL_DEFINE_CLASS(TPen) {
     b.Property("Color", &TPen::Color, &TPen::SetColor, TypeInfoTColor()).Default(clBlack);
     b.Property("Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);

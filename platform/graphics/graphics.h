@@ -75,6 +75,8 @@ public:
     // The Qt font for a device whose pixels are the ones of Height (the device's own
     // resolution belongs in PixelsPerInch); font substitutes apply through Qt.
     QFont ToQFont() const;
+    // The same point size on a device of another vertical resolution.
+    QFont ToQFont(int devicePixelsPerInch) const;
 
 private:
     TFontCharset charset_;

@@ -143,3 +143,11 @@ TEST(MulDiv, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(MulDiv(5, 1, 4), 1);    // 1.25
     EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
+
+TEST(Font, QFontForAnotherResolutionKeepsThePointSize) {
+    TOwned<TFont> f(NewObject<TFont>());
+    f->SetSize(12); // -16 at 96
+    EXPECT_EQ(f->ToQFont(96).pixelSize(), 16);
+    EXPECT_EQ(f->ToQFont(600).pixelSize(), 100);
+    EXPECT_EQ(f->ToQFont(0).pixelSize(), 16);
+}
