@@ -17,8 +17,11 @@ HEADING = re.compile(r'^# (Part [0-9.]+)')
 # N "wording" inside a line that speaks of texts
 PAIR = re.compile(r'(?<![\w.#$-])(\d{1,4}) \(?"([^"]*)"')
 # "wording" (text N) / "wording" (library text N)
-BACKREF = re.compile(r'"([^"]*)" \((?:library )?texts? (\d{1,4})\)')
-TEXT_WORD = re.compile(r'\btexts?\b', re.I)
+# (not the tail of a concatenation: "Unable to open file: " + name + "." (text 67))
+BACKREF = re.compile(r'(?<!\+ )"([^"]*)" \((?:library )?texts? (\d{1,4})\)')
+# words after which a number and a quoted wording name a library text
+LIBRARY_TEXT = re.compile(r'\blibrary texts?\b', re.I)
+TEXT_WORD = re.compile(r'\b(?:texts?|captions?|captioned|hints?)\b', re.I)
 
 
 def cells(line):
@@ -28,6 +31,7 @@ def cells(line):
 def gather(path, found):
     part = '?'
     header = None
+    intro = False
     with open(path, encoding='utf-8') as f:
         for lineno, line in enumerate(f, 1):
             m = HEADING.match(line)
@@ -43,7 +47,7 @@ def gather(path, found):
                     continue
                 for i, c in enumerate(row):
                     col = header[i] if i < len(header) else ''
-                    if 'text' not in col:
+                    if not TEXT_WORD.search(col):
                         continue
                     # number cell followed by a quoted wording cell
                     if re.fullmatch(r'\d{1,4}', c) and i + 1 < len(row):
@@ -52,15 +56,25 @@ def gather(path, found):
                             add(found, int(c), q.group(1), where, line)
                     for n, t in PAIR.findall(c):
                         add(found, int(n), t, where, line)
+                # a header such as "Caption (library text)" speaks for the whole row
+                whole_row = any(LIBRARY_TEXT.search(h) for h in header)
+                for c in row:
+                    prose(c, found, where, whole_row)
                 continue
             header = None
-            for t, n in BACKREF.findall(line):
-                add(found, int(n), t, where, line)
-            for m in PAIR.finditer(line):
-                before = line[:m.start()]
-                if not TEXT_WORD.search(before):
-                    continue
-                add(found, int(m.group(1)), m.group(2), where, line)
+            item = line.lstrip().startswith('- ')
+            if not item and line.strip():
+                # "... hints are library texts. The controls of each toolbar ...:"
+                intro = bool(LIBRARY_TEXT.search(line)) and line.rstrip().endswith(':')
+            prose(line, found, where, item and intro)
+
+
+def prose(text, found, where, any_pair=False):
+    for t, n in BACKREF.findall(text):
+        add(found, int(n), t, where, text)
+    for m in PAIR.finditer(text):
+        if any_pair or TEXT_WORD.search(text[:m.start()]):
+            add(found, int(m.group(1)), m.group(2), where, text)
 
 
 def add(found, n, text, where, line):
