@@ -1494,7 +1494,14 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     TComponent* savedCurrent = current_;
     current_ = result;
     try {
-        if (parent_) result->SetParentComponent(parent_);
+        if (parent_) {
+            // An inherited record names an existing object, which may be the parent's own
+            // ancestor: a cycle in the tree would never end.
+            int steps = 0;
+            for (TComponent* p = parent_; p && steps < 100000; p = p->GetParentComponent(), ++steps)
+                if (p == result) BadFormat();
+            result->SetParentComponent(parent_);
+        }
         if (flags & ffInline) result->SetInline(true);
         ReadDataInner(result);
         result->ExcludeState(csReading);
