@@ -1,6 +1,7 @@
 #include "report/foundation/foundation.h"
 
 #include "platform/core/classes.h"
+#include "report/foundation/language.h"
 #include "report/foundation/parameters.h"
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
@@ -25,4 +26,5 @@ void ppFoundationShutdown() {
     ppUnRegisterRTTI(TraTObjectRTTI::Class());
     UnRegisterClass(TppRelative::StaticClass());
     UnRegisterClass(TppCommunicator::StaticClass());
+    ppFreeResourceManager();
 }

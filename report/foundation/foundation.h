@@ -1,6 +1,7 @@
 #pragma once
-// Start-up and shutdown of the report foundation: registers the by-name classes of the
-// object model and the foundation's own classes, and undoes that in reverse.
+// Start-up and shutdown of the report foundation: registers the streamable and by-name
+// classes of the object model and parameters; shutdown undoes that in reverse and frees
+// the global resource manager.
 
 void ppFoundationStartup();
 void ppFoundationShutdown();
