@@ -11,6 +11,8 @@
 #include "platform/graphics/types.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
@@ -331,6 +333,17 @@ int ppGetTextHeight(TFont* font, const QString& text) {
 
 void ppSetRect(TRect& rect, int left, int top, int right, int bottom) {
     rect = TRect{left, top, right, bottom};
+}
+
+void ppGetScreenResolution(int& width, int& height) {
+    width = 1024;
+    height = 768;
+    // Only a GUI application has screens; worker processes and tests may have none.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        width = s->geometry().width();
+        height = s->geometry().height();
+    }
 }
 
 TppVarType ppCalcTypeToVarType(TppCalcType calcType) {

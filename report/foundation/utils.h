@@ -103,6 +103,8 @@ struct TRect;
 int ppGetTextWidth(TFont* font, const QString& text);
 int ppGetTextHeight(TFont* font, const QString& text);
 void ppSetRect(TRect& rect, int left, int top, int right, int bottom);
+// The primary screen's width and height in pixels; 1024 by 768 without a display.
+void ppGetScreenResolution(int& width, int& height);
 
 // The system variable a calculation type stands for (vtDate for ctCustom).
 TppVarType ppCalcTypeToVarType(TppCalcType calcType);

@@ -239,6 +239,14 @@ TEST(Utils, TextIsMeasuredWithTheFont) {
     EXPECT_EQ(ppGetTextWidth(font.get(), QString()), 0);
 }
 
+TEST(Utils, ScreenResolutionIsPositive) {
+    int width = 0;
+    int height = 0;
+    ppGetScreenResolution(width, height);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+}
+
 TEST(Utils, CollectionBaseDoesNotOwnItsItems) {
     struct Items : TppCollectionBase {
         void Add(void* p) { InnerList()->Add(p); }
