@@ -189,9 +189,14 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) RemoveFreeNotification(component);
     // Copy: a receiver may free or add components while it is told.
     std::vector<TComponent*> children = components_;
-    for (TComponent* c : children)
-        if (std::find(components_.begin(), components_.end(), c) != components_.end())
-            c->Notification(component, operation);
+    for (size_t i = 0; i < children.size(); ++i) {
+        TComponent* c = children[i];
+        // While the list is unchanged the child is at its old index; searching for every
+        // child made freeing a large owner cubic.
+        bool present = (i < components_.size() && components_[i] == c) ||
+                       std::find(components_.begin(), components_.end(), c) != components_.end();
+        if (present) c->Notification(component, operation);
+    }
 }
 
 void TComponent::RemoveFreeNotifications() {
