@@ -2,7 +2,12 @@
 
 #include "platform/core/exceptions.h"
 
+#include <QHash>
 #include <algorithm>
+
+struct TComponent::NameIndex {
+    QMultiHash<QString, TComponent*> byName;
+};
 
 RL_DEFINE_CLASS(TComponent) {
     b.Property("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
@@ -26,6 +31,8 @@ bool IsValidIdent(const QString& name) {
         if (!alpha(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9'))) return false;
     return true;
 }
+
+TComponent::~TComponent() = default;
 
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
@@ -75,12 +82,27 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::Insert(TComponent* component) {
     components_.push_back(component);
     component->owner_ = this;
+    IndexName(component, true);
 }
 
 void TComponent::Remove(TComponent* component) {
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) components_.erase(it);
+    // Owners free their components last first, so search from the end.
+    auto it = std::find(components_.rbegin(), components_.rend(), component);
+    if (it != components_.rend()) {
+        components_.erase(std::next(it).base());
+        IndexName(component, false);
+    }
     component->owner_ = nullptr;
+}
+
+void TComponent::IndexName(TComponent* component, bool add) {
+    if (component->name_.isEmpty()) return;
+    if (!names_) names_ = std::make_unique<NameIndex>();
+    QString key = component->name_.toCaseFolded();
+    if (add)
+        names_->byName.insert(key, component);
+    else
+        names_->byName.remove(key, component);
 }
 
 void TComponent::ValidateContainer(TComponent* component) {
@@ -100,10 +122,25 @@ void TComponent::DestroyComponents() {
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
-    if (name.isEmpty()) return nullptr;
-    for (TComponent* c : components_)
-        if (c->name_.compare(name, Qt::CaseInsensitive) == 0) return c;
-    return nullptr;
+    if (name.isEmpty() || !names_) return nullptr;
+    auto range = names_->byName.equal_range(name.toCaseFolded());
+    TComponent* found = nullptr;
+    int foundIndex = -1;
+    for (auto it = range.first; it != range.second; ++it) {
+        // Names are unique but for renames that bypass the checks: the first in the
+        // list wins, as a search would find it.
+        if (!found) {
+            found = it.value();
+            continue;
+        }
+        if (foundIndex < 0) foundIndex = found->ComponentIndex();
+        int index = it.value()->ComponentIndex();
+        if (index < foundIndex) {
+            found = it.value();
+            foundIndex = index;
+        }
+    }
+    return found;
 }
 
 void TComponent::SetName(const QString& name) {
@@ -118,7 +155,9 @@ void TComponent::SetName(const QString& name) {
 }
 
 void TComponent::ChangeName(const QString& newName) {
+    if (owner_) owner_->IndexName(this, false);
     name_ = newName;
+    if (owner_) owner_->IndexName(this, true);
 }
 
 void TComponent::ValidateRename(TComponent* component, const QString& curName,
@@ -176,8 +215,9 @@ void TComponent::FreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveNotification(TComponent* component) {
-    auto it = std::find(freeNotifies_.begin(), freeNotifies_.end(), component);
-    if (it != freeNotifies_.end()) freeNotifies_.erase(it);
+    // Links usually go in the reverse order they were made.
+    auto it = std::find(freeNotifies_.rbegin(), freeNotifies_.rend(), component);
+    if (it != freeNotifies_.rend()) freeNotifies_.erase(std::next(it).base());
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {

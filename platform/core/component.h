@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 enum TComponentStateFlag {
@@ -48,6 +49,7 @@ class TComponent : public TPersistent {
     RL_CLASS(TComponent, TPersistent)
 public:
     explicit TComponent(TComponent* owner);
+    ~TComponent() override;
 
     TComponent* Owner() const { return owner_; }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
@@ -120,10 +122,16 @@ protected:
 private:
     void RemoveNotification(TComponent* component);
     void RemoveFreeNotifications();
+    void IndexName(TComponent* component, bool add);
+
+    struct NameIndex;
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
+    // Owned components by folded name: owners of thousands of components look names
+    // up on every insert and rename.
+    std::unique_ptr<NameIndex> names_;
     QString name_;
     std::intptr_t tag_ = 0;
     TComponentState state_;

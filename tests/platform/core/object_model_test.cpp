@@ -308,6 +308,17 @@ TEST(ComponentNames, ValidationAndUniqueness) {
     a->SetName(QStringLiteral("PPLABEL1")); // its own name in another case
     EXPECT_EQ(owner->FindComponent(QStringLiteral("pplabel1")), a);
     EXPECT_EQ(owner->FindComponent(QStringLiteral("")), nullptr);
+    // The lookup follows renames, moves to another owner and frees.
+    b->SetName(QStringLiteral("Renamed"));
+    EXPECT_EQ(owner->FindComponent(QStringLiteral("_ok9")), nullptr);
+    EXPECT_EQ(owner->FindComponent(QStringLiteral("RENAMED")), b);
+    TOwned<TComponent> other(NewObject<TComponent>(nullptr));
+    owner->RemoveComponent(b);
+    other->InsertComponent(b);
+    EXPECT_EQ(owner->FindComponent(QStringLiteral("Renamed")), nullptr);
+    EXPECT_EQ(other->FindComponent(QStringLiteral("renamed")), b);
+    b->Free();
+    EXPECT_EQ(other->FindComponent(QStringLiteral("renamed")), nullptr);
     EXPECT_TRUE(IsValidIdent(QStringLiteral("_")));
     EXPECT_FALSE(IsValidIdent(QStringLiteral("é")));
 }
