@@ -2,6 +2,10 @@
 
 set(RL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 
+# Qt's signals/slots/emit macros would take ordinary words away from our code; UI code
+# writes Q_SIGNALS, Q_SLOTS and Q_EMIT.
+add_compile_definitions(QT_NO_KEYWORDS)
+
 if(RL_SANITIZE)
   set(RL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
                          -fno-omit-frame-pointer)
