@@ -1,6 +1,7 @@
 #include "report/foundation/foundation.h"
 
 #include "platform/core/classes.h"
+#include "report/foundation/inistorage.h"
 #include "report/foundation/language.h"
 #include "report/foundation/parameters.h"
 #include "report/foundation/relative.h"
@@ -14,9 +15,11 @@ void ppFoundationStartup() {
     ppRegisterRTTI(TraTppRelativeRTTI::Class());
     RegisterClasses({TppParameter::StaticClass(), TppParameterList::StaticClass()});
     ppRegisterRTTI(TraTppParameterListRTTI::Class());
+    ppIniStorageStartup();
 }
 
 void ppFoundationShutdown() {
+    ppIniStorageShutdown();
     ppUnRegisterRTTI(TraTppParameterListRTTI::Class());
     UnRegisterClass(TppParameterList::StaticClass());
     UnRegisterClass(TppParameter::StaticClass());
