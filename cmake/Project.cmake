@@ -35,13 +35,17 @@ function(rl_add_layer target)
   endif()
 endfunction()
 
-# rl_add_tests(<name> DEPS <targets...>)
+# rl_add_tests(<name> DEPS <targets...> [GUI] [AUTOMOC])
 # One test program per folder of tests/; every case is its own ctest entry.
 function(rl_add_tests name)
-  cmake_parse_arguments(ARG "AUTOMOC" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC;GUI" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
+  endif()
+  if(ARG_GUI)
+    # One GUI application object (with the font substitutes) for the whole program.
+    list(APPEND sources "${PROJECT_SOURCE_DIR}/tests/support/gui_environment.cpp")
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${RL_WARNINGS}

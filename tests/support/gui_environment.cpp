@@ -1,4 +1,5 @@
 // Fonts need the application object; one lives for the whole test program.
+// Test folders that draw or measure text link this file (rl_add_tests ... GUI).
 #include "platform/graphics/graphics.h"
 
 #include <QGuiApplication>
@@ -10,7 +11,7 @@ class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "platform_graphics_tests";
+        static char name[] = "tests";
         static char* argv[] = {name, nullptr};
         app_ = new QGuiApplication(argc, argv);
         InstallFontSubstitutes();
