@@ -1,0 +1,71 @@
+#pragma once
+// The page as the rest of the library sees it, in thousandths of a millimetre, and the
+// process-wide printer objects: the printer list, the shared printer and the fallback
+// entry, each made once under one lock.
+
+#include "platform/core/persistent.h"
+
+#include <QRect>
+
+class TppPrinterList;
+class TppPrinterInfo;
+class TppPrinter;
+
+class TppPageDef : public TPersistent {
+    RL_CLASS(TppPageDef, TPersistent)
+public:
+    TppPageDef() = default;
+
+    void Assign(TPersistent* source) override;
+    bool IsEqual(const TppPageDef* other) const;
+
+    // Left, top, right and bottom edges of the printable area; right and bottom are the
+    // page's less their margins.
+    QRect GetPrintableRect() const;
+    int GetPrintableHeight() const { return mmHeight_ - mmMarginTop_ - mmMarginBottom_; }
+    int GetPrintableWidth() const { return mmWidth_ - mmMarginLeft_ - mmMarginRight_; }
+
+    // In screen pixels.
+    int GetSpHeight() const;
+    int GetSpWidth() const;
+    int GetSpMarginLeft() const;
+    int GetSpMarginRight() const;
+    int GetSpMarginTop() const;
+    int GetSpMarginBottom() const;
+    int GetSpPrintableWidth() const;
+
+    int mmHeight() const { return mmHeight_; }
+    void SetmmHeight(int value) { mmHeight_ = value; }
+    int mmWidth() const { return mmWidth_; }
+    void SetmmWidth(int value) { mmWidth_ = value; }
+    int mmMarginLeft() const { return mmMarginLeft_; }
+    void SetmmMarginLeft(int value) { mmMarginLeft_ = value; }
+    int mmMarginRight() const { return mmMarginRight_; }
+    void SetmmMarginRight(int value) { mmMarginRight_ = value; }
+    int mmMarginTop() const { return mmMarginTop_; }
+    void SetmmMarginTop(int value) { mmMarginTop_ = value; }
+    int mmMarginBottom() const { return mmMarginBottom_; }
+    void SetmmMarginBottom(int value) { mmMarginBottom_ = value; }
+
+private:
+    int mmHeight_ = 0;
+    int mmWidth_ = 0;
+    int mmMarginLeft_ = 0;
+    int mmMarginRight_ = 0;
+    int mmMarginTop_ = 0;
+    int mmMarginBottom_ = 0;
+};
+
+// Made on the first call.
+TppPrinterList* ppGetPrinterList();
+// None while no real printer is installed; callers then measure with the screen.
+TppPrinter* ppGetSharedPrinter();
+// "No Printer Installed": the entry of setups that have none.
+TppPrinterInfo* ppGetNoPrinterInfo();
+// Enumerating the printers again drops the shared printer.
+void ppFreeSharedPrinter();
+
+// Registers the printer setup's by-name class and installs the printer resolution for
+// unit conversions; shutdown frees the list, the shared printer and the fallback entry.
+void ppPrintersStartup();
+void ppPrintersShutdown();
