@@ -1,0 +1,102 @@
+#include "report/foundation/fonts.h"
+
+#include "platform/core/classes.h"
+#include "platform/streaming/filer.h"
+
+#include <QFontDatabase>
+
+RL_DEFINE_CLASS(TppFont) {
+    // Streams carry the point size only.
+    b.Property("Height", &TFont::Height, &TFont::SetHeight).Stored(false);
+    b.Property("Size", &TFont::Size, &TFont::SetSize);
+}
+
+RL_DEFINE_CLASS(TppFontInfo) {}
+
+RL_DEFINE_CLASS(TppFontList) {}
+
+namespace {
+constexpr std::uint8_t FIXED_PITCH = 1;
+constexpr std::uint8_t VARIABLE_PITCH = 2;
+
+TFontCharset CharsetOf(QFontDatabase::WritingSystem ws) {
+    switch (ws) {
+    case QFontDatabase::Greek:
+        return GREEK_CHARSET;
+    case QFontDatabase::Cyrillic:
+        return RUSSIAN_CHARSET;
+    case QFontDatabase::Hebrew:
+        return HEBREW_CHARSET;
+    case QFontDatabase::Arabic:
+        return ARABIC_CHARSET;
+    case QFontDatabase::Thai:
+        return THAI_CHARSET;
+    case QFontDatabase::Vietnamese:
+        return VIETNAMESE_CHARSET;
+    case QFontDatabase::SimplifiedChinese:
+        return GB2312_CHARSET;
+    case QFontDatabase::TraditionalChinese:
+        return CHINESEBIG5_CHARSET;
+    case QFontDatabase::Japanese:
+        return SHIFTJIS_CHARSET;
+    case QFontDatabase::Korean:
+        return HANGEUL_CHARSET;
+    case QFontDatabase::Symbol:
+        return SYMBOL_CHARSET;
+    default:
+        return ANSI_CHARSET;
+    }
+}
+} // namespace
+
+TppFontList::TppFontList() {
+    SetOwnsObjects(true);
+    SetObjectDeleter([](TObject* obj) { obj->Free(); });
+    // One report per family and character set, as the platform enumerates them.
+    for (const QString& family : QFontDatabase::families()) {
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        const std::uint8_t pitch =
+            QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
+        const int reports = systems.isEmpty() ? 1 : static_cast<int>(systems.size());
+        for (int i = 0; i < reports; ++i) {
+            const TFontCharset charset =
+                systems.isEmpty() ? DEFAULT_CHARSET : CharsetOf(systems.at(i));
+            if (Count() > 0 && Get(Count() - 1).compare(family, Qt::CaseInsensitive) == 0) {
+                GetFontInfo(Count() - 1)->HasSeveralCharSets = true;
+                continue;
+            }
+            auto* info = new TppFontInfo;
+            info->FontName = family;
+            info->PitchAndFamily = pitch;
+            info->CharSet = charset;
+            AddObject(family, info);
+        }
+    }
+    Sort();
+}
+
+TppFontList::~TppFontList() = default;
+
+TppFontInfo* TppFontList::GetFontInfo(int index) const {
+    return static_cast<TppFontInfo*>(GetObject(index));
+}
+
+bool ppFindPropertyInStream(TReader& reader, const QString& name) {
+    while (!reader.EndOfList()) {
+        if (reader.ReadStr() == name) return true;
+        reader.SkipValue();
+    }
+    return false;
+}
+
+QString ppReadPropertyIdent(TReader& reader, const QString& name) {
+    const qint64 position = reader.Position();
+    struct Restore {
+        TReader& reader;
+        qint64 position;
+        ~Restore() { reader.SetPosition(position); }
+    } restore{reader, position};
+    if (!ppFindPropertyInStream(reader, name) || reader.NextValue() != vaIdent) return {};
+    const QString ident = reader.ReadIdent();
+    return ident.mid(ident.lastIndexOf(u'.') + 1);
+}
