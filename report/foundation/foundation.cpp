@@ -6,6 +6,7 @@
 #include "report/foundation/parameters.h"
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
+#include "report/foundation/sharedservices.h"
 
 void ppFoundationStartup() {
     RegisterClasses({TppCommunicator::StaticClass(), TppRelative::StaticClass()});
@@ -15,11 +16,13 @@ void ppFoundationStartup() {
     ppRegisterRTTI(TraTppRelativeRTTI::Class());
     RegisterClasses({TppParameter::StaticClass(), TppParameterList::StaticClass()});
     ppRegisterRTTI(TraTppParameterListRTTI::Class());
+    ppRegisterSharedServices();
     ppIniStorageStartup();
 }
 
 void ppFoundationShutdown() {
     ppIniStorageShutdown();
+    ppUnRegisterSharedServices();
     ppUnRegisterRTTI(TraTppParameterListRTTI::Class());
     UnRegisterClass(TppParameterList::StaticClass());
     UnRegisterClass(TppParameter::StaticClass());
