@@ -3,10 +3,12 @@
 #include "platform/core/classes.h"
 #include "report/foundation/inistorage.h"
 #include "report/foundation/language.h"
+#include "report/foundation/pagedef.h"
 #include "report/foundation/parameters.h"
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/sharedservices.h"
+#include "report/foundation/settings.h"
 
 void ppFoundationStartup() {
     RegisterClasses({TppCommunicator::StaticClass(), TppRelative::StaticClass()});
@@ -18,9 +20,13 @@ void ppFoundationStartup() {
     ppRegisterRTTI(TraTppParameterListRTTI::Class());
     ppRegisterSharedServices();
     ppIniStorageStartup();
+    ppSettingsStartup();
+    ppPrintersStartup();
 }
 
 void ppFoundationShutdown() {
+    ppPrintersShutdown();
+    ppSettingsShutdown();
     ppIniStorageShutdown();
     ppUnRegisterSharedServices();
     ppUnRegisterRTTI(TraTppParameterListRTTI::Class());
