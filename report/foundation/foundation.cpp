@@ -8,7 +8,6 @@
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/sharedservices.h"
-#include "report/foundation/settings.h"
 
 void ppFoundationStartup() {
     RegisterClasses({TppCommunicator::StaticClass(), TppRelative::StaticClass()});
@@ -20,13 +19,11 @@ void ppFoundationStartup() {
     ppRegisterRTTI(TraTppParameterListRTTI::Class());
     ppRegisterSharedServices();
     ppIniStorageStartup();
-    ppSettingsStartup();
     ppPrintersStartup();
 }
 
 void ppFoundationShutdown() {
     ppPrintersShutdown();
-    ppSettingsShutdown();
     ppIniStorageShutdown();
     ppUnRegisterSharedServices();
     ppUnRegisterRTTI(TraTppParameterListRTTI::Class());
