@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -269,4 +270,18 @@ QString ppPlaceholdersToFormat(const QString& text) {
 
 QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args) {
     return Format(ppPlaceholdersToFormat(ppGetLanguageText(n)), args);
+}
+
+QImage ppLoadBitmap(const QString& resourceName) {
+    // Resource names of the original platform ignore case and are kept in upper case.
+    if (resourceName.isEmpty() || resourceName.contains(QLatin1Char('/'))) return {};
+    for (const QString& name : {resourceName, resourceName.toUpper()}) {
+        for (const char* ext : {"", ".bmp", ".png"}) {
+            const QString path = QStringLiteral(":/bitmaps/") + name + QLatin1String(ext);
+            if (!QFileInfo(path).isFile()) continue;
+            QImage image(path);
+            if (!image.isNull()) return image;
+        }
+    }
+    return {};
 }

@@ -13,6 +13,8 @@
 #include <shared_mutex>
 #include <vector>
 
+class QImage;
+
 constexpr int ppLanguageTextBase = 43000;
 
 class TppLanguageModule;
@@ -72,3 +74,6 @@ QString ppGetLanguageText(int n);
 QString ppPlaceholdersToFormat(const QString& text);
 // Raises the platform's format errors (too few arguments).
 QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args);
+// A bitmap compiled into the program under that resource name (":/bitmaps/<name>", as
+// given or in upper case, with or without ".bmp" or ".png"); a null image when none.
+QImage ppLoadBitmap(const QString& resourceName);

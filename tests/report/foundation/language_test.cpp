@@ -2,9 +2,11 @@
 
 #include "platform/core/exceptions.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -265,6 +267,30 @@ TEST_F(LanguageTest, ModuleFormat) {
         EXPECT_EQ(m->SetLanguage(lgDutch), c.loads);
         EXPECT_EQ(m->GetString(ppLanguageTextBase + 16), c.text16);
         m->Free();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(NamedBitmaps, FoundByNameInAnyCaseAndNoneOtherwise) {
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"PPTESTGLYPH", true},    {"pptestglyph", true}, {"PPTESTGLYPH.bmp", true},
+        {"PPNOSUCHGLYPH", false}, {"", false},           {"../bitmaps/PPTESTGLYPH", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = ppLoadBitmap(QString::fromLatin1(c.name));
+        EXPECT_EQ(!image.isNull(), c.found);
+        if (c.found) {
+            EXPECT_EQ(image.size(), QSize(2, 2));
+            EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+        }
     }
 }
 
