@@ -66,6 +66,10 @@ public:
     const QString& Name() const { return name_; }
     // Names are identifiers, unique within the owner (EComponentError otherwise).
     virtual void SetName(const QString& name);
+    // The design-time position of a non-visual component: left in the low 16 bits, top in
+    // the high 16 bits; the stream stores them as "Left" and "Top".
+    std::int32_t DesignInfo() const { return designInfo_; }
+    void SetDesignInfo(std::int32_t info) { designInfo_ = info; }
     std::intptr_t Tag() const { return tag_; }
     void SetTag(std::intptr_t tag) { tag_ = tag; }
 
@@ -134,6 +138,7 @@ private:
     std::unique_ptr<NameIndex> names_;
     QString name_;
     std::intptr_t tag_ = 0;
+    std::int32_t designInfo_ = 0;
     TComponentState state_;
     TComponentStyle style_{csInheritable};
 };

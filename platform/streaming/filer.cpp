@@ -562,11 +562,37 @@ void TWriter::WriteDescendent(TComponent* component, TComponent*) {
     WriteListEnd();
 }
 
+namespace {
+// Every component stores its design position before the values its classes define.
+void DefineAllProperties(TFiler* filer, TPersistent* instance) {
+    if (auto* component = dynamic_cast<TComponent*>(instance)) {
+        auto half = [component](bool top) {
+            auto info = static_cast<std::uint32_t>(component->DesignInfo());
+            return top ? (info >> 16) : (info & 0xFFFFu);
+        };
+        auto setHalf = [component](bool top, std::int32_t value) {
+            auto info = static_cast<std::uint32_t>(component->DesignInfo());
+            auto v = static_cast<std::uint32_t>(value) & 0xFFFFu;
+            info = top ? ((info & 0xFFFFu) | (v << 16)) : ((info & 0xFFFF0000u) | v);
+            component->SetDesignInfo(static_cast<std::int32_t>(info));
+        };
+        for (bool top : {false, true}) {
+            filer->DefineProperty(
+                top ? QStringLiteral("Top") : QStringLiteral("Left"),
+                [setHalf, top](TReader& r) { setHalf(top, r.ReadInteger()); },
+                [half, top](TWriter& w) { w.WriteInteger(static_cast<std::int32_t>(half(top))); },
+                half(top) != 0);
+        }
+    }
+    instance->DefineProperties(filer);
+}
+} // namespace
+
 void TWriter::WriteProperties(TPersistent* instance) {
     NestGuard guard(depth_, true);
     for (const TPropInfo* prop : instance->ClassType()->Properties())
         WriteProperty(instance, prop);
-    instance->DefineProperties(this);
+    DefineAllProperties(this, instance);
 }
 
 QString TWriter::ComponentReferenceName(TComponent* component) const {
@@ -1352,7 +1378,7 @@ void TReader::ReadPropertyInner(TPersistent* instance, const QString& path) {
     definedName_ = last;
     definedDone_ = false;
     try {
-        target->DefineProperties(this);
+        DefineAllProperties(this, target);
     } catch (...) {
         definedName_ = savedName;
         definedDone_ = savedDone;

@@ -256,3 +256,24 @@ TEST_F(StreamTree, LookAheadAndOldLengths) {
 }
 
 } // namespace
+
+TEST_F(StreamTree, DesignPositionTravelsAsLeftAndTopWhenSet) {
+    TOwned<TSampleRoot> root(NewObject<TSampleRoot>(nullptr));
+    TSampleNode* placed = Node(root.get(), "Placed");
+    placed->SetDesignInfo((465 << 16) | 192);
+    TSampleNode* topOnly = Node(root.get(), "TopOnly");
+    topOnly->SetDesignInfo(8 << 16);
+    Node(root.get(), "Unplaced");
+    QByteArray binary = WriteBinary(root.get());
+    QByteArray text = BinaryToText(binary);
+    EXPECT_TRUE(text.contains("Left = 192\r\n    Top = 465\r\n")) << text.constData();
+    EXPECT_FALSE(text.contains("Left = 0")) << text.constData();
+    EXPECT_EQ(text.count("Left ="), 1);
+
+    TOwned<TSampleRoot> copy(NewObject<TSampleRoot>(nullptr));
+    TBytesStream in(binary);
+    ReadComponentFromStream(in, copy.get());
+    EXPECT_EQ(Find(copy.get(), "Placed")->DesignInfo(), (465 << 16) | 192);
+    EXPECT_EQ(Find(copy.get(), "TopOnly")->DesignInfo(), 8 << 16);
+    EXPECT_EQ(Find(copy.get(), "Unplaced")->DesignInfo(), 0);
+}
