@@ -1,0 +1,249 @@
+#include "report/foundation/ppforms.h"
+
+#include "platform/core/classes.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/timers.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <vector>
+
+// Two forms a dialog module might register for the print dialog.
+class TFirstPrintForm : public TppCustomPrintDialog {
+    RL_CLASS(TFirstPrintForm, TppCustomPrintDialog)
+public:
+    explicit TFirstPrintForm(TComponent* owner) : TppCustomPrintDialog(owner) {}
+    TppBackgroundPrintSettings* GetBackgroundPrintSettings() override { return nullptr; }
+    void SetBackgroundPrintActive(bool) override {}
+    void SetBackgroundPrintSettings(TppBackgroundPrintSettings*) override {}
+    void InitDialog() override {}
+};
+
+class TSecondPrintForm : public TFirstPrintForm {
+    RL_CLASS(TSecondPrintForm, TFirstPrintForm)
+public:
+    explicit TSecondPrintForm(TComponent* owner) : TFirstPrintForm(owner) {}
+};
+
+class TTestCancelForm : public TppCustomCancelDialog {
+    RL_CLASS(TTestCancelForm, TppCustomCancelDialog)
+public:
+    explicit TTestCancelForm(TComponent* owner) : TppCustomCancelDialog(owner) {}
+    void PrintProgressChanged() override { shown.push_back(PrintProgress()); }
+    std::vector<QString> shown;
+};
+
+// Records the hooks in the order they fire.
+class THookForm : public TppForm {
+    RL_CLASS(THookForm, TppForm)
+public:
+    explicit THookForm(TComponent* owner) : TppForm(owner) {}
+    void LanguageChanged() override { log.push_back("language"); }
+    void ReportAssigned() override { log.push_back("report"); }
+    std::vector<std::string> log;
+};
+
+RL_DEFINE_CLASS(TFirstPrintForm) {}
+RL_DEFINE_CLASS(TSecondPrintForm) {}
+RL_DEFINE_CLASS(TTestCancelForm) {}
+RL_DEFINE_CLASS(THookForm) {}
+
+namespace {
+
+// Every message box fails the test unless the test answers it.
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr)
+            << "forms need the widget application object";
+        previous_ = TMessageService::SetHandler([this](const TMessageRequest& r) {
+            if (!answering_) ADD_FAILURE() << "unexpected message box: " << r.Text.toStdString();
+            boxes.push_back(r);
+            return mrOk;
+        });
+    }
+    void TearDown() override {
+        TMessageService::SetHandler(previous_);
+        ppUnRegisterDialogForm(TppCustomPrintDialog::StaticClass());
+    }
+    void AnswerBoxes() { answering_ = true; }
+
+    std::vector<TMessageRequest> boxes;
+
+private:
+    TMessageHandler previous_;
+    bool answering_ = false;
+};
+
+TEST_F(FormsTest, LastRegistrationWinsAndTheFirstLeavesTheClassRegistry) {
+    ppRegisterDialogForm(TppCustomPrintDialog::StaticClass(), TFirstPrintForm::StaticClass());
+    EXPECT_EQ(ppFindDialogForm(TppCustomPrintDialog::StaticClass()),
+              TFirstPrintForm::StaticClass());
+    EXPECT_EQ(GetClass(QStringLiteral("TFirstPrintForm")), TFirstPrintForm::StaticClass());
+
+    ppRegisterDialogForm(TppCustomPrintDialog::StaticClass(), TSecondPrintForm::StaticClass());
+    EXPECT_EQ(ppFindDialogForm(TppCustomPrintDialog::StaticClass()),
+              TSecondPrintForm::StaticClass());
+    EXPECT_EQ(GetClass(QStringLiteral("TFirstPrintForm")), nullptr);
+    EXPECT_EQ(GetClass(QStringLiteral("TSecondPrintForm")), TSecondPrintForm::StaticClass());
+
+    // The caller makes the form through the class.
+    TOwned<TObject> form(ppFindDialogForm(TppCustomPrintDialog::StaticClass())->Create(nullptr));
+    EXPECT_EQ(form->ClassType(), TSecondPrintForm::StaticClass());
+
+    ppUnRegisterDialogForm(TppCustomPrintDialog::StaticClass());
+    EXPECT_EQ(ppFindDialogForm(TppCustomPrintDialog::StaticClass()), nullptr);
+    EXPECT_EQ(GetClass(QStringLiteral("TSecondPrintForm")), nullptr);
+}
+
+TEST_F(FormsTest, AbstractClassWithoutAFormFindsNone) {
+    const TClass abstracts[] = {TppCustomPreviewer::StaticClass(),
+                                TppCustomAutoSearchDialog::StaticClass(),
+                                TppCustomNoDataDialog::StaticClass(),
+                                TppCustomAboutDialog::StaticClass(),
+                                TppCustomTemplateDialog::StaticClass(),
+                                TppCustomTemplateErrorDialog::StaticClass(),
+                                nullptr};
+    for (TClass cls : abstracts)
+        EXPECT_EQ(ppFindDialogForm(cls), nullptr);
+    // Unregistering what was never registered changes nothing.
+    ppUnRegisterDialogForm(TppCustomAboutDialog::StaticClass());
+    ppUnRegisterDialogForm(nullptr);
+    EXPECT_TRUE(TppCustomCancelDialog::StaticClass()->IsAbstract());
+}
+
+TEST_F(FormsTest, ShowWarningClearsTheModalResult) {
+    AnswerBoxes();
+    TOwned<TppForm> form(NewObject<TppForm>(nullptr));
+    form->SetModalResult(mrOk);
+    form->ShowWarning(QStringLiteral("Enter a page number."));
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, mtWarning);
+    EXPECT_EQ(boxes[0].Buttons, TMsgDlgButtons{mbOK});
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("Enter a page number."));
+}
+
+TEST_F(FormsTest, HooksAndSetters) {
+    TOwned<THookForm> form(NewObject<THookForm>(nullptr));
+    TOwned<TComponent> report(NewObject<TComponent>(nullptr));
+    int activated = 0, callbacks = 0, queried = 0;
+    form->OnActivateHook = TNotifyEvent::FromFunction([&](TObject*) { ++activated; });
+    form->OnCallback = TNotifyEvent::FromFunction([&](TObject*) { ++callbacks; });
+    form->OnCloseQueryHook = TNotifyEvent::FromFunction([&](TObject*) { ++queried; });
+    form->SetReport(report.get());
+    form->SetLanguageIndex(lgGerman);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"report", "language"}));
+    EXPECT_EQ(form->LanguageIndex(), lgGerman);
+    form->FireCallback();
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_EQ(queried, 1);
+    form->Show();
+    form->Activate();
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(Screen()->ActiveForm(), form.get());
+    // The report going clears the link.
+    report.reset();
+    EXPECT_EQ(form->Report(), nullptr);
+
+    bool destroyed = false;
+    form->OnDestroyHook = TNotifyEvent::FromFunction([&](TObject*) { destroyed = true; });
+    form.reset();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(FormsTest, ScalingAndCentring) {
+    TOwned<TppForm> form(NewObject<TppForm>(nullptr));
+    const int saved = Screen()->PixelsPerInch();
+    Screen()->SetPixelsPerInch(120);
+    EXPECT_EQ(form->ScaleToScreen(100), 125);
+    EXPECT_EQ(form->ScaleToForm(125), 100);
+    Screen()->SetPixelsPerInch(saved);
+
+    form->SetClientWidth(301);
+    form->SetClientHeight(200);
+    int left = 0, top = 0;
+    form->GetCenteredPosition(left, top);
+    EXPECT_EQ(left, static_cast<int>(Screen()->Width() / 2.0 - 150.5));
+    EXPECT_EQ(top, Screen()->Height() / 2 - 100);
+}
+
+TEST_F(FormsTest, ExitActiveEditTakesTheTypedValue) {
+    TOwned<TppForm> form(NewObject<TppForm>(nullptr));
+    auto* edit = new QLineEdit(form->Widget());
+    int exits = 0;
+    QWidget* next = edit;
+    form->SetExitHandler(edit, [&](QWidget*, QWidget* n) {
+        ++exits;
+        next = n;
+    });
+    form->ExitActiveEdit(); // nothing focused yet
+    EXPECT_EQ(exits, 0);
+    form->Show();
+    form->SetActiveControl(edit);
+    form->ExitActiveEdit();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(next, nullptr);
+}
+
+TEST_F(FormsTest, CancelDialogTimerStartsTheJobOnceWhileModal) {
+    TOwned<TTestCancelForm> dialog(NewObject<TTestCancelForm>(nullptr));
+    ASSERT_NE(dialog->Timer(), nullptr);
+    EXPECT_FALSE(dialog->Timer()->Enabled());
+    EXPECT_EQ(dialog->Timer()->Interval(), 10);
+    EXPECT_FALSE(dialog->AllowPrintCancel);
+
+    int started = 0;
+    bool modalAtStart = false;
+    qint64 startedAfter = -1;
+    QElapsedTimer clock;
+    dialog->OnStartTimer = TNotifyEvent::FromFunction([&](TObject*) {
+        ++started;
+        startedAfter = clock.elapsed();
+        modalAtStart = dialog->Modal();
+        dialog->SetPrintProgress(QStringLiteral("Accessing data..."));
+        // The job ends later; the dialog stays up meanwhile.
+        QTimer::singleShot(100, [&] { dialog->SetModalResult(mrOk); });
+    });
+    clock.start();
+    EXPECT_EQ(dialog->ShowModalWithTimer(), mrOk);
+    EXPECT_TRUE(dialog->ModalFlag());
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(modalAtStart);
+    EXPECT_GE(startedAfter, 5);
+    EXPECT_FALSE(dialog->Timer()->Enabled());
+    EXPECT_EQ(dialog->shown, std::vector<QString>{QStringLiteral("Accessing data...")});
+    // Never again.
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 60)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(FormsTest, ModelessCancelDialogGivesBackTheDisabledForm) {
+    TOwned<TppForm> main(NewObject<TppForm>(nullptr));
+    main->Show();
+    main->Activate();
+    TOwned<TTestCancelForm> dialog(NewObject<TTestCancelForm>(nullptr));
+    dialog->Show();
+    dialog->Activate();
+    EXPECT_EQ(dialog->ActiveFormAtShow(), main.get());
+    main->SetEnabled(false);
+    dialog->Hide();
+    EXPECT_TRUE(main->Enabled());
+    EXPECT_EQ(Screen()->ActiveForm(), main.get());
+
+    // A remembered form that goes is forgotten.
+    dialog->Show();
+    main.reset();
+    EXPECT_EQ(dialog->ActiveFormAtShow(), nullptr);
+    dialog->Hide();
+}
+
+} // namespace
