@@ -1,13 +1,16 @@
 #include "report/foundation/foundation.h"
 
 #include "platform/core/classes.h"
+#include "report/foundation/componentdesigner.h"
 #include "report/foundation/inistorage.h"
 #include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/parameters.h"
+#include "report/foundation/ppforms.h"
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/sharedservices.h"
+#include "report/foundation/settings.h"
 
 void ppFoundationStartup() {
     RegisterClasses({TppCommunicator::StaticClass(), TppRelative::StaticClass()});
@@ -19,11 +22,15 @@ void ppFoundationStartup() {
     ppRegisterRTTI(TraTppParameterListRTTI::Class());
     ppRegisterSharedServices();
     ppIniStorageStartup();
+    ppSettingsStartup();
     ppPrintersStartup();
 }
 
 void ppFoundationShutdown() {
     ppPrintersShutdown();
+    ppSettingsShutdown();
+    ppFreeDesignerRegistrationList();
+    ppFormsShutdown();
     ppIniStorageShutdown();
     ppUnRegisterSharedServices();
     ppUnRegisterRTTI(TraTppParameterListRTTI::Class());
