@@ -89,7 +89,9 @@ std::atomic<TppPrinterList*> printerList{nullptr};
 std::atomic<TppPrinter*> sharedPrinter{nullptr};
 std::atomic<TppPrinterInfo*> noPrinterInfo{nullptr};
 
-int PrinterResolution(TObject* printer, int axis) {
+} // namespace
+
+int ppPrinterResolution(TObject* printer, int axis) {
     auto* p = dynamic_cast<TppCustomPrinter*>(printer);
     if (!p) return 0;
     int x = 0;
@@ -97,8 +99,6 @@ int PrinterResolution(TObject* printer, int axis) {
     p->GetPixelsPerInch(x, y);
     return axis == 0 ? x : y;
 }
-
-} // namespace
 
 TppPrinterList* ppGetPrinterList() {
     if (TppPrinterList* list = printerList.load()) return list;
@@ -132,7 +132,7 @@ TppPrinterInfo* ppGetNoPrinterInfo() {
 void ppPrintersStartup() {
     RegisterClasses({TppPageDef::StaticClass(), TppPrinterSetup::StaticClass()});
     ppRegisterRTTI(TraTppPrinterSetupRTTI::Class());
-    ppSetPrinterResolutionFunc(&PrinterResolution);
+    ppSetPrinterResolutionFunc(&ppPrinterResolution);
 }
 
 void ppPrintersShutdown() {

@@ -62,6 +62,9 @@ TppPrinterList* ppGetPrinterList();
 TppPrinter* ppGetSharedPrinter();
 // "No Printer Installed": the entry of setups that have none.
 TppPrinterInfo* ppGetNoPrinterInfo();
+// A printer object's pixels per inch along axis; 0 for anything else. Start-up installs it
+// for the unit conversions.
+int ppPrinterResolution(TObject* printer, int axis);
 // Enumerating the printers again drops the shared printer.
 void ppFreeSharedPrinter();
 
