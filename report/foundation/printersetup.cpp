@@ -561,7 +561,9 @@ void TppPrinterSetup::DefineProperties(TFiler* filer) {
         bool has = !ancestor || (ancestor->pageDef_->*e.Get)() != value;
         filer->DefineProperty(
             QString::fromLatin1(e.Name),
-            [this, set = e.Set](TReader& reader) { (pageDef_->*set)(ppReadMMValue(reader)); },
+            [page = pageDef_, set = e.Set](TReader& reader) {
+                (page->*set)(ppReadMMValue(reader));
+            },
             [value](TWriter& writer) { writer.WriteInteger(static_cast<std::int32_t>(value)); },
             has);
     }
