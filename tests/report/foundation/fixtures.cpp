@@ -2,7 +2,9 @@
 
 #include "report/foundation/foundation.h"
 
-#include <QGuiApplication>
+#include "platform/ui/application.h"
+
+#include <QApplication>
 #include <gtest/gtest.h>
 
 RL_DEFINE_CLASS(TppProbe) {}
@@ -20,23 +22,25 @@ namespace {
 class FoundationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        // Text is measured with fonts, which need the application object.
-        if (!QGuiApplication::instance()) {
+        // Text is measured with fonts and forms are windows: both need the widget
+        // application object.
+        if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "report_foundation_tests";
             static char* argv[] = {name, nullptr};
-            app_ = new QGuiApplication(argc, argv);
+            app_ = new QApplication(argc, argv);
         }
         ppFoundationStartup();
     }
     void TearDown() override {
+        FreeApplication(); // forms go before the library and the QApplication
         ppFoundationShutdown();
         delete app_;
         app_ = nullptr;
     }
 
 private:
-    QGuiApplication* app_ = nullptr;
+    QApplication* app_ = nullptr;
 };
 [[maybe_unused]] auto* const environment =
     ::testing::AddGlobalTestEnvironment(new FoundationEnvironment);
