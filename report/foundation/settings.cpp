@@ -67,7 +67,7 @@ RL_DEFINE_CLASS(TppPDFSettings) {
     using S = TppPDFSettings;
     b.Property("Author", &S::Author, &S::SetAuthor);
     b.Property("CompressionLevel", &S::CompressionLevel, &S::SetCompressionLevel)
-        .Default(clDefault);
+        .Default(TppCompressionLevel::clDefault);
     b.Property("Keywords", &S::Keywords, &S::SetKeywords);
     b.Property("OpenPDFFile", &S::OpenPDFFile, &S::SetOpenPDFFile).Default(false);
     b.Property("ScaleImages", &S::ScaleImages, &S::SetScaleImages).Default(true);

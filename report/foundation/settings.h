@@ -149,7 +149,7 @@ public:
 
 private:
     QString author_;
-    TppCompressionLevel compressionLevel_ = clDefault;
+    TppCompressionLevel compressionLevel_ = TppCompressionLevel::clDefault;
     QString keywords_;
     bool openPDFFile_ = false;
     bool scaleImages_ = true;

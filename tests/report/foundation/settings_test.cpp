@@ -239,14 +239,14 @@ TEST(BackgroundPrintSettings, ActiveOnlyWhileEnabled) {
 TEST(PDFSettings, DefaultsAssignAndStream) {
     TOwned<TSettingsHolder> holder(NewObject<TSettingsHolder>(nullptr));
     TppPDFSettings* pdf = holder->PDFSettings();
-    EXPECT_EQ(pdf->CompressionLevel(), clDefault);
+    EXPECT_EQ(pdf->CompressionLevel(), TppCompressionLevel::clDefault);
     EXPECT_TRUE(pdf->ScaleImages());
     EXPECT_FALSE(TextForm(holder.get()).contains(QStringLiteral("PDFSettings")));
     pdf->SetAuthor(QStringLiteral("A"));
     pdf->SetTitle(QStringLiteral("T"));
     pdf->SetSubject(QStringLiteral("S"));
     pdf->SetKeywords(QStringLiteral("K"));
-    pdf->SetCompressionLevel(clMax);
+    pdf->SetCompressionLevel(TppCompressionLevel::clMax);
     pdf->SetOpenPDFFile(true);
     pdf->SetScaleImages(false);
     TOwned<TSettingsHolder> copy = RoundTrip(holder.get());
@@ -255,7 +255,7 @@ TEST(PDFSettings, DefaultsAssignAndStream) {
     EXPECT_EQ(c->Title(), QStringLiteral("T"));
     EXPECT_EQ(c->Subject(), QStringLiteral("S"));
     EXPECT_EQ(c->Keywords(), QStringLiteral("K"));
-    EXPECT_EQ(c->CompressionLevel(), clMax);
+    EXPECT_EQ(c->CompressionLevel(), TppCompressionLevel::clMax);
     EXPECT_TRUE(c->OpenPDFFile());
     EXPECT_FALSE(c->ScaleImages());
 }

@@ -13,7 +13,9 @@ TEST(SharedTypes, EnumerationsKeepTheirStoredNamesAndOrder) {
     EXPECT_EQ(dataType->EnumName(dtGUID), QStringLiteral("dtGUID"));
     EXPECT_EQ(TypeInfoOf<TppUnitType>()->EnumValue(QStringLiteral("utinches")), utInches);
     EXPECT_EQ(TypeInfoOf<TppLanguageType>()->EnumName(lgCustom), QStringLiteral("lgCustom"));
-    EXPECT_EQ(TypeInfoOf<TppCompressionLevel>()->EnumName(clDefault), QStringLiteral("clDefault"));
+    EXPECT_EQ(TypeInfoOf<TppCompressionLevel>()->EnumName(
+                  static_cast<int>(TppCompressionLevel::clDefault)),
+              QStringLiteral("clDefault"));
     EXPECT_EQ(TypeInfoOf<TppShowComponent>()->EnumNames.size(), 20);
     EXPECT_EQ(TypeInfoOf<TppShowComponents>()->Name, QStringLiteral("TppShowComponents"));
 }
