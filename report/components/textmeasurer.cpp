@@ -1,6 +1,8 @@
 #include "report/components/textmeasurer.h"
 
 #include "platform/graphics/canvas.h"
+#include "report/foundation/papers.h"
+#include "report/foundation/printer.h"
 
 #include <atomic>
 
@@ -44,8 +46,13 @@ void ppSetPrinterCanvasFunc(TppPrinterCanvasFunc func) {
 
 TCanvas* ppGetPrinterCanvas(TObject* printer) {
     if (!printer) return nullptr;
-    TppPrinterCanvasFunc f = printerCanvas.load();
-    return f ? f(printer) : nullptr;
+    if (TppPrinterCanvasFunc f = printerCanvas.load()) return f(printer);
+    // A real printer measures on its own canvas; the screen entry has no device.
+    auto* p = dynamic_cast<TppCustomPrinter*>(printer);
+    if (!p) return nullptr;
+    TppPrinterInfo* info = p->GetPrinterInfo();
+    if (!info || info->IsScreen()) return nullptr;
+    return p->GetCanvas();
 }
 
 std::unique_ptr<TppTextMeasurer> ppCreateTextMeasurer(TObject* printer) {

@@ -53,8 +53,8 @@ private:
     TObject* printer_;
 };
 
-// The printer objects install this: the canvas of a printer that has a device context,
-// else none.
+// Replaces how a printer's canvas is found (tests use it). Without it, a printer that is
+// not the screen measures on its own canvas.
 using TppPrinterCanvasFunc = TCanvas* (*)(TObject* printer);
 void ppSetPrinterCanvasFunc(TppPrinterCanvasFunc func);
 TCanvas* ppGetPrinterCanvas(TObject* printer);

@@ -3,7 +3,11 @@
 #include "platform/core/lists.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
+#include "platform/printing/fakespooler.h"
 #include "report/components/textmeasurer.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
+#include "report/foundation/printer.h"
 #include "report/foundation/units.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +446,33 @@ TEST(TextMeasurer, PrinterCanvasWhenThePrinterHasOne) {
     EXPECT_EQ(ppCreateTextMeasurer(nullptr)->Unit(), utScreenPixels);
     ppSetPrinterCanvasFunc(nullptr);
     printerCanvasForTest = nullptr;
+}
+
+TEST(TextMeasurer, RealPrinterMeasuresOnItsOwnCanvasAndTheScreenDoesNot) {
+    TFakeSpooler spooler;
+    TFakePrinter& office = spooler.AddPrinter(QStringLiteral("Office"));
+    office.PaperNames = {QStringLiteral("A4")};
+    office.PaperNumbers = {9};
+    office.PaperSizes = {{2100, 2970}};
+    office.Metrics.LogPixelsX = 600;
+    office.Metrics.LogPixelsY = 600;
+    spooler.SetDefaultPrinter(QStringLiteral("Office"));
+    {
+        TSpoolerOverride swap(spooler);
+        ppGetPrinterList()->Refresh();
+        TOwned<TppPrinter> printer(NewObject<TppPrinter>());
+        const auto measurer = ppCreateTextMeasurer(printer.get());
+        EXPECT_EQ(measurer->Unit(), utPrinterPixels);
+        EXPECT_EQ(static_cast<TppCanvasTextMeasurer&>(*measurer).Canvas(), printer->GetCanvas());
+    }
+    TFakeSpooler none;
+    {
+        TSpoolerOverride swap(none);
+        ppGetPrinterList()->Refresh();
+        TOwned<TppPrinter> screen(NewObject<TppPrinter>());
+        EXPECT_EQ(ppCreateTextMeasurer(screen.get())->Unit(), utScreenPixels);
+    }
+    ppGetPrinterList()->Refresh();
 }
 
 } // namespace
