@@ -4,5 +4,10 @@
 
 #include "platform/core/typeinfo.h"
 
-enum class TppCompressionLevel { clNone, clFastest, clDefault, clMax };
+enum class TppCompressionLevel {
+    clNone,
+    clFastest,
+    clDefault,
+    clMax
+};
 RL_ENUM_TYPE(TppCompressionLevel, "clNone", "clFastest", "clDefault", "clMax");

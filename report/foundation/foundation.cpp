@@ -9,8 +9,8 @@
 #include "report/foundation/ppforms.h"
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
-#include "report/foundation/sharedservices.h"
 #include "report/foundation/settings.h"
+#include "report/foundation/sharedservices.h"
 
 void ppFoundationStartup() {
     RegisterClasses({TppCommunicator::StaticClass(), TppRelative::StaticClass()});
