@@ -1,0 +1,221 @@
+#include "platform/ui/controls.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/core/threads.h"
+#include "platform/ui/forms.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+
+RL_DEFINE_CLASS(TControl) {
+    b.Property("Left", &TControl::Left, &TControl::SetLeft);
+    b.Property("Top", &TControl::Top, &TControl::SetTop);
+    b.Property("Width", &TControl::Width, &TControl::SetWidth);
+    b.Property("Height", &TControl::Height, &TControl::SetHeight);
+    b.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+    b.Property("Hint", &TControl::Hint, &TControl::SetHint);
+    b.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+}
+
+RL_DEFINE_CLASS(TWinControl) {}
+
+namespace {
+
+// The plain widget of a windowed control: lets the control paint after it.
+class TControlWidget : public QWidget {
+public:
+    TControlWidget(TWinControl* control, QWidget* parent) : QWidget(parent), control_(control) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        control_->PaintAfter(this);
+    }
+
+private:
+    TWinControl* control_;
+};
+
+} // namespace
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() = default;
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == this)
+        throw EInvalidOperation(QStringLiteral("A control cannot be its own parent"));
+    for (TWinControl* p = parent; p; p = p->Parent())
+        if (p == this)
+            throw EInvalidOperation(QStringLiteral("A control cannot be the parent of its parent"));
+    if (parent == parent_ && (!parent || !parentForm_)) return;
+    if (parentForm_) {
+        parentForm_->RemoveFreeNotification(this);
+        parentForm_ = nullptr;
+    }
+    if (parent_) parent_->RemoveControl(this);
+    parent_ = parent;
+    if (parent_) parent_->InsertControl(this);
+    ParentChanged();
+}
+
+void TControl::SetParentForm(TForm* form) {
+    if (form == parentForm_ && !parent_) return;
+    if (parent_) {
+        parent_->RemoveControl(this);
+        parent_ = nullptr;
+    }
+    if (parentForm_) parentForm_->RemoveFreeNotification(this);
+    parentForm_ = form;
+    if (parentForm_) parentForm_->FreeNotification(this);
+    ParentChanged();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    BoundsChanged();
+}
+
+void TControl::SetVisible(bool value) {
+    if (visible_ == value) return;
+    visible_ = value;
+    StateChanged();
+}
+
+void TControl::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    StateChanged();
+}
+
+void TControl::SetHint(const QString& value) {
+    if (hint_ == value) return;
+    hint_ = value;
+    StateChanged();
+}
+
+TComponent* TControl::GetParentComponent() const {
+    if (parent_) return parent_;
+    return parentForm_;
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+    if (auto* control = dynamic_cast<TWinControl*>(parent))
+        SetParent(control);
+    else if (auto* form = dynamic_cast<TForm*>(parent))
+        SetParentForm(form);
+    else if (!parent)
+        SetParent(nullptr);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && component == parentForm_) {
+        parentForm_ = nullptr;
+        ParentChanged();
+    }
+}
+
+void TControl::BeforeDestruction() {
+    if (parent_) {
+        parent_->RemoveControl(this);
+        parent_ = nullptr;
+    }
+    if (parentForm_) {
+        parentForm_->RemoveFreeNotification(this);
+        parentForm_ = nullptr;
+    }
+    inherited::BeforeDestruction();
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() = default;
+
+void TWinControl::BeforeDestruction() {
+    // A windowed control takes the controls it holds with it, as the platform does.
+    while (!controls_.empty()) {
+        TControl* child = controls_.back();
+        RemoveControl(child);
+        child->parent_ = nullptr;
+        child->Free();
+    }
+    inherited::BeforeDestruction();
+    delete widget_.data();
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    controls_.push_back(control);
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
+    for (TControl* control : controls_)
+        if (control->Owner() == root) proc(control);
+}
+
+QWidget* TWinControl::ParentWidget() {
+    if (Parent()) return Parent()->Widget();
+    if (ParentForm()) return ParentForm()->Widget();
+    return nullptr;
+}
+
+QWidget* TWinControl::Widget() {
+    if (widget_) return widget_.data();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw EInvalidOperation(
+            QStringLiteral("%1: no application object for the window").arg(ClassName()));
+    if (!IsMainThread())
+        throw EInvalidOperation(
+            QStringLiteral("%1: windows can only be made on the main thread").arg(ClassName()));
+    widget_ = CreateWidget(ParentWidget());
+    InitWidget(widget_.data());
+    return widget_.data();
+}
+
+QWidget* TWinControl::CreateWidget(QWidget* parentWidget) {
+    return new TControlWidget(this, parentWidget);
+}
+
+void TWinControl::InitWidget(QWidget* widget) {
+    widget->setGeometry(Left(), Top(), Width(), Height());
+    widget->setEnabled(Enabled());
+    widget->setToolTip(Hint());
+    // A control without a container stays hidden: it would be a window of its own.
+    widget->setVisible(Visible() && widget->parentWidget());
+}
+
+void TWinControl::Repaint() {
+    if (widget_) widget_->repaint();
+}
+
+void TWinControl::PaintAfter(QPaintDevice*) {}
+
+void TWinControl::BoundsChanged() {
+    if (widget_) widget_->setGeometry(Left(), Top(), Width(), Height());
+}
+
+void TWinControl::StateChanged() {
+    if (!widget_) return;
+    widget_->setEnabled(Enabled());
+    widget_->setToolTip(Hint());
+    widget_->setVisible(Visible() && widget_->parentWidget());
+}
+
+void TWinControl::ParentChanged() {
+    if (!widget_) return;
+    widget_->setParent(ParentWidget());
+    InitWidget(widget_.data());
+}

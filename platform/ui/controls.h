@@ -1,0 +1,133 @@
+#pragma once
+// Controls: components placed on a parent with bounds in the parent's pixels. A windowed
+// control holds a Qt widget made lazily on the main thread, inside its parent's widget.
+// Forms are not windowed controls here; a control takes a form as its container through
+// SetParentForm (or SetParentComponent while streaming).
+
+#include "platform/core/component.h"
+#include "platform/core/events.h"
+
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QPaintDevice;
+class QWidget;
+class TForm;
+class TWinControl;
+
+struct TControlRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    friend bool operator==(const TControlRect&, const TControlRect&) = default;
+};
+
+class TControl : public TComponent {
+    RL_CLASS(TControl, TComponent)
+public:
+    explicit TControl(TComponent* owner);
+
+    // The windowed control this one sits on; nullptr for none. Setting it leaves a form
+    // container.
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* parent);
+    // The form this control sits on directly (when Parent is nullptr).
+    TForm* ParentForm() const { return parentForm_; }
+    virtual void SetParentForm(TForm* form);
+
+    int Left() const { return left_; }
+    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+    int Top() const { return top_; }
+    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+    int Width() const { return width_; }
+    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+    int Height() const { return height_; }
+    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+    TControlRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    void SetBoundsRect(const TControlRect& r) {
+        SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    }
+    // Negative sizes are taken as 0.
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool value);
+    QString Hint() const { return hint_; }
+    virtual void SetHint(const QString& value);
+
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* parent) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void BeforeDestruction() override;
+
+protected:
+    ~TControl() override;
+    // The windowed controls bring their widget up to date here.
+    virtual void BoundsChanged() {}
+    virtual void ParentChanged() {}
+    // Visible, Enabled or Hint changed.
+    virtual void StateChanged() {}
+
+private:
+    friend class TWinControl; // drops the parent of the children it frees
+    TWinControl* parent_ = nullptr;
+    TForm* parentForm_ = nullptr;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    QString hint_;
+};
+
+class TWinControl : public TControl {
+    RL_CLASS(TWinControl, TControl)
+public:
+    explicit TWinControl(TComponent* owner);
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
+
+    // The widget; made on first use inside the parent's widget (main thread only,
+    // EInvalidOperation elsewhere or without a QApplication). Made again when the
+    // parent's widget went.
+    QWidget* Widget();
+    bool HandleAllocated() const { return !widget_.isNull(); }
+    // Repaints the widget at once when there is one.
+    void Repaint();
+
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void BeforeDestruction() override;
+
+    // Called by the widget after it painted itself; device is the widget, free to be
+    // painted on again.
+    virtual void PaintAfter(QPaintDevice* device);
+
+protected:
+    ~TWinControl() override;
+    // Makes the widget of this class with the given parent widget.
+    virtual QWidget* CreateWidget(QWidget* parentWidget);
+    // Copies the control's state into a newly made widget.
+    virtual void InitWidget(QWidget* widget);
+    QWidget* ExistingWidget() const { return widget_.data(); }
+    void BoundsChanged() override;
+    void ParentChanged() override;
+    void StateChanged() override;
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    QWidget* ParentWidget();
+
+    std::vector<TControl*> controls_;
+    QPointer<QWidget> widget_;
+};
