@@ -219,3 +219,7 @@ void TWinControl::ParentChanged() {
     widget_->setParent(ParentWidget());
     InitWidget(widget_.data());
 }
+
+QWidget* TWinControl::ExistingWidget() const {
+    return widget_.data();
+}

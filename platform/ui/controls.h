@@ -117,7 +117,7 @@ protected:
     virtual QWidget* CreateWidget(QWidget* parentWidget);
     // Copies the control's state into a newly made widget.
     virtual void InitWidget(QWidget* widget);
-    QWidget* ExistingWidget() const { return widget_.data(); }
+    QWidget* ExistingWidget() const;
     void BoundsChanged() override;
     void ParentChanged() override;
     void StateChanged() override;
