@@ -51,7 +51,7 @@ void TControl::SetParent(TWinControl* parent) {
     for (TWinControl* p = parent; p; p = p->Parent())
         if (p == this)
             throw EInvalidOperation(QStringLiteral("A control cannot be the parent of its parent"));
-    if (parent == parent_ && (!parent || !parentForm_)) return;
+    if (parent == parent_ && !parentForm_) return;
     if (parentForm_) {
         parentForm_->RemoveFreeNotification(this);
         parentForm_ = nullptr;

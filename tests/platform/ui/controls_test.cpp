@@ -74,6 +74,9 @@ TEST_F(ControlParents, ChildrenMoveBetweenParents) {
     EXPECT_EQ(b->ControlCount(), 0);
     EXPECT_EQ(child->Parent(), nullptr);
     EXPECT_EQ(child->GetParentComponent(), form);
+    child->SetParentComponent(nullptr); // leaves the form too
+    EXPECT_EQ(child->ParentForm(), nullptr);
+    EXPECT_EQ(child->GetParentComponent(), nullptr);
 }
 
 TEST_F(ControlParents, ACycleIsRefused) {
