@@ -13,12 +13,18 @@ if(RL_SANITIZE)
   add_link_options(${RL_SANITIZER_FLAGS})
 endif()
 
-# rl_add_layer(<target> DEPS <targets...> [QT <Qt targets...>] [AUTOMOC])
-# Builds every .cpp of the current folder into one static library.
+# rl_add_layer(<target> DEPS <targets...> [QT <Qt targets...>] [AUTOMOC] [RECURSE])
+# Builds every .cpp of the current folder into one static library; with RECURSE, also
+# those of its feature subfolders (report/model/data, report/components/barcode, ...).
 function(rl_add_layer target)
-  cmake_parse_arguments(ARG "AUTOMOC" "" "DEPS;QT" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "" "DEPS;QT" ${ARGN})
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  else()
+    set(glob GLOB)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(${glob} headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources)
     # A layer that holds only headers so far.
     add_library(${target} INTERFACE)
