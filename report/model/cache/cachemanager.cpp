@@ -6,6 +6,7 @@
 #include "report/foundation/language.h"
 #include "report/foundation/utils.h"
 #include "report/model/cache/cacheable.h"
+#include "report/model/cache/cachefilestream_p.h"
 #include "report/model/customengine.h"
 #include "report/model/modelevents.h"
 
@@ -130,7 +131,7 @@ std::unique_ptr<TStream> TppCacheManager::NewStream() {
     if (cacheKind_ == ckMemory) return std::make_unique<TCacheMemoryStream>(this);
     QString name = ppGetTempFileName(tempFolder_, QStringLiteral("cch"));
     tempFileNames_ << name;
-    return std::make_unique<TFileStream>(name, fmCreate);
+    return std::make_unique<TCacheFileStream>(name);
 }
 
 void TppCacheManager::AssignStreams() {

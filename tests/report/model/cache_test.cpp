@@ -221,7 +221,7 @@ TEST_F(CacheTest, AFailedWriteMovesTheCacheIntoTemporaryFilesAndKeepsTheRecords)
     EXPECT_EQ(m->TempFileNames().size(), 2);
     EXPECT_EQ(CacheFiles().size(), 2);
     EXPECT_EQ(QFileInfo(m->TempFileNames().first()).fileName().left(3), "cch");
-    EXPECT_EQ(QFileInfo(m->TempFileNames().first()).size(), 4 * 6);
+    EXPECT_EQ(m->GetStream(0)->Size(), 4 * 6);
 
     for (int page : {1, 5}) {
         a->state = b->state = -1;
@@ -238,6 +238,42 @@ TEST_F(CacheTest, AFailedWriteMovesTheCacheIntoTemporaryFilesAndKeepsTheRecords)
     EXPECT_EQ(CacheFiles().size(), 2);
     m->Free();
     EXPECT_TRUE(CacheFiles().isEmpty()) << "freeing the manager deletes its files";
+}
+
+TEST_F(CacheTest, AFileCacheLargerThanItsWindowKeepsEveryRecord) {
+    TStateCacheable* a = Make(68);
+    TStateCacheable* b = Make(68);
+    TStateCacheable* c = Make(1);
+    TppCacheManager* m = Manager({a, b, c});
+    m->SetMemoryLimit(0);
+    const int pages = 3000; // 400 KB of size-68 records
+    for (int page = 0; page < pages; page += 2) {
+        a->state = page;
+        b->state = -page;
+        c->state = page % 251;
+        m->SavePage(page);
+    }
+    for (int page = 1; page < pages; page += 2) { // back to fill the gaps
+        a->state = page;
+        b->state = -page;
+        c->state = page % 251;
+        m->SavePage(page);
+    }
+    ASSERT_EQ(m->CacheKind(), ckFile);
+    EXPECT_EQ(m->GetStream(0)->Size(), 68 * 2 * pages);
+    for (int page : {pages - 1, 0, 1777, 2, 2999, 1500, 4}) {
+        m->RestorePage(page);
+        EXPECT_EQ(a->state, page);
+        EXPECT_EQ(b->state, -page);
+        EXPECT_EQ(c->state, page % 251);
+    }
+    m->TruncatePages(10);
+    EXPECT_EQ(m->GetStream(0)->Size(), 68 * 2 * 10);
+    a->state = 0;
+    m->RestorePage(20);
+    EXPECT_EQ(a->state, 0) << "cut off";
+    m->RestorePage(9);
+    EXPECT_EQ(a->state, 9);
 }
 
 TEST_F(CacheTest, OnlyTheManagerWhoseWriteFailedFallsBack) {
