@@ -277,6 +277,13 @@ private:
     void SkipForward();
     void SkipBackward();
     void MoveToListBookmark(int index);
+    // Linked pipelines move within the master record's detail range.
+    void MoveByStep(int count);
+    // To the first or last record of the data or detail range, skipping records whose
+    // details have no data; or to the range bookmark.
+    void MoveToRangeFirst();
+    void MoveToRangeLast();
+    void MoveToRangeBookmark();
     bool AtLinkedRangeBegin();
     bool AtLinkedRangeEnd();
     int CompareWithRangeBookmark();

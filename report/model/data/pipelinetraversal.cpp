@@ -29,6 +29,33 @@ void TppDataPipeline::MoveRecords(int count) {
     if (failure) std::rethrow_exception(failure);
 }
 
+void TppDataPipeline::MoveByStep(int count) {
+    if (IsLinked())
+        MoveLinkedRange(count);
+    else
+        MoveRecords(count);
+}
+
+void TppDataPipeline::MoveToRangeFirst() {
+    if (IsLinked())
+        MoveToFirstLinkedRecord();
+    else
+        GotoFirstRecord();
+    SkipForward();
+}
+
+void TppDataPipeline::MoveToRangeLast() {
+    if (IsLinked())
+        MoveToLastLinkedRecord();
+    else
+        GotoLastRecord();
+    SkipBackward();
+}
+
+void TppDataPipeline::MoveToRangeBookmark() {
+    if (rangeBookmark_ > 0) GotoBookmark(rangeBookmark_);
+}
+
 void TppDataPipeline::MoveToListBookmark(int index) {
     GotoBookmark((*bookmarkList_)[static_cast<size_t>(index)]);
 }
@@ -58,10 +85,7 @@ bool TppDataPipeline::StepForward() {
         }
     } else if (!BothRangesOnCurrentRecord()) {
         const int before = recordPosition_;
-        if (IsLinked())
-            MoveLinkedRange(traversalStep_);
-        else
-            MoveRecords(traversalStep_);
+        MoveByStep(traversalStep_);
         moved = recordPosition_ != before;
     }
     UpdateRecordState();
@@ -79,10 +103,7 @@ bool TppDataPipeline::StepBackward() {
         }
     } else if (!BothRangesOnCurrentRecord()) {
         const int before = recordPosition_;
-        if (IsLinked())
-            MoveLinkedRange(-traversalStep_);
-        else
-            MoveRecords(-traversalStep_);
+        MoveByStep(-traversalStep_);
         moved = recordPosition_ != before;
     }
     UpdateRecordState();
@@ -117,21 +138,13 @@ void TppDataPipeline::First() {
     } else {
         switch (rangeBegin_) {
         case rbFirstRecord:
-            if (linked)
-                MoveToFirstLinkedRecord();
-            else
-                GotoFirstRecord();
-            SkipForward();
+            MoveToRangeFirst();
             break;
         case rbLastRecord:
-            if (linked)
-                MoveToLastLinkedRecord();
-            else
-                GotoLastRecord();
-            SkipBackward();
+            MoveToRangeLast();
             break;
         case rbCurrentRecord:
-            if (rangeBookmark_ > 0) GotoBookmark(rangeBookmark_);
+            MoveToRangeBookmark();
             break;
         }
     }
@@ -159,10 +172,7 @@ void TppDataPipeline::Next() {
         }
     } else if (!GetEOF()) {
         if (!BothRangesOnCurrentRecord()) {
-            if (IsLinked())
-                MoveLinkedRange(traversalStep_);
-            else
-                MoveRecords(traversalStep_);
+            MoveByStep(traversalStep_);
         }
         dataTraversed_ = true;
         ++traversalCount_;
@@ -179,10 +189,7 @@ void TppDataPipeline::Prior() {
         --traversalCount_;
     } else if (!GetBOF()) {
         if (!BothRangesOnCurrentRecord()) {
-            if (IsLinked())
-                MoveLinkedRange(-traversalStep_);
-            else
-                MoveRecords(-traversalStep_);
+            MoveByStep(-traversalStep_);
         }
         --traversalCount_;
     }
@@ -192,29 +199,20 @@ void TppDataPipeline::Prior() {
 }
 
 void TppDataPipeline::Last() {
-    const bool linked = IsLinked();
-    if (!linked && recordCount_ > 0) recordPosition_ = recordCount_;
+    if (!IsLinked() && recordCount_ > 0) recordPosition_ = recordCount_;
     if (HasRecordState(rsNoRecords)) return;
     if (bookmarkList_ && !bookmarkList_->empty()) {
         MoveToListBookmark(static_cast<int>(bookmarkList_->size()) - 1);
     } else {
         switch (rangeEnd_) {
         case reFirstRecord:
-            if (linked)
-                MoveToFirstLinkedRecord();
-            else
-                GotoFirstRecord();
-            SkipForward();
+            MoveToRangeFirst();
             break;
         case reLastRecord:
-            if (linked)
-                MoveToLastLinkedRecord();
-            else
-                GotoLastRecord();
-            SkipBackward();
+            MoveToRangeLast();
             break;
         case reCurrentRecord:
-            if (rangeBookmark_ > 0) GotoBookmark(rangeBookmark_);
+            MoveToRangeBookmark();
             break;
         case reCount:
             // The range's last record is the one RangeEndCount - 1 steps after the first;
