@@ -87,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                   -1,
                   2,
                   {"5", "4", "3"}},
-        RangeCase{"every second record", rbFirstRecord, reLastRecord, 0, 2, -1, {"1", "3", "5"}}));
+        RangeCase{"counted from the current record", rbCurrentRecord, reCount, 2, 1, 2, {"3", "4"}},
+        RangeCase{"every second record", rbFirstRecord, reLastRecord, 0, 2, -1, {"1", "3", "5"}},
+        // Ranges whose end is met where they start hold nothing.
+        RangeCase{"first to first", rbFirstRecord, reFirstRecord, 0, 1, -1, {}},
+        RangeCase{"last to last", rbLastRecord, reLastRecord, 0, -1, -1, {}}));
 
 TEST_F(DataTest, EmptyDataHasNoRecordsAndFirstFiresNothing) {
     TppTestPipeline* p = Make("plEmpty", {{"N", dtInteger}}, {});
