@@ -248,6 +248,8 @@ void TComponent::RemoveFreeNotifications() {
     }
 }
 
+void TComponent::ReadState(TReader&) {}
+
 void TComponent::Loaded() {
     state_.Exclude(csLoading);
 }

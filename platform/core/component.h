@@ -44,6 +44,7 @@ enum TOperation {
 };
 
 using TGetChildProc = std::function<void(class TComponent* child)>;
+class TReader; // the component stream's reader (platform/streaming)
 
 class TComponent : public TPersistent {
     RL_CLASS(TComponent, TPersistent)
@@ -93,6 +94,9 @@ public:
     void RemoveFreeNotification(TComponent* component);
     virtual void Notification(TComponent* component, TOperation operation);
 
+    // Called by the reader just before the object's stored values are read; an override
+    // may look ahead in the stream (without consuming it) and must call the inherited one.
+    virtual void ReadState(TReader& reader);
     // Called when loading from a stream has finished.
     virtual void Loaded();
     virtual void Updating();

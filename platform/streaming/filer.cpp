@@ -1553,6 +1553,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
             result->SetParentComponent(parent_);
         }
         if (flags & ffInline) result->SetInline(true);
+        result->ReadState(*this);
         ReadDataInner(result);
         result->ExcludeState(csReading);
         if ((flags & ffChildPos) && parent_) parent_->SetChildOrder(result, childPos);
@@ -1670,6 +1671,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
             unique = QStringLiteral("%1_%2").arg(newName).arg(i);
         }
         root->SetName(unique);
+        root->ReadState(*this);
         ReadDataInner(root);
         root->ExcludeState(csReading);
         loaded_.push_back(root);

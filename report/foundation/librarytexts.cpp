@@ -408,6 +408,8 @@ static const TppLibraryText texts[] = {
     {651, u"The only valid choices for FIM codes are A, B, or C"},
     {652, u"Codabar can only encode 0-9, A, B, C, D, -, $, :, /, ., and +"},
     {653, u"A Codabar symbol must start and end with A, B, C, or D."},
+    {654, u"A, B, C, and D are used only for the start and stop codes for Codabar."},
+    {655, u"They cannot appear anywhere in the middle of the data."},
     {656, u"Calc Order"},
     {657, u"Report Bands"},
     {658, u"Variables"},

@@ -1,7 +1,7 @@
 #include "report/model/customengine.h"
 
+#include "report/foundation/eventids.h"
 #include "report/foundation/pagedef.h"
-#include "report/model/modelevents.h"
 #include "report/model/pages/page.h"
 
 RL_DEFINE_CLASS(TppCustomEngine) {
@@ -58,7 +58,7 @@ void TppCustomEngine::Notification(TComponent* component, TOperation operation) 
 }
 
 void TppCustomEngine::DoAfterSendPage() {
-    SendEventToSubscribers(this, ppevAfterSendPage, nullptr);
+    SendEventToSubscribers(this, ppePageSent, nullptr);
 }
 
 void TppCustomEngine::DoEndPage() {

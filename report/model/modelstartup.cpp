@@ -3,6 +3,7 @@
 #include "platform/core/classes.h"
 #include "report/foundation/rtti.h"
 #include "report/model/cache/cacheable.h"
+#include "report/model/data/datastartup.h"
 #include "report/model/devices/device.h"
 #include "report/model/draw/drawimage.h"
 #include "report/model/draw/drawshape.h"
@@ -57,6 +58,7 @@ void DrawCommandsShutdown() {
 } // namespace
 
 void ppModelStartup() {
+    ppDataStartup();
     CacheStartup();
     PagesStartup();
     DrawCommandsStartup();
@@ -66,4 +68,5 @@ void ppModelShutdown() {
     DrawCommandsShutdown();
     PagesShutdown();
     CacheShutdown();
+    ppDataShutdown();
 }

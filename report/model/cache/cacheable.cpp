@@ -4,8 +4,8 @@
 #include "platform/core/extended.h"
 #include "platform/core/streams.h"
 #include "report/foundation/errors.h"
+#include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
-#include "report/model/modelevents.h"
 
 #include <QtEndian>
 #include <new>
@@ -60,9 +60,9 @@ void TppCacheable::WriteCacheRecord(int aPageNo, const void* buffer) {
     if (TryWrite(offset, buffer)) return;
     // Only the manager that owns the failing stream acts on these (it knows its streams);
     // it updates CacheStream to the file that replaces the memory stream.
-    SendEventToSubscribers(this, ppevCacheWriteFailed, nullptr);
+    SendEventToSubscribers(this, ppeCacheWriteFailed, nullptr);
     if (cacheStream_ && TryWrite(offset, buffer)) return;
-    SendEventToSubscribers(this, ppevCacheError, nullptr);
+    SendEventToSubscribers(this, ppeCacheWriteFailedAgain, nullptr);
     // No manager raised: the record is lost all the same, so say so.
     throw EPrintError(ppGetLanguageText(284));
 }
@@ -157,10 +157,6 @@ void TppCacheRecord::Restore(TppCacheable* cacheable, int aPageNo) {
 namespace {
 const char* const kIntegerNames[] = {"CacheCount", "CachePageCount", "CachePosition",
                                      "CacheRecordSize"};
-
-bool SameName(const QString& name, const char* other) {
-    return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 RL_DEFINE_CLASS(TraTppCacheableRTTI) {}
@@ -172,12 +168,12 @@ TClass TraTppCacheableRTTI::DescribedClass() const {
 bool TraTppCacheableRTTI::GetPropDescription(TClass cls, const QString& name,
                                              TraPropDescription& desc) const {
     for (const char* n : kIntegerNames) {
-        if (SameName(name, n)) {
+        if (raSameName(name, n)) {
             InitPropRec(desc, QString::fromLatin1(n), daInteger, true);
             return true;
         }
     }
-    if (SameName(name, "CacheStream")) {
+    if (raSameName(name, "CacheStream")) {
         // Streams are not objects of the class model, so there is no class to name.
         InitPropRec(desc, QStringLiteral("CacheStream"), daClass, true);
         return true;
@@ -188,15 +184,15 @@ bool TraTppCacheableRTTI::GetPropDescription(TClass cls, const QString& name,
 bool TraTppCacheableRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
     auto* c = dynamic_cast<TppCacheable*>(obj);
     if (!c) return inherited::GetPropValue(obj, name, value);
-    if (SameName(name, "CacheCount"))
+    if (raSameName(name, "CacheCount"))
         value = std::int32_t(c->CacheCount());
-    else if (SameName(name, "CachePageCount"))
+    else if (raSameName(name, "CachePageCount"))
         value = std::int32_t(c->CachePageCount());
-    else if (SameName(name, "CachePosition"))
+    else if (raSameName(name, "CachePosition"))
         value = std::int32_t(c->CachePosition());
-    else if (SameName(name, "CacheRecordSize"))
+    else if (raSameName(name, "CacheRecordSize"))
         value = std::int32_t(c->CacheRecordSize());
-    else if (SameName(name, "CacheStream"))
+    else if (raSameName(name, "CacheStream"))
         return false;
     else
         return inherited::GetPropValue(obj, name, value);
@@ -207,8 +203,8 @@ bool TraTppCacheableRTTI::SetPropValue(TObject* obj, const QString& name,
                                        const TraValue& value) const {
     if (dynamic_cast<TppCacheable*>(obj)) {
         for (const char* n : kIntegerNames)
-            if (SameName(name, n)) return false;
-        if (SameName(name, "CacheStream")) return false;
+            if (raSameName(name, n)) return false;
+        if (raSameName(name, "CacheStream")) return false;
     }
     return inherited::SetPropValue(obj, name, value);
 }

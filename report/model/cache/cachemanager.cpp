@@ -3,12 +3,12 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
 #include "report/foundation/errors.h"
+#include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
 #include "report/foundation/utils.h"
 #include "report/model/cache/cacheable.h"
 #include "report/model/cache/cachefilestream_p.h"
 #include "report/model/customengine.h"
-#include "report/model/modelevents.h"
 
 #include <QFile>
 #include <algorithm>
@@ -51,8 +51,8 @@ RL_DEFINE_CLASS(TppCacheManager) {}
 TppCacheManager::TppCacheManager(TComponent* report)
     : TppCommunicator(report), report_(report), tempFolder_(ppGetTempPath()),
       memoryLimit_(kDefaultMemoryLimit) {
-    EventMask().set(ppevCacheWriteFailed);
-    EventMask().set(ppevCacheError);
+    EventMask().set(ppeCacheWriteFailed);
+    EventMask().set(ppeCacheWriteFailedAgain);
     if (IppCacheReport* r = CacheReport()) r->AddCacheManager(this);
 }
 
@@ -251,9 +251,9 @@ void TppCacheManager::EventNotify(TppCommunicator* sender, int eventID, TraParam
     // Every manager that holds the object hears the event; only the one whose stream failed
     // acts on it, so a manager already on files does not raise for another's failure.
     if (!OwnsStream(cacheable->CacheStream())) return;
-    if (eventID == ppevCacheWriteFailed)
+    if (eventID == ppeCacheWriteFailed)
         SwitchToFileCache();
-    else if (eventID == ppevCacheError)
+    else if (eventID == ppeCacheWriteFailedAgain)
         RaiseCacheError();
 }
 

@@ -2,11 +2,11 @@
 
 #include "platform/core/classes.h"
 #include "platform/core/lists.h"
+#include "report/foundation/eventids.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/utils.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/draw/drawcommand.h"
-#include "report/model/modelevents.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
 
@@ -113,7 +113,7 @@ void TppDevice::ReceivePage(TppPage* page) {
     params.AppendParam(QStringLiteral("Page"), daObjectInPlace, false, false, {},
                        TppPage::StaticClass());
     params.SetParamValueAddress(0, TraObjectInPlace{page});
-    SendEventToSubscribers(this, ppevPageReceived, &params);
+    SendEventToSubscribers(this, ppePageReceived, &params);
     if (awaitingPages_ && page->Final() && !page->Calculation())
         awaitingPages_ = !pageRequest_->IsLastRequestedPage(page);
 }

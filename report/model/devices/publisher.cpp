@@ -1,9 +1,9 @@
 #include "report/model/devices/publisher.h"
 
+#include "report/foundation/eventids.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/utils.h"
 #include "report/model/devices/device.h"
-#include "report/model/modelevents.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
 
@@ -176,7 +176,7 @@ void TppPublisher::RequestPages() {
         return;
     }
     if (GenerateRequestHandler) GenerateRequestHandler(this, mergedRequest_);
-    SendEventToSubscribers(this, ppevPagesRequested, nullptr);
+    SendEventToSubscribers(this, ppePagesPending, nullptr);
 }
 
 // --- page cache ----------------------------------------------------------------------------------
@@ -302,7 +302,7 @@ void TppPublisher::ReceivePage(TppPage* page) {
     params.AppendParam(QStringLiteral("Page"), daObjectInPlace, false, false, {},
                        TppPage::StaticClass());
     params.SetParamValueAddress(0, TraObjectInPlace{page});
-    SendEventToSubscribers(this, ppevPagePublished, &params);
+    SendEventToSubscribers(this, ppePagePublished, &params);
 }
 
 void TppPublisher::Reset() {
@@ -312,7 +312,7 @@ void TppPublisher::Reset() {
     mergedRequest_->Clear();
     nextRequestReplaces_ = true;
     ClearPageCache();
-    SendEventToSubscribers(this, ppevPublisherReset, nullptr);
+    SendEventToSubscribers(this, ppePublisherReset, nullptr);
 }
 
 void TppPublisher::ResetPageCache() {

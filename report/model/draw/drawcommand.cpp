@@ -141,11 +141,11 @@ TClass TraTppDrawCommandRTTI::DescribedClass() const {
 
 bool TraTppDrawCommandRTTI::GetPropDescription(TClass cls, const QString& name,
                                                TraPropDescription& desc) const {
-    if (ppTextEqual(name, QStringLiteral("Page")))
+    if (raSameName(name, "Page"))
         InitClassPropRec(desc, QStringLiteral("Page"), TppPage::StaticClass(), false);
-    else if (ppTextEqual(name, QStringLiteral("Clickable")))
+    else if (raSameName(name, "Clickable"))
         InitPropRec(desc, QStringLiteral("Clickable"), daBoolean, true);
-    else if (ppTextEqual(name, QStringLiteral("RedrawPage")))
+    else if (raSameName(name, "RedrawPage"))
         InitPropRec(desc, QStringLiteral("RedrawPage"), daBoolean, false);
     else
         return inherited::GetPropDescription(cls, name, desc);
@@ -155,11 +155,11 @@ bool TraTppDrawCommandRTTI::GetPropDescription(TClass cls, const QString& name,
 bool TraTppDrawCommandRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
     auto* c = dynamic_cast<TppDrawCommand*>(obj);
     if (!c) return inherited::GetPropValue(obj, name, value);
-    if (ppTextEqual(name, QStringLiteral("Page")))
+    if (raSameName(name, "Page"))
         value = static_cast<TObject*>(c->Page());
-    else if (ppTextEqual(name, QStringLiteral("Clickable")))
+    else if (raSameName(name, "Clickable"))
         value = c->Clickable();
-    else if (ppTextEqual(name, QStringLiteral("RedrawPage")))
+    else if (raSameName(name, "RedrawPage"))
         value = c->RedrawPage();
     else
         return inherited::GetPropValue(obj, name, value);
@@ -170,7 +170,7 @@ bool TraTppDrawCommandRTTI::SetPropValue(TObject* obj, const QString& name,
                                          const TraValue& value) const {
     auto* c = dynamic_cast<TppDrawCommand*>(obj);
     if (!c) return inherited::SetPropValue(obj, name, value);
-    if (ppTextEqual(name, QStringLiteral("Page"))) {
+    if (raSameName(name, "Page")) {
         const auto* o = std::get_if<TObject*>(&value);
         if (!o) return false;
         auto* page = dynamic_cast<TppPage*>(*o);
@@ -178,12 +178,12 @@ bool TraTppDrawCommandRTTI::SetPropValue(TObject* obj, const QString& name,
         c->SetPage(page);
         return true;
     }
-    if (ppTextEqual(name, QStringLiteral("RedrawPage"))) {
+    if (raSameName(name, "RedrawPage")) {
         const auto* b = std::get_if<bool>(&value);
         if (!b) return false;
         c->SetRedrawPage(*b);
         return true;
     }
-    if (ppTextEqual(name, QStringLiteral("Clickable"))) return false;
+    if (raSameName(name, "Clickable")) return false;
     return inherited::SetPropValue(obj, name, value);
 }

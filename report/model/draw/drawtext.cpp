@@ -6,9 +6,9 @@
 #include "platform/streaming/filer.h"
 #include "report/foundation/communicator.h"
 #include "report/foundation/displayformats.h"
+#include "report/foundation/eventids.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/sysvars.h"
-#include "report/model/modelevents.h"
 #include "report/model/pages/page.h"
 
 RL_DEFINE_CLASS(TppDrawText) {
@@ -199,7 +199,7 @@ void TppDrawVariable::SetLookAhead(bool value) {
     if (value) {
         if (!listener_) listener_ = NewObject<TppCommunicator>(nullptr);
         TppEventMask mask;
-        mask.set(ppevLookAheadValue);
+        mask.set(ppeLookAheadValue);
         listener_->SetEventMask(mask);
         listener_->SetOnEventNotify(TppEventNotifyEvent(this, &TppDrawVariable::ListenerEvent));
     } else {
@@ -208,7 +208,7 @@ void TppDrawVariable::SetLookAhead(bool value) {
 }
 
 void TppDrawVariable::ListenerEvent(TObject*, TppCommunicator*, int eventID, TraParamList* params) {
-    if (eventID != ppevLookAheadValue || !params) return;
+    if (eventID != ppeLookAheadValue || !params) return;
     auto read = [params](const char* name) {
         TraValue value;
         int index = params->IndexOf(QLatin1String(name));

@@ -237,7 +237,7 @@ TClass TraTppPageRTTI::DescribedClass() const {
 
 bool TraTppPageRTTI::GetPropDescription(TClass cls, const QString& name,
                                         TraPropDescription& desc) const {
-    if (ppTextEqual(name, QStringLiteral("RemoveDrawCommand"))) {
+    if (raSameName(name, "RemoveDrawCommand")) {
         InitMethodParams(desc, QStringLiteral("RemoveDrawCommand"), true);
         return true;
     }
@@ -245,7 +245,7 @@ bool TraTppPageRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 std::unique_ptr<TraParamList> TraTppPageRTTI::GetParams(const QString& name) const {
-    if (ppTextEqual(name, QStringLiteral("RemoveDrawCommand"))) {
+    if (raSameName(name, "RemoveDrawCommand")) {
         auto list = std::make_unique<TraParamList>();
         list->AppendParam(QStringLiteral("aDrawCommand"), daClass, false, false, {},
                           TObject::StaticClass());
@@ -256,7 +256,7 @@ std::unique_ptr<TraParamList> TraTppPageRTTI::GetParams(const QString& name) con
 
 bool TraTppPageRTTI::CallMethod(TObject* obj, const QString& name, TraParamList* params) const {
     auto* page = dynamic_cast<TppPage*>(obj);
-    if (!page || !ppTextEqual(name, QStringLiteral("RemoveDrawCommand")))
+    if (!page || !raSameName(name, "RemoveDrawCommand"))
         return inherited::CallMethod(obj, name, params);
     if (!params || params->Count() < 1) return false;
     TraValue value;

@@ -10,12 +10,12 @@
 #include "platform/streaming/componentstream.h"
 #include "platform/streaming/textform.h"
 #include "report/foundation/borders.h"
+#include "report/foundation/eventids.h"
 #include "report/foundation/rtti.h"
 #include "report/model/draw/drawimage.h"
 #include "report/model/draw/drawshape.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/draw/rotatedtext.h"
-#include "report/model/modelevents.h"
 #include "report/model/pages/page.h"
 
 #include <QImage>
@@ -411,7 +411,7 @@ public:
         params.SetParamValueAddress(0, &k);
         params.SetParamValueAddress(1, &n);
         params.SetParamValueAddress(2, &t);
-        SendEventToSubscribers(this, ppevLookAheadValue, &params);
+        SendEventToSubscribers(this, ppeLookAheadValue, &params);
     }
 };
 

@@ -1,8 +1,8 @@
 // The engine interface: its state, the report's callbacks and its page.
 #include "fixtures.h"
 
+#include "report/foundation/eventids.h"
 #include "report/foundation/pagedef.h"
-#include "report/model/modelevents.h"
 #include "report/model/pages/page.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 #include "fixtures.h"
 
 #include "platform/core/lists.h"
+#include "report/foundation/eventids.h"
 #include "report/foundation/pagedef.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/draw/drawshape.h"
 #include "report/model/draw/drawtext.h"
-#include "report/model/modelevents.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
 
@@ -26,7 +26,7 @@ protected:
                 if (generate) generate(request);
             });
         listener_ = NewObject<TEventRecorder>(
-            std::initializer_list<int>{ppevPagePublished, ppevPagesRequested, ppevPublisherReset});
+            std::initializer_list<int>{ppePagePublished, ppePagesPending, ppePublisherReset});
         publisher_->AddEventSubscriber(listener_);
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ TEST_F(PublisherTest, RequestsOfOneCycleAreMerged) {
     publisher_->RequestPages();
     EXPECT_EQ(publisher_->MergedRequest()->PageSetting(), psAll);
     EXPECT_EQ(requests.size(), 2u);
-    EXPECT_EQ(listener_->heard, (std::vector<int>{ppevPagesRequested, ppevPagesRequested}));
+    EXPECT_EQ(listener_->heard, (std::vector<int>{ppePagesPending, ppePagesPending}));
 }
 
 TEST_F(PublisherTest, ARequestOutsideACycleReplacesTheOldOne) {
@@ -100,7 +100,7 @@ TEST_F(PublisherTest, CachedPagesAnswerARequestWithoutGenerating) {
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(d->pages, std::vector<int>{2});
     EXPECT_TRUE(publisher_->RequestSatisfied());
-    EXPECT_EQ(listener_->heard, std::vector<int>{ppevPagePublished}) << "no event 100";
+    EXPECT_EQ(listener_->heard, std::vector<int>{ppePagePublished}) << "no event 100";
 }
 
 TEST_F(PublisherTest, AllPagesComeFromTheCacheOnlyWhenTheWholeReportIsThere) {
@@ -243,7 +243,7 @@ TEST_F(PublisherTest, ResetClearsCompletionCacheAndRequestWithEvent109) {
     EXPECT_FALSE(publisher_->LastPagePublished());
     EXPECT_EQ(publisher_->PublishedPageCount(), 0);
     EXPECT_EQ(publisher_->GetCachedPageCount(), 0);
-    EXPECT_EQ(listener_->heard.back(), ppevPublisherReset);
+    EXPECT_EQ(listener_->heard.back(), ppePublisherReset);
 }
 
 TEST_F(PublisherTest, StatusAndScreenOnlyOutput) {
