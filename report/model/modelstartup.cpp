@@ -10,6 +10,7 @@
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
+#include "report/model/producer/producerrtti.h"
 
 namespace {
 
@@ -62,9 +63,11 @@ void ppModelStartup() {
     CacheStartup();
     PagesStartup();
     DrawCommandsStartup();
+    ppProducerStartup();
 }
 
 void ppModelShutdown() {
+    ppProducerShutdown();
     DrawCommandsShutdown();
     PagesShutdown();
     CacheShutdown();
