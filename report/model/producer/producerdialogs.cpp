@@ -61,6 +61,7 @@ void TppProducer::CreatePreviewForm() {
         },
         this);
     form->SetReport(this);
+    form->SetLanguageIndex(TppLanguageType(languageIndex_));
     form->InitPreview();
 }
 
@@ -81,7 +82,6 @@ void TppProducer::ApplyPreviewFormSettings() {
 
 void TppProducer::ShowPreviewForm() {
     TppCustomPreviewer* form = previewForm_;
-    form->SetLanguageIndex(TppLanguageType(languageIndex_));
     if (!modalPreview_) {
         form->Show();
         PrintJob();
