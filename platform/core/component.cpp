@@ -32,7 +32,15 @@ bool IsValidIdent(const QString& name) {
     return true;
 }
 
-TComponent::~TComponent() = default;
+TComponent::~TComponent() {
+    // Free has undone every link before; only a constructor that failed after this base
+    // was made leaves some, and the half-made object must leave no trace.
+    if (!owner_ && components_.empty() && freeNotifies_.empty()) return;
+    try {
+        TComponent::BeforeDestruction();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+    }
+}
 
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
@@ -70,7 +78,14 @@ void TComponent::InsertComponent(TComponent* component) {
     ValidateInsert(component);
     Insert(component);
     if (state_.Contains(csDesigning)) component->SetDesigning(true);
-    Notification(component, opInsert);
+    try {
+        Notification(component, opInsert);
+    } catch (...) {
+        // Refused: the component leaves as it came, and whoever saw it come sees it go.
+        Remove(component);
+        Notification(component, opRemove);
+        throw;
+    }
 }
 
 void TComponent::RemoveComponent(TComponent* component) {

@@ -31,6 +31,15 @@ const TTypeInfo* TypeInfoTComponentName() {
 
 TppCommunicator::TppCommunicator(TComponent* owner) : TComponent(owner) {}
 
+TppCommunicator::~TppCommunicator() {
+    // Links are left only by a constructor that failed; the linked objects drop theirs.
+    if (!notifyLinks_) return;
+    try {
+        ppNotifyAllLinks(this, this, ppopRemove);
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+    }
+}
+
 void TppCommunicator::BeforeDestruction() {
     ppNotifyAllLinks(this, this, ppopRemove);
     notifyLinks_.reset();

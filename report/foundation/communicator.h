@@ -50,6 +50,7 @@ class TppCommunicator : public TComponent {
     RL_CLASS(TppCommunicator, TComponent)
 public:
     explicit TppCommunicator(TComponent* owner);
+    ~TppCommunicator() override;
 
     // The designer form bound to this object; the designer window implements IppDesigner.
     virtual TComponent* GetComponentDesigner() const { return componentDesigner_; }

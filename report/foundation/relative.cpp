@@ -8,6 +8,16 @@ RL_DEFINE_CLASS(TppRelative) {}
 
 TppRelative::TppRelative(TComponent* owner) : TppCommunicator(owner) {}
 
+TppRelative::~TppRelative() {
+    // Free leaves the tree first; only a constructor that failed leaves it here.
+    if (!parent_ && children_.empty()) return;
+    try {
+        SetParent(nullptr);
+        FreeChildren();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+    }
+}
+
 void TppRelative::BeforeDestruction() {
     Destroying();
     SetParent(nullptr);

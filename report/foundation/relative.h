@@ -11,6 +11,7 @@ class TppRelative : public TppCommunicator {
     RL_CLASS(TppRelative, TppCommunicator)
 public:
     explicit TppRelative(TComponent* owner);
+    ~TppRelative() override;
 
     virtual bool IsTopLevel() const { return false; }
     virtual void AfterPropertyChanged() {}

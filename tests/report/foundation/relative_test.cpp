@@ -67,6 +67,31 @@ TEST(RelativeTree, FreeingAChildLeavesItsParent) {
     EXPECT_EQ(Children(root), QStringList({"A", "C"}));
 }
 
+// Fails in its constructor once it has a parent, a child and a link.
+class TppHalfMade : public TppRelative {
+    RL_CLASS(TppHalfMade, TppRelative)
+public:
+    TppHalfMade(TComponent* owner, TppRelative* parent, TppCommunicator* link)
+        : TppRelative(owner) {
+        SetParent(parent);
+        NewObject<TppProbe>(owner)->SetParent(this);
+        link->AddNotifyLink(this);
+        throw EComponentError(QStringLiteral("x"));
+    }
+};
+RL_DEFINE_CLASS(TppHalfMade) {}
+
+TEST(RelativeTree, AFailedConstructorLeavesNoTrace) {
+    Tree t;
+    auto* parent = t.Make("Parent");
+    auto* link = t.Make("Link");
+    EXPECT_THROW(NewObject<TppHalfMade>(t.owner.get(), parent, link), EComponentError);
+    EXPECT_EQ(parent->GetChildCount(), 0);
+    EXPECT_EQ(link->NotifyLinkCount(), 0);
+    EXPECT_EQ(link->ops, std::vector<int>{ppopRemove});
+    EXPECT_EQ(t.owner->ComponentCount(), 2);
+}
+
 TEST(RelativeTree, SettingTheSameParentAgainMovesTheChildToTheEnd) {
     Tree t;
     auto* root = t.Make("Root");
