@@ -20,6 +20,14 @@ TComponent* AsComponent(TObject* obj) {
 }
 } // namespace rl_detail
 
+namespace {
+
+[[noreturn]] void DuplicateName(const QString& name) {
+    throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+}
+
+} // namespace
+
 bool IsValidIdent(const QString& name) {
     if (name.isEmpty()) return false;
     auto alpha = [](QChar c) {
@@ -74,6 +82,9 @@ void TComponent::SetComponentIndex(int index) {
 
 void TComponent::InsertComponent(TComponent* component) {
     component->ValidateContainer(this);
+    // Two components of one name could not be read back from a stream.
+    TComponent* holder = FindComponent(component->name_);
+    if (holder && holder != component) DuplicateName(component->name_);
     ValidateRename(component, QString(), component->name_);
     ValidateInsert(component);
     Insert(component);
@@ -179,7 +190,7 @@ void TComponent::ValidateRename(TComponent* component, const QString& curName,
                                 const QString& newName) {
     if (component && curName.compare(newName, Qt::CaseInsensitive) != 0 &&
         component->owner_ == this && FindComponent(newName))
-        throw EComponentError(QStringLiteral("A component named %1 already exists").arg(newName));
+        DuplicateName(newName);
     if (state_.Contains(csDesigning) && owner_) owner_->ValidateRename(component, curName, newName);
 }
 

@@ -238,4 +238,22 @@ TEST(Lifetime, AssigningACollectionToItselfChangesNothing) {
     EXPECT_EQ(static_cast<TLifeItem*>(collection->Items(1))->value, 2);
 }
 
+TEST(Lifetime, AnOwnerRefusesANameItAlreadyHolds) {
+    TOwned<TComponent> form(NewObject<TComponent>(nullptr));
+    TOwned<TComponent> other(NewObject<TComponent>(nullptr));
+    NewObject<TComponent>(form.get())->SetName(QStringLiteral("Label1"));
+    auto* stranger = NewObject<TComponent>(other.get());
+    stranger->SetName(QStringLiteral("label1"));
+    other->RemoveComponent(stranger);
+    try {
+        form->InsertComponent(stranger);
+        FAIL();
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("A component named label1 already exists"));
+    }
+    EXPECT_EQ(stranger->Owner(), nullptr);
+    EXPECT_EQ(form->ComponentCount(), 1);
+    other->InsertComponent(stranger);
+}
+
 } // namespace

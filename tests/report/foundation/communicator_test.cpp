@@ -402,6 +402,18 @@ TEST(UserNames, ChangeOwnerRenamesAClashingUserNameSilently) {
     EXPECT_TRUE(watcher->ops.empty());
 }
 
+TEST(UserNames, ChangeOwnerToAnOwnerHoldingTheNameStaysWithTheOldOwner) {
+    Owner from;
+    Owner to;
+    auto* moving = from.Make<TppLabel>("ppLabel1");
+    moving->SetUserName(QStringLiteral("Amount"));
+    to.Make<TppLabel>("PPLABEL1")->SetUserName(QStringLiteral("Amount"));
+    EXPECT_THROW(moving->ChangeOwner(to.owner.get()), EComponentError);
+    EXPECT_EQ(moving->Owner(), from.owner.get());
+    EXPECT_EQ(moving->GetUserName(), QStringLiteral("Amount"));
+    EXPECT_EQ(to.owner->ComponentCount(), 1);
+}
+
 TEST(PickList, ListsCommunicatorsOfTheClassByUserName) {
     Owner o;
     auto* a = o.Make<TppLabel>("ppLabel1");
