@@ -256,4 +256,118 @@ TEST(Lifetime, AnOwnerRefusesANameItAlreadyHolds) {
     other->InsertComponent(stranger);
 }
 
+// A reference between components of one owner is safe when either moves to another
+// owner and the target is freed there or here; and after both come back together.
+struct MoveCase {
+    const char* name;
+    bool moveHolder;
+    bool moveTarget;
+    bool moveBack;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SiblingReference : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(SiblingReference, IsClearedWhenTheTargetGoesAfterAMove) {
+    TOwned<TComponent> form(NewObject<TComponent>(nullptr));
+    TOwned<TComponent> other(NewObject<TComponent>(nullptr));
+    auto* holder = NewObject<THolder>(form.get());
+    auto* target = NewObject<TComponent>(form.get());
+    holder->SetTarget(target);
+    int told = 0;
+    holder->onRemove = [&told](TComponent*) { ++told; };
+    auto move = [](TComponent* c, TComponent* from, TComponent* to) {
+        from->RemoveComponent(c);
+        to->InsertComponent(c);
+    };
+    if (GetParam().moveHolder) move(holder, form.get(), other.get());
+    if (GetParam().moveTarget) move(target, form.get(), other.get());
+    if (GetParam().moveBack) {
+        if (GetParam().moveHolder) move(holder, other.get(), form.get());
+        if (GetParam().moveTarget) move(target, other.get(), form.get());
+    }
+    target->Free();
+    EXPECT_EQ(holder->Target(), nullptr);
+    EXPECT_EQ(told, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifetime, SiblingReference,
+                         ::testing::Values(MoveCase{"HolderMoves", true, false, false},
+                                           MoveCase{"TargetMoves", false, true, false},
+                                           MoveCase{"BothMove", true, true, false},
+                                           MoveCase{"HolderMovesBack", true, false, true},
+                                           MoveCase{"NeitherMoves", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifetime, AHolderThatMovesAndGoesLeavesNoLinkBehind) {
+    TOwned<TComponent> form(NewObject<TComponent>(nullptr));
+    TOwned<TComponent> other(NewObject<TComponent>(nullptr));
+    auto* holder = NewObject<THolder>(form.get());
+    auto* target = NewObject<THolder>(form.get());
+    holder->SetTarget(target);
+    holder->Free();
+    // The target once watched by a freed holder moves and goes without telling it.
+    form->RemoveComponent(target);
+    other->InsertComponent(target);
+    target->Free();
+}
+
+// A handler that frees the component whose removal is being announced: it is freed once
+// and nothing touches it afterwards.
+struct FreeDuringRemovalCase {
+    const char* name;
+    std::function<void(TComponent* form, THolder* watcher, THolder* victim)> remove;
+};
+
+void PrintTo(const FreeDuringRemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FreeDuringRemoval : public ::testing::TestWithParam<FreeDuringRemovalCase> {};
+
+TEST_P(FreeDuringRemoval, FreesTheComponentOnce) {
+    auto* form = NewObject<TComponent>(nullptr);
+    auto* watcher = NewObject<THolder>(form);
+    auto* victim = NewObject<THolder>(form);
+    watcher->SetTarget(victim);
+    watcher->onRemove = [](TComponent* gone) { gone->Free(); };
+    GetParam().remove(form, watcher, victim);
+    form->Free();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifetime, FreeDuringRemoval,
+    ::testing::Values(FreeDuringRemovalCase{"RemoveComponent",
+                                            [](TComponent* form, THolder* watcher,
+                                               THolder* victim) {
+                                                form->RemoveComponent(victim);
+                                                EXPECT_EQ(form->ComponentCount(), 1);
+                                                EXPECT_EQ(watcher->Target(), nullptr);
+                                            }},
+                      FreeDuringRemovalCase{"OwnerIsFreed", [](TComponent*, THolder*, THolder*) {}},
+                      FreeDuringRemovalCase{"DestroyComponents",
+                                            [](TComponent* form, THolder*, THolder*) {
+                                                form->DestroyComponents();
+                                                EXPECT_EQ(form->ComponentCount(), 0);
+                                            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifetime, AHandlerMayMoveTheComponentWhoseRemovalIsAnnounced) {
+    TOwned<TComponent> form(NewObject<TComponent>(nullptr));
+    TOwned<TComponent> other(NewObject<TComponent>(nullptr));
+    auto* watcher = NewObject<THolder>(form.get());
+    auto* moved = NewObject<THolder>(form.get());
+    watcher->SetTarget(moved);
+    watcher->onRemove = [&other, &form](TComponent* gone) {
+        form->RemoveComponent(gone);
+        other->InsertComponent(gone);
+    };
+    form->RemoveComponent(moved);
+    EXPECT_EQ(moved->Owner(), other.get());
+    EXPECT_EQ(form->ComponentCount(), 1);
+}
+
 } // namespace
