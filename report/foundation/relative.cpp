@@ -1,6 +1,7 @@
 #include "report/foundation/relative.h"
 
 #include "platform/streaming/filer.h"
+#include "report/foundation/errors.h"
 
 #include <algorithm>
 
@@ -32,6 +33,12 @@ TppRelative* TppRelative::GetChild(int index) const {
 
 void TppRelative::SetParent(TppRelative* parent) {
     if (!HasParent()) return;
+    // A parent chain that came back here would never end (property changes rise along it).
+    for (TppRelative* p = parent; p; p = p->parent_)
+        if (p == this)
+            throw EDesignError(
+                QStringLiteral("%1 cannot be placed inside itself or its own children")
+                    .arg(Name().isEmpty() ? ClassName() : Name()));
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->AddChild(this);

@@ -15,6 +15,7 @@ public:
 
     virtual bool IsTopLevel() const { return false; }
     virtual void AfterPropertyChanged() {}
+    // Refuses (EDesignError) a parent that is this object or lies inside it.
     virtual void SetParent(TppRelative* parent);
     virtual int GetAllChildCount() const { return GetChildCount(); }
     virtual TppRelative* GetAllChild(int index) const { return GetChild(index); }

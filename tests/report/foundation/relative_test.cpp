@@ -2,6 +2,7 @@
 
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
+#include "report/foundation/errors.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/units.h"
 
@@ -103,6 +104,36 @@ TEST(RelativeTree, SettingTheSameParentAgainMovesTheChildToTheEnd) {
     EXPECT_EQ(Children(root), QStringList({"B"}));
     EXPECT_EQ(a->GetPosition(), -1);
     a->Free();
+}
+
+// An object cannot go under itself: the parent chain would be a cycle. Directly and by
+// name, the tree stays as it was.
+TEST(RelativeTree, AParentInsideTheObjectIsRefused) {
+    Tree t;
+    auto* root = t.Make("Root");
+    auto* band = t.Make("Band", root);
+    auto* region = t.Make("Region", band);
+    auto* label = t.Make("Label", region);
+    for (TppRelative* inside : {static_cast<TppRelative*>(band), static_cast<TppRelative*>(region),
+                                static_cast<TppRelative*>(label)}) {
+        try {
+            band->SetParent(inside);
+            ADD_FAILURE() << inside->Name().toStdString();
+        } catch (const EDesignError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Band cannot be placed inside itself or its own children"));
+        }
+    }
+    EXPECT_THROW(TraTppRelativeRTTI::Class()->SetPropValue(region, QStringLiteral("Parent"),
+                                                           TraValue(static_cast<TObject*>(label))),
+                 EDesignError);
+    EXPECT_EQ(band->Parent(), root);
+    EXPECT_EQ(Children(root), QStringList({"Band"}));
+    EXPECT_EQ(region->Parent(), band);
+    EXPECT_EQ(Children(label), QStringList());
+    label->SetParent(root); // across the tree, not into itself
+    EXPECT_EQ(Children(root), QStringList({"Band", "Label"}));
+    label->PropertyChanged();
 }
 
 struct PositionCase {
