@@ -17,24 +17,40 @@ struct GlobalState {
     std::vector<PendingReference> pending;
     TFreeWatcher* watcher = nullptr;
 
+    GlobalState() { AddPersistentFreeHook(&GlobalState::InstanceFreed); }
+
     TFreeWatcher& Watcher() {
         if (!watcher)
             watcher = NewObject<TFreeWatcher>([this](TComponent* gone) {
                 std::lock_guard guard(lock);
                 globals.erase(std::remove(globals.begin(), globals.end(), gone), globals.end());
-                pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                             [gone](const PendingReference& p) {
-                                                 return p.component == gone || p.instance == gone;
-                                             }),
-                              pending.end());
+                Drop(gone);
             });
         return *watcher;
     }
+
+    // Under the lock: the references held by an object, or read with one, that is gone.
+    void Drop(TPersistent* gone) {
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [gone](const PendingReference& p) {
+                                         return p.component == gone || p.instance == gone;
+                                     }),
+                      pending.end());
+    }
+
+    // A collection item or other sub-object that holds a pending reference is freed.
+    static void InstanceFreed(TPersistent* gone);
 };
 
 GlobalState& Globals() {
     static GlobalState* state = new GlobalState;
     return *state;
+}
+
+void GlobalState::InstanceFreed(TPersistent* gone) {
+    GlobalState& g = Globals();
+    std::lock_guard guard(g.lock);
+    g.Drop(gone);
 }
 
 // The first segment of a dotted name and the rest after its separator.
@@ -79,6 +95,7 @@ void AddPendingReference(const PendingReference& ref) {
         return;
     }
     g.Watcher().FreeNotification(ref.component);
+    ref.instance->WatchFree();
     g.pending.push_back(ref);
 }
 
