@@ -14,6 +14,17 @@
 
 using namespace rl_filer;
 
+namespace {
+
+// After a failed read an object this read did not make is as the read found it: no longer
+// reading, and loading only when it was before.
+void LeaveLoading(TComponent* component, bool wasLoading) {
+    component->ExcludeState(csReading);
+    if (!wasLoading) component->ExcludeState(csLoading);
+}
+
+} // namespace
+
 void TReader::DropFixupsOf(const TCollection* collection) {
     for (Fixup& f : fixups_) {
         auto* item = dynamic_cast<TCollectionItem*>(f.instance);
@@ -284,6 +295,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 
     TComponent* result = component;
     bool created = false;
+    bool wasLoading = false;
     try {
         if (!result && (flags & ffInherited)) {
             result = owner_ ? owner_->FindComponent(name) : nullptr;
@@ -295,6 +307,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
             created = true;
             watcher_->FreeNotification(result);
         }
+        wasLoading = result->IsLoading();
         result->IncludeState(csLoading);
         result->IncludeState(csReading);
         if (!(flags & ffInherited)) {
@@ -303,10 +316,16 @@ TComponent* TReader::ReadComponent(TComponent* component) {
             result->SetName(newName);
         }
     } catch (EStreamFormatError&) {
-        if (created) result->Free();
+        if (created)
+            result->Free();
+        else if (result)
+            LeaveLoading(result, wasLoading);
         throw;
     } catch (Exception& e) {
-        if (created) result->Free();
+        if (created)
+            result->Free();
+        else if (result)
+            LeaveLoading(result, wasLoading);
         SkipComponent(false);
         if (!OfferError(e.Message())) throw;
         return nullptr;
@@ -330,7 +349,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
         if (created)
             result->Free();
         else
-            result->ExcludeState(csReading);
+            LeaveLoading(result, wasLoading);
         throw;
     }
     if (created || std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end())
@@ -369,9 +388,10 @@ void TReader::BeginRead() {
 }
 
 void TReader::EndRead(bool success) {
+    // Loaded does not run after a failure, but nothing read stays loading for good.
     if (!success) {
         for (TComponent* c : loaded_)
-            if (c) c->ExcludeState(csReading);
+            if (c) LeaveLoading(c, false);
     }
     fixups_.clear();
     loaded_.clear();
@@ -413,6 +433,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     QString className = ReadStr();
     QString name = ReadStr();
     bool created = false;
+    bool wasLoading = root && root->IsLoading();
     if (!root) {
         TClass cls = GetClass(className);
         if (!cls || !cls->InheritsFrom(TComponent::StaticClass()))
@@ -449,7 +470,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
         if (created)
             root->Free();
         else
-            root->ExcludeState(csReading);
+            LeaveLoading(root, wasLoading);
         throw;
     }
     return root;

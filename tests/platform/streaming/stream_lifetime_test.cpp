@@ -1,4 +1,5 @@
-// What a read leaves behind: pending references into objects freed later.
+// What a read leaves behind: pending references into objects freed later, and the
+// loading state after a failed read.
 
 #include "platform/core/classes.h"
 #include "platform/streaming/filer.h"
@@ -6,6 +7,10 @@
 #include "tests/platform/streaming/stream_test_util.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -43,5 +48,61 @@ TEST_F(StreamLifetime, APendingReferenceGoesWithTheItemThatHeldIt) {
     RegisterGlobalComponent(later.get());
     UnregisterGlobalComponent(later.get());
 }
+
+// A read that fails after it read some objects: every object it touched leaves the
+// loading state, as after a read that succeeded.
+struct FailedReadCase {
+    const char* name;
+    std::function<void(TComponent* root)> read; // fails with EReadError
+};
+
+void PrintTo(const FailedReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedRead : public StreamLifetime, public ::testing::WithParamInterface<FailedReadCase> {};
+
+TEST_P(FailedRead, LeavesNothingLoading) {
+    TOwned<TSampleRoot> root(NewObject<TSampleRoot>(nullptr));
+    EXPECT_THROW(GetParam().read(root.get()), EReadError);
+    ASSERT_TRUE(Find(root.get(), "A"));
+    EXPECT_EQ(Find(root.get(), "B"), nullptr);
+    std::vector<TComponent*> touched = root->ComponentList();
+    touched.push_back(root.get());
+    for (TComponent* c : touched) {
+        EXPECT_FALSE(c->ComponentState().Contains(csLoading)) << c->Name().toStdString();
+        EXPECT_FALSE(c->ComponentState().Contains(csReading)) << c->Name().toStdString();
+    }
+}
+
+const QByteArray kGoodA = "object A: TSampleNode\r\n  Width = 5\r\nend\r\n";
+const QByteArray kBadB = "object B: TSampleNode\r\n  Bogus = 1\r\nend\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    StreamLifetime, FailedRead,
+    ::testing::Values(
+        FailedReadCase{"IntoAnExistingRoot",
+                       [](TComponent* root) {
+                           TBytesStream in(TextToBinary("object Form1: TSampleRoot\r\n" + kGoodA +
+                                                        kBadB + "end\r\n"));
+                           ReadComponentFromStream(in, root);
+                       }},
+        FailedReadCase{"IntoAnExistingObject",
+                       [](TComponent* root) {
+                           NewObject<TSampleNode>(root)->SetName(QStringLiteral("A"));
+                           TBytesStream in(TextToBinary(
+                               "object A: TSampleNode\r\n  Width = 5\r\n  Bogus = 1\r\nend\r\n"));
+                           TReader reader(in);
+                           reader.ReadSignature();
+                           reader.SetRoot(root);
+                           reader.SetOwner(root);
+                           reader.ReadComponent(root->FindComponent(QStringLiteral("A")));
+                       }},
+        FailedReadCase{"ManyObjects",
+                       [](TComponent* root) {
+                           TBytesStream in(TextToBinary(kGoodA) + TextToBinary(kBadB) + '\0');
+                           ReadComponentsFromStream(in, root, nullptr, nullptr);
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
