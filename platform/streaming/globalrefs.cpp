@@ -11,18 +11,33 @@ using namespace rl_filer;
 
 namespace {
 
+// Hears of every watched global component and every object with a pending reference
+// that is freed, on whatever thread frees it: its lists change only under the lock.
+class TGlobalWatcher : public TFreeWatcher {
+public:
+    TGlobalWatcher(std::recursive_mutex& lock, std::function<void(TComponent*)> onFree)
+        : TFreeWatcher(std::move(onFree)), lock_(lock) {}
+    void Notification(TComponent* component, TOperation operation) override {
+        std::lock_guard guard(lock_);
+        TFreeWatcher::Notification(component, operation);
+    }
+
+private:
+    std::recursive_mutex& lock_;
+};
+
 struct GlobalState {
     std::recursive_mutex lock;
     std::vector<TComponent*> globals;
     std::vector<PendingReference> pending;
-    TFreeWatcher* watcher = nullptr;
+    TGlobalWatcher* watcher = nullptr;
 
     GlobalState() { AddPersistentFreeHook(&GlobalState::InstanceFreed); }
 
-    TFreeWatcher& Watcher() {
+    // Under the lock.
+    TGlobalWatcher& Watcher() {
         if (!watcher)
-            watcher = NewObject<TFreeWatcher>([this](TComponent* gone) {
-                std::lock_guard guard(lock);
+            watcher = NewObject<TGlobalWatcher>(lock, [this](TComponent* gone) {
                 globals.erase(std::remove(globals.begin(), globals.end(), gone), globals.end());
                 Drop(gone);
             });

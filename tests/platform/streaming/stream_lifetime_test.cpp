@@ -1,5 +1,5 @@
-// What a read leaves behind: pending references into objects freed later, and the
-// loading state after a failed read.
+// What a read leaves behind: pending references into objects freed later, the loading
+// state after a failed read, and reads and frees on several threads at once.
 
 #include "platform/core/classes.h"
 #include "platform/streaming/filer.h"
@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -104,5 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
                            ReadComponentsFromStream(in, root, nullptr, nullptr);
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Templates are read and freed on worker threads while others do the same: references to
+// forms that never appear stay pending and go with their objects.
+TEST_F(StreamLifetime, ReadsAndFreesOnSeveralThreadsAtOnce) {
+    const QByteArray binary = TextToBinary("object Form1: TSampleRoot\r\n"
+                                           "  object A: TSampleNode\r\n"
+                                           "    Link = NeverForm.Far\r\n"
+                                           "    Items = <\r\n"
+                                           "      item\r\n"
+                                           "        Link = NeverForm.Other\r\n"
+                                           "      end>\r\n"
+                                           "  end\r\n"
+                                           "  object B: TSampleNode\r\n"
+                                           "    Link = A\r\n"
+                                           "  end\r\n"
+                                           "end\r\n");
+    const int before = PendingGlobalReferenceCount();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&binary] {
+            for (int i = 0; i < 100; ++i) {
+                TOwned<TSampleRoot> root(NewObject<TSampleRoot>(nullptr));
+                TBytesStream in(binary);
+                ReadComponentFromStream(in, root.get());
+                // Half of them lose the item first, the others go whole.
+                if (i % 2) Find(root.get(), "A")->Items()->Clear();
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(PendingGlobalReferenceCount(), before);
+}
 
 } // namespace
