@@ -107,11 +107,11 @@ TppRuler::TppRuler(TComponent* owner)
 TppRuler::~TppRuler() = default;
 
 void TppRuler::BeforeDestruction() {
+    inherited::BeforeDestruction(); // the widget goes first, it paints with the font
     popup_->Free();
     popup_ = nullptr;
     font_->Free();
     font_ = nullptr;
-    inherited::BeforeDestruction();
 }
 
 QWidget* TppRuler::CreateWidget(QWidget* parentWidget) {
