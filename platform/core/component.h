@@ -89,7 +89,7 @@ public:
     bool IsDesigning() const { return state_.Contains(csDesigning); }
 
     // Asks to be told (Notification with opRemove) when component is freed, and tells
-    // it the same of this one.
+    // it the same of this one; also after either moved to another owner.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
     virtual void Notification(TComponent* component, TOperation operation);
@@ -128,15 +128,25 @@ protected:
     void Remove(TComponent* component);
 
 private:
+    struct NameIndex;
+    struct Removal;
+
     void RemoveNotification(TComponent* component);
     void RemoveFreeNotifications();
+    void LinkLeavingSiblings(TComponent* component);
+    void UnlinkJoiningSiblings(TComponent* component);
+    bool RemoveAnnounced(TComponent* component);
     void IndexName(TComponent* component, bool add);
-
-    struct NameIndex;
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
+    // Components that asked to hear of this one's end (and the reverse), with another
+    // owner than this one; the owner tells components of one owner about each other.
     std::vector<TComponent*> freeNotifies_;
+    // The same between components of one owner, kept for when one of them moves.
+    std::vector<TComponent*> siblingNotifies_;
+    // Removals being announced, innermost first.
+    Removal* removals_ = nullptr;
     // Owned components by folded name: owners of thousands of components look names
     // up on every insert and rename.
     std::unique_ptr<NameIndex> names_;
