@@ -2,6 +2,9 @@
 
 #include "platform/streaming/filer_p.h"
 
+#include "platform/core/lists.h"
+
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace rl_filer {
@@ -54,6 +57,28 @@ void DefineAllProperties(TFiler* filer, TPersistent* instance) {
                 [half, top](TWriter& w) { w.WriteInteger(static_cast<std::int32_t>(half(top))); },
                 half(top) != 0);
         }
+    }
+    // A list keeps its lines as "Strings", so a list property (a pick list, wrapped text)
+    // comes back with its contents.
+    if (auto* strings = dynamic_cast<TStrings*>(instance)) {
+        filer->DefineProperty(
+            QStringLiteral("Strings"),
+            [strings](TReader& r) {
+                strings->BeginUpdate();
+                auto ended = qScopeGuard([strings] { strings->EndUpdate(); });
+                strings->Clear();
+                r.ReadListBegin();
+                while (!r.EndOfList())
+                    strings->Add(r.ReadString());
+                r.ReadListEnd();
+            },
+            [strings](TWriter& w) {
+                w.WriteListBegin();
+                for (int i = 0; i < strings->Count(); ++i)
+                    w.WriteString(strings->Get(i));
+                w.WriteListEnd();
+            },
+            strings->Count() > 0);
     }
     instance->DefineProperties(filer);
 }
