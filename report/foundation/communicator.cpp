@@ -194,7 +194,11 @@ void TppCommunicator::SendEventToSubscribers(TppCommunicator* sender, int eventI
                                              TraParamList* params) {
     if (!eventSubscribers_ || eventID < 0 || eventID > 255) return;
     Walk walk{false, walks_};
+    // The guard below unlinks walk before it goes out of scope; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
     walks_ = &walk;
+#pragma GCC diagnostic pop
     auto pop = qScopeGuard([this, &walk] {
         if (!walk.ended) walks_ = walk.outer;
     });
