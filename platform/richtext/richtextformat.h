@@ -1,0 +1,26 @@
+#pragma once
+// How rich text lives in a QTextDocument, shared by the RTF codec, the layout and the rich
+// edit. Character positions are the document's own: one position per character, one per
+// paragraph end (the block separator) and one per line break inside a paragraph; the last
+// paragraph's end is the document's final mark.
+//
+// Lengths in block formats (indents, spacing, tab stops) are in document units, pixels of
+// a 96 per inch screen, so that a text edit shows them at their size; RTF has them in
+// twips. Font sizes are points.
+
+#include <QTextFormat>
+
+// The font's character set (a Windows charset number) on a character format.
+constexpr int RichTextCharsetProperty = QTextFormat::UserProperty + 1;
+
+constexpr double TwipsToDocUnits(int twips) {
+    return twips / 15.0;
+}
+inline int DocUnitsToTwips(double units) {
+    return static_cast<int>(units * 15.0 + (units < 0 ? -0.5 : 0.5));
+}
+
+// Characters the rich edit's text uses for a paragraph end and a line break inside a
+// paragraph, as its selected text and plain text show them.
+constexpr char16_t RichTextParagraphEnd = u'\r';
+constexpr char16_t RichTextLineBreak = u'\v';
