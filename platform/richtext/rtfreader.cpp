@@ -639,6 +639,10 @@ int RtfReader::CodePageOf(const CharProps& ch) const {
 }
 
 void RtfReader::TextByte(char byte) {
+    if (pendingHigh_) {
+        pendingHigh_ = 0;
+        TextChar(0xFFFD);
+    }
     Group& g = Top();
     const auto b = static_cast<unsigned char>(byte);
     switch (g.dest) {
