@@ -125,7 +125,9 @@ void AddLines(const ParagraphSetup& s, int offset, double x, bool oneLine, Parag
         if (!line.isValid()) break;
         line.setPosition(QPointF(x, 0));
         line.setLineWidth(std::max(1.0, s.width - x - s.right));
-        const double natural = line.ascent() + line.descent();
+        // Whole-pixel ascent and descent, as the canvas measures a font.
+        const double descent = std::round(line.descent());
+        const double natural = std::round(line.ascent()) + descent;
         double h = natural;
         switch (s.format.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight:
@@ -141,7 +143,7 @@ void AddLines(const ParagraphSetup& s, int offset, double x, bool oneLine, Parag
             break;
         }
         // Extra line spacing goes above the text.
-        p.lines.push_back(Line{line, offset, h, h - line.descent()});
+        p.lines.push_back(Line{line, offset, h, h - descent});
         if (oneLine) break;
     }
     layout->endLayout();

@@ -235,6 +235,7 @@ private:
     QTextDocument& doc_;
     QTextCursor cursor_;
     std::vector<Group> stack_;
+    Group last_;            // the document group's state when it closed
     int overflowDepth_ = 0; // groups beyond kMaxDepth, counted only
     bool ended_ = false;
     bool ignorableNext_ = false; // after \*
@@ -315,8 +316,12 @@ void RtfReader::PopGroup() {
     if (stack_.empty()) return;
     // A font entry without its ";" ends with its group.
     if (Top().dest == Dest::FontTable) FinishFontEntry();
+    if (stack_.size() == 1) {
+        // The document's group is closed; its state formats the last paragraph.
+        last_ = Top();
+        ended_ = true;
+    }
     stack_.pop_back();
-    if (stack_.empty()) ended_ = true; // the document's group is closed
 }
 
 void RtfReader::ControlSequence() {
@@ -789,7 +794,7 @@ void RtfReader::FlushRun() {
 // Gives the block being read its paragraph format, bullet and numbering text.
 void RtfReader::FinishBlock() {
     FlushRun();
-    const Group state = stack_.empty() ? Group{} : Top();
+    const Group state = stack_.empty() ? last_ : Top();
     cursor_.setBlockFormat(BlockFormat(state.para));
     cursor_.setBlockCharFormat(CharFormat(state.ch));
     const QString number = numberText_.Take();
