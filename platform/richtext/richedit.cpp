@@ -111,6 +111,8 @@ void TCustomRichEdit::LoadRtf(const QByteArray& rtf) {
     ++d_->loading;
     ReadRtf(d_->doc, rtf);
     --d_->loading;
+    // What was there before cannot come back by undo.
+    d_->doc.clearUndoRedoStacks();
     ResetSelection();
     d_->doc.setModified(false);
     Change();
@@ -121,6 +123,8 @@ void TCustomRichEdit::LoadPlainText(const QString& text) {
     d_->doc.clear();
     QTextCursor(&d_->doc).insertText(FromEditText(text));
     --d_->loading;
+    // What was there before cannot come back by undo.
+    d_->doc.clearUndoRedoStacks();
     ResetSelection();
     d_->doc.setModified(false);
     Change();

@@ -123,36 +123,34 @@ void TTextAttributes::Apply(const std::function<void(QTextCharFormat&)>& edit) {
     EditSelection(edit_->Cursor(), edit);
 }
 
+namespace {
+
+// Name, size, style, colour and character set from a font or other attributes into
+// attributes or a font.
+template <class To, class From> void CopyFont(To& to, const From& from) {
+    to.SetName(from.Name());
+    to.SetSize(from.Size());
+    to.SetStyle(from.Style());
+    to.SetColor(from.Color());
+    to.SetCharset(from.Charset());
+}
+
+} // namespace
+
 void TTextAttributes::Assign(TPersistent* source) {
-    if (auto* font = dynamic_cast<TFont*>(source)) {
-        SetName(font->Name());
-        SetSize(font->Size());
-        SetStyle(font->Style());
-        SetColor(font->Color());
-        SetCharset(font->Charset());
-        return;
-    }
-    if (auto* other = dynamic_cast<TTextAttributes*>(source)) {
-        SetName(other->Name());
-        SetSize(other->Size());
-        SetStyle(other->Style());
-        SetColor(other->Color());
-        SetCharset(other->Charset());
-        return;
-    }
-    inherited::Assign(source);
+    if (auto* font = dynamic_cast<TFont*>(source))
+        CopyFont(*this, *font);
+    else if (auto* other = dynamic_cast<TTextAttributes*>(source))
+        CopyFont(*this, *other);
+    else
+        inherited::Assign(source);
 }
 
 void TTextAttributes::AssignTo(TPersistent* dest) {
-    if (auto* font = dynamic_cast<TFont*>(dest)) {
-        font->SetName(Name());
-        font->SetSize(Size());
-        font->SetStyle(Style());
-        font->SetColor(Color());
-        font->SetCharset(Charset());
-        return;
-    }
-    inherited::AssignTo(dest);
+    if (auto* font = dynamic_cast<TFont*>(dest))
+        CopyFont(*font, *this);
+    else
+        inherited::AssignTo(dest);
 }
 
 TFontCharset TTextAttributes::Charset() const {
@@ -185,8 +183,7 @@ void TTextAttributes::SetColor(TColor value) {
 }
 
 QString TTextAttributes::Name() const {
-    const QFont font = Format().font();
-    return font.families().value(0, font.family());
+    return FontFamily(Format().font());
 }
 
 void TTextAttributes::SetName(const QString& value) {
@@ -195,9 +192,7 @@ void TTextAttributes::SetName(const QString& value) {
 }
 
 int TTextAttributes::Size() const {
-    const QFont font = Format().font();
-    if (font.pointSizeF() > 0) return static_cast<int>(std::lround(font.pointSizeF()));
-    return MulDiv(font.pixelSize(), 72, 96);
+    return static_cast<int>(std::lround(FontPoints(Format().font())));
 }
 
 void TTextAttributes::SetSize(int value) {
@@ -308,8 +303,7 @@ void TParaAttributes::SetRightIndent(int value) {
 }
 
 TNumberingStyle TParaAttributes::Numbering() const {
-    const QTextList* list = CurrentBlock(edit_).textList();
-    return list && list->format().style() == QTextListFormat::ListDisc ? nsBullet : nsNone;
+    return IsBulletList(CurrentBlock(edit_).textList()) ? nsBullet : nsNone;
 }
 
 void TParaAttributes::SetNumbering(TNumberingStyle value) {
@@ -321,8 +315,7 @@ void TParaAttributes::SetNumbering(TNumberingStyle value) {
     if (value == nsBullet) {
         // Joins the bullet list just above, else starts one.
         const QTextList* before = first.previous().textList();
-        if (before && before->format().style() == QTextListFormat::ListDisc)
-            list = const_cast<QTextList*>(before);
+        if (IsBulletList(before)) list = const_cast<QTextList*>(before);
     }
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         QTextList* current = block.textList();
@@ -333,7 +326,7 @@ void TParaAttributes::SetNumbering(TNumberingStyle value) {
                 f.setIndent(0);
                 QTextCursor(block).setBlockFormat(f);
             }
-        } else if (!current || current->format().style() != QTextListFormat::ListDisc) {
+        } else if (!IsBulletList(current)) {
             if (current) current->remove(block);
             if (list)
                 list->add(block);

@@ -35,8 +35,7 @@ QTextCharFormat CharFormatAt(TCustomRichEdit* edit, int position) {
 }
 
 double PointSize(const QTextCharFormat& f) {
-    const QFont font = f.font();
-    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    return FontPoints(f.font());
 }
 
 // Pixels of a point size at the canvas's vertical resolution, halves to even.
@@ -44,18 +43,10 @@ int PointsToPixels(double points, TCanvas* canvas) {
     return static_cast<int>(std::nearbyint(std::fabs(points) * canvas->PixelsPerInchY() / 72.0));
 }
 
-int Descent(const QTextCharFormat& f, TCanvas* descentCanvas) {
+int Descent(TCustomRichEdit* edit, const QTextCharFormat& f, TCanvas* descentCanvas) {
     if (!descentCanvas) return 0;
-    TFont* font = descentCanvas->Font();
-    font->SetPixelsPerInch(descentCanvas->PixelsPerInchY());
-    const QFont q = f.font();
-    font->SetName(q.families().value(0, q.family()));
-    font->SetHeight(-std::max(1, MulDiv(static_cast<int>(std::lround(PointSize(f) * 2)),
-                                        descentCanvas->PixelsPerInchY(), 144)));
-    TFontStyles style;
-    if (q.bold()) style.Include(fsBold);
-    if (q.italic()) style.Include(fsItalic);
-    font->SetStyle(style);
+    AssignDeviceFont(*descentCanvas->Font(), f, edit->Document()->defaultFont(),
+                     descentCanvas->PixelsPerInchY());
     return descentCanvas->GetTextMetrics().Descent;
 }
 
@@ -111,7 +102,7 @@ int TRichTextEngine::CalcUsedHeight(TCustomRichEdit* edit, TCanvas* canvas, cons
     const int last = text.isEmpty() ? 0 : range.cpMin + static_cast<int>(text.size()) - 1;
     const QTextCharFormat lastFormat = CharFormatAt(edit, last);
     const int step = PointsToPixels(PointSize(lastFormat), canvas);
-    const int descent = Descent(lastFormat, descentCanvas);
+    const int descent = Descent(edit, lastFormat, descentCanvas);
 
     int low = 0;
     int high = rect.Height();
@@ -147,7 +138,7 @@ int TRichTextEngine::CalcMaxLineHeight(TCustomRichEdit* edit, TCanvas* canvas, c
         }
     }
     return PointsToPixels(largest, canvas) +
-           (largest > 0 ? Descent(largestFormat, descentCanvas) : 0);
+           (largest > 0 ? Descent(edit, largestFormat, descentCanvas) : 0);
 }
 
 TColor TRichTextEngine::SetBackgroundColor(TCustomRichEdit* edit, TColor color, bool& flag) {

@@ -10,6 +10,10 @@
 
 #include <QTextFormat>
 
+class QFont;
+class QTextList;
+class TFont;
+
 // The font's character set (a Windows charset number) on a character format.
 constexpr int RichTextCharsetProperty = QTextFormat::UserProperty + 1;
 
@@ -24,3 +28,14 @@ inline int DocUnitsToTwips(double units) {
 // paragraph, as its selected text and plain text show them.
 constexpr char16_t RichTextParagraphEnd = u'\r';
 constexpr char16_t RichTextLineBreak = u'\v';
+
+// The family a font asks for first.
+QString FontFamily(const QFont& font);
+// A font's size in points, also for one sized in pixels (of a 96 per inch screen).
+double FontPoints(const QFont& font);
+// Whether a list is a bullet list (the codec keeps no numbering).
+bool IsBulletList(const QTextList* list);
+// Gives a platform font the format's font (completed by the document's) at a device's
+// vertical resolution: the character height in whole pixels of that device.
+void AssignDeviceFont(TFont& font, const QTextCharFormat& format, const QFont& documentFont,
+                      int ppi);

@@ -30,21 +30,8 @@ struct Units {
 // The format's font at the target's resolution, through the platform's font rules
 // (substitutes, hinting, whole-pixel heights).
 QFont DeviceFont(const QTextCharFormat& format, const QFont& documentFont, int ppi) {
-    const QFont f = format.font().resolve(documentFont);
     TOwned<TFont> font(NewObject<TFont>());
-    font->SetPixelsPerInch(ppi);
-    font->SetName(f.families().value(0, f.family()));
-    double points = f.pointSizeF();
-    if (points <= 0) points = f.pixelSize() * 72.0 / 96.0;
-    const int halfPoints = std::max(1, static_cast<int>(std::lround(points * 2)));
-    font->SetHeight(-std::max(1, MulDiv(halfPoints, ppi, 144)));
-    TFontStyles style;
-    if (f.bold()) style.Include(fsBold);
-    if (f.italic()) style.Include(fsItalic);
-    if (f.underline()) style.Include(fsUnderline);
-    if (f.strikeOut()) style.Include(fsStrikeOut);
-    font->SetStyle(style);
-    font->SetCharset(static_cast<TFontCharset>(format.property(RichTextCharsetProperty).toInt()));
+    AssignDeviceFont(*font, format, documentFont, ppi);
     return font->ToQFont();
 }
 
@@ -55,14 +42,6 @@ QTextCharFormat DeviceFormat(const QTextCharFormat& format, const QFont& documen
     if (format.hasProperty(QTextFormat::BackgroundBrush)) f.setBackground(format.background());
     f.setVerticalAlignment(format.verticalAlignment());
     return f;
-}
-
-bool IsBullet(const QTextBlock& block) {
-    const QTextList* list = block.textList();
-    if (!list) return false;
-    const QTextListFormat::Style style = list->format().style();
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-           style == QTextListFormat::ListSquare;
 }
 
 struct Line {
@@ -189,7 +168,7 @@ void LayOut(const QTextBlock& block, const QFont& documentFont, const Units& u, 
     }
 
     double firstTextX = first;
-    p.bullet = IsBullet(block);
+    p.bullet = IsBulletList(block.textList());
     if (p.bullet) {
         // The bullet stands at the first line's indent; the text follows at the left
         // indent, or at the next default tab stop when the bullet reaches past it.

@@ -213,7 +213,7 @@ private:
     void Word(std::string_view word, bool hasParam, int param);
     bool CharWord(std::string_view w, bool hasParam, int param);
     bool ParaWord(std::string_view w, bool hasParam, int param);
-    bool SpecialWord(std::string_view w, bool hasParam, int param);
+    bool SpecialWord(std::string_view w);
     void HeaderWord(std::string_view w, bool hasParam, int param);
     void SkipBinary(int count);
 
@@ -221,6 +221,7 @@ private:
     void TextChar(char32_t c);
     void Unicode(int value);
     void FlushRun();
+    void OpenPendingParagraph();
     void EndParagraph();
     void FinishBlock();
     void FinishFontEntry();
@@ -255,7 +256,10 @@ private:
     CharProps runProps_;
     TextSink numberText_; // \pntext of the paragraph being read
     CharProps numberTextProps_;
-    bool lastWasParagraphEnd_ = false;
+    // A \par ended the paragraph; the next one opens with what follows, so that a
+    // trailing \par leaves no empty paragraph behind.
+    bool paragraphPending_ = false;
+    QTextCharFormat pendingMark_;
     QTextList* bulletList_ = nullptr;
 };
 
@@ -285,13 +289,8 @@ void RtfReader::Run() {
         }
     }
     // A cut-off file ends every open group here.
-    if (lastWasParagraphEnd_ && doc_.blockCount() > 1) {
-        // The last \par ended the last paragraph: no empty one follows it.
-        cursor_.movePosition(QTextCursor::End);
-        cursor_.deletePreviousChar();
-    } else {
-        FinishBlock();
-    }
+    FlushRun();
+    if (!paragraphPending_) FinishBlock();
 }
 
 void RtfReader::PushGroup() {
@@ -460,6 +459,15 @@ void RtfReader::Word(std::string_view w, bool hasParam, int param) {
         numberingParent_ = stack_.size() >= 2 ? stack_.size() - 2 : 0;
         return;
     }
+    // Unicode characters count in every destination that holds text (font names too).
+    if (w == "u") {
+        if (hasParam) Unicode(param);
+        return;
+    }
+    if (w == "uc") {
+        g.uc = std::clamp(param, 0, kMaxSkipAfterUnicode);
+        return;
+    }
     switch (g.dest) {
     case Dest::FontTable:
         if (w == "f" && hasParam) {
@@ -484,9 +492,7 @@ void RtfReader::Word(std::string_view w, bool hasParam, int param) {
     default:
         break;
     }
-    if (CharWord(w, hasParam, param) || ParaWord(w, hasParam, param) ||
-        SpecialWord(w, hasParam, param))
-        return;
+    if (CharWord(w, hasParam, param) || ParaWord(w, hasParam, param) || SpecialWord(w)) return;
     HeaderWord(w, hasParam, param);
 }
 
@@ -520,8 +526,6 @@ bool RtfReader::CharWord(std::string_view w, bool hasParam, int param) {
         ch.vertical = 2;
     } else if (w == "nosupersub") {
         ch.vertical = 0;
-    } else if (w == "uc") {
-        Top().uc = std::clamp(param, 0, kMaxSkipAfterUnicode);
     } else {
         return false;
     }
@@ -574,7 +578,7 @@ bool RtfReader::ParaWord(std::string_view w, bool hasParam, int param) {
     return true;
 }
 
-bool RtfReader::SpecialWord(std::string_view w, bool, int param) {
+bool RtfReader::SpecialWord(std::string_view w) {
     static constexpr std::array<std::pair<std::string_view, char16_t>, 14> kChars{{
         {"emdash", 0x2014},
         {"endash", 0x2013},
@@ -597,8 +601,6 @@ bool RtfReader::SpecialWord(std::string_view w, bool, int param) {
         TextChar(QChar::LineSeparator);
     } else if (w == "tab" || w == "cell" || w == "nestcell") {
         TextChar(u'\t');
-    } else if (w == "u") {
-        Unicode(param);
     } else {
         for (const auto& [name, c] : kChars)
             if (w == name) {
@@ -659,7 +661,6 @@ void RtfReader::TextByte(char byte) {
             run_.AddChar(b);
         else
             run_.AddByte(byte, CodePageOf(g.ch));
-        lastWasParagraphEnd_ = false;
         break;
     case Dest::FontTable:
         if (fontEntry_ < 0) return;
@@ -714,7 +715,6 @@ void RtfReader::TextChar(char32_t c) {
         if (!(g.ch == runProps_) && !run_.IsEmpty()) FlushRun();
         runProps_ = g.ch;
         run_.AddChar(c);
-        lastWasParagraphEnd_ = false;
         break;
     case Dest::FontTable:
         if (fontEntry_ >= 0 && c >= 0x20) fontName_.AddChar(c);
@@ -786,8 +786,15 @@ QTextBlockFormat RtfReader::BlockFormat(const ParaProps& p) const {
     return f;
 }
 
+void RtfReader::OpenPendingParagraph() {
+    if (!paragraphPending_) return;
+    paragraphPending_ = false;
+    cursor_.insertBlock(QTextBlockFormat(), pendingMark_);
+}
+
 void RtfReader::FlushRun() {
     if (run_.IsEmpty()) return;
+    OpenPendingParagraph();
     cursor_.insertText(run_.Take(), CharFormat(runProps_));
 }
 
@@ -815,9 +822,10 @@ void RtfReader::FinishBlock() {
 
 void RtfReader::EndParagraph() {
     if (Top().dest != Dest::Text) return;
+    OpenPendingParagraph();
     FinishBlock();
-    cursor_.insertBlock(QTextBlockFormat(), CharFormat(Top().ch));
-    lastWasParagraphEnd_ = true;
+    paragraphPending_ = true;
+    pendingMark_ = CharFormat(Top().ch);
 }
 
 } // namespace

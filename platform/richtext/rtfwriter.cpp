@@ -78,11 +78,8 @@ int RtfWriter::ColourIndex(const QBrush& brush) {
 RunProps RtfWriter::Props(const QTextCharFormat& format) {
     const QFont f = format.font().resolve(defaultFont_);
     RunProps p;
-    const QString family = f.families().value(0, f.family());
-    p.font = FontIndex(FontKey{family, format.property(RichTextCharsetProperty).toInt()});
-    double points = f.pointSizeF();
-    if (points <= 0) points = f.pixelSize() * 72.0 / 96.0;
-    p.halfPoints = std::clamp(static_cast<int>(std::lround(points * 2)), 2, 3276);
+    p.font = FontIndex(FontKey{FontFamily(f), format.property(RichTextCharsetProperty).toInt()});
+    p.halfPoints = std::clamp(static_cast<int>(std::lround(FontPoints(f) * 2)), 2, 3276);
     p.bold = f.bold();
     p.italic = f.italic();
     p.underline = f.underline();
@@ -218,16 +215,9 @@ QByteArray RtfWriter::ParagraphWords(const QTextBlock& block) const {
     return w;
 }
 
-bool IsBulletList(const QTextList* list) {
-    if (!list) return false;
-    const QTextListFormat::Style style = list->format().style();
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-           style == QTextListFormat::ListSquare;
-}
-
 QByteArray RtfWriter::Write() {
     // The document's default font is font 0, the one \deff names.
-    FontIndex(FontKey{defaultFont_.families().value(0, defaultFont_.family()), 0});
+    FontIndex(FontKey{FontFamily(defaultFont_), 0});
     QByteArray previousWords;
     bool previousBullet = false;
     bool first = true;
