@@ -201,7 +201,7 @@ bool IsUnderlineWord(std::string_view w) {
 
 class RtfReader {
 public:
-    RtfReader(const QByteArray& in, QTextDocument& doc) : in_(in), doc_(doc), cursor_(&doc) {}
+    RtfReader(const QByteArray& in, QTextDocument& doc) : in_(in), cursor_(&doc) {}
 
     void Run();
 
@@ -233,7 +233,6 @@ private:
 
     const QByteArray& in_;
     qsizetype pos_ = 0;
-    QTextDocument& doc_;
     QTextCursor cursor_;
     std::vector<Group> stack_;
     Group last_;            // the document group's state when it closed
