@@ -5,6 +5,11 @@
 #include "platform/richtext/richtextengine.h"
 
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -77,4 +82,40 @@ TEST(RichTextRender, DrawsNothingOutsideItsRectangle) {
             if (ink && !within) return;
         }
     EXPECT_GT(inside, 50);
+}
+
+// A printer's canvas: a page at 600 pixels per inch into a PDF file, whose text a PDF
+// reader finds again, line by line as laid out.
+TEST(RichTextRender, PrintsOnAPrinterCanvas) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        TOwned<TRichEdit> edit(NewObject<TRichEdit>(nullptr));
+        edit->LoadRtf(kLetter);
+        TOwned<TCanvas> canvas(NewObject<TCanvas>(&writer));
+        ASSERT_EQ(canvas->PixelsPerInchY(), 600);
+        // Two and a half inches wide, from half an inch in.
+        const int end = TRichTextEngine::DrawRichText(edit.get(), canvas.get(),
+                                                      {edit->LineIndex(1), edit->LineIndex(5)},
+                                                      TRect{300, 300, 1800, 3000}, nullptr);
+        EXPECT_EQ(end, edit->LineIndex(5));
+        canvas->ReleaseHandle();
+    }
+    QProcess reader;
+    reader.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(20000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) lines << line.simplified();
+    const QStringList expected{QStringLiteral("Receipt"),
+                               QStringLiteral("Received from Ann Smith the sum of"),
+                               QStringLiteral("$1,250.00."), QStringLiteral("Date: 2024-05-01"),
+                               QStringLiteral("\u2022 Paid in full, thank you.")};
+    EXPECT_EQ(lines, expected);
 }
