@@ -58,6 +58,7 @@ void TRichEditControl::SetFont(TFont* value) {
 
 void TRichEditControl::FontChanged(TObject*) {
     edit_->DefAttributes()->Assign(font_);
+    UpdateWidgetOptions();
 }
 
 void TRichEditControl::SetScrollBars(TScrollStyle value) {
@@ -145,6 +146,8 @@ void TRichEditControl::UpdateWidgetOptions() {
     text->setTabChangesFocus(!wantTabs_);
     text->setReadOnly(readOnly_);
     text->setLineWrapMode(wordWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    // A text edit gives its document its own font whenever that changes: they agree.
+    text->setFont(edit_->Document()->defaultFont());
 }
 
 void TRichEditControl::Undo() {

@@ -96,6 +96,13 @@ TEST_F(RichEditControlTest, FontIsTheFormatOfPlainText) {
     EXPECT_EQ(control->SelAttributes()->Name(), QStringLiteral("Arial"));
     EXPECT_EQ(control->SelAttributes()->Size(), 12);
     EXPECT_EQ(Text()->document()->defaultFont().family(), QStringLiteral("Arial"));
+    // The form's own font does not reach the text.
+    form->Widget()->setFont(QFont(QStringLiteral("Courier New"), 20));
+    EXPECT_EQ(Text()->document()->defaultFont().family(), QStringLiteral("Arial"));
+    font->SetSize(14);
+    control->SetFont(font.get());
+    EXPECT_EQ(Text()->document()->defaultFont().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(Text()->document()->defaultFont().pointSize(), 14);
 }
 
 TEST_F(RichEditControlTest, OptionsReachTheWidget) {
