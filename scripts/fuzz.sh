@@ -31,6 +31,8 @@ CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" --target "${exes[@]}"
 mkdir -p "$build/crashes"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+# The font library's caches, as in the tests.
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
 run() {
     local t=$1 exe=${executable[$1]}
