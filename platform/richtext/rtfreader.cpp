@@ -107,7 +107,9 @@ public:
 private:
     void FlushBytes() {
         if (bytes_.isEmpty()) return;
-        text_.append(DecodeCodePage(codePage_, bytes_));
+        // A code page may answer a control character for bytes it has no character for.
+        for (const QChar c : DecodeCodePage(codePage_, bytes_))
+            if (c.unicode() >= 0x20) text_.append(c);
         bytes_.clear();
     }
     QString text_;
@@ -707,7 +709,13 @@ void RtfReader::TextChar(char32_t c) {
         pendingHigh_ = 0;
         TextChar(0xFFFD);
     }
-    if (c == 0) return;
+    // Control characters and embedded objects are no text; a paragraph separator ends
+    // the paragraph as \par does.
+    if ((c < 0x20 && c != u'\t') || c == QChar::ObjectReplacementCharacter) return;
+    if (c == QChar::ParagraphSeparator) {
+        EndParagraph();
+        return;
+    }
     Group& g = Top();
     switch (g.dest) {
     case Dest::Text:

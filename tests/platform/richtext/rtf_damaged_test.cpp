@@ -82,6 +82,8 @@ const DamagedCase kDamagedCases[] = {
                 "b}",
                 13),
      QStringLiteral("ab")},
+    {"SeparatorsObjectsAndControlsAsUnicode", R"({\rtf1 a\u8233?b\u65532?c\u1?d\u9?e})",
+     QStringLiteral("a\nbcd\te")},
     {"EmptyDocument", "{\\rtf1}", QStringLiteral("")},
     {"OnlyTheHeader", "{\\rtf", QStringLiteral("")},
 };
