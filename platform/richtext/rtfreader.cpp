@@ -2,6 +2,7 @@
 
 #include "platform/richtext/codepages.h"
 #include "platform/richtext/richtextformat.h"
+#include "platform/richtext/rtfproperties.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -16,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+using rtf::CharProps;
+using rtf::ParaProps;
+
 namespace {
 
 // Bounds that keep absurd values from damaged files harmless.
 constexpr int kMaxDepth = 1000;
-constexpr int kMaxTwips = 31680; // 22 inches
-constexpr int kMaxHalfPoints = 3276;
-constexpr int kMaxTabs = 32;
 constexpr int kMaxSkipAfterUnicode = 16;
 
 enum class Dest {
@@ -32,38 +33,6 @@ enum class Dest {
     ColorTable,
     ParagraphNumberText, // \pntext and \listtext: the bullet or number as text
     ParagraphNumbering,  // \pn
-};
-
-struct CharProps {
-    int font = -1; // font number; -1 is the default font
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    int foreground = 0; // colour table index; 0 is automatic
-    int background = 0;
-    int vertical = 0; // 1 superscript, 2 subscript
-    bool operator==(const CharProps&) const = default;
-};
-
-struct TabStop {
-    int Position = 0;
-    QTextOption::TabType Type = QTextOption::LeftTab;
-};
-
-struct ParaProps {
-    Qt::Alignment align = Qt::AlignLeft;
-    int firstIndent = 0;
-    int leftIndent = 0;
-    int rightIndent = 0;
-    int spaceBefore = 0;
-    int spaceAfter = 0;
-    int lineSpacing = 0;
-    bool lineMultiple = false;
-    std::vector<TabStop> tabs;
-    QTextOption::TabType pendingTab = QTextOption::LeftTab;
-    bool bullet = false;
 };
 
 struct Group {
@@ -130,77 +99,6 @@ int HexValue(char c) {
     return -1;
 }
 
-// Destinations whose content is not text of the document.
-bool IsSkippedDestination(std::string_view w) {
-    static constexpr std::array<std::string_view, 56> kNames{"info",
-                                                             "stylesheet",
-                                                             "pict",
-                                                             "object",
-                                                             "header",
-                                                             "headerl",
-                                                             "headerr",
-                                                             "headerf",
-                                                             "footer",
-                                                             "footerl",
-                                                             "footerr",
-                                                             "footerf",
-                                                             "footnote",
-                                                             "annotation",
-                                                             "fldinst",
-                                                             "xe",
-                                                             "tc",
-                                                             "txe",
-                                                             "rxe",
-                                                             "bkmkstart",
-                                                             "bkmkend",
-                                                             "filetbl",
-                                                             "revtbl",
-                                                             "listtable",
-                                                             "listoverridetable",
-                                                             "rsidtbl",
-                                                             "generator",
-                                                             "themedata",
-                                                             "colorschememapping",
-                                                             "latentstyles",
-                                                             "datastore",
-                                                             "xmlnstbl",
-                                                             "author",
-                                                             "operator",
-                                                             "title",
-                                                             "subject",
-                                                             "comment",
-                                                             "keywords",
-                                                             "doccomm",
-                                                             "creatim",
-                                                             "revtim",
-                                                             "printim",
-                                                             "buptim",
-                                                             "atnid",
-                                                             "atnauthor",
-                                                             "nonshppict",
-                                                             "shp",
-                                                             "fontemb",
-                                                             "fontfile",
-                                                             "objdata",
-                                                             "userprops",
-                                                             "docvar",
-                                                             "template",
-                                                             "pntxta",
-                                                             "pntxtb",
-                                                             "ftnsep"};
-    return std::find(kNames.begin(), kNames.end(), w) != kNames.end();
-}
-
-// Words of the underline family that switch underlining on (a parameter of 0 switches
-// it off); \ulc (underline colour) is not one of them.
-bool IsUnderlineWord(std::string_view w) {
-    static constexpr std::array<std::string_view, 17> kNames{
-        "ul",         "uld",       "uldash",     "uldashd", "uldashdd", "uldb",
-        "ulhwave",    "ulldash",   "ulth",       "ulthd",   "ulthdash", "ulthdashd",
-        "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
-    return std::find(kNames.begin(), kNames.end(), w) != kNames.end();
-}
-
 class RtfReader {
 public:
     RtfReader(const QByteArray& in, QTextDocument& doc) : in_(in), cursor_(&doc) {}
@@ -213,8 +111,6 @@ private:
     void PopGroup();
     void ControlSequence();
     void Word(std::string_view word, bool hasParam, int param);
-    bool CharWord(std::string_view w, bool hasParam, int param);
-    bool ParaWord(std::string_view w, bool hasParam, int param);
     bool SpecialWord(std::string_view w);
     void HeaderWord(std::string_view w, bool hasParam, int param);
     void SkipBinary(int count);
@@ -230,7 +126,6 @@ private:
 
     int CodePageOf(const CharProps& ch) const;
     QTextCharFormat CharFormat(const CharProps& ch) const;
-    QTextBlockFormat BlockFormat(const ParaProps& para) const;
     std::optional<QColor> Colour(int index) const;
 
     const QByteArray& in_;
@@ -433,7 +328,7 @@ void RtfReader::SkipBinary(int count) {
 
 void RtfReader::Word(std::string_view w, bool hasParam, int param) {
     Group& g = Top();
-    if (IsSkippedDestination(w)) {
+    if (rtf::IsSkippedDestination(w)) {
         FlushRun();
         g.dest = Dest::Skip;
         return;
@@ -493,121 +388,22 @@ void RtfReader::Word(std::string_view w, bool hasParam, int param) {
     default:
         break;
     }
-    if (CharWord(w, hasParam, param) || ParaWord(w, hasParam, param) || SpecialWord(w)) return;
+    if (rtf::ApplyCharacterWord(Top().ch, w, hasParam, param) ||
+        rtf::ApplyParagraphWord(Top().para, w, hasParam, param) || SpecialWord(w))
+        return;
     HeaderWord(w, hasParam, param);
 }
 
-bool RtfReader::CharWord(std::string_view w, bool hasParam, int param) {
-    CharProps& ch = Top().ch;
-    const bool on = !hasParam || param != 0;
-    if (w == "plain") {
-        ch = CharProps{};
-    } else if (w == "b") {
-        ch.bold = on;
-    } else if (w == "i") {
-        ch.italic = on;
-    } else if (IsUnderlineWord(w)) {
-        ch.underline = on;
-    } else if (w == "ulnone") {
-        ch.underline = false;
-    } else if (w == "strike" || w == "striked") {
-        ch.strike = on;
-    } else if (w == "f") {
-        if (hasParam) ch.font = param;
-    } else if (w == "fs") {
-        ch.halfPoints = hasParam && param > 0 ? std::min(param, kMaxHalfPoints) : 24;
-        ch.halfPoints = std::max(ch.halfPoints, 2);
-    } else if (w == "cf") {
-        ch.foreground = std::max(param, 0);
-    } else if (w == "cb" || w == "highlight") {
-        ch.background = std::max(param, 0);
-    } else if (w == "super") {
-        ch.vertical = 1;
-    } else if (w == "sub") {
-        ch.vertical = 2;
-    } else if (w == "nosupersub") {
-        ch.vertical = 0;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool RtfReader::ParaWord(std::string_view w, bool hasParam, int param) {
-    ParaProps& p = Top().para;
-    const int twips = std::clamp(param, -kMaxTwips, kMaxTwips);
-    if (w == "pard") {
-        p = ParaProps{};
-    } else if (w == "ql") {
-        p.align = Qt::AlignLeft;
-    } else if (w == "qr") {
-        p.align = Qt::AlignRight;
-    } else if (w == "qc") {
-        p.align = Qt::AlignHCenter;
-    } else if (w == "qj") {
-        p.align = Qt::AlignJustify;
-    } else if (w == "fi") {
-        p.firstIndent = twips;
-    } else if (w == "li") {
-        p.leftIndent = twips;
-    } else if (w == "ri") {
-        p.rightIndent = twips;
-    } else if (w == "sb") {
-        p.spaceBefore = std::max(twips, 0);
-    } else if (w == "sa") {
-        p.spaceAfter = std::max(twips, 0);
-    } else if (w == "sl") {
-        p.lineSpacing = hasParam ? twips : 0;
-    } else if (w == "slmult") {
-        p.lineMultiple = hasParam && param == 1;
-    } else if (w == "tqr") {
-        p.pendingTab = QTextOption::RightTab;
-    } else if (w == "tqc") {
-        p.pendingTab = QTextOption::CenterTab;
-    } else if (w == "tqdec") {
-        p.pendingTab = QTextOption::DelimiterTab;
-    } else if (w == "tx" || w == "tb") {
-        if (static_cast<int>(p.tabs.size()) < kMaxTabs && twips > 0) {
-            p.tabs.push_back(TabStop{twips, p.pendingTab});
-            std::sort(p.tabs.begin(), p.tabs.end(),
-                      [](const TabStop& a, const TabStop& b) { return a.Position < b.Position; });
-        }
-        p.pendingTab = QTextOption::LeftTab;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool RtfReader::SpecialWord(std::string_view w) {
-    static constexpr std::array<std::pair<std::string_view, char16_t>, 14> kChars{{
-        {"emdash", 0x2014},
-        {"endash", 0x2013},
-        {"emspace", 0x2003},
-        {"enspace", 0x2002},
-        {"qmspace", 0x2005},
-        {"bullet", 0x2022},
-        {"lquote", 0x2018},
-        {"rquote", 0x2019},
-        {"ldblquote", 0x201C},
-        {"rdblquote", 0x201D},
-        {"zwj", 0x200D},
-        {"zwnj", 0x200C},
-        {"ltrmark", 0x200E},
-        {"rtlmark", 0x200F},
-    }};
     if (w == "par" || w == "page" || w == "row") {
         EndParagraph();
     } else if (w == "line") {
         TextChar(QChar::LineSeparator);
     } else if (w == "tab" || w == "cell" || w == "nestcell") {
         TextChar(u'\t');
+    } else if (const char16_t c = rtf::SpecialCharacter(w)) {
+        TextChar(c);
     } else {
-        for (const auto& [name, c] : kChars)
-            if (w == name) {
-                TextChar(c);
-                return true;
-            }
         return false;
     }
     return true;
@@ -765,34 +561,6 @@ QTextCharFormat RtfReader::CharFormat(const CharProps& ch) const {
     return f;
 }
 
-QTextBlockFormat RtfReader::BlockFormat(const ParaProps& p) const {
-    QTextBlockFormat f;
-    f.setAlignment(p.align);
-    f.setTextIndent(TwipsToDocUnits(p.firstIndent));
-    f.setLeftMargin(TwipsToDocUnits(p.leftIndent));
-    f.setRightMargin(TwipsToDocUnits(p.rightIndent));
-    f.setTopMargin(TwipsToDocUnits(p.spaceBefore));
-    f.setBottomMargin(TwipsToDocUnits(p.spaceAfter));
-    if (p.lineSpacing != 0) {
-        if (p.lineMultiple && p.lineSpacing > 0)
-            f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-        else if (p.lineSpacing > 0)
-            f.setLineHeight(TwipsToDocUnits(p.lineSpacing), QTextBlockFormat::MinimumHeight);
-        else
-            f.setLineHeight(TwipsToDocUnits(-p.lineSpacing), QTextBlockFormat::FixedHeight);
-    }
-    if (!p.tabs.empty()) {
-        QList<QTextOption::Tab> tabs;
-        for (const TabStop& t : p.tabs) {
-            QTextOption::Tab tab(TwipsToDocUnits(t.Position), t.Type);
-            if (t.Type == QTextOption::DelimiterTab) tab.delimiter = QLatin1Char('.');
-            tabs.append(tab);
-        }
-        f.setTabPositions(tabs);
-    }
-    return f;
-}
-
 void RtfReader::OpenPendingParagraph() {
     if (!paragraphPending_) return;
     paragraphPending_ = false;
@@ -809,7 +577,7 @@ void RtfReader::FlushRun() {
 void RtfReader::FinishBlock() {
     FlushRun();
     const Group state = stack_.empty() ? last_ : Top();
-    cursor_.setBlockFormat(BlockFormat(state.para));
+    cursor_.setBlockFormat(rtf::BlockFormatOf(state.para));
     cursor_.setBlockCharFormat(CharFormat(state.ch));
     const QString number = numberText_.Take();
     if (state.para.bullet) {
