@@ -113,11 +113,14 @@ bool ApplyParagraphWord(ParaProps& p, std::string_view w, bool hasParam, int par
     } else if (w == "tqdec") {
         p.pendingTab = QTextOption::DelimiterTab;
     } else if (w == "tx" || w == "tb") {
-        if (static_cast<int>(p.tabs.size()) < kMaxTabs && twips > 0) {
-            p.tabs.push_back(TabStop{twips, p.pendingTab});
-            std::sort(p.tabs.begin(), p.tabs.end(),
-                      [](const TabStop& a, const TabStop& b) { return a.Position < b.Position; });
-        }
+        // Kept in order of position; a second stop at a position replaces the first.
+        const auto at =
+            std::lower_bound(p.tabs.begin(), p.tabs.end(), twips,
+                             [](const TabStop& t, int position) { return t.Position < position; });
+        if (at != p.tabs.end() && at->Position == twips)
+            at->Type = p.pendingTab;
+        else if (static_cast<int>(p.tabs.size()) < kMaxTabs && twips > 0)
+            p.tabs.insert(at, TabStop{twips, p.pendingTab});
         p.pendingTab = QTextOption::LeftTab;
     } else {
         return false;

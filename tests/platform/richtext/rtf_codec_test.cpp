@@ -129,15 +129,17 @@ const CodecCase kCodecCases[] = {
          EXPECT_EQ(DocUnitsToTwips(BlockOf(d, 2).lineHeight()), 300);
      }},
     {"TabStops",
-     R"({\rtf1{\fonttbl{\f0 Arial;}}\pard\tx2000\tqc\tx1000\tqr\tx3000\tqdec\tx4000 a\tab b\par})",
+     R"({\rtf1{\fonttbl{\f0 Arial;}}\pard\tx2000\tqc\tx1000\tqr\tx3000\tqdec\tx4000\tqr\tx2000 a\tab b\par})",
      QStringLiteral("a\tb"),
      [](const QTextDocument& d) {
          const QList<QTextOption::Tab> tabs = BlockOf(d, 0).tabPositions();
          ASSERT_EQ(tabs.size(), 4);
-         // Kept in order of position, each with its kind.
+         // Kept in order of position, each with its kind; a stop set twice takes the
+         // second kind.
          EXPECT_EQ(DocUnitsToTwips(tabs[0].position), 1000);
          EXPECT_EQ(tabs[0].type, QTextOption::CenterTab);
-         EXPECT_EQ(tabs[1].type, QTextOption::LeftTab);
+         EXPECT_EQ(DocUnitsToTwips(tabs[1].position), 2000);
+         EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
          EXPECT_EQ(tabs[2].type, QTextOption::RightTab);
          EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
      }},
