@@ -534,8 +534,11 @@ bool TppPrinterSetup::IsPageEqual(const TppPrinterSetup* other) const {
 
 void TppPrinterSetup::ConvertStreamedPaperSize() {
     TCriticalSectionLock guard(lock_);
-    pendingHeight_ = ppMMThousandthsToUnits(pageDef_->mmHeight(), units_, 1, nullptr);
-    pendingWidth_ = ppMMThousandthsToUnits(pageDef_->mmWidth(), units_, 0, nullptr);
+    // A size the old stream did not carry keeps the page's own.
+    if (pendingHeight_ > 0)
+        pageDef_->SetmmHeight(ppUnitsToMMThousandths(units_, 1, nullptr, pendingHeight_));
+    if (pendingWidth_ > 0)
+        pageDef_->SetmmWidth(ppUnitsToMMThousandths(units_, 0, nullptr, pendingWidth_));
 }
 
 // Stream extras
