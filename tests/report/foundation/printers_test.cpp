@@ -16,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+void PrintTo(const TRect& r, std::ostream* os) {
+    *os << '(' << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ')';
+}
+
 namespace {
 
 QStringList Lines(const TStrings* list) {
@@ -507,11 +511,9 @@ TEST(PageDef, PrintableAreaAndScreenPixels) {
     for (auto set : {&TppPageDef::SetmmMarginLeft, &TppPageDef::SetmmMarginTop,
                      &TppPageDef::SetmmMarginRight, &TppPageDef::SetmmMarginBottom})
         (page.get()->*set)(6350);
-    QRect r = page->GetPrintableRect();
-    EXPECT_EQ(r.left(), 6350);
-    EXPECT_EQ(r.top(), 6350);
-    EXPECT_EQ(r.x() + r.width() - 1, 203650);
-    EXPECT_EQ(r.y() + r.height() - 1, 290650);
+    EXPECT_EQ(page->GetPrintableRect(), Rect(6350, 6350, 203650, 290650));
+    EXPECT_EQ(page->GetPrintableRect().Width(), 197300);
+    EXPECT_EQ(page->GetPrintableRect().Height(), 284300);
     EXPECT_EQ(page->GetPrintableWidth(), 197300);
     EXPECT_EQ(page->GetPrintableHeight(), 284300);
     // 210 mm at 96 pixels per inch through the stored inch factor.
