@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -498,6 +499,51 @@ TEST_F(PrintersTest, AssignCopiesSettingsWithoutEvents) {
     EXPECT_FALSE(dest->IsEqual(source.get()));
     TOwned<TStringList> notASetup(NewObject<TStringList>());
     EXPECT_THROW(dest->Assign(notASetup.get()), Exception);
+}
+
+// Background printing hands setups between threads: two setups copied or compared
+// crosswise from two threads must not wait on each other.
+TEST_F(PrintersTest, CrosswiseCopiesAndComparisonsDoNotDeadlock) {
+    AddOffice("P");
+    Activate();
+    using Op = void (*)(TppPrinterSetup*, TppPrinterSetup*);
+    const struct {
+        const char* name;
+        Op run;
+    } ops[] = {
+        {"Assign", [](TppPrinterSetup* a, TppPrinterSetup* b) { a->Assign(b); }},
+        {"AssignDevModeValues",
+         [](TppPrinterSetup* a, TppPrinterSetup* b) { a->AssignDevModeValues(b); }},
+        {"IsEqual", [](TppPrinterSetup* a, TppPrinterSetup* b) { (void)a->IsEqual(b); }},
+        {"IsPageEqual", [](TppPrinterSetup* a, TppPrinterSetup* b) { (void)a->IsPageEqual(b); }},
+    };
+    for (const auto& op : ops) {
+        SCOPED_TRACE(op.name);
+        TppPrinterSetup* a = NewObject<TppPrinterSetup>();
+        TppPrinterSetup* b = NewObject<TppPrinterSetup>();
+        b->SetPrinterName(Name("P"));
+        std::atomic<int> finished{0};
+        auto work = [&](TppPrinterSetup* x, TppPrinterSetup* y) {
+            for (int i = 0; i < 20000; ++i)
+                op.run(x, y);
+            ++finished;
+        };
+        std::thread first(work, a, b);
+        std::thread second(work, b, a);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (finished < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (finished < 2) {
+            // The stuck threads keep both setups.
+            first.detach();
+            second.detach();
+            FAIL() << "the two threads wait on each other";
+        }
+        first.join();
+        second.join();
+        a->Free();
+        b->Free();
+    }
 }
 
 // --- Page definition ------------------------------------------------------------------------
