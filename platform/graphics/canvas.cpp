@@ -174,6 +174,7 @@ void TCanvas::SetPixelsPerInch(int ppiX, int ppiY) {
 
 void TCanvas::ToolChanged(TObject*) {
     d_->fontValid = false;
+    FontChanged();
 }
 
 void TCanvas::Changing() {

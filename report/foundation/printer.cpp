@@ -10,6 +10,7 @@
 #include "report/foundation/units.h"
 
 #include <QImage>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -67,7 +68,19 @@ TppPrinterCanvas::~TppPrinterCanvas() {
     ReleaseHandle();
 }
 
+void TppPrinterCanvas::Changing() {
+    inherited::Changing();
+    UpdateFont();
+}
+
+void TppPrinterCanvas::FontChanged() {
+    UpdateFont();
+}
+
 void TppPrinterCanvas::UpdateFont() {
+    // The rules change the font themselves.
+    if (updating_) return;
+    QScopedValueRollback guard(updating_, true);
     int x = 0;
     int y = 0;
     printer_->GetPixelsPerInch(x, y);

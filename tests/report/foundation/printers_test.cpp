@@ -746,20 +746,41 @@ TEST_F(PrintersTest, ScreenDoesNotPrintAndUnreachablePrintersFallBackToIt) {
     EXPECT_FALSE(ppGetPrinterList()->FindPrinterInfo(Name("Broken"))->Valid());
 }
 
-TEST_F(PrintersTest, MonochromePrintersDrawColouredFontsBlack) {
+TEST_F(PrintersTest, PrinterCanvasFontsFollowThePrinterWheneverTheyChange) {
     TFakePrinter& mono = AddOffice("Mono");
     mono.Metrics.Color = false;
+    AddOffice("Colour");
     Activate();
     TOwned<TppPrinter> printer(NewObject<TppPrinter>());
     printer->SetPrinterName(Name("Mono"));
     TppPrinterCanvas* canvas = printer->GetCanvas();
     EXPECT_EQ(canvas->PixelsPerInchY(), 600);
-    canvas->Font()->SetColor(0x0000FF);
-    canvas->UpdateFont();
-    EXPECT_EQ(canvas->Font()->Color(), 0);
-    canvas->Font()->SetColor(0xFFFFFF);
-    canvas->UpdateFont();
-    EXPECT_EQ(canvas->Font()->Color(), 0xFFFFFF);
+
+    // Changing the font while drawing: a coloured font turns black, white stays white.
+    canvas->Font()->SetColor(clRed);
+    EXPECT_EQ(canvas->Font()->Color(), clBlack);
+    canvas->Font()->SetColor(clWhite);
+    EXPECT_EQ(canvas->Font()->Color(), clWhite);
+
+    // A screen font handed over keeps its point size at the printer's resolution.
+    TOwned<TFont> screenFont(NewObject<TFont>());
+    screenFont->SetPixelsPerInch(96);
+    screenFont->SetSize(10);
+    screenFont->SetColor(clBlue);
+    canvas->SetFont(screenFont.get());
+    EXPECT_EQ(canvas->Font()->PixelsPerInch(), 600);
+    EXPECT_EQ(canvas->Font()->Size(), 10);
+    EXPECT_EQ(canvas->Font()->Height(), -83);
+    EXPECT_EQ(canvas->Font()->Color(), clBlack);
+
+    // The rules also hold when the printer changes under a font already set: drawing
+    // applies them.
+    printer->SetPrinterName(Name("Colour"));
+    canvas->Font()->SetColor(clRed);
+    EXPECT_EQ(canvas->Font()->Color(), clRed);
+    printer->SetPrinterName(Name("Mono"));
+    canvas->TextOut(0, 0, QStringLiteral("Receipt"));
+    EXPECT_EQ(canvas->Font()->Color(), clBlack);
 }
 
 // --- Shared objects -------------------------------------------------------------------------
