@@ -754,6 +754,11 @@ void TextToBinary::ConvertValue() {
         writer_.WriteListBegin();
         while (parser_.Token() != ')') {
             if (parser_.Token() == toEOF) parser_.CheckToken(')');
+            // Null is written as the byte that ends a list: as an element it would cut
+            // the list short and leave the rest unreadable.
+            if (parser_.Token() == toSymbol &&
+                qstricmp(parser_.TokenComponentIdent().constData(), "Null") == 0)
+                parser_.Error(QStringLiteral("Invalid property value"));
             ConvertValue();
         }
         parser_.NextToken();
