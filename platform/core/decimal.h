@@ -17,8 +17,12 @@ struct TDecimal {
     }
 };
 
-// The exact binary value of `value` (finite) rounded, halves to even, to `precision`
-// significant digits (1..18) and to no more than `decimals` decimals.
+// Every digit of the exact binary value of `value` (finite).
+TDecimal ExactDecimal(double value);
+// Rounds half away from zero, as the platform's float-to-text routines do, to `precision`
+// significant digits (1..18) and to no more than `decimals` decimals, in one step.
+void RoundDecimal(TDecimal& decimal, int precision, int decimals);
+// ExactDecimal, then RoundDecimal.
 TDecimal DoubleToDecimal(double value, int precision, int decimals);
 // The exact digits of a currency value.
 TDecimal CurrencyToDecimal(Currency value);

@@ -402,18 +402,23 @@ bool ScanFloatText(const QString& text, QChar decimalSeparator, TDecimal& result
 
 // Shared digit routines -----------------------------------------------------------------
 
+TDecimal ExactDecimal(double value) {
+    // A double has at most 767 significant digits; asking for more shows them all.
+    char buffer[800];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 766);
+    return ParseChars(buffer, r.ptr);
+}
+
+void RoundDecimal(TDecimal& d, int precision, int decimals) {
+    if (d.IsZero()) return;
+    // One rounding, at whichever ends first: the significant digits or the decimals.
+    RoundHalfUp(d, std::min(std::clamp(precision, 1, 18), d.Exponent + decimals));
+}
+
 TDecimal DoubleToDecimal(double value, int precision, int decimals) {
-    precision = std::clamp(precision, 1, 18);
-    char buffer[128];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                           precision - 1);
-    TDecimal result = ParseChars(buffer, r.ptr);
-    if (!result.IsZero() && result.Exponent + decimals < precision) {
-        // The decimals end before the significant digits do: round there instead.
-        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                          std::max(decimals, 0));
-        result = ParseChars(buffer, r.ptr);
-    }
+    TDecimal result = ExactDecimal(value);
+    RoundDecimal(result, precision, decimals);
     return result;
 }
 

@@ -113,8 +113,9 @@ std::int64_t StrToInt64Def(const QString& text, std::int64_t fallback);
 bool TryStrToInt(const QString& text, int& value);
 bool TryStrToInt64(const QString& text, std::int64_t& value);
 
-// Floats. FloatToStrF rounds the exact binary value of the double, halves to even, to at
-// most `precision` (1..18) significant digits:
+// Floats. FloatToStrF rounds the decimal digits of the exact binary value of the double
+// half away from zero (0.125 gives "0.13" with two decimals; 2.675, which is 2.67499...
+// in binary, gives "2.67") to at most `precision` (1..18) significant digits:
 //   ffGeneral: the shorter of fixed and scientific, trailing zeros removed; scientific
 //     when the decimal exponent is >= precision or < -4, with at least `digits` (0..4)
 //     exponent digits and no "+" ("1E20", "1.5E-5").
