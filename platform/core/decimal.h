@@ -28,3 +28,10 @@ TDecimal DoubleToDecimal(double value, int precision, int decimals);
 TDecimal CurrencyToDecimal(Currency value);
 // Keeps `count` significant digits (count may be <= 0), rounding half away from zero.
 void RoundHalfUp(TDecimal& decimal, int count);
+
+// Every digit of the exact value of an 80-bit extended (not special: see
+// ExtendedIsSpecial).
+TDecimal ExtendedToDecimal(const unsigned char in[10]);
+// The 80-bit extended nearest a decimal, halves to even; values too small for the
+// smallest denormal become a signed zero. False when the decimal is beyond the range.
+bool DecimalToExtended(const TDecimal& decimal, unsigned char out[10]);

@@ -2,6 +2,7 @@
 
 #include "platform/core/decimal.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/extended.h"
 #include "platform/core/format.h"
 
 #include <algorithm>
@@ -464,28 +465,47 @@ void RoundHalfUp(TDecimal& d, int count) {
 
 // Floats ---------------------------------------------------------------------------------
 
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+namespace {
+
+// The forms of FloatToStrF from every digit of a value.
+QString ExactToStrF(TDecimal d, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& settings) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     precision = std::clamp(precision, 1, 18);
     switch (format) {
     case ffExponent:
-        return ExponentFormText(DoubleToDecimal(value, precision, kNoLimit), precision, digits,
-                                settings);
+        RoundDecimal(d, precision, kNoLimit);
+        return ExponentFormText(d, precision, digits, settings);
     case ffFixed:
     case ffNumber:
-    case ffCurrency: {
+    case ffCurrency:
         digits = std::clamp(digits, 0, 18);
-        const TDecimal d = DoubleToDecimal(value, precision, digits);
+        RoundDecimal(d, precision, digits);
         if (d.Exponent > precision) return GeneralText(d, precision, 0, settings);
         return DecimalFixedText(d, format, digits, settings);
-    }
     case ffGeneral:
     default:
-        return GeneralText(DoubleToDecimal(value, precision, kNoLimit), precision, digits,
-                           settings);
+        RoundDecimal(d, precision, kNoLimit);
+        return GeneralText(d, precision, digits, settings);
     }
+}
+
+QString SpecialText(double value) {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+} // namespace
+
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                    const TFormatSettings& settings) {
+    if (!std::isfinite(value)) return SpecialText(value);
+    return ExactToStrF(ExactDecimal(value), format, precision, digits, settings);
+}
+
+QString ExtendedToStrF(const unsigned char value[10], TFloatFormat format, int precision,
+                       int digits, const TFormatSettings& settings) {
+    if (ExtendedIsSpecial(value)) return SpecialText(ExtendedToDouble(value));
+    return ExactToStrF(ExtendedToDecimal(value), format, precision, digits, settings);
 }
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
@@ -586,6 +606,13 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
 
 bool TryStrToFloat(const QString& text, double& value) {
     return TryStrToFloat(text, value, FormatSettings());
+}
+
+bool TryStrToExtended(const QString& text, unsigned char value[10],
+                      const TFormatSettings& settings) {
+    TDecimal d;
+    std::string plain;
+    return ScanFloatText(text, settings.DecimalSeparator, d, plain) && DecimalToExtended(d, value);
 }
 
 double StrToFloat(const QString& text, const TFormatSettings& settings) {

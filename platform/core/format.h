@@ -141,6 +141,9 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
                     const TFormatSettings& settings);
 // FloatToStr with "." whatever the settings: for files and streams.
 QString FloatToStrDot(double value);
+// FloatToStrF of an 80-bit extended (its 10 stored bytes), from its own exact value.
+QString ExtendedToStrF(const unsigned char value[10], TFloatFormat format, int precision,
+                       int digits, const TFormatSettings& settings);
 
 // Sections "positive;negative;zero" of "0" (digit), "#" (optional digit), "." (first one is
 // the decimal separator), "," (thousand separators), "E+" "E-" "e+" "e-" followed by "0"s
@@ -169,6 +172,10 @@ double StrToFloat(const QString& text);
 double StrToFloat(const QString& text, const TFormatSettings& settings);
 bool TryStrToFloat(const QString& text, double& value);
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings);
+// The 80-bit extended nearest the text (halves to even), in the grammar of StrToFloat;
+// false for other text and for values beyond the extended range.
+bool TryStrToExtended(const QString& text, unsigned char value[10],
+                      const TFormatSettings& settings);
 double StrToFloatDef(const QString& text, double fallback);
 double StrToFloatDef(const QString& text, double fallback, const TFormatSettings& settings);
 // Rounds to 1/10000, halves to even.

@@ -1,6 +1,8 @@
 #include "platform/streaming/textform.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/extended.h"
+#include "platform/core/format.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/cp1252.h"
 #include "platform/streaming/filer.h"
@@ -15,85 +17,20 @@ constexpr int kLineLength = 64;   // characters of a string per text line
 constexpr int kBytesPerLine = 32; // bytes of binary data per text line
 constexpr qsizetype kParserWindow = 4096;
 
-// Digits and decimal exponent of value rounded to `precision` significant digits.
-void Decompose(double value, int precision, QByteArray& digits, int& exponent, bool& negative) {
-    char buf[64];
-    auto r =
-        std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, precision - 1);
-    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-    negative = s.front() == '-';
-    if (negative) s.remove_prefix(1);
-    size_t e = s.find('e');
-    digits.clear();
-    for (char c : s.substr(0, e))
-        if (c != '.') digits += c;
-    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
-}
-
-QByteArray SpecialText(double value) {
-    if (std::isnan(value)) return "NAN";
-    return value > 0 ? "INF" : "-INF";
-}
-
-QByteArray General(double value, int precision) {
-    if (!std::isfinite(value)) return SpecialText(value);
-    if (value == 0) return "0";
-    QByteArray digits;
-    int e;
-    bool negative;
-    Decompose(value, precision, digits, e, negative);
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    QByteArray out = negative ? "-" : "";
-    if (e >= precision || e < -4) {
-        out += digits.left(1);
-        if (digits.size() > 1) out += '.' + digits.mid(1);
-        out += 'E';
-        out += QByteArray::number(e);
-    } else if (e >= 0) {
-        QByteArray intPart = digits.left(e + 1);
-        while (intPart.size() < e + 1)
-            intPart += '0';
-        out += intPart;
-        if (digits.size() > e + 1) out += '.' + digits.mid(e + 1);
-    } else {
-        out += "0." + QByteArray(-e - 1, '0') + digits;
-    }
-    return out;
-}
-
 } // namespace
 
 QByteArray FloatToTextGeneral(double value) {
-    return General(value, 15);
+    return FloatToStrF(value, ffGeneral, 15, 0, InvariantFormatSettings()).toLatin1();
+}
+
+QByteArray FloatToTextFixed(const unsigned char value[10]) {
+    return ExtendedToStrF(value, ffFixed, 16, 18, InvariantFormatSettings()).toLatin1();
 }
 
 QByteArray FloatToTextFixed(double value) {
-    constexpr int precision = 16;
-    constexpr int decimals = 18;
-    if (!std::isfinite(value)) return SpecialText(value);
-    if (value == 0) return "0." + QByteArray(decimals, '0');
-    QByteArray digits;
-    int e;
-    bool negative;
-    Decompose(value, precision, digits, e, negative);
-    if (e >= precision) return General(value, precision);
-    QByteArray out;
-    if (precision - 1 - e <= decimals) {
-        if (e >= 0)
-            out = digits.left(e + 1) + '.' + digits.mid(e + 1);
-        else
-            out = "0." + QByteArray(-e - 1, '0') + digits;
-        qsizetype have = out.size() - out.indexOf('.') - 1;
-        out += QByteArray(decimals - have, '0');
-        if (negative) out.prepend('-');
-    } else {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals);
-        out = QByteArray(buf, static_cast<qsizetype>(r.ptr - buf));
-        if (out.startsWith('-') && out.count('0') == out.size() - 2) out.remove(0, 1);
-    }
-    return out;
+    unsigned char extended[10];
+    DoubleToExtended(value, extended);
+    return FloatToTextFixed(extended);
 }
 
 // --- binary to text ----------------------------------------------------------------
@@ -240,9 +177,14 @@ void BinaryToText::ConvertValue(int level) {
     case vaInt64:
         out_ += QByteArray::number(static_cast<qlonglong>(reader_.ReadInt64()));
         return;
-    case vaExtended:
-        out_ += FloatToTextFixed(reader_.ReadFloat());
+    case vaExtended: {
+        // From the stored bytes: a double would lose the last eleven bits.
+        reader_.ReadValue();
+        unsigned char extended[10];
+        reader_.Read(extended, 10);
+        out_ += FloatToTextFixed(extended);
         return;
+    }
     case vaSingle:
         out_ += FloatToTextGeneral(static_cast<double>(reader_.ReadSingle())) + 's';
         return;
@@ -506,6 +448,11 @@ std::int64_t TParser::TokenInt() const {
     return v;
 }
 
+void TParser::TokenExtended(unsigned char value[10]) const {
+    if (!TryStrToExtended(QString::fromLatin1(TokenString()), value, InvariantFormatSettings()))
+        Error(QStringLiteral("Number expected"));
+}
+
 double TParser::TokenFloat() const {
     QByteArray s = TokenString();
     double v = 0;
@@ -724,8 +671,12 @@ void TextToBinary::ConvertValue() {
         case 'd':
             writer_.WriteDate(v);
             break;
-        default:
-            writer_.WriteFloat(v);
+        default: {
+            unsigned char extended[10];
+            parser_.TokenExtended(extended);
+            writer_.WriteValue(vaExtended);
+            writer_.Write(extended, 10);
+        }
         }
         parser_.NextToken();
         return;
