@@ -275,7 +275,7 @@ void TppCommunicator::SetName(const QString& name) {
     if ((state.Contains(csReading) || state.Contains(csLoading)) && !InDesignState(pppcPasting))
         return;
     if (inStep) SetUserName(GetDefaultUserName());
-    SendEventToSubscribers(this, 111, nullptr);
+    SendEventToSubscribers(this, ppevNameChange, nullptr);
 }
 
 void TppCommunicator::Loaded() {
