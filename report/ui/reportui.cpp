@@ -1,0 +1,5 @@
+#include "report/ui/reportui.h"
+
+void ppReportUIStartup() {}
+
+void ppReportUIShutdown() {}
