@@ -8,13 +8,6 @@
 #include <memory>
 #include <vector>
 
-// The keys are class descriptions of their own; forms are made from the registered class.
-#define RL_DEFINE_FORM_CLASS(Name, Parent)                                                         \
-    TClass Name::StaticClass() {                                                                   \
-        static const TClassInfo info(#Name, Parent, nullptr);                                      \
-        return &info;                                                                              \
-    }
-
 RL_DEFINE_FORM_CLASS(TppCustomForm, nullptr)
 RL_DEFINE_FORM_CLASS(TppCustomPreviewer, TppCustomForm::StaticClass())
 RL_DEFINE_FORM_CLASS(TppCustomAutoSearchDialog, TppCustomForm::StaticClass())

@@ -32,6 +32,13 @@ public:                                                                         
                                                                                                    \
 private:
 
+// Defines that key; Parent is the key of the class it builds on.
+#define RL_DEFINE_FORM_CLASS(Name, Parent)                                                         \
+    TClass Name::StaticClass() {                                                                   \
+        static const TClassInfo info(#Name, Parent, nullptr);                                      \
+        return &info;                                                                              \
+    }
+
 class TppCustomForm {
     RL_FORM_CLASS(TppCustomForm)
 public:

@@ -67,7 +67,9 @@ public:
     TDeviceMode* GetDevMode();
     std::optional<TDeviceMode> CopyDevMode();
     void SetDevMode(const TDeviceMode& mode);
-    // There is no driver dialog here: always false.
+    // The form registered for TppCustomPrinterPropertiesDialog, over a copy of the device
+    // mode, while a form is active; true when the user confirmed and the printer took the
+    // choice. False without an active form, a device mode or a registered form.
     bool ShowPropertiesDialog();
     bool GetIsColor();
     void GetPageOffsets(int& left, int& top, int& right, int& bottom);

@@ -1,5 +1,13 @@
 #include "report/ui/reportui.h"
 
-void ppReportUIStartup() {}
+#include "report/foundation/printerproperties.h"
+#include "report/ui/printerpropertiesdialog.h"
 
-void ppReportUIShutdown() {}
+void ppReportUIStartup() {
+    ppRegisterDialogForm(TppCustomPrinterPropertiesDialog::StaticClass(),
+                         TppPrinterPropertiesDialog::StaticClass());
+}
+
+void ppReportUIShutdown() {
+    ppUnRegisterDialogForm(TppCustomPrinterPropertiesDialog::StaticClass());
+}
