@@ -1,3 +1,5 @@
+#include "platform/graphics/colors.h"
+#include "platform/graphics/graphics.h"
 #include "platform/printing/fakespooler.h"
 #include "platform/ui/application.h"
 #include "report/foundation/pagedef.h"
@@ -5,8 +7,10 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
 #include "report/ui/ppform.h"
+#include "report/ui/printerfontdialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
@@ -173,6 +177,79 @@ TEST_F(PrinterProperties, NoDialogWithoutAnActiveFormOrADeviceMode) {
     printer_->SetPrinterName(QStringLiteral("Screen"));
     EXPECT_FALSE(printer_->ShowPropertiesDialog());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+
+// --- Font dialog ----------------------------------------------------------------------------
+
+namespace {
+
+class PrinterFontDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font_->SetName(QStringLiteral("Liberation Sans"));
+        font_->SetPixelsPerInch(600);
+        font_->SetSize(10);
+        font_->SetColor(clBlack);
+        dialog_->SetFont(font_.get());
+    }
+
+    TOwned<TppPrinter> printer_{NewObject<TppPrinter>()};
+    TOwned<TppPrinterFontDialog> dialog_{NewObject<TppPrinterFontDialog>(Application())};
+    TOwned<TFont> font_{NewObject<TFont>()};
+};
+
+TEST_F(PrinterFontDialog, TheChosenFontGoesBackAtItsPointSize) {
+    dialog_->Printer = printer_.get();
+    ModalDriver user([](QWidget* window) {
+        EXPECT_EQ(Combo(window, "cbxFontName")->currentText(), "Liberation Sans");
+        EXPECT_EQ(Combo(window, "cbxFontSize")->currentText(), "10");
+        EXPECT_EQ(Combo(window, "cbxColor")->currentText(), "Black");
+        Choose(window, "cbxFontName", QStringLiteral("Liberation Serif"));
+        Choose(window, "cbxFontStyle", QStringLiteral("Bold Italic"));
+        Choose(window, "cbxFontSize", QStringLiteral("14"));
+        Choose(window, "cbxColor", QStringLiteral("Red"));
+        window->findChild<QCheckBox*>(QStringLiteral("chkUnderline"))->setChecked(true);
+        Press(window, "btnOK");
+    });
+    ASSERT_TRUE(dialog_->Execute());
+    TFont* font = dialog_->Font();
+    EXPECT_EQ(font->Name(), "Liberation Serif");
+    EXPECT_EQ(font->Size(), 14);
+    EXPECT_EQ(font->Style(), (TFontStyles{fsBold, fsItalic, fsUnderline}));
+    EXPECT_EQ(font->Color(), clRed);
+    // The caller's printer font takes it at its own resolution.
+    font_->Assign(font);
+    EXPECT_EQ(font_->PixelsPerInch(), 600);
+    EXPECT_EQ(font_->Height(), -117);
+}
+
+TEST_F(PrinterFontDialog, CancelOrNoPrinterLeaveTheFont) {
+    EXPECT_FALSE(dialog_->Execute()); // no printer: nothing shown
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    dialog_->Printer = printer_.get();
+    ModalDriver user([](QWidget* window) {
+        Choose(window, "cbxFontSize", QStringLiteral("72"));
+        Press(window, "btnCancel");
+    });
+    EXPECT_FALSE(dialog_->Execute());
+    EXPECT_TRUE(user.Ran());
+    EXPECT_EQ(dialog_->Font()->Size(), 10);
+}
+
+TEST_F(PrinterFontDialog, AColourNotOfferedStaysWhenLeftAlone) {
+    font_->SetColor(0x123456);
+    dialog_->SetFont(font_.get());
+    dialog_->Printer = printer_.get();
+    ModalDriver user([](QWidget* window) {
+        EXPECT_EQ(Combo(window, "cbxColor")->currentText(), "Custom");
+        Press(window, "btnOK");
+    });
+    ASSERT_TRUE(dialog_->Execute());
+    EXPECT_EQ(dialog_->Font()->Color(), 0x123456);
+    EXPECT_EQ(dialog_->Font()->Name(), "Liberation Sans");
 }
 
 } // namespace
