@@ -86,6 +86,10 @@ struct WalkCase {
     QStringList expected;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void Once(TppProbe* p, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     p->onEvent = [done, action](TppProbe*) {
@@ -266,6 +270,10 @@ struct NameCase {
     const char* request;
     const char* expected;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UserNames : public ::testing::TestWithParam<NameCase> {};
 
