@@ -3,6 +3,7 @@
 #include "report/foundation/designerintf.h"
 #include "report/foundation/utils.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TppCommunicator) {}
@@ -292,14 +293,13 @@ void TppCommunicator::ChangeOwner(TComponent* newOwner) {
     QString oldUserName = userName_;
     if (!userName_.isEmpty() && FindUserNameInOwner(userName_, newOwner))
         userName_ = UniqueUserNameIn(newOwner, this);
-    try {
-        newOwner->InsertComponent(this);
-    } catch (...) {
-        // A name the new owner already holds: stay with the old owner rather than be lost.
+    // A name the new owner already holds: stay with the old owner rather than be lost.
+    auto stay = qScopeGuard([&] {
         userName_ = oldUserName;
         if (oldOwner) oldOwner->InsertComponent(this);
-        throw;
-    }
+    });
+    newOwner->InsertComponent(this);
+    stay.dismiss();
 }
 
 // --- pick list ---------------------------------------------------------------------------

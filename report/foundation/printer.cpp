@@ -312,19 +312,18 @@ void TppCustomPrinter::BeginDoc() {
     pageStarted_ = false;
     devModeChanged_ = false;
     ReleaseDC();
+    auto idle = qScopeGuard([this] {
+        ReleaseDC();
+        printing_ = false;
+    });
     try {
         if (!GetDC()) throw EPrinterError(QStringLiteral("the printer cannot be reached."));
         if (canvas_) canvas_->UpdateFont();
         dc_->StartDoc(documentName_);
     } catch (const EPrinterError& e) {
-        ReleaseDC();
-        printing_ = false;
         Fail(QStringLiteral("start the document"), e.Message());
-    } catch (...) {
-        ReleaseDC();
-        printing_ = false;
-        throw;
     }
+    idle.dismiss();
 }
 
 void TppCustomPrinter::NewPage() {
