@@ -32,6 +32,9 @@ void RoundHalfUp(TDecimal& decimal, int count);
 // Every digit of the exact value of an 80-bit extended (not special: see
 // ExtendedIsSpecial).
 TDecimal ExtendedToDecimal(const unsigned char in[10]);
+// Its first 19 or 20 significant digits, the rest cut off: rounding half away from zero to
+// 18 digits or fewer gives what the exact value gives, at a fraction of the work.
+TDecimal ExtendedToLeadingDecimal(const unsigned char in[10]);
 // The 80-bit extended nearest a decimal, halves to even; values too small for the
 // smallest denormal become a signed zero. False when the decimal is beyond the range.
 bool DecimalToExtended(const TDecimal& decimal, unsigned char out[10]);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -229,39 +231,118 @@ bool RoundMantissa(TQuotient& q) {
 
 } // namespace
 
-TDecimal ExtendedToDecimal(const unsigned char in[10]) {
+namespace {
+
+// A finite, non-zero extended as mantissa * 2^power with an odd mantissa.
+struct TBinary {
+    std::uint64_t Mantissa = 0;
+    int Power = 0;
+    bool Negative = false;
+};
+
+bool Decode(const unsigned char in[10], TBinary& value) {
     std::uint64_t mantissa = 0;
     for (int i = 7; i >= 0; --i)
         mantissa = (mantissa << 8) | in[i];
     const unsigned top = static_cast<unsigned>(in[8]) | (static_cast<unsigned>(in[9]) << 8);
     const int exponent = static_cast<int>(top & 0x7FFFu);
-    TDecimal result;
-    if (mantissa == 0 || exponent == 0x7FFF) return result;
-    int power = (exponent == 0 ? 1 : exponent) - kExtendedBias - 63;
+    if (mantissa == 0 || exponent == 0x7FFF) return false;
     const int zeros = std::countr_zero(mantissa);
-    mantissa >>= zeros;
-    power += zeros;
+    value.Mantissa = mantissa >> zeros;
+    value.Power = (exponent == 0 ? 1 : exponent) - kExtendedBias - 63 + zeros;
+    value.Negative = (top & 0x8000u) != 0;
+    return true;
+}
 
-    TLimbs n;
-    for (std::uint64_t m = mantissa; m != 0; m /= kDecimalBase)
-        n.push_back(static_cast<std::uint32_t>(m % kDecimalBase));
-    int shift = 0; // the value is n / 10^shift
-    if (power > 0) {
-        MulPower(n, 2, power, true);
-    } else if (power < 0) {
-        MulPower(n, 5, -power, true);
-        shift = -power;
-    }
+// The digits of decimal limbs, most significant first.
+std::string DecimalText(const TLimbs& n) {
     std::string all = std::to_string(n.back());
     for (auto i = n.size() - 1; i-- > 0;) {
         const std::string limb = std::to_string(n[i]);
         all += std::string(9 - limb.size(), '0') + limb;
     }
+    return all;
+}
+
+// Binary limbs to decimal ones.
+TLimbs ToDecimalLimbs(TLimbs binary) {
+    TLimbs decimal;
+    while (!IsZero(binary)) {
+        std::uint64_t rest = 0;
+        for (auto i = binary.size(); i-- > 0;) {
+            const std::uint64_t v = (rest << 32) | binary[i];
+            binary[i] = static_cast<std::uint32_t>(v / kDecimalBase);
+            rest = v % kDecimalBase;
+        }
+        decimal.push_back(static_cast<std::uint32_t>(rest));
+    }
+    return decimal;
+}
+
+TLimbs FromUInt64(std::uint64_t value) {
+    return {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+}
+
+TDecimal MakeDecimal(const std::string& all, int exponent, bool negative) {
+    TDecimal result;
     const auto last = all.find_last_not_of('0');
     result.Digits = all.substr(0, last + 1);
-    result.Exponent = static_cast<int>(all.size()) - shift;
-    result.Negative = (top & 0x8000u) != 0;
+    result.Exponent = exponent;
+    result.Negative = negative;
     return result;
+}
+
+} // namespace
+
+TDecimal ExtendedToDecimal(const unsigned char in[10]) {
+    TBinary value;
+    if (!Decode(in, value)) return TDecimal();
+    TLimbs n;
+    for (std::uint64_t m = value.Mantissa; m != 0; m /= kDecimalBase)
+        n.push_back(static_cast<std::uint32_t>(m % kDecimalBase));
+    int shift = 0; // the value is n / 10^shift
+    if (value.Power > 0) {
+        MulPower(n, 2, value.Power, true);
+    } else if (value.Power < 0) {
+        MulPower(n, 5, -value.Power, true);
+        shift = -value.Power;
+    }
+    const std::string all = DecimalText(n);
+    return MakeDecimal(all, static_cast<int>(all.size()) - shift, value.Negative);
+}
+
+TDecimal ExtendedToLeadingDecimal(const unsigned char in[10]) {
+    TBinary value;
+    if (!Decode(in, value)) return TDecimal();
+    const int bits = 64 - std::countl_zero(value.Mantissa) + value.Power; // below 2^bits
+    // At least 10^(low - 1); the value has low or low + 1 digits before the point.
+    const int low = static_cast<int>(std::floor((bits - 1) * 0.30102999566398120)) + 1;
+    if (value.Power >= 0 && bits <= 64) {
+        const std::string all = std::to_string(value.Mantissa << value.Power);
+        return MakeDecimal(all, static_cast<int>(all.size()), value.Negative);
+    }
+    if (value.Power < 0) {
+        // floor(value * 10^scale), with 19 or 20 digits.
+        const int scale = std::max(0, 19 - low);
+        TLimbs n = FromUInt64(value.Mantissa);
+        MulPower(n, 10, scale, false);
+        const int drop = -value.Power;
+        TLimbs q(n.begin() + std::min<std::ptrdiff_t>(drop / 32, std::ssize(n)), n.end());
+        for (int k = 0; k < drop % 32; ++k)
+            ShiftRightOne(q);
+        const std::string all = DecimalText(ToDecimalLimbs(q));
+        return MakeDecimal(all, static_cast<int>(all.size()) - scale, value.Negative);
+    }
+    // floor(value / 10^cut), with 19 digits: 18 at first when the value has low digits.
+    for (int cut = low - 18;; --cut) {
+        TLimbs den{1};
+        MulPower(den, 10, cut, false);
+        const TQuotient q = Divide(FromUInt64(value.Mantissa), den, value.Power);
+        const std::uint64_t leading = (q.Top << 1) | (q.Last ? 1 : 0);
+        if (leading < 1000000000000000000u) continue;
+        const std::string all = std::to_string(leading);
+        return MakeDecimal(all, static_cast<int>(all.size()) + cut, value.Negative);
+    }
 }
 
 bool DecimalToExtended(const TDecimal& decimal, unsigned char out[10]) {

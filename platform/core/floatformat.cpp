@@ -504,8 +504,12 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 
 QString ExtendedToStrF(const unsigned char value[10], TFloatFormat format, int precision,
                        int digits, const TFormatSettings& settings) {
-    if (ExtendedIsSpecial(value)) return SpecialText(ExtendedToDouble(value));
-    return ExactToStrF(ExtendedToDecimal(value), format, precision, digits, settings);
+    const double approximate = ExtendedToDouble(value);
+    if (ExtendedIsSpecial(value)) return SpecialText(approximate);
+    // Far below the last decimal of a fixed form: zero, without working out its digits.
+    if (format != ffGeneral && format != ffExponent && std::fabs(approximate) < 1e-25)
+        return ExactToStrF(TDecimal(), format, precision, digits, settings);
+    return ExactToStrF(ExtendedToLeadingDecimal(value), format, precision, digits, settings);
 }
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -177,6 +178,16 @@ TEST(Extended, DecimalDigitsAgreeWithTheCLibrary) {
         EXPECT_EQ(back, bytes);
         if (mantissa == 0) continue;
         EXPECT_EQ(std::make_pair(exact.Digits, exact.Exponent), CDigits(value));
+        // The short way to the leading digits, which formatting rounds from.
+        const TDecimal leading = ExtendedToLeadingDecimal(bytes.data());
+        auto first19 = [](std::string digits) {
+            digits.resize(std::min<std::size_t>(digits.size(), 19));
+            digits.erase(digits.find_last_not_of('0') + 1);
+            return digits;
+        };
+        EXPECT_EQ(first19(leading.Digits), first19(exact.Digits));
+        EXPECT_EQ(leading.Exponent, exact.Exponent);
+        EXPECT_EQ(leading.Negative, exact.Negative);
         // Eighteen digits read back as the value nearest them.
         RoundDecimal(exact, 18, 100000);
         const std::string text =
