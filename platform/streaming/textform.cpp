@@ -24,7 +24,13 @@ QByteArray FloatToTextGeneral(double value) {
 }
 
 QByteArray FloatToTextFixed(const unsigned char value[10]) {
-    return ExtendedToStrF(value, ffFixed, 16, 18, InvariantFormatSettings()).toLatin1();
+    const TFormatSettings& dot = InvariantFormatSettings();
+    QString text = ExtendedToStrF(value, ffFixed, 16, 18, dot);
+    // The largest values round up past the range at sixteen digits; fifteen read back.
+    unsigned char back[10];
+    if (text.endsWith(QLatin1String("E4932")) && !TryStrToExtended(text, back, dot))
+        text = ExtendedToStrF(value, ffFixed, 15, 18, dot);
+    return text.toLatin1();
 }
 
 QByteArray FloatToTextFixed(double value) {
@@ -308,7 +314,11 @@ TParser::~TParser() {
 }
 
 void TParser::Error(const QString& message) const {
-    throw EParserError(QStringLiteral("%1 on line %2").arg(message).arg(tokenLine_));
+    Error(message, tokenLine_);
+}
+
+void TParser::Error(const QString& message, int line) const {
+    throw EParserError(QStringLiteral("%1 on line %2").arg(message).arg(line));
 }
 
 void TParser::CheckLineLength() {
@@ -548,16 +558,25 @@ private:
 };
 
 void TextToBinary::ConvertHeader(bool isInherited, bool isInline) {
-    parser_.CheckToken(toSymbol);
-    QByteArray className = parser_.TokenString();
+    // A record's first byte from 0xF0 up is a prefix, so a longer class name could not be
+    // read back; an object name beyond a short string would be cut.
+    auto name = [this](qsizetype longest) {
+        parser_.CheckToken(toSymbol);
+        QByteArray text = parser_.TokenString();
+        if (text.size() > longest) parser_.Error(QStringLiteral("Identifier expected"));
+        return text;
+    };
+    QByteArray className = name(255);
     QByteArray objectName;
+    const int line = parser_.SourceLine();
     parser_.NextToken();
     if (parser_.Token() == ':') {
         parser_.NextToken();
-        parser_.CheckToken(toSymbol);
         objectName = className;
-        className = parser_.TokenString();
+        className = name(0xEF);
         parser_.NextToken();
+    } else if (className.size() > 0xEF) {
+        parser_.Error(QStringLiteral("Identifier expected"), line);
     }
     int flags = 0;
     int position = 0;
@@ -654,24 +673,26 @@ void TextToBinary::ConvertValue() {
         parser_.NextToken();
         return;
     case toFloat: {
-        double v = parser_.TokenFloat();
         switch (parser_.FloatType()) {
-        case 's':
+        case 's': {
+            const double v = parser_.TokenFloat();
             if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
                 parser_.Error(QStringLiteral("Number expected"));
             writer_.WriteSingle(static_cast<float>(v));
             break;
+        }
         case 'c': {
             // The text holds the amount times 10000, which is what a currency stores.
-            double raw = std::nearbyint(v);
+            const double raw = std::nearbyint(parser_.TokenFloat());
             if (!(std::fabs(raw) < 9.2e18)) parser_.Error(QStringLiteral("Number expected"));
             writer_.WriteCurrency(Currency::FromRaw(static_cast<std::int64_t>(raw)));
             break;
         }
         case 'd':
-            writer_.WriteDate(v);
+            writer_.WriteDate(parser_.TokenFloat());
             break;
         default: {
+            // Extended values reach far beyond a double: never through one.
             unsigned char extended[10];
             parser_.TokenExtended(extended);
             writer_.WriteValue(vaExtended);

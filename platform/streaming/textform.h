@@ -49,6 +49,8 @@ public:
     // At "{": the bytes up to "}", which becomes the current position.
     QByteArray HexToBinary();
     [[noreturn]] void Error(const QString& message) const;
+    // For a token already left behind.
+    [[noreturn]] void Error(const QString& message, int line) const;
 
 private:
     void SkipBlanks();

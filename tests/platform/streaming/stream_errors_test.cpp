@@ -268,6 +268,10 @@ TEST_F(StreamErrors, TextErrorsNameTheLine) {
          "Line too long on line 2"},
         {"object A: TSampleNode\r\n  Data = " + QByteArray(1000, '(') + "\r\n",
          "Invalid property value on line 2"},
+        // Its length byte would read as a prefix.
+        {"object A: T" + QByteArray(239, 'x') + "\r\nend\r\n", "Identifier expected on line 1"},
+        {"object N" + QByteArray(255, 'x') + ": TSampleNode\r\nend\r\n",
+         "Identifier expected on line 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -313,6 +313,11 @@ TEST(FloatText, ExtendedValuesUseAllTheirBits) {
         // 1234567890123456.5 exactly: the seventeenth digit rounds half away from zero.
         {"tie", Bytes({0x00, 0x10, 0x58, 0x57, 0x91, 0xA7, 0x5A, 0x8C, 0x31, 0x40}),
          "1234567890123457.000000000000000000", false},
+        // Sixteen digits would round past the largest value and not read back.
+        {"largest", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0x7F}),
+         "1.18973149535723E4932", false},
+        {"most negative", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF}),
+         "-1.18973149535723E4932", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +325,10 @@ TEST(FloatText, ExtendedValuesUseAllTheirBits) {
                                   Bytes({5}) + c.extended + Bytes({0, 0});
         const QByteArray text = BinaryToText(binary);
         EXPECT_TRUE(text.contains(QByteArray("Ratio = ") + c.text + "\r\n")) << text.constData();
-        EXPECT_EQ(TextToBinary(text) == binary, c.readsBack);
+        const QByteArray back = TextToBinary(text);
+        EXPECT_EQ(back == binary, c.readsBack);
+        // Whatever it read back as prints the same text again.
+        EXPECT_EQ(BinaryToText(back), text);
     }
 }
 
