@@ -8,7 +8,9 @@
 // derives from its abstract class, which shares TppCustomForm as a virtual base:
 //     class TppPrintDialog : public TppForm, public TppCustomPrintDialog { ... };
 // Callers make it with ppCreateDialog<TppCustomPrintDialog>(owner) and reach it only
-// through the abstract class; FreeForm (or the owner) frees it.
+// through the abstract class (a cast needs dynamic_cast: TppCustomForm is a virtual base);
+// FreeForm (or the owner) frees it. A registered class keeps its destructor public, as the
+// class registry's virtual constructor needs.
 
 #include "platform/core/events.h"
 #include "platform/core/object.h"
