@@ -2,6 +2,8 @@
 
 #include "platform/core/exceptions.h"
 
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TCollectionItem) {}
@@ -14,13 +16,26 @@ TCollection* AsCollection(TObject* obj) {
 } // namespace rl_detail
 
 TCollectionItem::TCollectionItem(TCollection* collection) {
-    SetCollection(collection);
+    if (collection) collection->JoinItem(this);
+}
+
+TCollectionItem::~TCollectionItem() {
+    // Still in the collection only when a constructor failed: it was never announced.
+    if (collection_) collection_->Withdraw(this, false);
+}
+
+void TCollectionItem::AfterConstruction() {
+    inherited::AfterConstruction();
+    if (collection_) collection_->Added(this);
 }
 
 void TCollectionItem::SetCollection(TCollection* collection) {
     if (collection_ == collection) return;
     if (collection_) collection_->RemoveItem(this);
-    if (collection) collection->InsertItem(this);
+    if (collection) {
+        collection->JoinItem(this);
+        collection->Added(this);
+    }
 }
 
 int TCollectionItem::Index() const {
@@ -76,15 +91,32 @@ TCollectionItem* TCollection::Items(int index) const {
 TCollectionItem* TCollection::Add() {
     auto* item = static_cast<TCollectionItem*>(itemClass_->Create(this));
     // An item whose class does not take the collection in its constructor joins here.
-    if (item->Collection() != this) item->SetCollection(this);
-    Changed();
+    if (item->Collection() != this) {
+        try {
+            item->SetCollection(this);
+        } catch (...) {
+            Discard(item);
+            throw;
+        }
+    }
     return item;
 }
 
 TCollectionItem* TCollection::Insert(int index) {
     TCollectionItem* item = Add();
-    item->SetIndex(index);
+    try {
+        item->SetIndex(index);
+    } catch (...) {
+        Discard(item);
+        throw;
+    }
     return item;
+}
+
+void TCollection::Discard(TCollectionItem* item) {
+    // The collection ends as it was before, so there is no change to report.
+    QScopedValueRollback hold(updateCount_, updateCount_ + 1);
+    item->Free();
 }
 
 void TCollection::Delete(int index) {
@@ -96,13 +128,11 @@ void TCollection::Delete(int index) {
 void TCollection::Clear() {
     if (items_.empty()) return;
     BeginUpdate();
-    try {
-        while (!items_.empty())
-            items_.back()->Free();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
+    auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    while (!items_.empty())
+        items_.back()->Free();
+    // The owner's update may fail too: let it fail here, not in the guard.
+    endUpdate.dismiss();
     EndUpdate();
 }
 
@@ -126,15 +156,14 @@ void TCollection::Assign(TPersistent* source) {
         TPersistent::Assign(source);
         return;
     }
+    // Clearing first would empty the source too.
+    if (other == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : other->items_)
-            Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
+    auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : other->items_)
+        Add()->Assign(item);
+    endUpdate.dismiss();
     EndUpdate();
 }
 
@@ -165,12 +194,30 @@ void TCollection::Changed() {
     if (updateCount_ == 0) Update(nullptr);
 }
 
-void TCollection::InsertItem(TCollectionItem* item) {
+void TCollection::JoinItem(TCollectionItem* item) {
     items_.push_back(item);
     item->collection_ = this;
     item->id_ = nextId_++;
-    Notify(item, cnAdded);
-    Changed();
+}
+
+void TCollection::Added(TCollectionItem* item) {
+    bool announced = false;
+    try {
+        Notify(item, cnAdded);
+        announced = true;
+        Changed();
+    } catch (...) {
+        Withdraw(item, announced);
+        throw;
+    }
+}
+
+void TCollection::Withdraw(TCollectionItem* item, bool announced) {
+    QScopedValueRollback hold(updateCount_, updateCount_ + 1);
+    auto it = std::find(items_.begin(), items_.end(), item);
+    if (it != items_.end()) items_.erase(it);
+    item->collection_ = nullptr;
+    if (announced) Notify(item, cnExtracting);
 }
 
 void TCollection::RemoveItem(TCollectionItem* item) {

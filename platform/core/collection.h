@@ -10,7 +10,9 @@ class TCollection;
 class TCollectionItem : public TPersistent {
     RL_CLASS(TCollectionItem, TPersistent)
 public:
+    // Joins collection at once; the collection is told of the item once it is whole.
     explicit TCollectionItem(TCollection* collection);
+    ~TCollectionItem() override;
 
     TCollection* Collection() const { return collection_; }
     void SetCollection(TCollection* collection);
@@ -22,6 +24,7 @@ public:
 
     QString GetNamePath() const override;
     TPersistent* GetOwner() const override;
+    void AfterConstruction() override;
     void BeforeDestruction() override;
 
 protected:
@@ -70,9 +73,15 @@ protected:
 
 private:
     friend class TCollectionItem;
-    void InsertItem(TCollectionItem* item);
+    // Takes the item in without telling anyone; Added tells.
+    void JoinItem(TCollectionItem* item);
+    // Tells of a joined item; when that fails, the item leaves again as if it never came.
+    void Added(TCollectionItem* item);
+    void Withdraw(TCollectionItem* item, bool announced);
     void RemoveItem(TCollectionItem* item);
     void MoveItem(TCollectionItem* item, int index);
+    // Frees an item that failed to join, with nothing to report.
+    void Discard(TCollectionItem* item);
 
     TClass itemClass_;
     TPersistent* owner_;

@@ -3,10 +3,17 @@
 #include "platform/core/exceptions.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 
 struct TComponent::NameIndex {
     QMultiHash<QString, TComponent*> byName;
+};
+
+struct TComponent::Removal {
+    TComponent* component;
+    bool left; // a handler freed or moved it while it was announced
+    Removal* outer;
 };
 
 RL_DEFINE_CLASS(TComponent) {
@@ -20,6 +27,24 @@ TComponent* AsComponent(TObject* obj) {
 }
 } // namespace rl_detail
 
+namespace {
+
+[[noreturn]] void DuplicateName(const QString& name) {
+    throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+}
+
+bool Contains(const std::vector<TComponent*>& list, TComponent* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+// Links usually go in the reverse order they were made, so search from the end.
+void Erase(std::vector<TComponent*>& list, TComponent* c) {
+    auto it = std::find(list.rbegin(), list.rend(), c);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+} // namespace
+
 bool IsValidIdent(const QString& name) {
     if (name.isEmpty()) return false;
     auto alpha = [](QChar c) {
@@ -32,7 +57,15 @@ bool IsValidIdent(const QString& name) {
     return true;
 }
 
-TComponent::~TComponent() = default;
+TComponent::~TComponent() {
+    // Free has undone every link before; only a constructor that failed after this base
+    // was made leaves some, and the half-made object must leave no trace.
+    if (!owner_ && components_.empty() && freeNotifies_.empty() && siblingNotifies_.empty()) return;
+    try {
+        TComponent::BeforeDestruction();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+    }
+}
 
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
@@ -66,23 +99,51 @@ void TComponent::SetComponentIndex(int index) {
 
 void TComponent::InsertComponent(TComponent* component) {
     component->ValidateContainer(this);
+    // Two components of one name could not be read back from a stream.
+    TComponent* holder = FindComponent(component->name_);
+    if (holder && holder != component) DuplicateName(component->name_);
     ValidateRename(component, QString(), component->name_);
     ValidateInsert(component);
     Insert(component);
     if (state_.Contains(csDesigning)) component->SetDesigning(true);
-    Notification(component, opInsert);
+    try {
+        Notification(component, opInsert);
+    } catch (...) {
+        // Refused: the component leaves as it came, and whoever saw it come sees it go.
+        Remove(component);
+        Notification(component, opRemove);
+        throw;
+    }
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
+    RemoveAnnounced(component);
+}
+
+bool TComponent::RemoveAnnounced(TComponent* component) {
+    for (Removal* r = removals_; r; r = r->outer) {
+        if (r->component != component) continue;
+        // A handler frees or moves the component whose removal is under way: it leaves at
+        // once, and the announcement must not touch it afterwards.
+        r->left = true;
+        Remove(component);
+        return false;
+    }
     ValidateRename(component, component->name_, QString());
+    Removal removal{component, false, removals_};
+    removals_ = &removal;
+    auto pop = qScopeGuard([this, &removal] { removals_ = removal.outer; });
     Notification(component, opRemove);
+    if (removal.left) return false;
     Remove(component);
+    return true;
 }
 
 void TComponent::Insert(TComponent* component) {
     components_.push_back(component);
     component->owner_ = this;
     IndexName(component, true);
+    UnlinkJoiningSiblings(component);
 }
 
 void TComponent::Remove(TComponent* component) {
@@ -93,6 +154,34 @@ void TComponent::Remove(TComponent* component) {
         IndexName(component, false);
     }
     component->owner_ = nullptr;
+    if (!component->IsDestroying()) LinkLeavingSiblings(component);
+}
+
+void TComponent::LinkLeavingSiblings(TComponent* component) {
+    // Its former siblings no longer hear of it through this owner, nor it of them.
+    for (TComponent* sibling : component->siblingNotifies_) {
+        Erase(sibling->siblingNotifies_, component);
+        if (!Contains(sibling->freeNotifies_, component)) {
+            sibling->freeNotifies_.push_back(component);
+            component->freeNotifies_.push_back(sibling);
+        }
+        sibling->state_.Include(csFreeNotification);
+    }
+    component->siblingNotifies_.clear();
+}
+
+void TComponent::UnlinkJoiningSiblings(TComponent* component) {
+    // Components of this owner now hear of it through the owner: the links stay
+    // sibling links, so that nobody is told twice.
+    auto& links = component->freeNotifies_;
+    for (size_t i = links.size(); i-- > 0;) {
+        TComponent* other = links[i];
+        if (other->owner_ != this) continue;
+        links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+        Erase(other->freeNotifies_, component);
+        other->siblingNotifies_.push_back(component);
+        component->siblingNotifies_.push_back(other);
+    }
 }
 
 void TComponent::IndexName(TComponent* component, bool add) {
@@ -112,11 +201,13 @@ void TComponent::ValidateContainer(TComponent* component) {
 void TComponent::DestroyComponents() {
     while (!components_.empty()) {
         TComponent* instance = components_.back();
-        // Components that others watch must tell their siblings they are going.
-        if (instance->state_.Contains(csFreeNotification))
-            RemoveComponent(instance);
-        else
+        // Components that others watch must tell their siblings they are going; one that
+        // a handler freed or moved meanwhile is no longer ours to free.
+        if (instance->state_.Contains(csFreeNotification)) {
+            if (!RemoveAnnounced(instance)) continue;
+        } else {
             Remove(instance);
+        }
         instance->Free();
     }
 }
@@ -164,7 +255,7 @@ void TComponent::ValidateRename(TComponent* component, const QString& curName,
                                 const QString& newName) {
     if (component && curName.compare(newName, Qt::CaseInsensitive) != 0 &&
         component->owner_ == this && FindComponent(newName))
-        throw EComponentError(QStringLiteral("A component named %1 already exists").arg(newName));
+        DuplicateName(newName);
     if (state_.Contains(csDesigning) && owner_) owner_->ValidateRename(component, curName, newName);
 }
 
@@ -203,30 +294,38 @@ void TComponent::SetAncestor(bool ancestor) {
 
 void TComponent::FreeNotification(TComponent* component) {
     if (!component || component == this) return;
-    // Components of one owner hear of each other through the owner already.
-    if (!owner_ || component->owner_ != owner_) {
-        if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) ==
-            freeNotifies_.end()) {
-            freeNotifies_.push_back(component);
-            component->FreeNotification(this);
+    if (owner_ && component->owner_ == owner_) {
+        // Components of one owner hear of each other through the owner; the link is kept
+        // for when one of them moves to another owner.
+        if (!Contains(siblingNotifies_, component)) {
+            siblingNotifies_.push_back(component);
+            component->siblingNotifies_.push_back(this);
         }
+    } else if (!Contains(freeNotifies_, component)) {
+        freeNotifies_.push_back(component);
+        component->FreeNotification(this);
     }
     state_.Include(csFreeNotification);
 }
 
 void TComponent::RemoveNotification(TComponent* component) {
-    // Links usually go in the reverse order they were made.
-    auto it = std::find(freeNotifies_.rbegin(), freeNotifies_.rend(), component);
-    if (it != freeNotifies_.rend()) freeNotifies_.erase(std::next(it).base());
+    Erase(freeNotifies_, component);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
     RemoveNotification(component);
     component->RemoveNotification(this);
+    Erase(siblingNotifies_, component);
+    Erase(component->siblingNotifies_, this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
-    if (operation == opRemove && component) RemoveFreeNotification(component);
+    // A sibling that leaves the owner is told of as removed, but its link must stay for
+    // its new owner: only links across owners end here.
+    if (operation == opRemove && component) {
+        RemoveNotification(component);
+        component->RemoveNotification(this);
+    }
     // Copy: a receiver may free or add components while it is told.
     std::vector<TComponent*> children = components_;
     for (size_t i = 0; i < children.size(); ++i) {
@@ -240,6 +339,9 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 }
 
 void TComponent::RemoveFreeNotifications() {
+    for (TComponent* sibling : siblingNotifies_)
+        Erase(sibling->siblingNotifies_, this);
+    siblingNotifies_.clear();
     while (!freeNotifies_.empty()) {
         TComponent* other = freeNotifies_.back();
         other->Notification(this, opRemove);
@@ -247,6 +349,8 @@ void TComponent::RemoveFreeNotifications() {
         if (!freeNotifies_.empty() && freeNotifies_.back() == other) RemoveFreeNotification(other);
     }
 }
+
+void TComponent::ReadState(TReader&) {}
 
 void TComponent::Loaded() {
     state_.Exclude(csLoading);

@@ -44,6 +44,7 @@ enum TOperation {
 };
 
 using TGetChildProc = std::function<void(class TComponent* child)>;
+class TReader; // the component stream's reader (platform/streaming)
 
 class TComponent : public TPersistent {
     RL_CLASS(TComponent, TPersistent)
@@ -88,11 +89,14 @@ public:
     bool IsDesigning() const { return state_.Contains(csDesigning); }
 
     // Asks to be told (Notification with opRemove) when component is freed, and tells
-    // it the same of this one.
+    // it the same of this one; also after either moved to another owner.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
     virtual void Notification(TComponent* component, TOperation operation);
 
+    // Called by the reader just before the object's stored values are read; an override
+    // may look ahead in the stream (without consuming it) and must call the inherited one.
+    virtual void ReadState(TReader& reader);
     // Called when loading from a stream has finished.
     virtual void Loaded();
     virtual void Updating();
@@ -124,15 +128,25 @@ protected:
     void Remove(TComponent* component);
 
 private:
+    struct NameIndex;
+    struct Removal;
+
     void RemoveNotification(TComponent* component);
     void RemoveFreeNotifications();
+    void LinkLeavingSiblings(TComponent* component);
+    void UnlinkJoiningSiblings(TComponent* component);
+    bool RemoveAnnounced(TComponent* component);
     void IndexName(TComponent* component, bool add);
-
-    struct NameIndex;
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
+    // Components that asked to hear of this one's end (and the reverse), with another
+    // owner than this one; the owner tells components of one owner about each other.
     std::vector<TComponent*> freeNotifies_;
+    // The same between components of one owner, kept for when one of them moves.
+    std::vector<TComponent*> siblingNotifies_;
+    // Removals being announced, innermost first.
+    Removal* removals_ = nullptr;
     // Owned components by folded name: owners of thousands of components look names
     // up on every insert and rename.
     std::unique_ptr<NameIndex> names_;

@@ -74,6 +74,7 @@ RL_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
 RL_DECLARE_EXCEPTION(EMethodNotFound, EFilerError);
 RL_DECLARE_EXCEPTION(EInvalidImage, EFilerError);
 RL_DECLARE_EXCEPTION(EParserError, Exception);
+RL_DECLARE_EXCEPTION(EResNotFound, Exception);
 
 // Raises EAbort.
 [[noreturn]] void Abort();

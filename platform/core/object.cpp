@@ -139,7 +139,12 @@ TObject* TClassInfo::Create(TObject* owner) const {
         throw EInvalidOperation(
             QStringLiteral("Cannot create an instance of the abstract class %1").arg(name_));
     TObject* obj = factory_(owner);
-    obj->AfterConstruction();
+    try {
+        obj->AfterConstruction();
+    } catch (...) {
+        obj->Free();
+        throw;
+    }
     return obj;
 }
 

@@ -152,10 +152,16 @@ protected:
     friend struct TObjectDeleter;
 };
 
-// Makes an object and runs AfterConstruction, as the platform's constructors do.
+// Makes an object and runs AfterConstruction, as the platform's constructors do; an object
+// that fails there is freed again.
 template <class T, class... Args> T* NewObject(Args&&... args) {
     T* obj = new T(std::forward<Args>(args)...);
-    obj->AfterConstruction();
+    try {
+        obj->AfterConstruction();
+    } catch (...) {
+        obj->Free();
+        throw;
+    }
     return obj;
 }
 

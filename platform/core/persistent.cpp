@@ -2,7 +2,43 @@
 
 #include "platform/core/exceptions.h"
 
+#include <mutex>
+#include <vector>
+
 RL_DEFINE_CLASS(TPersistent) {}
+
+namespace {
+
+struct FreeHooks {
+    std::mutex lock;
+    std::vector<TPersistentFreeHook> hooks;
+};
+
+FreeHooks& Hooks() {
+    static auto* hooks = new FreeHooks;
+    return *hooks;
+}
+
+} // namespace
+
+void AddPersistentFreeHook(TPersistentFreeHook hook) {
+    FreeHooks& h = Hooks();
+    std::lock_guard guard(h.lock);
+    h.hooks.push_back(hook);
+}
+
+void TPersistent::BeforeDestruction() {
+    TObject::BeforeDestruction();
+    if (!freeWatched_) return;
+    std::vector<TPersistentFreeHook> hooks;
+    {
+        FreeHooks& h = Hooks();
+        std::lock_guard guard(h.lock);
+        hooks = h.hooks;
+    }
+    for (TPersistentFreeHook hook : hooks)
+        hook(this);
+}
 
 void TPersistent::Assign(TPersistent* source) {
     if (source)

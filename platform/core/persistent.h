@@ -20,8 +20,20 @@ public:
     // The object that owns this one for naming (a collection's owner, a sub-object's holder).
     virtual TPersistent* GetOwner() const { return nullptr; }
 
+    // Objects that are not components have no free notification of their own: a holder of
+    // a plain pointer to one marks it, and the free hooks hear of it when it goes.
+    void WatchFree() { freeWatched_ = true; }
+    void BeforeDestruction() override;
+
 protected:
     virtual void AssignTo(TPersistent* dest);
     // Raises EConvertError "Cannot assign a %s to a %s".
     [[noreturn]] void AssignError(TPersistent* source);
+
+private:
+    bool freeWatched_ = false;
 };
+
+// Called, on the freeing thread, with every object marked by WatchFree as it is freed.
+using TPersistentFreeHook = void (*)(TPersistent* gone);
+void AddPersistentFreeHook(TPersistentFreeHook hook);

@@ -4,9 +4,15 @@
 #include "report/foundation/utils.h"
 
 #include <QScopeGuard>
+#include <QVarLengthArray>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TppCommunicator) {}
+
+struct TppCommunicator::Walk {
+    bool ended; // the sender is being freed
+    Walk* outer;
+};
 
 namespace {
 bool Contains(const std::vector<TppCommunicator*>& list, TppCommunicator* c) {
@@ -32,7 +38,20 @@ const TTypeInfo* TypeInfoTComponentName() {
 
 TppCommunicator::TppCommunicator(TComponent* owner) : TComponent(owner) {}
 
+TppCommunicator::~TppCommunicator() {
+    // Links are left only by a constructor that failed; the linked objects drop theirs.
+    if (!notifyLinks_) return;
+    try {
+        ppNotifyAllLinks(this, this, ppopRemove);
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+    }
+}
+
 void TppCommunicator::BeforeDestruction() {
+    // A subscriber freed the sender: its walks end before the lists go.
+    for (Walk* walk = walks_; walk; walk = walk->outer)
+        walk->ended = true;
+    walks_ = nullptr;
     ppNotifyAllLinks(this, this, ppopRemove);
     notifyLinks_.reset();
     eventSubscribers_.reset();
@@ -102,19 +121,28 @@ TppCommunicator* TppCommunicator::GetNotifyLink(int index) const {
 }
 
 void ppNotifyAllLinks(TppCommunicator* obj, TppCommunicator* sender, int operation) {
-    if (!obj) return;
-    for (int i = obj->NotifyLinkCount() - 1; i >= 0; --i) {
-        // A receiver may have unlinked others as well as itself.
-        if (i >= obj->NotifyLinkCount()) continue;
-        obj->GetNotifyLink(i)->Notify(sender, operation);
-    }
+    const int count = obj ? obj->NotifyLinkCount() : 0;
+    if (count == 0) return;
+    // The links as they stand now: a receiver may unlink others as well as itself, and
+    // the same link must not move under the walk into a second turn.
+    QVarLengthArray<TppCommunicator*, 16> links;
+    for (int i = 0; i < count; ++i)
+        links.append(obj->GetNotifyLink(i));
+    auto stillLinked = [obj, count](TppCommunicator* link, int at) {
+        if (obj->NotifyLinkCount() == count && obj->GetNotifyLink(at) == link) return true;
+        for (int i = 0; i < obj->NotifyLinkCount(); ++i)
+            if (obj->GetNotifyLink(i) == link) return true;
+        return false;
+    };
+    for (int i = count - 1; i >= 0; --i)
+        if (stillLinked(links[i], i)) links[i]->Notify(sender, operation);
 }
 
 void TppCommunicator::Notify(TppCommunicator* communicator, int operation) {
     if (operation != ppopRemove) return;
     // The dying object is not called back, and emptied lists stay until the next removal.
     if (notifyLinks_) Erase(*notifyLinks_, communicator);
-    if (eventSubscribers_) Erase(*eventSubscribers_, communicator);
+    if (eventSubscribers_ && Erase(*eventSubscribers_, communicator)) ++subscriberEdits_;
     if (onNotify_) onNotify_(this, communicator, operation);
 }
 
@@ -140,12 +168,16 @@ void TppCommunicator::AddEventSubscriber(TppCommunicator* subscriber) {
         for (const auto& k : keyed)
             eventSubscribers_->push_back(k.second);
     }
+    ++subscriberEdits_;
     AddNotifyLink(subscriber);
 }
 
 void TppCommunicator::RemoveEventSubscriber(TppCommunicator* subscriber) {
     if (!eventSubscribers_) return;
-    if (Erase(*eventSubscribers_, subscriber)) RemoveNotifyLink(subscriber);
+    if (Erase(*eventSubscribers_, subscriber)) {
+        ++subscriberEdits_;
+        RemoveNotifyLink(subscriber);
+    }
     if (eventSubscribers_ && eventSubscribers_->empty()) eventSubscribers_.reset();
 }
 
@@ -160,12 +192,35 @@ TppCommunicator* TppCommunicator::GetEventSubscriber(int index) const {
 
 void TppCommunicator::SendEventToSubscribers(TppCommunicator* sender, int eventID,
                                              TraParamList* params) {
+    if (!eventSubscribers_ || eventID < 0 || eventID > 255) return;
+    Walk walk{false, walks_};
+    // The guard below unlinks walk before it goes out of scope; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+    walks_ = &walk;
+#pragma GCC diagnostic pop
+    auto pop = qScopeGuard([this, &walk] {
+        if (!walk.ended) walks_ = walk.outer;
+    });
+    // Who heard the event in this walk. A list that changes repeats a subscriber; one
+    // that changes at every delivery must still let the walk end, so nobody hears one
+    // event more than twice.
+    QVarLengthArray<TppCommunicator*, 32> heard;
+    const std::uint32_t edits = subscriberEdits_;
     size_t i = 0;
     while (eventSubscribers_ && i < eventSubscribers_->size()) {
         TppCommunicator* subscriber = (*eventSubscribers_)[i];
         size_t count = eventSubscribers_->size();
-        if (eventID >= 0 && eventID <= 255 && subscriber->eventMask_.test(eventID))
+        if (subscriber->eventMask_.test(static_cast<size_t>(eventID))) {
+            if (subscriberEdits_ != edits &&
+                std::count(heard.begin(), heard.end(), subscriber) >= 2) {
+                ++i;
+                continue;
+            }
+            heard.append(subscriber);
             subscriber->EventNotify(sender, eventID, params);
+            if (walk.ended) return;
+        }
         // A list that changed meanwhile puts another subscriber (or this one) at i.
         if (eventSubscribers_ && eventSubscribers_->size() == count) ++i;
     }

@@ -27,6 +27,7 @@ class TppCommunicator : public TComponent {
     RL_CLASS(TppCommunicator, TComponent)
 public:
     explicit TppCommunicator(TComponent* owner);
+    ~TppCommunicator() override;
 
     // The designer form bound to this object; the designer window implements IppDesigner.
     virtual TComponent* GetComponentDesigner() const { return componentDesigner_; }
@@ -93,11 +94,16 @@ protected:
 
 private:
     using CommList = std::vector<TppCommunicator*>;
+    struct Walk;
 
     TComponent* componentDesigner_ = nullptr;
     TppDesignState designState_ = 0;
     std::unique_ptr<CommList> notifyLinks_;
     std::unique_ptr<CommList> eventSubscribers_;
+    // Counts changes of the subscriber list, so a delivery walk knows it changed.
+    std::uint32_t subscriberEdits_ = 0;
+    // Delivery walks under way on this object, innermost first.
+    Walk* walks_ = nullptr;
     TppEventMask eventMask_;
     QString userName_;
     TppNotifyEvent onNotify_;
@@ -105,7 +111,8 @@ private:
 };
 
 // Calls Notify(sender, operation) on every communicator linked with obj, last first, so
-// a receiver may unlink itself meanwhile.
+// a receiver may unlink itself meanwhile; each link is told once, and one unlinked before
+// its turn not at all.
 void ppNotifyAllLinks(TppCommunicator* obj, TppCommunicator* sender, int operation);
 
 // The type of published "UserName" properties.

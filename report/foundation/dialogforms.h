@@ -4,8 +4,9 @@
 // dialog-form registry that answers an abstract class with the form class registered for
 // it (the last registration wins).
 //
-// A registered form class is a widget form (report/ui's TppForm, a TComponent) that also
-// derives from its abstract class, which shares TppCustomForm as a virtual base:
+// A registered form class is a TComponent that also derives from its abstract class, which
+// shares TppCustomForm as a virtual base; in the program it is a widget form (report/ui's
+// TppForm), and a test may register one without a window:
 //     class TppPrintDialog : public TppForm, public TppCustomPrintDialog { ... };
 // Callers make it with ppCreateDialog<TppCustomPrintDialog>(owner) and reach it only
 // through the abstract class (a cast needs dynamic_cast: TppCustomForm is a virtual base);
@@ -53,6 +54,9 @@ public:
     TNotifyEvent OnCloseHook;
     TNotifyEvent OnCloseQueryHook;
     TNotifyEvent OnDestroyHook;
+    // The form is being shown (after its own show event); from ShowModal, before its modal
+    // loop runs.
+    TNotifyEvent OnShowHook;
 
     TppLanguageType LanguageIndex() const { return languageIndex_; }
     void SetLanguageIndex(TppLanguageType value);
@@ -74,6 +78,8 @@ public:
     // On a modal form: sets the modal result to cancel.
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
+    // Shown with ShowModal and not yet closed.
+    virtual bool Modal() const = 0;
     virtual TModalResult ModalResult() const = 0;
     virtual void SetModalResult(TModalResult value) = 0;
     virtual QString Caption() const = 0;

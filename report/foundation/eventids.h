@@ -74,10 +74,10 @@ constexpr int ppevInitializeParameters = 136;
 // Engine and band engines.
 constexpr int ppevReportStart = 13; // generation of absolute page 1 begins
 constexpr int ppevReportEnd = 14;   // all data traversed, the last band generated
-constexpr int ppevTraversal = 35;   // a traversal step done
+constexpr int ppevTraversal = 35;   // a traversal step done, after ppevPipelineTraversal
 constexpr int ppevEngine47 = 47;    // in the engine's mask; nobody sends it
 constexpr int ppevAfterSendPage = 90;
-constexpr int ppevBandPrintedNothing = 139; // undo the last traversal
+constexpr int ppevBandPrintedNothing = 139; // out of space: undo the last traversal
 
 // Bands.
 constexpr int ppevBandAfterPrint = 23;

@@ -5,10 +5,6 @@
 #include "report/foundation/errors.h"
 
 namespace {
-bool SameName(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 Variant ConvertTo(const Variant& v, TVarType type) {
     switch (type) {
     case varBoolean:
@@ -323,32 +319,32 @@ std::unique_ptr<TraParamList> TraTppParameterListRTTI::GetParams(const QString& 
     auto list = std::make_unique<TraParamList>();
     TClass param = TppParameter::StaticClass();
     TClass paramList = TppParameterList::StaticClass();
-    if (name.isEmpty() || SameName(name, "Values")) {
+    if (name.isEmpty() || raSameName(name, "Values")) {
         list->AppendParam("Name", daString);
         list->AppendParam("Result", daVariant);
-    } else if (SameName(name, "Items")) {
+    } else if (raSameName(name, "Items")) {
         list->AppendParam("Name", daString);
         list->AppendParam("Result", daClass, false, false, {}, param);
-    } else if (SameName(name, "ItemsByIndex")) {
+    } else if (raSameName(name, "ItemsByIndex")) {
         list->AppendParam("Index", daInteger);
         list->AppendParam("Result", daClass, false, false, {}, param);
-    } else if (SameName(name, "Assign")) {
+    } else if (raSameName(name, "Assign")) {
         list->AppendParam("Source", daObjectInPlace, false, false, {}, paramList);
-    } else if (SameName(name, "EqualTo")) {
+    } else if (raSameName(name, "EqualTo")) {
         list->AppendParam("Source", daObjectInPlace, false, false, {}, paramList);
         list->AppendParam("Result", daBoolean);
-    } else if (SameName(name, "AddName")) {
+    } else if (raSameName(name, "AddName")) {
         list->AppendParam("Name", daString);
         list->AppendParam("Result", daClass, false, false, {}, param);
-    } else if (SameName(name, "Add")) {
+    } else if (raSameName(name, "Add")) {
         list->AppendParam("Name", daString);
         list->AppendParam("DataType", daEnumerated, false, false, "TppDataType");
         list->AppendParam("Value", daVariant);
         list->AppendParam("Result", daClass, false, false, {}, param);
-    } else if (SameName(name, "InList")) {
+    } else if (raSameName(name, "InList")) {
         list->AppendParam("Name", daString);
         list->AppendParam("Result", daBoolean);
-    } else if (SameName(name, "Remove")) {
+    } else if (raSameName(name, "Remove")) {
         list->AppendParam("Name", daString);
     } else {
         return inherited::GetParams(name);
@@ -358,21 +354,21 @@ std::unique_ptr<TraParamList> TraTppParameterListRTTI::GetParams(const QString& 
 
 bool TraTppParameterListRTTI::GetPropDescription(TClass cls, const QString& name,
                                                  TraPropDescription& desc) const {
-    if (SameName(name, "Count")) {
+    if (raSameName(name, "Count")) {
         InitPropRec(desc, QStringLiteral("Count"), daInteger, true);
-    } else if (SameName(name, "InsertMode")) {
+    } else if (raSameName(name, "InsertMode")) {
         InitPropRec(desc, QStringLiteral("InsertMode"), daBoolean, false);
-    } else if (name.isEmpty() || SameName(name, "Values")) {
+    } else if (name.isEmpty() || raSameName(name, "Values")) {
         InitMethodRec(desc, QStringLiteral("Values"));
-    } else if (SameName(name, "Items")) {
+    } else if (raSameName(name, "Items")) {
         InitMethodRec(desc, QStringLiteral("Items"));
-    } else if (SameName(name, "ItemsByIndex")) {
+    } else if (raSameName(name, "ItemsByIndex")) {
         InitMethodRec(desc, QStringLiteral("ItemsByIndex"));
-    } else if (SameName(name, "Clear")) {
+    } else if (raSameName(name, "Clear")) {
         InitMethodParams(desc, QStringLiteral("Clear"), false);
     } else {
         for (const char* n : {"Assign", "EqualTo", "AddName", "Add", "InList", "Remove"}) {
-            if (SameName(name, n)) {
+            if (raSameName(name, n)) {
                 InitMethodParams(desc, QLatin1String(n), true);
                 return true;
             }
@@ -399,23 +395,23 @@ bool TraTppParameterListRTTI::CallMethod(TObject* obj, const QString& name,
         const QString* s = std::get_if<QString>(&v);
         return s ? *s : QString();
     };
-    if (name.isEmpty() || SameName(name, "Values")) {
+    if (name.isEmpty() || raSameName(name, "Values")) {
         need(2);
         params->WriteParamValue(1, list->Values(text(0)));
-    } else if (SameName(name, "Items")) {
+    } else if (raSameName(name, "Items")) {
         need(2);
         params->WriteParamValue(1, static_cast<TObject*>(list->GetItemForName(text(0))));
-    } else if (SameName(name, "ItemsByIndex")) {
+    } else if (raSameName(name, "ItemsByIndex")) {
         need(2);
         TraValue v;
         params->ReadParamValue(0, v);
         const auto* index = std::get_if<std::int32_t>(&v);
         params->WriteParamValue(
             1, static_cast<TObject*>(index ? list->ItemsByIndex(*index) : nullptr));
-    } else if (SameName(name, "AddName")) {
+    } else if (raSameName(name, "AddName")) {
         need(2);
         params->WriteParamValue(1, static_cast<TObject*>(list->Add(text(0))));
-    } else if (SameName(name, "Add")) {
+    } else if (raSameName(name, "Add")) {
         need(4);
         TraValue dt;
         TraValue value;
@@ -428,13 +424,13 @@ bool TraTppParameterListRTTI::CallMethod(TObject* obj, const QString& name,
         params->WriteParamValue(
             3, static_cast<TObject*>(
                    list->Add(text(0), static_cast<TppDataType>(*ord), var ? *var : Variant())));
-    } else if (SameName(name, "InList")) {
+    } else if (raSameName(name, "InList")) {
         need(2);
         params->WriteParamValue(1, list->InList(text(0)));
-    } else if (SameName(name, "Remove")) {
+    } else if (raSameName(name, "Remove")) {
         need(1);
         list->Remove(text(0));
-    } else if (SameName(name, "Clear")) {
+    } else if (raSameName(name, "Clear")) {
         list->Clear();
     } else {
         return inherited::CallMethod(obj, name, params);
@@ -445,11 +441,11 @@ bool TraTppParameterListRTTI::CallMethod(TObject* obj, const QString& name,
 bool TraTppParameterListRTTI::GetPropValue(TObject* obj, const QString& name,
                                            TraValue& value) const {
     auto* list = dynamic_cast<TppParameterList*>(obj);
-    if (list && SameName(name, "Count")) {
+    if (list && raSameName(name, "Count")) {
         value = static_cast<std::int32_t>(list->Count());
         return true;
     }
-    if (list && SameName(name, "InsertMode")) {
+    if (list && raSameName(name, "InsertMode")) {
         value = list->InsertMode();
         return true;
     }
@@ -459,8 +455,8 @@ bool TraTppParameterListRTTI::GetPropValue(TObject* obj, const QString& name,
 bool TraTppParameterListRTTI::SetPropValue(TObject* obj, const QString& name,
                                            const TraValue& value) const {
     auto* list = dynamic_cast<TppParameterList*>(obj);
-    if (list && SameName(name, "Count")) return false;
-    if (list && SameName(name, "InsertMode")) {
+    if (list && raSameName(name, "Count")) return false;
+    if (list && raSameName(name, "InsertMode")) {
         const bool* b = std::get_if<bool>(&value);
         if (!b) return false;
         list->SetInsertMode(*b);

@@ -1,12 +1,23 @@
 #include "report/foundation/relative.h"
 
 #include "platform/streaming/filer.h"
+#include "report/foundation/errors.h"
 
 #include <algorithm>
 
 RL_DEFINE_CLASS(TppRelative) {}
 
 TppRelative::TppRelative(TComponent* owner) : TppCommunicator(owner) {}
+
+TppRelative::~TppRelative() {
+    // Free leaves the tree first; only a constructor that failed leaves it here.
+    if (!parent_ && children_.empty()) return;
+    try {
+        SetParent(nullptr);
+        FreeChildren();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+    }
+}
 
 void TppRelative::BeforeDestruction() {
     Destroying();
@@ -22,6 +33,12 @@ TppRelative* TppRelative::GetChild(int index) const {
 
 void TppRelative::SetParent(TppRelative* parent) {
     if (!HasParent()) return;
+    // A parent chain that came back here would never end (property changes rise along it).
+    for (TppRelative* p = parent; p; p = p->parent_)
+        if (p == this)
+            throw EDesignError(
+                QStringLiteral("%1 cannot be placed inside itself or its own children")
+                    .arg(Name().isEmpty() ? ClassName() : Name()));
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->AddChild(this);

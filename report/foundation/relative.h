@@ -11,9 +11,11 @@ class TppRelative : public TppCommunicator {
     RL_CLASS(TppRelative, TppCommunicator)
 public:
     explicit TppRelative(TComponent* owner);
+    ~TppRelative() override;
 
     virtual bool IsTopLevel() const { return false; }
     virtual void AfterPropertyChanged() {}
+    // Refuses (EDesignError) a parent that is this object or lies inside it.
     virtual void SetParent(TppRelative* parent);
     virtual int GetAllChildCount() const { return GetChildCount(); }
     virtual TppRelative* GetAllChild(int index) const { return GetChild(index); }

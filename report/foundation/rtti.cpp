@@ -18,10 +18,6 @@ RL_DEFINE_CLASS(TraTppCommunicatorRTTI) {}
 RL_DEFINE_CLASS(TraTppRelativeRTTI) {}
 
 namespace {
-bool SameName(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 template <class T> const T* Slot(const TraValue& v) {
     return std::get_if<T>(&v);
 }
@@ -620,15 +616,15 @@ void TraTObjectRTTI::GetPropList(TObject* obj, TraPropList* list) const {
 
 bool TraTObjectRTTI::GetPropDescription(TClass cls, const QString& name,
                                         TraPropDescription& desc) const {
-    if (SameName(name, "ClassName")) {
+    if (raSameName(name, "ClassName")) {
         InitMethodParams(desc, QStringLiteral("ClassName"), true);
         return true;
     }
-    if (SameName(name, "Free")) {
+    if (raSameName(name, "Free")) {
         InitMethodParams(desc, QStringLiteral("Free"), false);
         return true;
     }
-    if (SameName(name, "Create")) {
+    if (raSameName(name, "Create")) {
         InitConstructorRec(desc, QStringLiteral("Create"), cls);
         return true;
     }
@@ -636,16 +632,16 @@ bool TraTObjectRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 bool TraTObjectRTTI::CallMethod(TObject* obj, const QString& name, TraParamList* params) const {
-    if (SameName(name, "ClassName")) {
+    if (raSameName(name, "ClassName")) {
         RequireParams(params, 1, QStringLiteral("TraTObjectRTTI.CallMethod ClassName"));
         params->WriteParamValue(0, obj ? obj->ClassName() : QString());
         return true;
     }
-    if (SameName(name, "Free")) {
+    if (raSameName(name, "Free")) {
         if (obj) obj->Free();
         return true;
     }
-    if (SameName(name, "Create")) {
+    if (raSameName(name, "Create")) {
         RequireParams(params, 2, QStringLiteral("TraTObjectRTTI.CallMethod Create"));
         TClass cls = params->GetParamRec(0).ParamClass;
         if (!cls) ParamError(QStringLiteral("TraTObjectRTTI.CallMethod"), "Create has no class.");
@@ -656,8 +652,8 @@ bool TraTObjectRTTI::CallMethod(TObject* obj, const QString& name, TraParamList*
 }
 
 std::unique_ptr<TraParamList> TraTObjectRTTI::GetParams(const QString& name) const {
-    if (SameName(name, "Create")) return std::make_unique<TraParamList>();
-    if (SameName(name, "ClassName")) {
+    if (raSameName(name, "Create")) return std::make_unique<TraParamList>();
+    if (raSameName(name, "ClassName")) {
         auto list = std::make_unique<TraParamList>();
         list->AppendParam(QStringLiteral("Result"), daString);
         return list;
@@ -678,7 +674,7 @@ void TraTPersistentRTTI::GetPropList(TObject* obj, TraPropList* list) const {
 
 bool TraTPersistentRTTI::GetPropDescription(TClass cls, const QString& name,
                                             TraPropDescription& desc) const {
-    if (SameName(name, "Assign")) {
+    if (raSameName(name, "Assign")) {
         InitMethodParams(desc, QStringLiteral("Assign"), true);
         return true;
     }
@@ -686,7 +682,7 @@ bool TraTPersistentRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 bool TraTPersistentRTTI::CallMethod(TObject* obj, const QString& name, TraParamList* params) const {
-    if (SameName(name, "Assign")) {
+    if (raSameName(name, "Assign")) {
         RequireParams(params, 1, QStringLiteral("TraTPersistentRTTI.CallMethod Assign"));
         TObject* from = nullptr;
         if (params->GetParamRec(0).DataType == daObjectInPlace) {
@@ -704,7 +700,7 @@ bool TraTPersistentRTTI::CallMethod(TObject* obj, const QString& name, TraParamL
 }
 
 std::unique_ptr<TraParamList> TraTPersistentRTTI::GetParams(const QString& name) const {
-    if (SameName(name, "Assign")) {
+    if (raSameName(name, "Assign")) {
         auto list = std::make_unique<TraParamList>();
         list->AppendParam(QStringLiteral("Source"), daClass, false, false, {},
                           TPersistent::StaticClass());
@@ -726,15 +722,15 @@ void TraTComponentRTTI::GetPropList(TObject* obj, TraPropList* list) const {
 
 bool TraTComponentRTTI::GetPropDescription(TClass cls, const QString& name,
                                            TraPropDescription& desc) const {
-    if (SameName(name, "Owner")) {
+    if (raSameName(name, "Owner")) {
         InitClassPropRec(desc, QStringLiteral("Owner"), TComponent::StaticClass(), false);
         return true;
     }
-    if (SameName(name, "Create")) {
+    if (raSameName(name, "Create")) {
         InitConstructorRec(desc, QStringLiteral("Create"), cls);
         return true;
     }
-    if (SameName(name, "Tag")) {
+    if (raSameName(name, "Tag")) {
         InitPropRec(desc, QStringLiteral("Tag"), daInteger, false);
         desc.Published = true;
         return true;
@@ -743,7 +739,7 @@ bool TraTComponentRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 bool TraTComponentRTTI::CallMethod(TObject* obj, const QString& name, TraParamList* params) const {
-    if (SameName(name, "Create")) {
+    if (raSameName(name, "Create")) {
         RequireParams(params, 3, QStringLiteral("TraTComponentRTTI.CallMethod Create"));
         TraValue owner;
         params->ReadParamValue(0, owner);
@@ -759,7 +755,7 @@ bool TraTComponentRTTI::CallMethod(TObject* obj, const QString& name, TraParamLi
 }
 
 std::unique_ptr<TraParamList> TraTComponentRTTI::GetParams(const QString& name) const {
-    if (SameName(name, "Create")) {
+    if (raSameName(name, "Create")) {
         auto list = std::make_unique<TraParamList>();
         list->AppendParam(QStringLiteral("Owner"), daClass, false, false, {},
                           TComponent::StaticClass());
@@ -770,11 +766,11 @@ std::unique_ptr<TraParamList> TraTComponentRTTI::GetParams(const QString& name) 
 
 bool TraTComponentRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
     auto* c = dynamic_cast<TComponent*>(obj);
-    if (c && SameName(name, "Owner")) {
+    if (c && raSameName(name, "Owner")) {
         value = static_cast<TObject*>(c->Owner());
         return true;
     }
-    if (c && SameName(name, "Tag")) {
+    if (c && raSameName(name, "Tag")) {
         value = static_cast<std::int32_t>(c->Tag());
         return true;
     }
@@ -784,8 +780,8 @@ bool TraTComponentRTTI::GetPropValue(TObject* obj, const QString& name, TraValue
 bool TraTComponentRTTI::SetPropValue(TObject* obj, const QString& name,
                                      const TraValue& value) const {
     auto* c = dynamic_cast<TComponent*>(obj);
-    if (c && SameName(name, "Owner")) return false;
-    if (c && SameName(name, "Tag")) {
+    if (c && raSameName(name, "Owner")) return false;
+    if (c && raSameName(name, "Tag")) {
         const auto* tag = Slot<std::int32_t>(value);
         if (!tag) return false;
         c->SetTag(*tag);
@@ -802,7 +798,7 @@ TClass TraTppCommunicatorRTTI::DescribedClass() const {
 
 bool TraTppCommunicatorRTTI::GetPropDescription(TClass cls, const QString& name,
                                                 TraPropDescription& desc) const {
-    if (SameName(name, "UserName")) {
+    if (raSameName(name, "UserName")) {
         InitPropRec(desc, QStringLiteral("UserName"), daString, false);
         // Classes that publish it describe it as published.
         desc.Published = cls && cls->FindProperty(name) != nullptr;
@@ -814,7 +810,7 @@ bool TraTppCommunicatorRTTI::GetPropDescription(TClass cls, const QString& name,
 bool TraTppCommunicatorRTTI::GetPropValue(TObject* obj, const QString& name,
                                           TraValue& value) const {
     auto* c = dynamic_cast<TppCommunicator*>(obj);
-    if (c && SameName(name, "UserName")) {
+    if (c && raSameName(name, "UserName")) {
         value = c->GetUserName();
         return true;
     }
@@ -824,7 +820,7 @@ bool TraTppCommunicatorRTTI::GetPropValue(TObject* obj, const QString& name,
 bool TraTppCommunicatorRTTI::SetPropValue(TObject* obj, const QString& name,
                                           const TraValue& value) const {
     auto* c = dynamic_cast<TppCommunicator*>(obj);
-    if (c && SameName(name, "UserName")) {
+    if (c && raSameName(name, "UserName")) {
         const auto* s = Slot<QString>(value);
         if (!s) return false;
         c->SetUserName(*s);
@@ -852,12 +848,12 @@ bool TraTppRelativeRTTI::GetPropDescription(TClass cls, const QString& name,
         {"Index", daInteger, true},         {"OrderedChildren", daBoolean, true},
         {"Position", daInteger, false},
     };
-    if (SameName(name, "Parent")) {
+    if (raSameName(name, "Parent")) {
         InitClassPropRec(desc, QStringLiteral("Parent"), TppRelative::StaticClass(), false);
         return true;
     }
     for (const Entry& e : entries) {
-        if (SameName(name, e.name)) {
+        if (raSameName(name, e.name)) {
             InitPropRec(desc, QString::fromLatin1(e.name), e.code, e.readOnly);
             return true;
         }
@@ -868,19 +864,19 @@ bool TraTppRelativeRTTI::GetPropDescription(TClass cls, const QString& name,
 bool TraTppRelativeRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
     auto* r = dynamic_cast<TppRelative*>(obj);
     if (!r) return inherited::GetPropValue(obj, name, value);
-    if (SameName(name, "AllChildCount"))
+    if (raSameName(name, "AllChildCount"))
         value = static_cast<std::int32_t>(r->GetAllChildCount());
-    else if (SameName(name, "ChildCount"))
+    else if (raSameName(name, "ChildCount"))
         value = static_cast<std::int32_t>(r->GetChildCount());
-    else if (SameName(name, "ChildType"))
+    else if (raSameName(name, "ChildType"))
         value = static_cast<std::int32_t>(r->ChildType());
-    else if (SameName(name, "FreeingChildren"))
+    else if (raSameName(name, "FreeingChildren"))
         value = r->FreeingChildren();
-    else if (SameName(name, "Index") || SameName(name, "Position"))
+    else if (raSameName(name, "Index") || raSameName(name, "Position"))
         value = static_cast<std::int32_t>(r->GetPosition());
-    else if (SameName(name, "OrderedChildren"))
+    else if (raSameName(name, "OrderedChildren"))
         value = r->OrderedChildren();
-    else if (SameName(name, "Parent"))
+    else if (raSameName(name, "Parent"))
         value = static_cast<TObject*>(r->Parent());
     else
         return inherited::GetPropValue(obj, name, value);
@@ -891,16 +887,16 @@ bool TraTppRelativeRTTI::SetPropValue(TObject* obj, const QString& name,
                                       const TraValue& value) const {
     auto* r = dynamic_cast<TppRelative*>(obj);
     if (!r) return inherited::SetPropValue(obj, name, value);
-    if (SameName(name, "ChildType") || SameName(name, "Position")) {
+    if (raSameName(name, "ChildType") || raSameName(name, "Position")) {
         const auto* n = Slot<std::int32_t>(value);
         if (!n) return false;
-        if (SameName(name, "ChildType"))
+        if (raSameName(name, "ChildType"))
             r->SetChildType(*n);
         else
             r->SetPosition(*n);
         return true;
     }
-    if (SameName(name, "Parent")) {
+    if (raSameName(name, "Parent")) {
         const auto* o = Slot<TObject*>(value);
         if (!o) return false;
         auto* parent = dynamic_cast<TppRelative*>(*o);
@@ -910,6 +906,6 @@ bool TraTppRelativeRTTI::SetPropValue(TObject* obj, const QString& name,
     }
     for (const char* ro :
          {"AllChildCount", "ChildCount", "FreeingChildren", "Index", "OrderedChildren"})
-        if (SameName(name, ro)) return false;
+        if (raSameName(name, ro)) return false;
     return inherited::SetPropValue(obj, name, value);
 }

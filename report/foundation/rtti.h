@@ -15,6 +15,11 @@
 #include <variant>
 #include <vector>
 
+// Whether a by-name name is b, without regard to case.
+inline bool raSameName(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
 // Data type codes of by-name values.
 enum TraDataType : std::uint8_t {
     daNotSupported = 0,

@@ -63,6 +63,11 @@ void TppForm::DoClose(TCloseAction& action) {
     if (action != caNone && OnCloseHook) OnCloseHook(this);
 }
 
+void TppForm::DoShow() {
+    inherited::DoShow();
+    if (OnShowHook) OnShowHook(this);
+}
+
 void TppForm::DoDestroy() {
     if (OnDestroyHook) OnDestroyHook(this);
     inherited::DoDestroy();

@@ -30,6 +30,7 @@ public:
     void Hide() override { TForm::Hide(); }
     void Close() override { TForm::Close(); }
     bool Visible() const override { return TForm::Visible(); }
+    bool Modal() const override { return TForm::Modal(); }
     TModalResult ModalResult() const override { return TForm::ModalResult(); }
     void SetModalResult(TModalResult value) override { TForm::SetModalResult(value); }
     QString Caption() const override { return TForm::Caption(); }
@@ -45,4 +46,5 @@ protected:
     void DoActivate() override;
     void DoClose(TCloseAction& action) override;
     void DoDestroy() override;
+    void DoShow() override;
 };

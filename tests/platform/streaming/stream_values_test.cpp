@@ -1,5 +1,6 @@
 #include "platform/core/classes.h"
 #include "platform/core/format.h"
+#include "platform/core/lists.h"
 #include "platform/streaming/filer.h"
 #include "tests/platform/streaming/sample_classes.h"
 #include "tests/platform/streaming/stream_test_util.h"
@@ -271,6 +272,38 @@ TEST_F(StreamValues, TextNumbersUseAPointWhateverTheSettings) {
         Bytes({5, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F})));
     EXPECT_EQ(FormatSettings().DecimalSeparator, u',');
     FormatSettings() = saved;
+}
+
+// A list property keeps its lines as "Strings".
+class TListHolder : public TComponent {
+    RL_CLASS(TListHolder, TComponent)
+public:
+    explicit TListHolder(TComponent* owner) : TComponent(owner) {}
+    TStrings* Lines() const { return lines_.get(); }
+    void SetLines(TStrings* v) { lines_->Assign(*v); }
+
+private:
+    TOwned<TStringList> lines_{new TStringList};
+};
+RL_DEFINE_CLASS(TListHolder) {
+    b.Property("Lines", &TListHolder::Lines, &TListHolder::SetLines);
+}
+
+TEST(StreamLists, ListPropertiesKeepTheirLinesInBothForms) {
+    RegisterClass(TListHolder::StaticClass());
+    TOwned<TListHolder> holder(NewObject<TListHolder>(nullptr));
+    EXPECT_FALSE(BinaryToText(WriteBinary(holder.get())).contains("Lines")) << "empty: not written";
+    holder->Lines()->AddStrings(QStringList{"Received From", "", "caf\u00e9"});
+    QByteArray binary = WriteBinary(holder.get());
+    QByteArray text = BinaryToText(binary);
+    EXPECT_TRUE(text.contains("Lines.Strings = (")) << text.constData();
+    for (const QByteArray& form : {binary, TextToBinary(text)}) {
+        TBytesStream in(form);
+        TOwned<TComponent> back(ReadComponentFromStream(in));
+        EXPECT_EQ(static_cast<TListHolder*>(back.get())->Lines()->ToStringList(),
+                  holder->Lines()->ToStringList());
+    }
+    UnRegisterClass(TListHolder::StaticClass());
 }
 
 TEST(FloatText, FixedAndGeneralForms) {

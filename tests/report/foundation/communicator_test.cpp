@@ -71,6 +71,7 @@ struct Walk {
     TppProbe* c = o.Make<TppProbe>("C");
     TppProbe* d = o.Make<TppProbe>("D");
     QStringList log;
+    int added = 0;
     Walk() {
         for (TppProbe* p : {a, b, c, d}) {
             p->EventMask().set(ppevEndPage);
@@ -120,6 +121,20 @@ void Subscribe(Walk& w, std::initializer_list<TppProbe*> list) {
         w.sender->AddEventSubscriber(p);
 }
 
+// At every delivery to adder, a new subscriber N1, N2, ... with the sort key; a walk that
+// never ends stops growing after a while, so that the test fails instead of hanging.
+void AddAtEveryDelivery(Walk& w, TppProbe* adder, const QString& key) {
+    adder->onEvent = [&w, key](TppProbe*) {
+        if (w.log.size() > 50) return;
+        auto* added = NewObject<TppProbe>(w.o.owner.get());
+        added->SetName(QStringLiteral("N%1").arg(++w.added));
+        added->EventMask().set(ppevEndPage);
+        added->log = &w.log;
+        added->sortKey = key;
+        w.sender->AddEventSubscriber(added);
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Communicator, DeliveryWalk,
     ::testing::Values(WalkCase{"Plain",
@@ -163,6 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    Once(w.b, [&w] { w.a->Free(); });
                                },
                                L({"A", "B", "C"})},
+                      // Each addition repeats the adder once more; the walk still ends.
+                      WalkCase{"AddingAtEveryDeliveryEnds",
+                               [](Walk& w) {
+                                   Subscribe(w, {w.a});
+                                   AddAtEveryDelivery(w, w.a, QString());
+                               },
+                               L({"A", "A", "N1", "N2"})},
+                      WalkCase{"AddingInFrontAtEveryDeliveryEnds",
+                               [](Walk& w) {
+                                   w.b->sortKey = QString::asprintf("%8d", 5);
+                                   Subscribe(w, {w.a, w.b});
+                                   AddAtEveryDelivery(w, w.b, QString::asprintf("%8d", 1));
+                               },
+                               L({"A", "B", "N1", "B", "N2"})},
+                      WalkCase{"FreeingTheSenderEndsTheWalk",
+                               [](Walk& w) {
+                                   Subscribe(w, {w.a, w.b});
+                                   Once(w.a, [&w] { w.sender->Free(); });
+                               },
+                               L({"A"})},
                       WalkCase{"MaskDecides",
                                [](Walk& w) {
                                    Subscribe(w, {w.a, w.b, w.c});
@@ -170,6 +205,47 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                L({"A", "C"})}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
+
+// ppNotifyAllLinks while a receiver changes the links: each link is told at most once,
+// and a link that is gone before its turn is not told.
+struct LinkWalkCase {
+    const char* name;
+    std::function<void(Walk& w)> act; // what C does when it is told
+    QStringList expected;
+};
+
+void PrintTo(const LinkWalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LinkWalk : public ::testing::TestWithParam<LinkWalkCase> {};
+
+TEST_P(LinkWalk, TellsEachLinkOnce) {
+    Walk w;
+    for (TppProbe* p : {w.a, w.b, w.c}) {
+        w.sender->AddNotifyLink(p);
+        p->notified = &w.log;
+    }
+    w.c->onNotify = [&w](TppProbe*) {
+        if (w.log.size() == 1) GetParam().act(w);
+    };
+    ppNotifyAllLinks(w.sender, w.sender, ppopUserNameChange);
+    EXPECT_EQ(w.log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Communicator, LinkWalk,
+    ::testing::Values(
+        LinkWalkCase{"UnlinkingAnEarlierLink", [](Walk& w) { w.sender->RemoveNotifyLink(w.a); },
+                     L({"C", "B"})},
+        LinkWalkCase{"UnlinkingTheNextLink", [](Walk& w) { w.sender->RemoveNotifyLink(w.b); },
+                     L({"C", "A"})},
+        LinkWalkCase{"UnlinkingItself", [](Walk& w) { w.sender->RemoveNotifyLink(w.c); },
+                     L({"C", "B", "A"})},
+        LinkWalkCase{"FreeingAnEarlierLink", [](Walk& w) { w.a->Free(); }, L({"C", "B"})},
+        LinkWalkCase{"LinkingAnother", [](Walk& w) { w.sender->AddNotifyLink(w.d); },
+                     L({"C", "B", "A"})}),
+    [](const ::testing::TestParamInfo<LinkWalkCase>& info) { return info.param.name; });
 
 TEST(NumberedEvents, IdsAbove255ReachNobody) {
     Walk w;
@@ -410,6 +486,18 @@ TEST(UserNames, ChangeOwnerRenamesAClashingUserNameSilently) {
     EXPECT_EQ(moving->Owner(), to.owner.get());
     EXPECT_EQ(moving->GetUserName(), QStringLiteral("Label1"));
     EXPECT_TRUE(watcher->ops.empty());
+}
+
+TEST(UserNames, ChangeOwnerToAnOwnerHoldingTheNameStaysWithTheOldOwner) {
+    Owner from;
+    Owner to;
+    auto* moving = from.Make<TppLabel>("ppLabel1");
+    moving->SetUserName(QStringLiteral("Amount"));
+    to.Make<TppLabel>("PPLABEL1")->SetUserName(QStringLiteral("Amount"));
+    EXPECT_THROW(moving->ChangeOwner(to.owner.get()), EComponentError);
+    EXPECT_EQ(moving->Owner(), from.owner.get());
+    EXPECT_EQ(moving->GetUserName(), QStringLiteral("Amount"));
+    EXPECT_EQ(to.owner->ComponentCount(), 1);
 }
 
 TEST(PickList, ListsCommunicatorsOfTheClassByUserName) {

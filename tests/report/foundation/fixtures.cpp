@@ -1,10 +1,5 @@
 #include "fixtures.h"
 
-#include "report/foundation/foundation.h"
-
-#include "platform/ui/application.h"
-
-#include <QApplication>
 #include <gtest/gtest.h>
 
 RL_DEFINE_CLASS(TppProbe) {}
@@ -17,31 +12,3 @@ RL_DEFINE_CLASS(TppShape) {
                TypeInfoTComponentName());
 }
 RL_DEFINE_CLASS(TTestDesigner) {}
-
-namespace {
-class FoundationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        // Text is measured with fonts and forms are windows: both need the widget
-        // application object.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "report_foundation_tests";
-            static char* argv[] = {name, nullptr};
-            app_ = new QApplication(argc, argv);
-        }
-        ppFoundationStartup();
-    }
-    void TearDown() override {
-        FreeApplication(); // forms go before the library and the QApplication
-        ppFoundationShutdown();
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-[[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new FoundationEnvironment);
-} // namespace

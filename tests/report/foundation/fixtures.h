@@ -23,6 +23,8 @@ public:
     }
     void Notify(TppCommunicator* communicator, int operation) override {
         ops.push_back(operation);
+        if (notified) notified->push_back(Name());
+        if (onNotify) onNotify(this);
         inherited::Notify(communicator, operation);
     }
     void DesignStateChanged(TppDesignState flags) override { changed.push_back(flags); }
@@ -35,10 +37,12 @@ public:
     std::vector<int> heard;
     std::vector<int> ops;
     std::vector<TppDesignState> changed;
-    QStringList* log = nullptr;
+    QStringList* log = nullptr;      // events heard
+    QStringList* notified = nullptr; // notify operations heard
     QStringList* freed = nullptr;
     QString sortKey;
     std::function<void(TppProbe*)> onEvent;
+    std::function<void(TppProbe*)> onNotify;
 };
 
 // A report object class that publishes its user name, as the library's classes do.

@@ -2,6 +2,7 @@
 
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
+#include "report/foundation/errors.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/units.h"
 
@@ -67,6 +68,31 @@ TEST(RelativeTree, FreeingAChildLeavesItsParent) {
     EXPECT_EQ(Children(root), QStringList({"A", "C"}));
 }
 
+// Fails in its constructor once it has a parent, a child and a link.
+class TppHalfMade : public TppRelative {
+    RL_CLASS(TppHalfMade, TppRelative)
+public:
+    TppHalfMade(TComponent* owner, TppRelative* parent, TppCommunicator* link)
+        : TppRelative(owner) {
+        SetParent(parent);
+        NewObject<TppProbe>(owner)->SetParent(this);
+        link->AddNotifyLink(this);
+        throw EComponentError(QStringLiteral("x"));
+    }
+};
+RL_DEFINE_CLASS(TppHalfMade) {}
+
+TEST(RelativeTree, AFailedConstructorLeavesNoTrace) {
+    Tree t;
+    auto* parent = t.Make("Parent");
+    auto* link = t.Make("Link");
+    EXPECT_THROW(NewObject<TppHalfMade>(t.owner.get(), parent, link), EComponentError);
+    EXPECT_EQ(parent->GetChildCount(), 0);
+    EXPECT_EQ(link->NotifyLinkCount(), 0);
+    EXPECT_EQ(link->ops, std::vector<int>{ppopRemove});
+    EXPECT_EQ(t.owner->ComponentCount(), 2);
+}
+
 TEST(RelativeTree, SettingTheSameParentAgainMovesTheChildToTheEnd) {
     Tree t;
     auto* root = t.Make("Root");
@@ -78,6 +104,36 @@ TEST(RelativeTree, SettingTheSameParentAgainMovesTheChildToTheEnd) {
     EXPECT_EQ(Children(root), QStringList({"B"}));
     EXPECT_EQ(a->GetPosition(), -1);
     a->Free();
+}
+
+// An object cannot go under itself: the parent chain would be a cycle. Directly and by
+// name, the tree stays as it was.
+TEST(RelativeTree, AParentInsideTheObjectIsRefused) {
+    Tree t;
+    auto* root = t.Make("Root");
+    auto* band = t.Make("Band", root);
+    auto* region = t.Make("Region", band);
+    auto* label = t.Make("Label", region);
+    for (TppRelative* inside : {static_cast<TppRelative*>(band), static_cast<TppRelative*>(region),
+                                static_cast<TppRelative*>(label)}) {
+        try {
+            band->SetParent(inside);
+            ADD_FAILURE() << inside->Name().toStdString();
+        } catch (const EDesignError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Band cannot be placed inside itself or its own children"));
+        }
+    }
+    EXPECT_THROW(TraTppRelativeRTTI::Class()->SetPropValue(region, QStringLiteral("Parent"),
+                                                           TraValue(static_cast<TObject*>(label))),
+                 EDesignError);
+    EXPECT_EQ(band->Parent(), root);
+    EXPECT_EQ(Children(root), QStringList({"Band"}));
+    EXPECT_EQ(region->Parent(), band);
+    EXPECT_EQ(Children(label), QStringList());
+    label->SetParent(root); // across the tree, not into itself
+    EXPECT_EQ(Children(root), QStringList({"Band", "Label"}));
+    label->PropertyChanged();
 }
 
 struct PositionCase {

@@ -156,7 +156,8 @@ TEST_F(FormsTest, ShowWarningClearsTheModalResult) {
 TEST_F(FormsTest, HooksAndSetters) {
     TOwned<THookForm> form(NewObject<THookForm>(nullptr));
     TOwned<TComponent> report(NewObject<TComponent>(nullptr));
-    int activated = 0, callbacks = 0, queried = 0;
+    int activated = 0, callbacks = 0, queried = 0, shown = 0;
+    form->OnShowHook = TNotifyEvent::FromFunction([&](TObject*) { ++shown; });
     form->OnActivateHook = TNotifyEvent::FromFunction([&](TObject*) { ++activated; });
     form->OnCallback = TNotifyEvent::FromFunction([&](TObject*) { ++callbacks; });
     form->OnCloseQueryHook = TNotifyEvent::FromFunction([&](TObject*) { ++queried; });
@@ -169,6 +170,8 @@ TEST_F(FormsTest, HooksAndSetters) {
     EXPECT_TRUE(form->CloseQuery());
     EXPECT_EQ(queried, 1);
     form->Show();
+    form->Show(); // already shown
+    EXPECT_EQ(shown, 1);
     form->Activate();
     EXPECT_EQ(activated, 1);
     EXPECT_EQ(Screen()->ActiveForm(), form.get());
@@ -250,7 +253,7 @@ TEST_F(FormsTest, CancelDialogTimerStartsTheJobOnceWhileModal) {
     cancel->OnStartTimer = TNotifyEvent::FromFunction([&](TObject*) {
         ++started;
         startedAfter = clock.elapsed();
-        modalAtStart = dialog->Modal();
+        modalAtStart = cancel->Modal();
         cancel->SetPrintProgress(QStringLiteral("Accessing data..."));
         // The job ends later; the dialog stays up meanwhile.
         QTimer::singleShot(100, [&] { cancel->SetModalResult(mrOk); });

@@ -1,0 +1,55 @@
+#include "report/model/data/pipelinestate.h"
+
+#include "report/model/data/datapipeline.h"
+
+#include <QtEndian>
+
+void TppPipelineState::WriteTo(unsigned char* buffer) const {
+    qToLittleEndian<std::int32_t>(Flags, buffer);
+    qToLittleEndian<std::int32_t>(Bookmark, buffer + 4);
+    qToLittleEndian<std::int32_t>(TraversalCount, buffer + 8);
+    qToLittleEndian<std::int32_t>(RecordNo, buffer + 12);
+}
+
+TppPipelineState TppPipelineState::ReadFrom(const unsigned char* buffer) {
+    TppPipelineState state;
+    state.Flags = qFromLittleEndian<std::int32_t>(buffer);
+    state.Bookmark = qFromLittleEndian<std::int32_t>(buffer + 4);
+    state.TraversalCount = qFromLittleEndian<std::int32_t>(buffer + 8);
+    state.RecordNo = qFromLittleEndian<std::int32_t>(buffer + 12);
+    return state;
+}
+
+TppPipelineState TppDataPipeline::SaveState() {
+    TppPipelineState state;
+    if (HasRecordState(rsNoRecords)) state.Flags |= TppPipelineState::NoRecords;
+    if (HasRecordState(rsLastRecord)) state.Flags |= TppPipelineState::LastRecord;
+    if (HasRecordState(rsFirstRecord)) state.Flags |= TppPipelineState::FirstRecord;
+    if (GetActive() && !HasRecordState(rsNoRecords)) {
+        state.Bookmark = GetBookmark();
+        if (state.Bookmark != 0) state.Flags |= TppPipelineState::Bookmarked;
+    }
+    state.TraversalCount = traversalCount_;
+    state.RecordNo = recordPosition_;
+    return state;
+}
+
+void TppDataPipeline::RestoreState(const TppPipelineState& state) {
+    if (state.Has(TppPipelineState::Bookmarked)) GotoBookmark(state.Bookmark);
+    traversalCount_ = state.TraversalCount;
+    // Past the first record of the range once it has been stepped over.
+    dataTraversed_ = state.TraversalCount > 0;
+    ExcludeRecordState({rsFirstRecord, rsLastRecord, rsNoRecords});
+    SetRecordPosition(state.RecordNo);
+    TppRecordState bits;
+    if (state.Has(TppPipelineState::NoRecords)) bits.Include(rsNoRecords);
+    if (state.Has(TppPipelineState::LastRecord)) bits.Include(rsLastRecord);
+    if (state.Has(TppPipelineState::FirstRecord)) bits.Include(rsFirstRecord);
+    IncludeRecordState(bits);
+}
+
+void TppDataPipeline::ReleaseState(TppPipelineState& state) {
+    if (state.Has(TppPipelineState::Bookmarked)) FreeBookmark(state.Bookmark);
+    state.Flags &= ~TppPipelineState::Bookmarked;
+    state.Bookmark = 0;
+}

@@ -1,0 +1,189 @@
+#include "report/model/draw/drawcommand.h"
+
+#include "report/foundation/borders.h"
+#include "report/foundation/utils.h"
+#include "report/model/devices/device.h"
+#include "report/model/pages/page.h"
+
+RL_DEFINE_CLASS(TppDrawCommand) {
+    b.Property("Left", &TppDrawCommand::Left, &TppDrawCommand::SetLeft);
+    b.Property("Top", &TppDrawCommand::Top, &TppDrawCommand::SetTop);
+    b.Property("Width", &TppDrawCommand::Width, &TppDrawCommand::SetWidth);
+    b.Property("Height", &TppDrawCommand::Height, &TppDrawCommand::SetHeight);
+    b.Property("Border", &TppDrawCommand::Border, &TppDrawCommand::SetBorder)
+        .Stored(&TppDrawCommand::BorderStored);
+    b.Property("Clickable", &TppDrawCommand::Clickable, &TppDrawCommand::SetClickable)
+        .Default(false);
+    b.Property("DataType", &TppDrawCommand::DataType, &TppDrawCommand::SetDataType)
+        .Default(dtString);
+}
+
+TppDrawCommand::TppDrawCommand(TComponent* owner)
+    : TppRelative(owner), border_(new TppBorder(this)) {}
+
+void TppDrawCommand::BeforeDestruction() {
+    // Leaves the page through SetParent(nullptr).
+    inherited::BeforeDestruction();
+    Track(band_, nullptr);
+    band_ = nullptr;
+    SetOnClick(nullptr);
+    FreeAndNil(border_);
+}
+
+bool TppDrawCommand::BorderStored() const {
+    return border_->Visible();
+}
+
+void TppDrawCommand::SetBorder(TppBorder* value) {
+    if (value) border_->Assign(value);
+}
+
+void TppDrawCommand::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+void TppDrawCommand::Track(TComponent* oldRef, TComponent* newRef) {
+    if (oldRef == newRef) return;
+    // A component may stand in two roles (band and click target); keep the link while
+    // either still refers to it.
+    if (oldRef && oldRef != band_ && oldRef != onClick_.Target())
+        oldRef->RemoveFreeNotification(this);
+    if (newRef) newRef->FreeNotification(this);
+}
+
+void TppDrawCommand::SetBand(TComponent* band) {
+    TComponent* old = band_;
+    band_ = band;
+    Track(old, band);
+}
+
+void TppDrawCommand::SetOnClick(const TNotifyEvent& handler) {
+    auto* oldTarget = dynamic_cast<TComponent*>(onClick_.Target());
+    onClick_ = handler;
+    Track(oldTarget, dynamic_cast<TComponent*>(handler.Target()));
+}
+
+void TppDrawCommand::DoOnClick() {
+    if (onClick_) onClick_(this);
+}
+
+TRect TppDrawCommand::GetDrawRect() const {
+    return TRect{drawLeft_, drawTop_, drawRight_, drawBottom_};
+}
+
+void TppDrawCommand::SetDrawRect(const TRect& rect) {
+    drawLeft_ = rect.Left;
+    drawRight_ = rect.Right;
+    drawTop_ = rect.Top;
+    drawBottom_ = rect.Bottom;
+}
+
+void TppDrawCommand::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == band_) band_ = nullptr;
+    if (component && component == onClick_.Target()) onClick_ = nullptr;
+}
+
+void TppDrawCommand::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TppDrawCommand*>(source);
+    if (!other) {
+        inherited::Assign(source);
+        return;
+    }
+    SetBand(other->band_);
+    clickable_ = other->clickable_;
+    dataType_ = other->dataType_;
+    SetDrawRect(other->GetDrawRect());
+    expansionKey_ = other->expansionKey_;
+    height_ = other->height_;
+    left_ = other->left_;
+    SetOnClick(other->onClick_);
+    SetTag(other->Tag());
+    top_ = other->top_;
+    width_ = other->width_;
+    border_->Assign(other->border_);
+}
+
+bool TppDrawCommand::Draw(TppDevice* device) {
+    return device && device->DrawCommand(this);
+}
+
+bool TppDrawCommand::IsEqual(const TppDrawCommand* other) const {
+    return other && left_ == other->left_ && height_ == other->height_ && top_ == other->top_ &&
+           width_ == other->width_;
+}
+
+void TppDrawCommand::SetPage(TppPage* page) {
+    if (page_) page_->RemoveDrawCommand(this);
+    if (page) page->AddDrawCommand(this);
+}
+
+void TppDrawCommand::SetParent(TppRelative* parent) {
+    if (auto* page = dynamic_cast<TppPage*>(parent)) {
+        SetPage(page);
+        return;
+    }
+    if (page_) SetPage(nullptr);
+    inherited::SetParent(parent);
+}
+
+// --- TraTppDrawCommandRTTI ------------------------------------------------------------------
+
+RL_DEFINE_CLASS(TraTppDrawCommandRTTI) {}
+
+TClass TraTppDrawCommandRTTI::DescribedClass() const {
+    return TppDrawCommand::StaticClass();
+}
+
+bool TraTppDrawCommandRTTI::GetPropDescription(TClass cls, const QString& name,
+                                               TraPropDescription& desc) const {
+    if (raSameName(name, "Page"))
+        InitClassPropRec(desc, QStringLiteral("Page"), TppPage::StaticClass(), false);
+    else if (raSameName(name, "Clickable"))
+        InitPropRec(desc, QStringLiteral("Clickable"), daBoolean, true);
+    else if (raSameName(name, "RedrawPage"))
+        InitPropRec(desc, QStringLiteral("RedrawPage"), daBoolean, false);
+    else
+        return inherited::GetPropDescription(cls, name, desc);
+    return true;
+}
+
+bool TraTppDrawCommandRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
+    auto* c = dynamic_cast<TppDrawCommand*>(obj);
+    if (!c) return inherited::GetPropValue(obj, name, value);
+    if (raSameName(name, "Page"))
+        value = static_cast<TObject*>(c->Page());
+    else if (raSameName(name, "Clickable"))
+        value = c->Clickable();
+    else if (raSameName(name, "RedrawPage"))
+        value = c->RedrawPage();
+    else
+        return inherited::GetPropValue(obj, name, value);
+    return true;
+}
+
+bool TraTppDrawCommandRTTI::SetPropValue(TObject* obj, const QString& name,
+                                         const TraValue& value) const {
+    auto* c = dynamic_cast<TppDrawCommand*>(obj);
+    if (!c) return inherited::SetPropValue(obj, name, value);
+    if (raSameName(name, "Page")) {
+        const auto* o = std::get_if<TObject*>(&value);
+        if (!o) return false;
+        auto* page = dynamic_cast<TppPage*>(*o);
+        if (*o && !page) return false;
+        c->SetPage(page);
+        return true;
+    }
+    if (raSameName(name, "RedrawPage")) {
+        const auto* b = std::get_if<bool>(&value);
+        if (!b) return false;
+        c->SetRedrawPage(*b);
+        return true;
+    }
+    if (raSameName(name, "Clickable")) return false;
+    return inherited::SetPropValue(obj, name, value);
+}

@@ -1,0 +1,90 @@
+#include "pipeline_fixtures.h"
+
+#include "platform/core/classes.h"
+#include "report/foundation/eventids.h"
+#include "report/model/data/datastartup.h"
+#include "report/model/data/field.h"
+
+RL_DEFINE_CLASS(TPipelineForm) {
+    b.Method("PipelineOpened", &TPipelineForm::PipelineOpened);
+    b.Method("PipelineClosed", &TPipelineForm::PipelineClosed);
+}
+RL_DEFINE_CLASS(TEventLog) {}
+
+void TPipelineForm::GetChildren(const TGetChildProc& proc, TComponent*) {
+    for (TComponent* c : ComponentList())
+        if (!c->HasParent()) proc(c);
+}
+
+TEventLog::TEventLog(TComponent* owner) : TppCommunicator(owner) {
+    EventMask().set();
+}
+
+void TEventLog::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
+    entries << Event(eventID);
+    inherited::EventNotify(sender, eventID, params);
+}
+
+void TEventLog::Notify(TppCommunicator* communicator, int operation) {
+    if (operation != ppopRemove) entries << Operation(operation);
+    inherited::Notify(communicator, operation);
+}
+
+void TEventLog::Watch(TppDataPipeline* p) {
+    p->AddEventSubscriber(this);
+    auto log = [this](const char* name) {
+        return TNotifyEvent::FromFunction(
+            [this, name](TObject*) { entries << QString::fromLatin1(name); });
+    };
+    p->SetBeforeOpen(log("BeforeOpen"));
+    p->SetAfterOpen(log("AfterOpen"));
+    p->SetBeforeClose(log("BeforeClose"));
+    p->SetAfterClose(log("AfterClose"));
+    p->SetOnRecordPositionChange(log("OnRecordPositionChange"));
+    p->SetOnMasterRecordPositionChange(log("OnMasterRecordPositionChange"));
+    p->SetOnTraversal(log("OnTraversal"));
+    p->SetOnGotoBookmark(TppGotoBookmarkEvent::FromFunction(
+        [this](TObject*, TppBookmark) { entries << QStringLiteral("OnGotoBookmark"); }));
+    p->SetOnDataChange(log("OnDataChange"));
+    p->SetOnFirst(log("OnFirst"));
+    p->SetOnNext(log("OnNext"));
+    p->SetOnPrior(log("OnPrior"));
+    p->SetOnLast(log("OnLast"));
+}
+
+TppTestPipeline* DataTest::Make(const char* name, std::vector<FieldSpec> fields,
+                                std::vector<TppTestPipeline::Row> rows, bool open) {
+    auto* p = NewObject<TppTestPipeline>(form.get());
+    p->SetName(QString::fromLatin1(name));
+    for (const FieldSpec& f : fields)
+        p->AddField(QString::fromLatin1(f.name), f.type);
+    p->SetRecords(std::move(rows));
+    if (open) p->Open();
+    return p;
+}
+
+QStringList Walk(TppDataPipeline* pipeline, const QString& field) {
+    QStringList values;
+    pipeline->First();
+    while (!pipeline->GetEOF() && values.size() < 100) {
+        values << VarToStr(pipeline->GetFieldValue(field));
+        pipeline->Next();
+    }
+    return values;
+}
+
+namespace {
+class DataEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ppDataStartup();
+        RegisterClasses({TppTestPipeline::StaticClass(), TPipelineForm::StaticClass()});
+    }
+    void TearDown() override {
+        UnRegisterClass(TPipelineForm::StaticClass());
+        UnRegisterClass(TppTestPipeline::StaticClass());
+        ppDataShutdown();
+    }
+};
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new DataEnvironment);
+} // namespace
