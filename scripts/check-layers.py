@@ -8,8 +8,10 @@ that does not exist yet simply has no files. Each .h and .cpp file of a layer (f
 subfolders included) may include project headers of its own layer and of the layers
 before it only. The layers in RL_WIDGET_FREE_LAYERS may include no Qt Widgets header, no
 QPixmap and no project header that brings widgets along: one that names QWidget or
-QPixmap, or includes a Qt Widgets header or another such header. Prints one line per
-breach ("file:line: ...") and exits with 1 when there is any.
+QPixmap, or includes a Qt Widgets header or another such header; nor any header of a layer
+that lies among them in the order without being widget-free itself (report/ui), even one
+that brings no widget yet. Prints one line per breach ("file:line: ...") and exits with 1
+when there is any.
 """
 
 import argparse
@@ -120,6 +122,9 @@ def main():
         print("check-layers: no RL_LAYERS in CMakeLists.txt", file=sys.stderr)
         return 1
     rank = {layer: i for i, layer in enumerate(layers)}
+    first_free = min((rank[l] for l in widget_free if l in rank), default=len(layers))
+    # Widget layers placed among the widget-free ones, such as report/ui.
+    widget_between = {l for l in layers if rank[l] > first_free and l not in widget_free}
     files = {layer: source_files(root, layer) for layer in layers}
     every_file = [p for layer in layers for p in files[layer]]
     widgets = qt_widgets_headers()
@@ -143,6 +148,8 @@ def main():
                         message = "%s is no header of a layer" % name
                     elif rank[target] > rank[layer]:
                         message = "%s includes %s, a layer above it" % (layer, name)
+                    elif layer in widget_free and target in widget_between:
+                        message = "%s includes %s of the widget layer %s" % (layer, name, target)
                     elif layer in widget_free and name in widget_project:
                         message = "%s includes %s, which brings widgets along" % (layer, name)
                 elif layer in widget_free and is_qt_widgets(name, widgets):
