@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -17,9 +18,10 @@ bool IsUPCOrEAN(TppBarCodeType type) {
     return type == bcUPC_A || type == bcUPC_E || type == bcEAN_13 || type == bcEAN_8;
 }
 
-// Halves to even.
+// Halves to even; a damaged command's lengths stay within the integers.
 int Round(double v) {
-    return static_cast<int>(std::nearbyint(v));
+    return static_cast<int>(std::clamp(std::nearbyint(v), double(std::numeric_limits<int>::min()),
+                                       double(std::numeric_limits<int>::max())));
 }
 
 int Length(const QByteArray& a) {
@@ -248,8 +250,9 @@ void TppBarCodePainter::SizeFont(TCanvas* canvas, int across) {
         break;
     }
     // A symbol too small for any text still gets a one-point font, never the device's
-    // default size that 0 would mean.
-    size = std::max(size, 1);
+    // default size that 0 would mean; a damaged command's huge symbol does not make the
+    // search below step down from millions of points.
+    size = std::clamp(size, 1, 1000);
     font->SetSize(size);
     canvas->SetFont(font);
     while (size > 1 && tooWide()) {

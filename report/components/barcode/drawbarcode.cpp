@@ -194,6 +194,14 @@ bool TppDrawBarCode::DrawToScreen(IppScreenDevice* device) {
     EncodeAndPaint(canvas, 0, 0, ppi, ppi, false);
     const int width = CanvasWidth();
     const int height = CanvasHeight();
+    // Only a damaged command measures more than any screen shows.
+    constexpr int largest = 32767;
+    if (width > largest || height > largest) {
+        ReportError(QStringLiteral("The bar code is too large to be shown: %1 x %2 pixels")
+                        .arg(width)
+                        .arg(height));
+        return false;
+    }
     SetDrawRect(TRect{0, 0, width, height});
 
     TOwned<TBitmap> bitmap(NewObject<TBitmap>());

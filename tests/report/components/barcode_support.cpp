@@ -16,6 +16,30 @@ using namespace zbar;
 RL_DEFINE_CLASS(TImagePrinterDevice) {}
 RL_DEFINE_CLASS(TImageScreenDevice) {}
 
+namespace {
+
+template <class Test> TRect Box(const QImage& image, const TRect& area, Test test) {
+    const TRect a = IntersectRect(area, TRect{0, 0, image.width(), image.height()});
+    TRect box{a.Right, a.Bottom, a.Left, a.Top};
+    for (int y = a.Top; y < a.Bottom; ++y)
+        for (int x = a.Left; x < a.Right; ++x)
+            if (test(image.pixel(x, y)))
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+    return box.IsEmpty() ? TRect{} : box;
+}
+
+} // namespace
+
+TRect DarkBox(const QImage& image, const TRect& area) {
+    return Box(image, area, [](QRgb p) { return qGray(p) < kDark; });
+}
+
+TRect InkBox(const QImage& image) {
+    return Box(image, TRect{0, 0, image.width(), image.height()},
+               [](QRgb p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+}
+
 int MMToPixels(int thousandths, double pixelsPerInch) {
     return static_cast<int>(std::lround(thousandths / 25400.0 * pixelsPerInch));
 }

@@ -3,6 +3,7 @@
 // resolution, the screen zoomed), a symbol printed through its draw command and painter,
 // and the ZBar scanner that reads it back.
 
+#include "platform/graphics/types.h"
 #include "report/components/barcode/barcodeencoder.h"
 #include "report/model/devices/device.h"
 
@@ -11,10 +12,22 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class TCanvas;
 class TppDrawBarCode;
+
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << '(' << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ')';
+}
+
+// Grey levels below this count as bars and text.
+constexpr int kDark = 96;
+// The smallest rectangle holding every dark pixel within area; empty when none.
+TRect DarkBox(const QImage& image, const TRect& area);
+// The same for every pixel that is not the white page.
+TRect InkBox(const QImage& image);
 
 // Pixels of a length in thousandths of a millimetre, rounded.
 int MMToPixels(int thousandths, double pixelsPerInch);
