@@ -1,6 +1,7 @@
 #include "pipeline_fixtures.h"
 
 #include "platform/core/classes.h"
+#include "report/foundation/eventids.h"
 #include "report/model/data/datastartup.h"
 #include "report/model/data/field.h"
 
@@ -20,12 +21,12 @@ TEventLog::TEventLog(TComponent* owner) : TppCommunicator(owner) {
 }
 
 void TEventLog::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
-    entries << QStringLiteral("#%1").arg(eventID);
+    entries << Event(eventID);
     inherited::EventNotify(sender, eventID, params);
 }
 
 void TEventLog::Notify(TppCommunicator* communicator, int operation) {
-    if (operation != 0) entries << QStringLiteral("op %1").arg(operation);
+    if (operation != ppopRemove) entries << Operation(operation);
     inherited::Notify(communicator, operation);
 }
 

@@ -1,4 +1,4 @@
-#include "report/foundation/componentdesigner.h"
+#include "report/ui/componentdesigner.h"
 
 #include "report/foundation/reglist.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// TppCustomDesignPage: what the foundation knows of a page of the designer window. The
+// TppCustomDesignPage: what the library knows of a page of the designer window. The
 // pages themselves come with the designer.
 
 #include "platform/ui/forms.h"

@@ -3,21 +3,12 @@
 // component see it. It follows the designer registration list, so the window learns when
 // plug-in page classes come or go.
 
-#include "platform/core/events.h"
-#include "platform/core/lists.h"
 #include "platform/ui/forms.h"
+#include "report/foundation/designerregistry.h"
 #include "report/foundation/types.h"
 
 class QWidget;
-class TppRegList;
 class TppRegListSubscriber;
-
-class TppDesignerSelectionList : public TList {
-public:
-    TObject* GetItem(int index) const { return static_cast<TObject*>(Items(index)); }
-};
-
-using TppSelectionChangeEvent = TEvent<void(TppDesignerSelectionList* aSelection)>;
 
 class TppComponentDesigner : public TForm {
     RL_CLASS(TppComponentDesigner, TForm)
@@ -56,10 +47,3 @@ private:
     TComponent* report_ = nullptr;
     TppRegListSubscriber* subscriber_;
 };
-
-// The designer registration list: class names with their designer page classes.
-TppRegList* ppDesignerRegistrationList();
-// Appends the object of every entry named exactly as cls, in list order.
-void ppGetDesignerRegistrations(TClass cls, TList* list);
-// Foundation shutdown.
-void ppFreeDesignerRegistrationList();

@@ -1,7 +1,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
-#include "report/foundation/designpage.h"
-#include "report/foundation/updown.h"
+#include "report/ui/designpage.h"
+#include "report/ui/updown.h"
 
 #include <QColor>
 #include <QImage>

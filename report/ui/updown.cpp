@@ -1,4 +1,4 @@
-#include "report/foundation/updown.h"
+#include "report/ui/updown.h"
 
 #include "platform/graphics/canvas.h"
 #include "platform/ui/stdctrls.h"

@@ -1,9 +1,11 @@
-#include "report/foundation/ppforms.h"
+#include "report/ui/ppform.h"
 
 #include "platform/core/classes.h"
+#include "platform/core/exceptions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/timers.h"
+#include "report/ui/cancelform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,14 +15,15 @@
 #include <vector>
 
 // Two forms a dialog module might register for the print dialog.
-class TFirstPrintForm : public TppCustomPrintDialog {
-    RL_CLASS(TFirstPrintForm, TppCustomPrintDialog)
+class TFirstPrintForm : public TppForm, public TppCustomPrintDialog {
+    RL_CLASS(TFirstPrintForm, TppForm)
 public:
-    explicit TFirstPrintForm(TComponent* owner) : TppCustomPrintDialog(owner) {}
+    explicit TFirstPrintForm(TComponent* owner) : TppForm(owner) {}
     TppBackgroundPrintSettings* GetBackgroundPrintSettings() override { return nullptr; }
     void SetBackgroundPrintActive(bool) override {}
     void SetBackgroundPrintSettings(TppBackgroundPrintSettings*) override {}
-    void InitDialog() override {}
+    void InitDialog() override { initialised = true; }
+    bool initialised = false;
 };
 
 class TSecondPrintForm : public TFirstPrintForm {
@@ -29,10 +32,10 @@ public:
     explicit TSecondPrintForm(TComponent* owner) : TFirstPrintForm(owner) {}
 };
 
-class TTestCancelForm : public TppCustomCancelDialog {
-    RL_CLASS(TTestCancelForm, TppCustomCancelDialog)
+class TTestCancelForm : public TppCustomCancelForm {
+    RL_CLASS(TTestCancelForm, TppCustomCancelForm)
 public:
-    explicit TTestCancelForm(TComponent* owner) : TppCustomCancelDialog(owner) {}
+    explicit TTestCancelForm(TComponent* owner) : TppCustomCancelForm(owner) {}
     void PrintProgressChanged() override { shown.push_back(PrintProgress()); }
     std::vector<QString> shown;
 };
@@ -69,6 +72,7 @@ protected:
     void TearDown() override {
         TMessageService::SetHandler(previous_);
         ppUnRegisterDialogForm(TppCustomPrintDialog::StaticClass());
+        ppUnRegisterDialogForm(TppCustomCancelDialog::StaticClass());
     }
     void AnswerBoxes() { answering_ = true; }
 
@@ -91,13 +95,34 @@ TEST_F(FormsTest, LastRegistrationWinsAndTheFirstLeavesTheClassRegistry) {
     EXPECT_EQ(GetClass(QStringLiteral("TFirstPrintForm")), nullptr);
     EXPECT_EQ(GetClass(QStringLiteral("TSecondPrintForm")), TSecondPrintForm::StaticClass());
 
-    // The caller makes the form through the class.
-    TOwned<TObject> form(ppFindDialogForm(TppCustomPrintDialog::StaticClass())->Create(nullptr));
-    EXPECT_EQ(form->ClassType(), TSecondPrintForm::StaticClass());
+    // The caller makes the form through the abstract class and sees it only as that.
+    TppCustomPrintDialog* dialog = ppCreateDialog<TppCustomPrintDialog>(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->FormComponent()->ClassType(), TSecondPrintForm::StaticClass());
+    dialog->AllowPrintToFile = true;
+    dialog->InitDialog();
+    EXPECT_TRUE(dynamic_cast<TSecondPrintForm*>(dialog)->initialised);
+    dialog->FreeForm();
 
     ppUnRegisterDialogForm(TppCustomPrintDialog::StaticClass());
     EXPECT_EQ(ppFindDialogForm(TppCustomPrintDialog::StaticClass()), nullptr);
     EXPECT_EQ(GetClass(QStringLiteral("TSecondPrintForm")), nullptr);
+}
+
+TEST_F(FormsTest, AFormThatIsNotTheDialogIsRefusedAndFreed) {
+    // A plain form, and a component that is no form at all.
+    for (TClass wrong : {THookForm::StaticClass(), TComponent::StaticClass()}) {
+        SCOPED_TRACE(wrong->ClassName().toStdString());
+        ppRegisterDialogForm(TppCustomPrintDialog::StaticClass(), wrong);
+        try {
+            ppCreateDialog<TppCustomPrintDialog>(nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String("TppCustomPrintDialog")))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(ppCreateDialog<TppCustomAboutDialog>(nullptr), nullptr);
 }
 
 TEST_F(FormsTest, AbstractClassWithoutAFormFindsNone) {
@@ -131,7 +156,8 @@ TEST_F(FormsTest, ShowWarningClearsTheModalResult) {
 TEST_F(FormsTest, HooksAndSetters) {
     TOwned<THookForm> form(NewObject<THookForm>(nullptr));
     TOwned<TComponent> report(NewObject<TComponent>(nullptr));
-    int activated = 0, callbacks = 0, queried = 0;
+    int activated = 0, callbacks = 0, queried = 0, shown = 0;
+    form->OnShowHook = TNotifyEvent::FromFunction([&](TObject*) { ++shown; });
     form->OnActivateHook = TNotifyEvent::FromFunction([&](TObject*) { ++activated; });
     form->OnCallback = TNotifyEvent::FromFunction([&](TObject*) { ++callbacks; });
     form->OnCloseQueryHook = TNotifyEvent::FromFunction([&](TObject*) { ++queried; });
@@ -144,6 +170,8 @@ TEST_F(FormsTest, HooksAndSetters) {
     EXPECT_TRUE(form->CloseQuery());
     EXPECT_EQ(queried, 1);
     form->Show();
+    form->Show(); // already shown
+    EXPECT_EQ(shown, 1);
     form->Activate();
     EXPECT_EQ(activated, 1);
     EXPECT_EQ(Screen()->ActiveForm(), form.get());
@@ -155,6 +183,24 @@ TEST_F(FormsTest, HooksAndSetters) {
     form->OnDestroyHook = TNotifyEvent::FromFunction([&](TObject*) { destroyed = true; });
     form.reset();
     EXPECT_TRUE(destroyed);
+}
+
+TEST_F(FormsTest, TheCloseHookHearsOnlyAClosingThatGoesAhead) {
+    TOwned<TppForm> form(NewObject<TppForm>(nullptr));
+    int closed = 0;
+    bool keepOpen = true;
+    form->OnClose = TCloseEvent::FromFunction([&](TObject*, TCloseAction& action) {
+        if (keepOpen) action = caNone;
+    });
+    form->OnCloseHook = TNotifyEvent::FromFunction([&](TObject*) { ++closed; });
+    form->Show();
+    form->Close();
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(form->Visible());
+    keepOpen = false;
+    form->Close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(form->Visible());
 }
 
 TEST_F(FormsTest, ScalingAndCentring) {
@@ -198,21 +244,23 @@ TEST_F(FormsTest, CancelDialogTimerStartsTheJobOnceWhileModal) {
     EXPECT_EQ(dialog->Timer()->Interval(), 10);
     EXPECT_FALSE(dialog->AllowPrintCancel);
 
+    // The producer sees only the abstract dialog.
+    TppCustomCancelDialog* cancel = dialog.get();
     int started = 0;
     bool modalAtStart = false;
     qint64 startedAfter = -1;
     QElapsedTimer clock;
-    dialog->OnStartTimer = TNotifyEvent::FromFunction([&](TObject*) {
+    cancel->OnStartTimer = TNotifyEvent::FromFunction([&](TObject*) {
         ++started;
         startedAfter = clock.elapsed();
-        modalAtStart = dialog->Modal();
-        dialog->SetPrintProgress(QStringLiteral("Accessing data..."));
+        modalAtStart = cancel->Modal();
+        cancel->SetPrintProgress(QStringLiteral("Accessing data..."));
         // The job ends later; the dialog stays up meanwhile.
-        QTimer::singleShot(100, [&] { dialog->SetModalResult(mrOk); });
+        QTimer::singleShot(100, [&] { cancel->SetModalResult(mrOk); });
     });
     clock.start();
-    EXPECT_EQ(dialog->ShowModalWithTimer(), mrOk);
-    EXPECT_TRUE(dialog->ModalFlag());
+    EXPECT_EQ(cancel->ShowModalWithTimer(), mrOk);
+    EXPECT_TRUE(cancel->ModalFlag());
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(modalAtStart);
     EXPECT_GE(startedAfter, 5);

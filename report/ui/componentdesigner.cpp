@@ -1,35 +1,9 @@
-#include "report/foundation/componentdesigner.h"
+#include "report/ui/componentdesigner.h"
 
 #include "report/foundation/reglist.h"
 
 RL_DEFINE_CLASS(TppComponentDesigner) {
     b.Abstract();
-}
-
-namespace {
-
-TppRegList*& RegistrationList() {
-    static TppRegList* list = nullptr;
-    return list;
-}
-
-} // namespace
-
-TppRegList* ppDesignerRegistrationList() {
-    TppRegList*& list = RegistrationList();
-    if (!list) list = NewObject<TppRegList>();
-    return list;
-}
-
-void ppFreeDesignerRegistrationList() {
-    FreeAndNil(RegistrationList());
-}
-
-void ppGetDesignerRegistrations(TClass cls, TList* list) {
-    TppRegList* reg = RegistrationList();
-    if (!cls || !list || !reg) return;
-    for (int i = 0; i < reg->Count(); ++i)
-        if (reg->Strings(i) == cls->ClassName()) list->Add(reg->Objects(i));
 }
 
 TppComponentDesigner::TppComponentDesigner(TComponent* owner)
@@ -44,7 +18,7 @@ TppComponentDesigner::~TppComponentDesigner() {
 
 void TppComponentDesigner::BeforeDestruction() {
     // The list may already be gone at the program's end.
-    if (TppRegList* reg = RegistrationList()) reg->UnSubscribe(subscriber_);
+    if (TppRegList* reg = ppExistingDesignerRegistrationList()) reg->UnSubscribe(subscriber_);
     subscriber_->OnChange = {};
     inherited::BeforeDestruction();
 }

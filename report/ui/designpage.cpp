@@ -1,4 +1,4 @@
-#include "report/foundation/designpage.h"
+#include "report/ui/designpage.h"
 
 RL_DEFINE_CLASS(TppCustomDesignPage) {
     b.Abstract();
