@@ -1,6 +1,7 @@
 // Rich text draw commands drawn by printer and screen devices onto images: compared with
 // reference pictures, transparency, background and border alone, and a text split over two
 // pages whose lines join without gap or overlap.
+#include "image_devices.h"
 #include "richtext_support.h"
 
 #include "platform/core/streams.h"
@@ -21,96 +22,11 @@ namespace {
 
 constexpr int kInch = 25400; // thousandths of a millimetre
 
-int Pixels(int thousandths, double ppi) {
-    return static_cast<int>(std::lround(thousandths * ppi / kInch));
+void Fill(TImagePage& page, const TRect& r, TColor color) {
+    page.Canvas()->Brush()->SetStyle(bsSolid);
+    page.Canvas()->Brush()->SetColor(color);
+    page.Canvas()->FillRect(r);
 }
-
-// A page as an image with its canvas; borders are drawn as filled strips inside the
-// rectangle, one pixel per point of weight at the page's resolution (at least one).
-class ImagePage {
-public:
-    ImagePage(int width, int height, int ppi) : image_(width, height, QImage::Format_RGB32) {
-        image_.fill(Qt::white);
-        canvas_.reset(NewObject<TCanvas>(&image_, ppi, ppi));
-    }
-    ~ImagePage() { canvas_->ReleaseHandle(); }
-    ImagePage(const ImagePage&) = delete;
-    ImagePage& operator=(const ImagePage&) = delete;
-
-    TCanvas* Canvas() const { return canvas_.get(); }
-    QImage Image() const {
-        canvas_->ReleaseHandle();
-        return image_;
-    }
-    void Fill(const TRect& r, TColor color) {
-        canvas_->Brush()->SetStyle(bsSolid);
-        canvas_->Brush()->SetColor(color);
-        canvas_->FillRect(r);
-    }
-    void DrawBorder(const TppBorder* border, const TRect& r, double pixelsPerPoint) {
-        const int n = std::max(1, static_cast<int>(std::lround(border->Weight() * pixelsPerPoint)));
-        const TppBorderPositions sides = border->BorderPositions();
-        if (sides.Contains(bpTop)) Fill(TRect{r.Left, r.Top, r.Right, r.Top + n}, border->Color());
-        if (sides.Contains(bpBottom))
-            Fill(TRect{r.Left, r.Bottom - n, r.Right, r.Bottom}, border->Color());
-        if (sides.Contains(bpLeft))
-            Fill(TRect{r.Left, r.Top, r.Left + n, r.Bottom}, border->Color());
-        if (sides.Contains(bpRight))
-            Fill(TRect{r.Right - n, r.Top, r.Right, r.Bottom}, border->Color());
-    }
-
-private:
-    QImage image_;
-    TOwned<TCanvas> canvas_;
-};
-
-// A printer whose page is an image at its resolution, without page offset.
-class ImagePrinterDevice : public TppDevice, public IppCanvasDevice {
-    RL_CLASS(ImagePrinterDevice, TppDevice)
-public:
-    ImagePrinterDevice(int width, int height, int ppi)
-        : TppDevice(nullptr), page(width, height, ppi), ppi_(ppi) {}
-    TCanvas* GetCanvas() override { return page.Canvas(); }
-    void CalcDrawPosition(TppDrawCommand* c) override {
-        c->SetDrawRect(TRect{Pixels(c->Left(), ppi_), Pixels(c->Top(), ppi_),
-                             Pixels(c->Left() + c->Width(), ppi_),
-                             Pixels(c->Top() + c->Height(), ppi_)});
-    }
-    void DrawBorder(TppDrawCommand* c, const TRect& rect) override {
-        page.DrawBorder(c->Border(), rect, ppi_ / 72.0);
-    }
-    ImagePage page;
-
-private:
-    int ppi_;
-};
-
-// The screen at 96 pixels per inch, drawn zoomed.
-class ImageScreenDevice : public TppDevice, public IppScreenDevice {
-    RL_CLASS(ImageScreenDevice, TppDevice)
-public:
-    ImageScreenDevice(int width, int height, double zoom)
-        : TppDevice(nullptr), page(width, height, 96), zoom_(zoom) {}
-    TCanvas* GetCanvas() override { return page.Canvas(); }
-    void CalcDrawPosition(TppDrawCommand* c) override {
-        const auto at = [&](int thousandths) {
-            return static_cast<int>(std::lround(Pixels(thousandths, 96) * zoom_));
-        };
-        c->SetDrawRect(TRect{at(c->Left()), at(c->Top()), at(c->Left() + c->Width()),
-                             at(c->Top() + c->Height())});
-    }
-    void DrawBorder(TppDrawCommand* c, const TRect& rect) override {
-        page.DrawBorder(c->Border(), rect, 96 / 72.0 * zoom_);
-    }
-    double HorizontalZoom() const override { return zoom_; }
-    ImagePage page;
-
-private:
-    double zoom_;
-};
-
-RL_DEFINE_CLASS(ImagePrinterDevice) {}
-RL_DEFINE_CLASS(ImageScreenDevice) {}
 
 const QByteArray kReceipt =
     R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Times New Roman;}{\f2 Courier New;}})"
@@ -148,9 +64,9 @@ int DarkPixels(const QImage& image, const TRect& r) {
 }
 
 TEST(DrawRichTextOnDevices, APrinterPageMatchesItsReference) {
-    TOwned<ImagePrinterDevice> printer(NewObject<ImagePrinterDevice>(600, 380, 150));
+    TOwned<TImagePrinterDevice> printer(NewObject<TImagePrinterDevice>(600, 380, 150));
     const TRect grey{20, 200, 590, 370};
-    printer->page.Fill(grey, clSilver);
+    Fill(printer->page, grey, clSilver);
     printer->GetCanvas()->Font()->SetName(QStringLiteral("Courier New"));
     printer->GetCanvas()->Font()->SetSize(7);
 
@@ -168,6 +84,8 @@ TEST(DrawRichTextOnDevices, APrinterPageMatchesItsReference) {
     EXPECT_TRUE(opaque->Draw(printer.get()));
     EXPECT_TRUE(transparent->Draw(printer.get()));
     EXPECT_EQ(opaque->GetDrawRect(), (TRect{30, 30, 585, 180}));
+    // Only the command with a border asks for one, around its whole rectangle.
+    EXPECT_EQ(printer->page.borders, QStringList{"border 30 30 585 180"});
     // The canvas keeps the font it had.
     EXPECT_EQ(printer->GetCanvas()->Font()->Name(), "Courier New");
     EXPECT_EQ(printer->GetCanvas()->Font()->Size(), 7);
@@ -180,9 +98,9 @@ TEST(DrawRichTextOnDevices, APrinterPageMatchesItsReference) {
 
 TEST(DrawRichTextOnDevices, TheScreenShowsThePrintersLinesZoomed) {
     const TSharedPrinterScope printer(300);
-    TOwned<ImageScreenDevice> screen(NewObject<ImageScreenDevice>(600, 340, 1.5));
+    TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(600, 340, 1.5));
     const TRect grey{15, 190, 585, 330};
-    screen->page.Fill(grey, clSilver);
+    Fill(screen->page, grey, clSilver);
     TOwned<TppDrawRichText> opaque(
         NewCommand(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kReceipt));
     opaque->SetColor(0x00C0FFFF);
@@ -195,6 +113,7 @@ TEST(DrawRichTextOnDevices, TheScreenShowsThePrintersLinesZoomed) {
     EXPECT_TRUE(transparent->Draw(screen.get()));
     // 0.2 inch at 96 per inch is 19 pixels, zoomed by 1.5: 29.
     EXPECT_EQ(opaque->GetDrawRect(), (TRect{29, 29, 561, 173}));
+    EXPECT_EQ(screen->page.borders, QStringList{"border 29 29 561 173"});
 
     const QImage page = screen->page.Image();
     ExpectMatchesReference(page, QStringLiteral("richtext/draw-screen.png"));
@@ -207,7 +126,7 @@ TEST(DrawRichTextOnDevices, TheScreenShowsThePrintersLinesZoomed) {
 TEST(DrawRichTextOnDevices, WithoutAPrinterTheScreenMeasuresItself) {
     const TSharedPrinterScope none(0);
     ASSERT_EQ(ppGetSharedPrinter(), nullptr);
-    TOwned<ImageScreenDevice> screen(NewObject<ImageScreenDevice>(400, 200, 1));
+    TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(400, 200, 1));
     TOwned<TppDrawRichText> command(
         NewCommand(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kReceipt));
     EXPECT_TRUE(command->Draw(screen.get()));
@@ -219,12 +138,12 @@ TEST(DrawRichTextOnDevices, WithoutAPrinterTheScreenMeasuresItself) {
 
 TEST(DrawRichTextOnDevices, AnEmptyTextDrawsOnlyItsBackgroundAndBorder) {
     const TSharedPrinterScope none(0);
-    TOwned<ImagePrinterDevice> printer(NewObject<ImagePrinterDevice>(200, 120, 96));
-    TOwned<ImageScreenDevice> screen(NewObject<ImageScreenDevice>(200, 120, 1));
+    TOwned<TImagePrinterDevice> printer(NewObject<TImagePrinterDevice>(200, 120, 96));
+    TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(200, 120, 1));
     struct Case {
         const char* device;
         TppDevice* it;
-        ImagePage* page;
+        TImagePage* page;
     };
     for (const Case& c : {Case{"printer", printer.get(), &printer->page},
                           Case{"screen", screen.get(), &screen->page}}) {
@@ -239,13 +158,12 @@ TEST(DrawRichTextOnDevices, AnEmptyTextDrawsOnlyItsBackgroundAndBorder) {
         ASSERT_EQ(r, (TRect{24, 24, 120, 72}));
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) {
-                const bool inside = r.Contains(TPoint{x, y});
-                const bool side = inside && (x < r.Left + 4 || x >= r.Right - 4);
-                const QRgb expected = !inside ? qRgb(255, 255, 255)
-                                      : side  ? qRgb(0, 0, 0)
-                                              : qRgb(255, 255, 0);
+                const QRgb expected =
+                    r.Contains(TPoint{x, y}) ? qRgb(255, 255, 0) : qRgb(255, 255, 255);
                 ASSERT_EQ(page.pixel(x, y), expected) << x << "," << y;
             }
+        // The device draws the border around the whole rectangle.
+        EXPECT_EQ(c.page->borders, QStringList{"border 24 24 120 72"});
     }
 }
 
@@ -292,7 +210,7 @@ TEST(DrawRichTextOnDevices, ATextSplitOverTwoPagesLosesAndRepeatsNoLine) {
 
     // The first page holds what fits in one inch, as a stretching component measures it.
     TOwned<TppDrawRichText> first(NewCommand(kInch / 4, kInch / 4, 3 * kInch, kInch, rtf));
-    TOwned<ImagePrinterDevice> page1(NewObject<ImagePrinterDevice>(700, 900, ppi));
+    TOwned<TImagePrinterDevice> page1(NewObject<TImagePrinterDevice>(700, 900, ppi));
     page1->CalcDrawPosition(first.get());
     const TOwned<TCustomRichEdit> edit = LoadedRichEdit(rtf);
     const TRichTextMeasure m = TppRTFEngine::MeasureRange(edit.get(), page1->GetCanvas(),
@@ -307,8 +225,8 @@ TEST(DrawRichTextOnDevices, ATextSplitOverTwoPagesLosesAndRepeatsNoLine) {
     TOwned<TppDrawRichText> whole(NewCommand(kInch / 4, kInch / 4, 3 * kInch, 4 * kInch, rtf));
     whole->SetEndCharPos(length);
 
-    TOwned<ImagePrinterDevice> page2(NewObject<ImagePrinterDevice>(700, 900, ppi));
-    TOwned<ImagePrinterDevice> all(NewObject<ImagePrinterDevice>(700, 900, ppi));
+    TOwned<TImagePrinterDevice> page2(NewObject<TImagePrinterDevice>(700, 900, ppi));
+    TOwned<TImagePrinterDevice> all(NewObject<TImagePrinterDevice>(700, 900, ppi));
     ASSERT_TRUE(first->Draw(page1.get()));
     ASSERT_TRUE(second->Draw(page2.get()));
     ASSERT_TRUE(whole->Draw(all.get()));

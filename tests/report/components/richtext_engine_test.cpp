@@ -39,6 +39,10 @@ struct DescentCase {
     int lastDescent;
 };
 
+void PrintTo(const DescentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RTFEngineDescent : public ::testing::TestWithParam<DescentCase> {};
 
 TEST_P(RTFEngineDescent, HeightsTakeTheSharedPrintersDescent) {
