@@ -219,6 +219,7 @@ bool TppDrawRichText::DrawToScreen(IppScreenDevice* device) {
         TppDeviceCompatibleCanvas picture(canvas, bounds.Height(), bounds.Width());
         picture.SetPixelsPerInch(reference->PixelsPerInchX(), reference->PixelsPerInchY());
         if (!transparent_) {
+            picture.Brush()->SetStyle(bsSolid);
             picture.Brush()->SetColor(color_);
             picture.FillRect(TRect{0, 0, bounds.Width(), bounds.Height()});
         }
