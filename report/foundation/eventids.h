@@ -136,3 +136,23 @@ constexpr int ppeInitializeParameters = 136;
 // Band engine: a band of dynamic height ran out of space and printed nothing.
 constexpr int ppeBandNoSpace = 139;
 constexpr int ppePageRequest = 140;
+
+// In the masks of reports, for their data pipeline; nobody sends it.
+constexpr int ppeReport73 = 73;
+
+// Designer messages (first argument of TppCommunicator::NotifyDesigner), always with the
+// code ppDesignerMessageCode.
+constexpr int ppdmNameChange = 1124; // no object: a template's file name changed
+constexpr int ppdmReportFree = 1126;
+constexpr int ppdmBandsChange = 1127;
+constexpr int ppdmUnitsChange = 1129;
+constexpr int ppdmLanguageChange = 1134;
+constexpr int ppdmPrintJob = 1141; // object 1 at the start, none at the end
+constexpr int ppdmDesignerAttach = 1142;
+constexpr int ppdmDesignerDetach = 1143;
+constexpr int ppdmReportTreeChange = 1145;
+constexpr int ppdmTemplateLoadBegin = 1146;
+constexpr int ppdmTemplateLoadEnd = 1147;
+constexpr int ppdmBeginUpdate = 1148;
+constexpr int ppdmEndUpdate = 1149;
+constexpr int ppdmComponentOrderChange = 1153;
