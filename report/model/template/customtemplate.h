@@ -88,10 +88,6 @@ public:
     bool ShowBusyCursor() const { return showBusyCursor_; }
     void SetShowBusyCursor(bool value) { showBusyCursor_ = value; }
 
-protected:
-    // Stores the name without telling anyone.
-    void StoreFileName(const QString& value) { fileName_ = value; }
-
 private:
     void DoDataPipelineChange(TObject* sender, TppDataPipeline* pipeline);
     void DoNameChange(TObject* sender);

@@ -167,6 +167,28 @@ end
     EXPECT_EQ(r->Units(), utMillimeters);
 }
 
+TEST_F(ReportStream, TheTemplateSettingsAreCopiedAndFollowTheirPipeline) {
+    TOwned<TppCustomTemplate> other(NewObject<TppCustomTemplate>(nullptr));
+    other->SetFileName("C:\\Layouts\\Orders.rtm");
+    other->SetSaveTo(stDatabase);
+    other->SetOffset(16);
+    other->DatabaseSettings()->SetName("Orders");
+    other->DatabaseSettings()->SetDataPipeline(customers);
+    report->SetTemplate(other.get());
+    TppCustomTemplate* own = report->Template();
+    EXPECT_NE(own, other.get());
+    EXPECT_EQ(own->FileName(), "C:\\Layouts\\Orders.rtm");
+    EXPECT_EQ(own->Offset(), 16);
+    EXPECT_EQ(own->GetDescription(), "Orders") << "a database template is known by its record";
+    EXPECT_EQ(own->Root(), form.get());
+    EXPECT_EQ(own->DatabaseSettings()->DataPipeline(), customers);
+    other.reset();
+    customers->Free();
+    EXPECT_EQ(own->DatabaseSettings()->DataPipeline(), nullptr);
+    // Without a template store nothing can be loaded, and it says so.
+    EXPECT_THROW(own->Load(), ETemplateLoadError);
+}
+
 // --- the template store's take-over -------------------------------------------------------------
 
 TEST_F(ReportStream, TakingOverMovesBandsGroupsAndSettingsAndKeepsTheDesigner) {
