@@ -200,13 +200,7 @@ void TppCustomReport::RemoveGroup(TppGroup* group) {
     int index = IndexOfGroup(group);
     if (index < 0) return;
     groups_.erase(groups_.begin() + index);
-    for (TppGroup* g : groups_)
-        g->RefreshBands();
-    SortBands();
-    for (TppGroup* g : groups_) {
-        g->NotifyDesigner(ppdmComponentOrderChange, ppDesignerMessageCode, g->HeaderBand());
-        g->NotifyDesigner(ppdmComponentOrderChange, ppDesignerMessageCode, g->FooterBand());
-    }
+    GroupsReordered();
     Reset();
 }
 
@@ -215,6 +209,10 @@ void TppCustomReport::MoveGroup(TppGroup* group, int newIndex) {
     if (index < 0 || index == newIndex || newIndex < 0 || newIndex >= GroupCount()) return;
     groups_.erase(groups_.begin() + index);
     groups_.insert(groups_.begin() + newIndex, group);
+    GroupsReordered();
+}
+
+void TppCustomReport::GroupsReordered() {
     for (TppGroup* g : groups_)
         g->RefreshBands();
     SortBands();
@@ -331,22 +329,22 @@ void TppCustomReport::NotifyClear() {
     ppNotifyAllLinks(this, this, ppopClear);
 }
 
+void TppCustomReport::ForEachPart(const std::function<void(TppCommunicator*)>& callback) {
+    for (TppBand* band : std::vector<TppBand*>(bands_))
+        callback(band);
+    for (TppGroup* group : std::vector<TppGroup*>(groups_))
+        callback(group);
+    if (engine_) callback(engine_);
+}
+
 void TppCustomReport::IncludeDesignState(TppDesignState flags) {
     inherited::IncludeDesignState(flags);
-    for (TppBand* band : bands_)
-        band->IncludeDesignState(flags);
-    for (TppGroup* group : groups_)
-        group->IncludeDesignState(flags);
-    if (engine_) engine_->IncludeDesignState(flags);
+    ForEachPart([flags](TppCommunicator* part) { part->IncludeDesignState(flags); });
 }
 
 void TppCustomReport::ExcludeDesignState(TppDesignState flags) {
     inherited::ExcludeDesignState(flags);
-    for (TppBand* band : bands_)
-        band->ExcludeDesignState(flags);
-    for (TppGroup* group : groups_)
-        group->ExcludeDesignState(flags);
-    if (engine_) engine_->ExcludeDesignState(flags);
+    ForEachPart([flags](TppCommunicator* part) { part->ExcludeDesignState(flags); });
 }
 
 void TppCustomReport::NotifyDesigner(int message, int code, TObject* object) {

@@ -263,6 +263,10 @@ protected:
 
 private:
     void Fire(const TNotifyEvent& handler, int eventID);
+    // Every band, every group, then the engine.
+    void ForEachPart(const std::function<void(TppCommunicator*)>& callback);
+    // The groups' bands follow a new group order.
+    void GroupsReordered();
     void RemoveColumnBands(int oldColumns, bool& confirmed);
     void ColumnPositionsChanged(TObject* sender);
     void ConvertLegacyColumns();
