@@ -2,8 +2,8 @@
 # Installs what the build, the tests and the program need on Debian 12, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
-          fonts-liberation2 clang-format cups printer-driver-cups-pdf libcups2-dev
-          libzbar-dev)
+          fonts-liberation2 clang-format cups printer-driver-cups-pdf libcups2-dev python3
+          libzbar-dev poppler-utils)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

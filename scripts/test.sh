@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 scripts/check-format.sh
+scripts/check-layers.py
 
 build=${BUILD_DIR:-build-test}
 jobs=${JOBS:-$(nproc)}

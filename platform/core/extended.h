@@ -9,3 +9,6 @@ void DoubleToExtended(double value, unsigned char out[10]);
 // Rounds to nearest, halves to even; values beyond the double range give +-infinity,
 // values below its smallest denormal give +-0. NaNs stay NaN with their sign.
 double ExtendedToDouble(const unsigned char in[10]);
+
+// Infinities and NaNs: the top exponent.
+bool ExtendedIsSpecial(const unsigned char in[10]);

@@ -2,6 +2,7 @@
 
 #include "platform/core/decimal.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/extended.h"
 #include "platform/core/format.h"
 
 #include <algorithm>
@@ -402,18 +403,23 @@ bool ScanFloatText(const QString& text, QChar decimalSeparator, TDecimal& result
 
 // Shared digit routines -----------------------------------------------------------------
 
+TDecimal ExactDecimal(double value) {
+    // A double has at most 767 significant digits; asking for more shows them all.
+    char buffer[800];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 766);
+    return ParseChars(buffer, r.ptr);
+}
+
+void RoundDecimal(TDecimal& d, int precision, int decimals) {
+    if (d.IsZero()) return;
+    // One rounding, at whichever ends first: the significant digits or the decimals.
+    RoundHalfUp(d, std::min(std::clamp(precision, 1, 18), d.Exponent + decimals));
+}
+
 TDecimal DoubleToDecimal(double value, int precision, int decimals) {
-    precision = std::clamp(precision, 1, 18);
-    char buffer[128];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                           precision - 1);
-    TDecimal result = ParseChars(buffer, r.ptr);
-    if (!result.IsZero() && result.Exponent + decimals < precision) {
-        // The decimals end before the significant digits do: round there instead.
-        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                          std::max(decimals, 0));
-        result = ParseChars(buffer, r.ptr);
-    }
+    TDecimal result = ExactDecimal(value);
+    RoundDecimal(result, precision, decimals);
     return result;
 }
 
@@ -459,28 +465,51 @@ void RoundHalfUp(TDecimal& d, int count) {
 
 // Floats ---------------------------------------------------------------------------------
 
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+namespace {
+
+// The forms of FloatToStrF from every digit of a value.
+QString ExactToStrF(TDecimal d, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& settings) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     precision = std::clamp(precision, 1, 18);
     switch (format) {
     case ffExponent:
-        return ExponentFormText(DoubleToDecimal(value, precision, kNoLimit), precision, digits,
-                                settings);
+        RoundDecimal(d, precision, kNoLimit);
+        return ExponentFormText(d, precision, digits, settings);
     case ffFixed:
     case ffNumber:
-    case ffCurrency: {
+    case ffCurrency:
         digits = std::clamp(digits, 0, 18);
-        const TDecimal d = DoubleToDecimal(value, precision, digits);
+        RoundDecimal(d, precision, digits);
         if (d.Exponent > precision) return GeneralText(d, precision, 0, settings);
         return DecimalFixedText(d, format, digits, settings);
-    }
     case ffGeneral:
     default:
-        return GeneralText(DoubleToDecimal(value, precision, kNoLimit), precision, digits,
-                           settings);
+        RoundDecimal(d, precision, kNoLimit);
+        return GeneralText(d, precision, digits, settings);
     }
+}
+
+QString SpecialText(double value) {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+} // namespace
+
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                    const TFormatSettings& settings) {
+    if (!std::isfinite(value)) return SpecialText(value);
+    return ExactToStrF(ExactDecimal(value), format, precision, digits, settings);
+}
+
+QString ExtendedToStrF(const unsigned char value[10], TFloatFormat format, int precision,
+                       int digits, const TFormatSettings& settings) {
+    const double approximate = ExtendedToDouble(value);
+    if (ExtendedIsSpecial(value)) return SpecialText(approximate);
+    // Far below the last decimal of a fixed form: zero, without working out its digits.
+    if (format != ffGeneral && format != ffExponent && std::fabs(approximate) < 1e-25)
+        return ExactToStrF(TDecimal(), format, precision, digits, settings);
+    return ExactToStrF(ExtendedToLeadingDecimal(value), format, precision, digits, settings);
 }
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
@@ -581,6 +610,13 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
 
 bool TryStrToFloat(const QString& text, double& value) {
     return TryStrToFloat(text, value, FormatSettings());
+}
+
+bool TryStrToExtended(const QString& text, unsigned char value[10],
+                      const TFormatSettings& settings) {
+    TDecimal d;
+    std::string plain;
+    return ScanFloatText(text, settings.DecimalSeparator, d, plain) && DecimalToExtended(d, value);
 }
 
 double StrToFloat(const QString& text, const TFormatSettings& settings) {

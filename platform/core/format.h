@@ -113,8 +113,9 @@ std::int64_t StrToInt64Def(const QString& text, std::int64_t fallback);
 bool TryStrToInt(const QString& text, int& value);
 bool TryStrToInt64(const QString& text, std::int64_t& value);
 
-// Floats. FloatToStrF rounds the exact binary value of the double, halves to even, to at
-// most `precision` (1..18) significant digits:
+// Floats. FloatToStrF rounds the decimal digits of the exact binary value of the double
+// half away from zero (0.125 gives "0.13" with two decimals; 2.675, which is 2.67499...
+// in binary, gives "2.67") to at most `precision` (1..18) significant digits:
 //   ffGeneral: the shorter of fixed and scientific, trailing zeros removed; scientific
 //     when the decimal exponent is >= precision or < -4, with at least `digits` (0..4)
 //     exponent digits and no "+" ("1E20", "1.5E-5").
@@ -140,6 +141,9 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
                     const TFormatSettings& settings);
 // FloatToStr with "." whatever the settings: for files and streams.
 QString FloatToStrDot(double value);
+// FloatToStrF of an 80-bit extended (its 10 stored bytes), from its own exact value.
+QString ExtendedToStrF(const unsigned char value[10], TFloatFormat format, int precision,
+                       int digits, const TFormatSettings& settings);
 
 // Sections "positive;negative;zero" of "0" (digit), "#" (optional digit), "." (first one is
 // the decimal separator), "," (thousand separators), "E+" "E-" "e+" "e-" followed by "0"s
@@ -168,6 +172,10 @@ double StrToFloat(const QString& text);
 double StrToFloat(const QString& text, const TFormatSettings& settings);
 bool TryStrToFloat(const QString& text, double& value);
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings);
+// The 80-bit extended nearest the text (halves to even), in the grammar of StrToFloat;
+// false for other text and for values beyond the extended range.
+bool TryStrToExtended(const QString& text, unsigned char value[10],
+                      const TFormatSettings& settings);
 double StrToFloatDef(const QString& text, double fallback);
 double StrToFloatDef(const QString& text, double fallback, const TFormatSettings& settings);
 // Rounds to 1/10000, halves to even.

@@ -82,6 +82,10 @@ public:
     bool TryEnter() { return mutex_.try_lock(); }
     void Acquire() { Enter(); }
     void Release() { Leave(); }
+    // The standard names, so that std::scoped_lock takes two sections at once.
+    void lock() { Enter(); }
+    void unlock() { Leave(); }
+    bool try_lock() { return TryEnter(); }
 
 private:
     std::recursive_mutex mutex_;

@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -174,6 +175,7 @@ void TCanvas::SetPixelsPerInch(int ppiX, int ppiY) {
 
 void TCanvas::ToolChanged(TObject*) {
     d_->fontValid = false;
+    FontChanged();
 }
 
 void TCanvas::Changing() {
@@ -688,15 +690,13 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text) {
     if (brush_->Style() == bsSolid) FillRect(r);
     const TBrushStyle style = brush_->Style();
     brush_->SetStyle(bsClear);
-    try {
+    {
+        const auto restore = qScopeGuard([&] {
+            brush_->SetStyle(style);
+            RestoreClip(saved);
+        });
         DrawTextRun(x, y, text, 0, nullptr);
-    } catch (...) {
-        brush_->SetStyle(style);
-        RestoreClip(saved);
-        throw;
     }
-    brush_->SetStyle(style);
-    RestoreClip(saved);
     Changed();
 }
 
@@ -836,7 +836,8 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags) {
     Changing();
     const TCanvasClip saved = clip_;
     if (!(flags & DT_NOCLIP)) IntersectClipRect(r);
-    try {
+    {
+        const auto restore = qScopeGuard([&] { RestoreClip(saved); });
         for (std::size_t li = 0; li < lines.size(); ++li) {
             const Line& line = lines[li];
             const int y = top + static_cast<int>(li) * lineHeight;
@@ -856,11 +857,7 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags) {
                 p->fillRect(QRect(ux, y + tm.Ascent + 1, uw, 1), ColorToQColor(font_->Color()));
             }
         }
-    } catch (...) {
-        RestoreClip(saved);
-        throw;
     }
-    RestoreClip(saved);
     Changed();
     return top - r.Top + textHeight;
 }

@@ -160,8 +160,11 @@ public:
 protected:
     // Asked for the device when painting begins and none is set (e.g. a bitmap's image).
     virtual QPaintDevice* GetDevice() { return nullptr; }
-    void Changing();
+    // Before every drawing operation.
+    virtual void Changing();
     void Changed();
+    // After the font changed (also by Assign).
+    virtual void FontChanged() {}
 
 private:
     struct Data;

@@ -22,7 +22,18 @@ struct TMediaSourceInfo {
     QString defaultKeyword;
     int orientation = DMORIENT_PORTRAIT;
     int copies = 1;
+    QList<QSize> resolutions; // dots per inch across and down
+    QSize defaultResolution;
 };
+
+// A resolution value of IPP in dots per inch; invalid for other units.
+QSize Resolution(ipp_attribute_t* attribute, int index) {
+    int down = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int across = ippGetResolution(attribute, index, &down, &units);
+    if (units == IPP_RES_PER_CM) return QSize(qRound(across * 2.54), qRound(down * 2.54));
+    return QSize(across, down);
+}
 
 // Qt names a printer instance "queue/instance".
 std::pair<QByteArray, QByteArray> SplitInstance(const QString& printer) {
@@ -58,6 +69,14 @@ TMediaSourceInfo QueryCups(const QString& printer) {
                 result.names << SourceName(keyword, text);
             }
         }
+        if (ipp_attribute_t* supported =
+                cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+            for (int i = 0; i < ippGetCount(supported); ++i)
+                result.resolutions << Resolution(supported, i);
+        }
+        if (ipp_attribute_t* def =
+                cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution"))
+            result.defaultResolution = Resolution(def, 0);
         if (ipp_attribute_t* def =
                 cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
             if (const char* keyword = ippGetString(def, 0, nullptr))
@@ -90,6 +109,16 @@ TMediaSourceInfo QueryCups(const QString& printer) {
         result.copies = qMax(1, QByteArray(copies).toInt());
     cupsFreeDests(1, dest);
     return result;
+}
+
+// Qt's CUPS engine passes these name/value pairs on with the job.
+void SetCupsOption(QPrinter& printer, const QString& name, const QString& value) {
+    QPrintEngine* engine = printer.printEngine();
+    QStringList options = engine->property(PPK_CupsOptions).toStringList();
+    const qsizetype old = options.indexOf(name);
+    if (old >= 0 && old % 2 == 0 && old + 1 < options.size()) options.remove(old, 2);
+    options << name << value;
+    engine->setProperty(PPK_CupsOptions, options);
 }
 
 QString PrinterFailure(const QString& text, const QString& printer) {
@@ -161,17 +190,19 @@ void ApplyDeviceMode(const TDeviceMode& mode, QPrinter& printer, const TPrinterT
             break;
         }
     }
+    if ((mode.Fields & DM_PRINTQUALITY) && mode.PrintQuality > 0) {
+        const int down = (mode.Fields & DM_YRESOLUTION) && mode.YResolution > 0 ? mode.YResolution
+                                                                                : mode.PrintQuality;
+        printer.setResolution(mode.PrintQuality);
+        if (printer.outputFormat() == QPrinter::NativeFormat)
+            SetCupsOption(printer, QStringLiteral("printer-resolution"),
+                          QStringLiteral("%1x%2dpi").arg(mode.PrintQuality).arg(down));
+    }
     if ((mode.Fields & DM_DEFAULTSOURCE) && tables &&
         printer.outputFormat() == QPrinter::NativeFormat) {
         const qsizetype at = tables->BinNumbers.indexOf(mode.DefaultSource);
-        if (at >= 0 && at < tables->BinKeywords.size()) {
-            QPrintEngine* engine = printer.printEngine();
-            QStringList options = engine->property(PPK_CupsOptions).toStringList();
-            const qsizetype old = options.indexOf(QStringLiteral("media-source"));
-            if (old >= 0 && old % 2 == 0 && old + 1 < options.size()) options.remove(old, 2);
-            options << QStringLiteral("media-source") << tables->BinKeywords.at(at);
-            engine->setProperty(PPK_CupsOptions, options);
-        }
+        if (at >= 0 && at < tables->BinKeywords.size())
+            SetCupsOption(printer, QStringLiteral("media-source"), tables->BinKeywords.at(at));
     }
 }
 
@@ -328,6 +359,10 @@ bool TCupsSpooler::SupportsColor(const QString& printer) {
     return QPrinterInfo::printerInfo(printer).supportedColorModes().contains(QPrinter::Color);
 }
 
+QList<QSize> TCupsSpooler::Resolutions(const QString& printer) {
+    return QueryCups(printer).resolutions;
+}
+
 bool TCupsSpooler::DefaultDeviceMode(const QString& printer, TDeviceMode& mode) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull()) return false;
@@ -366,6 +401,11 @@ bool TCupsSpooler::DefaultDeviceMode(const QString& printer, TDeviceMode& mode) 
             mode.Duplex = DMDUP_SIMPLEX;
             break;
         }
+    }
+    if (cups.defaultResolution.width() > 0) {
+        mode.Fields |= DM_PRINTQUALITY | DM_YRESOLUTION;
+        mode.PrintQuality = cups.defaultResolution.width();
+        mode.YResolution = cups.defaultResolution.height();
     }
     const qsizetype bin = tables.BinKeywords.indexOf(cups.defaultKeyword);
     if (bin >= 0) {

@@ -70,6 +70,7 @@ public:
     QList<int> BinNumbers(const QString& printer) override;
     bool SupportsDuplex(const QString& printer) override;
     bool SupportsColor(const QString& printer) override;
+    QList<QSize> Resolutions(const QString& printer) override;
     bool DefaultDeviceMode(const QString& printer, TDeviceMode& mode) override;
     std::unique_ptr<TDeviceContext> CreateDC(const QString& printer,
                                              const TDeviceMode* mode) override;

@@ -176,6 +176,11 @@ bool TFakeSpooler::SupportsColor(const QString& printer) {
     return found && found->Color;
 }
 
+QList<QSize> TFakeSpooler::Resolutions(const QString& printer) {
+    const TFakePrinter* found = FindPrinter(printer);
+    return found ? found->Resolutions : QList<QSize>();
+}
+
 bool TFakeSpooler::DefaultDeviceMode(const QString& printer, TDeviceMode& mode) {
     const TFakePrinter* found = FindPrinter(printer);
     if (!found || !found->HasDeviceMode) return false;

@@ -19,6 +19,7 @@ struct TFakePrinter {
     QList<int> BinNumbers;
     bool Duplex = false;
     bool Color = true;
+    QList<QSize> Resolutions;
     // The printer's defaults; false: the printer gives no device mode.
     bool HasDeviceMode = true;
     TDeviceMode DefaultMode;
@@ -59,6 +60,7 @@ public:
     QList<int> BinNumbers(const QString& printer) override;
     bool SupportsDuplex(const QString& printer) override;
     bool SupportsColor(const QString& printer) override;
+    QList<QSize> Resolutions(const QString& printer) override;
     bool DefaultDeviceMode(const QString& printer, TDeviceMode& mode) override;
     std::unique_ptr<TDeviceContext> CreateDC(const QString& printer,
                                              const TDeviceMode* mode) override;

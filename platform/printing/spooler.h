@@ -25,8 +25,10 @@ constexpr unsigned DM_PAPERLENGTH = 0x00000004;
 constexpr unsigned DM_PAPERWIDTH = 0x00000008;
 constexpr unsigned DM_COPIES = 0x00000100;
 constexpr unsigned DM_DEFAULTSOURCE = 0x00000200;
+constexpr unsigned DM_PRINTQUALITY = 0x00000400;
 constexpr unsigned DM_COLOR = 0x00000800;
 constexpr unsigned DM_DUPLEX = 0x00001000;
+constexpr unsigned DM_YRESOLUTION = 0x00002000;
 constexpr unsigned DM_COLLATE = 0x00008000;
 constexpr unsigned DM_FORMNAME = 0x00010000;
 
@@ -67,6 +69,9 @@ struct TDeviceMode {
     int DefaultSource = 0;
     int Color = DMCOLOR_COLOR;
     int Duplex = DMDUP_SIMPLEX;
+    // Dots per inch across and down.
+    int PrintQuality = 0;
+    int YResolution = 0;
     bool Collate = false;
     QString FormName;
 
@@ -167,6 +172,8 @@ public:
     virtual QList<int> BinNumbers(const QString& printer) = 0;
     virtual bool SupportsDuplex(const QString& printer) = 0;
     virtual bool SupportsColor(const QString& printer) = 0;
+    // The resolutions the printer offers, in dots per inch across and down.
+    virtual QList<QSize> Resolutions(const QString& printer) = 0;
 
     // The printer's own defaults as a device mode; false when the printer is unknown or
     // gives none.

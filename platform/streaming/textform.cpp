@@ -1,6 +1,8 @@
 #include "platform/streaming/textform.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/extended.h"
+#include "platform/core/format.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/cp1252.h"
 #include "platform/streaming/filer.h"
@@ -15,85 +17,26 @@ constexpr int kLineLength = 64;   // characters of a string per text line
 constexpr int kBytesPerLine = 32; // bytes of binary data per text line
 constexpr qsizetype kParserWindow = 4096;
 
-// Digits and decimal exponent of value rounded to `precision` significant digits.
-void Decompose(double value, int precision, QByteArray& digits, int& exponent, bool& negative) {
-    char buf[64];
-    auto r =
-        std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, precision - 1);
-    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-    negative = s.front() == '-';
-    if (negative) s.remove_prefix(1);
-    size_t e = s.find('e');
-    digits.clear();
-    for (char c : s.substr(0, e))
-        if (c != '.') digits += c;
-    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
-}
-
-QByteArray SpecialText(double value) {
-    if (std::isnan(value)) return "NAN";
-    return value > 0 ? "INF" : "-INF";
-}
-
-QByteArray General(double value, int precision) {
-    if (!std::isfinite(value)) return SpecialText(value);
-    if (value == 0) return "0";
-    QByteArray digits;
-    int e;
-    bool negative;
-    Decompose(value, precision, digits, e, negative);
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    QByteArray out = negative ? "-" : "";
-    if (e >= precision || e < -4) {
-        out += digits.left(1);
-        if (digits.size() > 1) out += '.' + digits.mid(1);
-        out += 'E';
-        out += QByteArray::number(e);
-    } else if (e >= 0) {
-        QByteArray intPart = digits.left(e + 1);
-        while (intPart.size() < e + 1)
-            intPart += '0';
-        out += intPart;
-        if (digits.size() > e + 1) out += '.' + digits.mid(e + 1);
-    } else {
-        out += "0." + QByteArray(-e - 1, '0') + digits;
-    }
-    return out;
-}
-
 } // namespace
 
 QByteArray FloatToTextGeneral(double value) {
-    return General(value, 15);
+    return FloatToStrF(value, ffGeneral, 15, 0, InvariantFormatSettings()).toLatin1();
+}
+
+QByteArray FloatToTextFixed(const unsigned char value[10]) {
+    const TFormatSettings& dot = InvariantFormatSettings();
+    QString text = ExtendedToStrF(value, ffFixed, 16, 18, dot);
+    // The largest values round up past the range at sixteen digits; fifteen read back.
+    unsigned char back[10];
+    if (text.endsWith(QLatin1String("E4932")) && !TryStrToExtended(text, back, dot))
+        text = ExtendedToStrF(value, ffFixed, 15, 18, dot);
+    return text.toLatin1();
 }
 
 QByteArray FloatToTextFixed(double value) {
-    constexpr int precision = 16;
-    constexpr int decimals = 18;
-    if (!std::isfinite(value)) return SpecialText(value);
-    if (value == 0) return "0." + QByteArray(decimals, '0');
-    QByteArray digits;
-    int e;
-    bool negative;
-    Decompose(value, precision, digits, e, negative);
-    if (e >= precision) return General(value, precision);
-    QByteArray out;
-    if (precision - 1 - e <= decimals) {
-        if (e >= 0)
-            out = digits.left(e + 1) + '.' + digits.mid(e + 1);
-        else
-            out = "0." + QByteArray(-e - 1, '0') + digits;
-        qsizetype have = out.size() - out.indexOf('.') - 1;
-        out += QByteArray(decimals - have, '0');
-        if (negative) out.prepend('-');
-    } else {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals);
-        out = QByteArray(buf, static_cast<qsizetype>(r.ptr - buf));
-        if (out.startsWith('-') && out.count('0') == out.size() - 2) out.remove(0, 1);
-    }
-    return out;
+    unsigned char extended[10];
+    DoubleToExtended(value, extended);
+    return FloatToTextFixed(extended);
 }
 
 // --- binary to text ----------------------------------------------------------------
@@ -240,9 +183,14 @@ void BinaryToText::ConvertValue(int level) {
     case vaInt64:
         out_ += QByteArray::number(static_cast<qlonglong>(reader_.ReadInt64()));
         return;
-    case vaExtended:
-        out_ += FloatToTextFixed(reader_.ReadFloat());
+    case vaExtended: {
+        // From the stored bytes: a double would lose the last eleven bits.
+        reader_.ReadValue();
+        unsigned char extended[10];
+        reader_.Read(extended, 10);
+        out_ += FloatToTextFixed(extended);
         return;
+    }
     case vaSingle:
         out_ += FloatToTextGeneral(static_cast<double>(reader_.ReadSingle())) + 's';
         return;
@@ -366,7 +314,11 @@ TParser::~TParser() {
 }
 
 void TParser::Error(const QString& message) const {
-    throw EParserError(QStringLiteral("%1 on line %2").arg(message).arg(tokenLine_));
+    Error(message, tokenLine_);
+}
+
+void TParser::Error(const QString& message, int line) const {
+    throw EParserError(QStringLiteral("%1 on line %2").arg(message).arg(line));
 }
 
 void TParser::CheckLineLength() {
@@ -506,6 +458,11 @@ std::int64_t TParser::TokenInt() const {
     return v;
 }
 
+void TParser::TokenExtended(unsigned char value[10]) const {
+    if (!TryStrToExtended(QString::fromLatin1(TokenString()), value, InvariantFormatSettings()))
+        Error(QStringLiteral("Number expected"));
+}
+
 double TParser::TokenFloat() const {
     QByteArray s = TokenString();
     double v = 0;
@@ -601,16 +558,25 @@ private:
 };
 
 void TextToBinary::ConvertHeader(bool isInherited, bool isInline) {
-    parser_.CheckToken(toSymbol);
-    QByteArray className = parser_.TokenString();
+    // A record's first byte from 0xF0 up is a prefix, so a longer class name could not be
+    // read back; an object name beyond a short string would be cut.
+    auto name = [this](qsizetype longest) {
+        parser_.CheckToken(toSymbol);
+        QByteArray text = parser_.TokenString();
+        if (text.size() > longest) parser_.Error(QStringLiteral("Identifier expected"));
+        return text;
+    };
+    QByteArray className = name(255);
     QByteArray objectName;
+    const int line = parser_.SourceLine();
     parser_.NextToken();
     if (parser_.Token() == ':') {
         parser_.NextToken();
-        parser_.CheckToken(toSymbol);
         objectName = className;
-        className = parser_.TokenString();
+        className = name(0xEF);
         parser_.NextToken();
+    } else if (className.size() > 0xEF) {
+        parser_.Error(QStringLiteral("Identifier expected"), line);
     }
     int flags = 0;
     int position = 0;
@@ -707,25 +673,31 @@ void TextToBinary::ConvertValue() {
         parser_.NextToken();
         return;
     case toFloat: {
-        double v = parser_.TokenFloat();
         switch (parser_.FloatType()) {
-        case 's':
+        case 's': {
+            const double v = parser_.TokenFloat();
             if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
                 parser_.Error(QStringLiteral("Number expected"));
             writer_.WriteSingle(static_cast<float>(v));
             break;
+        }
         case 'c': {
             // The text holds the amount times 10000, which is what a currency stores.
-            double raw = std::nearbyint(v);
+            const double raw = std::nearbyint(parser_.TokenFloat());
             if (!(std::fabs(raw) < 9.2e18)) parser_.Error(QStringLiteral("Number expected"));
             writer_.WriteCurrency(Currency::FromRaw(static_cast<std::int64_t>(raw)));
             break;
         }
         case 'd':
-            writer_.WriteDate(v);
+            writer_.WriteDate(parser_.TokenFloat());
             break;
-        default:
-            writer_.WriteFloat(v);
+        default: {
+            // Extended values reach far beyond a double: never through one.
+            unsigned char extended[10];
+            parser_.TokenExtended(extended);
+            writer_.WriteValue(vaExtended);
+            writer_.Write(extended, 10);
+        }
         }
         parser_.NextToken();
         return;
@@ -754,6 +726,11 @@ void TextToBinary::ConvertValue() {
         writer_.WriteListBegin();
         while (parser_.Token() != ')') {
             if (parser_.Token() == toEOF) parser_.CheckToken(')');
+            // Null is written as the byte that ends a list: as an element it would cut
+            // the list short and leave the rest unreadable.
+            if (parser_.Token() == toSymbol &&
+                qstricmp(parser_.TokenComponentIdent().constData(), "Null") == 0)
+                parser_.Error(QStringLiteral("Invalid property value"));
             ConvertValue();
         }
         parser_.NextToken();

@@ -37,6 +37,8 @@ public:
     QString TokenWideString() const { return wide_; }
     std::int64_t TokenInt() const;
     double TokenFloat() const;
+    // A plain float token as the 80-bit extended nearest its digits.
+    void TokenExtended(unsigned char value[10]) const;
     // 's', 'c', 'd' (lower case) or 0 for a plain float.
     char FloatType() const { return floatType_; }
     bool TokenSymbolIs(const char* symbol) const;
@@ -47,6 +49,8 @@ public:
     // At "{": the bytes up to "}", which becomes the current position.
     QByteArray HexToBinary();
     [[noreturn]] void Error(const QString& message) const;
+    // For a token already left behind.
+    [[noreturn]] void Error(const QString& message, int line) const;
 
 private:
     void SkipBlanks();
@@ -73,6 +77,8 @@ void ObjectBinaryToText(TStream& input, TStream& output);
 void ObjectTextToBinary(TStream& input, TStream& output);
 
 // The text form's numbers: extended in fixed notation with 18 decimals at 16 significant
-// digits; singles, currency and dates in general format with up to 15 digits.
+// digits, from the exact 80-bit value; singles, currency and dates in general format with
+// up to 15 digits. Decimal digits round half away from zero.
+QByteArray FloatToTextFixed(const unsigned char value[10]);
 QByteArray FloatToTextFixed(double value);
 QByteArray FloatToTextGeneral(double value);

@@ -260,6 +260,10 @@ TForm* TScreen::Forms(int index) const {
     return forms_[static_cast<size_t>(index)];
 }
 
+TComponent* TScreen::FormComponent(int index) const {
+    return Forms(index);
+}
+
 void TScreen::AddForm(TForm* form) {
     std::lock_guard guard(formsLock_);
     forms_.push_back(form);

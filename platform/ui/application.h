@@ -130,6 +130,8 @@ public:
     TForm* ActiveForm() const { return activeForm_; }
     int FormCount() const;
     TForm* Forms(int index) const;
+    // The same form as a component, for the layers that must not see the window class.
+    TComponent* FormComponent(int index) const;
 
     // Kept by the forms themselves.
     void AddForm(TForm* form);

@@ -187,3 +187,7 @@ void ShowMessage(const QString& text) {
     request.Buttons = TMsgDlgButtons{mbOK};
     TMessageService::Show(request);
 }
+
+RL_DEFINE_CLASS(TCommonDialog) {
+    b.Abstract();
+}

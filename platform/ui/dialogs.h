@@ -1,7 +1,8 @@
 #pragma once
-// Message boxes. Every box goes through one service whose handler tests replace, so no
-// test ever waits for a user.
+// Message boxes, and the base of the platform's common dialogs. Every box goes through one
+// service whose handler tests replace, so no test ever waits for a user.
 
+#include "platform/core/component.h"
 #include "platform/core/typeinfo.h"
 
 #include <QString>
@@ -66,3 +67,12 @@ void ShowMessage(const QString& text);
 QString ButtonCaption(TMsgDlgBtn button);
 // The modal result a button gives.
 int ButtonModalResult(TMsgDlgBtn button);
+
+// A dialog the platform shows modally when asked (font, file, printer choices).
+class TCommonDialog : public TComponent {
+    RL_CLASS(TCommonDialog, TComponent)
+public:
+    explicit TCommonDialog(TComponent* owner) : TComponent(owner) {}
+    // True when the user confirmed.
+    virtual bool Execute() = 0;
+};

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/events.h"
+#include "platform/ui/formtypes.h"
 
 #include <QString>
 #include <functional>
@@ -12,19 +13,6 @@
 
 class QWidget;
 class TFormWindow;
-
-using TModalResult = int;
-constexpr TModalResult mrNone = 0;
-constexpr TModalResult mrOk = 1;
-constexpr TModalResult mrCancel = 2;
-constexpr TModalResult mrAbort = 3;
-constexpr TModalResult mrRetry = 4;
-constexpr TModalResult mrIgnore = 5;
-constexpr TModalResult mrYes = 6;
-constexpr TModalResult mrNo = 7;
-constexpr TModalResult mrAll = 8;
-constexpr TModalResult mrNoToAll = 9;
-constexpr TModalResult mrYesToAll = 10;
 
 enum TPosition {
     poDesigned,
@@ -59,22 +47,6 @@ enum TFormStyle {
 };
 RL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
 
-enum TWindowState {
-    wsNormal,
-    wsMinimized,
-    wsMaximized
-};
-RL_ENUM_TYPE(TWindowState, "wsNormal", "wsMinimized", "wsMaximized");
-
-enum TCloseAction {
-    caNone,
-    caHide,
-    caFree,
-    caMinimize
-};
-
-using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
-using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
 // Focus leaves control; next is the control that gets it (nullptr when none does, as in
 // an exit forced before OK closes the dialog).
 using TControlExitHandler = std::function<void(QWidget* control, QWidget* next)>;

@@ -331,7 +331,7 @@ void TppCommunicator::SetName(const QString& name) {
     if ((state.Contains(csReading) || state.Contains(csLoading)) && !InDesignState(pppcPasting))
         return;
     if (inStep) SetUserName(GetDefaultUserName());
-    SendEventToSubscribers(this, 111, nullptr);
+    SendEventToSubscribers(this, ppevNameChange, nullptr);
 }
 
 void TppCommunicator::Loaded() {
@@ -348,14 +348,13 @@ void TppCommunicator::ChangeOwner(TComponent* newOwner) {
     QString oldUserName = userName_;
     if (!userName_.isEmpty() && FindUserNameInOwner(userName_, newOwner))
         userName_ = UniqueUserNameIn(newOwner, this);
-    try {
-        newOwner->InsertComponent(this);
-    } catch (...) {
-        // A name the new owner already holds: stay with the old owner rather than be lost.
+    // A name the new owner already holds: stay with the old owner rather than be lost.
+    auto stay = qScopeGuard([&] {
         userName_ = oldUserName;
         if (oldOwner) oldOwner->InsertComponent(this);
-        throw;
-    }
+    });
+    newOwner->InsertComponent(this);
+    stay.dismiss();
 }
 
 // --- pick list ---------------------------------------------------------------------------

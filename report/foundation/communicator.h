@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/lists.h"
+#include "report/foundation/eventids.h"
 
 #include <bitset>
 #include <cstdint>
@@ -14,30 +15,6 @@
 class IppDesigner;
 class TppCommunicator;
 class TraParamList;
-
-// Notify operations (second argument of TppCommunicator::Notify).
-constexpr int ppopRemove = 0;
-constexpr int ppopDataChange = 2;
-constexpr int ppopUserNameChange = 3;
-constexpr int ppopClear = 4;
-constexpr int ppopLanguageChange = 5;
-
-// Design-state flags.
-using TppDesignState = std::uint16_t;
-constexpr TppDesignState pppcDesigning = 1;
-constexpr TppDesignState pppcPreviewing = 2;
-constexpr TppDesignState pppcPrinting = 4;
-constexpr TppDesignState pppcShowData = 8;
-constexpr TppDesignState pppcWriting = 16;
-constexpr TppDesignState pppcPasting = 32;
-constexpr TppDesignState pppcBuildingControls = 64;
-constexpr TppDesignState pppcTemplateLoading = 128;
-constexpr TppDesignState pppcTemplateSaving = 256;
-constexpr TppDesignState pppcUpdating = 512;
-constexpr TppDesignState pppcCreatingByClick = 1024;
-
-// The code every designer message carries.
-constexpr int ppDesignerMessageCode = 5050;
 
 using TppEventMask = std::bitset<256>;
 

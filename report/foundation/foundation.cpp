@@ -1,12 +1,12 @@
 #include "report/foundation/foundation.h"
 
 #include "platform/core/classes.h"
-#include "report/foundation/componentdesigner.h"
+#include "report/foundation/designerregistry.h"
+#include "report/foundation/dialogforms.h"
 #include "report/foundation/inistorage.h"
 #include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/parameters.h"
-#include "report/foundation/ppforms.h"
 #include "report/foundation/relative.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/settings.h"
@@ -30,7 +30,7 @@ void ppFoundationShutdown() {
     ppPrintersShutdown();
     ppSettingsShutdown();
     ppFreeDesignerRegistrationList();
-    ppFormsShutdown();
+    ppFreeDialogFormRegistry();
     ppIniStorageShutdown();
     ppUnRegisterSharedServices();
     ppUnRegisterRTTI(TraTppParameterListRTTI::Class());

@@ -31,10 +31,9 @@ bool TppPageDef::IsEqual(const TppPageDef* other) const {
            mmMarginTop_ == other->mmMarginTop_ && mmMarginBottom_ == other->mmMarginBottom_;
 }
 
-QRect TppPageDef::GetPrintableRect() const {
-    // QRect's right and bottom are inclusive; the edges here are the page's.
-    return QRect(QPoint(mmMarginLeft_, mmMarginTop_),
-                 QPoint(mmWidth_ - mmMarginRight_, mmHeight_ - mmMarginBottom_));
+TRect TppPageDef::GetPrintableRect() const {
+    return Rect(mmMarginLeft_, mmMarginTop_, mmWidth_ - mmMarginRight_,
+                mmHeight_ - mmMarginBottom_);
 }
 
 namespace {

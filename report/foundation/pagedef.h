@@ -4,8 +4,7 @@
 // entry, each made once under one lock.
 
 #include "platform/core/persistent.h"
-
-#include <QRect>
+#include "platform/graphics/types.h"
 
 class TppPrinterList;
 class TppPrinterInfo;
@@ -19,9 +18,9 @@ public:
     void Assign(TPersistent* source) override;
     bool IsEqual(const TppPageDef* other) const;
 
-    // Left, top, right and bottom edges of the printable area; right and bottom are the
-    // page's less their margins.
-    QRect GetPrintableRect() const;
+    // The printable area: right and bottom are the page's less their margins, so Width()
+    // and Height() are the printable width and height.
+    TRect GetPrintableRect() const;
     int GetPrintableHeight() const { return mmHeight_ - mmMarginTop_ - mmMarginBottom_; }
     int GetPrintableWidth() const { return mmWidth_ - mmMarginLeft_ - mmMarginRight_; }
 

@@ -339,8 +339,10 @@ int TppPrinterList::IndexOf(const QString& name) const {
 }
 
 void TppPrinterList::Refresh() {
-    TCriticalSectionLock guard(lock_);
+    // Freed before the list's own lock: the shared printer's lock is always taken
+    // first, so taking it under ours would invert the order.
     ppFreeSharedPrinter();
+    TCriticalSectionLock guard(lock_);
 
     std::vector<TppPrinterInfo*> old;
     old.swap(entries_);

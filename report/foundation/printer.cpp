@@ -3,13 +3,17 @@
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printing/spooler.h"
+#include "platform/ui/application.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/papers.h"
+#include "report/foundation/printerproperties.h"
 #include "report/foundation/printersetup.h"
 #include "report/foundation/units.h"
 
 #include <QImage>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -67,7 +71,19 @@ TppPrinterCanvas::~TppPrinterCanvas() {
     ReleaseHandle();
 }
 
+void TppPrinterCanvas::Changing() {
+    inherited::Changing();
+    UpdateFont();
+}
+
+void TppPrinterCanvas::FontChanged() {
+    UpdateFont();
+}
+
 void TppPrinterCanvas::UpdateFont() {
+    // The rules change the font themselves.
+    if (updating_) return;
+    QScopedValueRollback guard(updating_, true);
     int x = 0;
     int y = 0;
     printer_->GetPixelsPerInch(x, y);
@@ -244,8 +260,23 @@ void TppCustomPrinter::SetDevMode(const TDeviceMode& mode) {
         ReleaseDC();
 }
 
+RL_DEFINE_FORM_CLASS(TppCustomPrinterPropertiesDialog, TppCustomForm::StaticClass())
+
 bool TppCustomPrinter::ShowPropertiesDialog() {
-    return false;
+    // The dialog belongs to a form the user works in; without one nothing is shown.
+    if (!Screen()->ActiveForm()) return false;
+    std::optional<TDeviceMode> mode = CopyDevMode();
+    if (!mode) return false;
+    auto* dialog = ppCreateDialog<TppCustomPrinterPropertiesDialog>(Application());
+    if (!dialog) return false;
+    const auto release = qScopeGuard([dialog] { dialog->FreeForm(); });
+    dialog->Printer = this;
+    dialog->DeviceMode = *mode;
+    dialog->InitDialog();
+    // Not under the printer's lock: the user may take a while.
+    if (dialog->ShowModal() != mrOk) return false;
+    SetDevMode(dialog->DeviceMode);
+    return true;
 }
 
 bool TppCustomPrinter::GetIsColor() {
@@ -281,19 +312,18 @@ void TppCustomPrinter::BeginDoc() {
     pageStarted_ = false;
     devModeChanged_ = false;
     ReleaseDC();
+    auto idle = qScopeGuard([this] {
+        ReleaseDC();
+        printing_ = false;
+    });
     try {
         if (!GetDC()) throw EPrinterError(QStringLiteral("the printer cannot be reached."));
         if (canvas_) canvas_->UpdateFont();
         dc_->StartDoc(documentName_);
     } catch (const EPrinterError& e) {
-        ReleaseDC();
-        printing_ = false;
         Fail(QStringLiteral("start the document"), e.Message());
-    } catch (...) {
-        ReleaseDC();
-        printing_ = false;
-        throw;
     }
+    idle.dismiss();
 }
 
 void TppCustomPrinter::NewPage() {
@@ -396,7 +426,10 @@ void TppPrinter::ApplySetup() {
     // The size of a custom paper travels in the paper width and length; there are no
     // forms to register here.
     if (custom) mode->FormName = QStringLiteral("Custom");
-    mode->Fields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DUPLEX;
+    // Colour and resolution are no setup's business: they stay as the printer's properties
+    // dialog left them.
+    mode->Fields = (mode->Fields & (DM_COLOR | DM_PRINTQUALITY | DM_YRESOLUTION)) | DM_ORIENTATION |
+                   DM_PAPERSIZE | DM_COPIES | DM_DUPLEX;
     // The printer device repeats pages itself.
     mode->Copies = 1;
     mode->Duplex = static_cast<int>(setup_->Duplex()) + 1;

@@ -21,7 +21,8 @@ class TppCustomPrinter;
 class QImage;
 
 // A canvas in the printer's resolution, for measuring text in printer pixels. Fonts follow
-// the printer's pixels per inch, and a printer without colour draws coloured fonts black.
+// the printer's pixels per inch, and a printer without colour draws coloured fonts black:
+// whenever the font changes and before every drawing operation.
 class TppPrinterCanvas : public TCanvas {
     RL_CLASS(TppPrinterCanvas, TCanvas)
 public:
@@ -29,9 +30,14 @@ public:
     ~TppPrinterCanvas() override;
     void UpdateFont();
 
+protected:
+    void Changing() override;
+    void FontChanged() override;
+
 private:
     TppCustomPrinter* printer_;
     std::unique_ptr<QImage> image_;
+    bool updating_ = false;
 };
 
 class TppCustomPrinter : public TObject {
@@ -61,7 +67,9 @@ public:
     TDeviceMode* GetDevMode();
     std::optional<TDeviceMode> CopyDevMode();
     void SetDevMode(const TDeviceMode& mode);
-    // There is no driver dialog here: always false.
+    // The form registered for TppCustomPrinterPropertiesDialog, over a copy of the device
+    // mode, while a form is active; true when the user confirmed and the printer took the
+    // choice. False without an active form, a device mode or a registered form.
     bool ShowPropertiesDialog();
     bool GetIsColor();
     void GetPageOffsets(int& left, int& top, int& right, int& bottom);

@@ -9,6 +9,8 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/units.h"
 
+#include <mutex>
+
 namespace {
 
 const QString kCustom = QStringLiteral("Custom");
@@ -490,8 +492,7 @@ void TppPrinterSetup::Assign(TPersistent* source) {
         return;
     }
     if (other == this) return;
-    TCriticalSectionLock guard(lock_);
-    TCriticalSectionLock otherGuard(other->lock_);
+    std::scoped_lock guard(lock_, other->lock_);
     collation_ = other->collation_;
     copies_ = other->copies_;
     documentName_ = other->documentName_;
@@ -507,35 +508,41 @@ void TppPrinterSetup::Assign(TPersistent* source) {
 }
 
 void TppPrinterSetup::AssignDevModeValues(TppPrinterSetup* source) {
-    Assign(source);
-    if (source && source != this) {
-        TCriticalSectionLock guard(lock_);
-        pendingPaperNumber_ = source->pendingPaperNumber_;
+    if (!source || source == this) {
+        Assign(source);
+        return;
     }
+    std::scoped_lock guard(lock_, source->lock_);
+    Assign(source);
+    pendingPaperNumber_ = source->pendingPaperNumber_;
 }
 
 bool TppPrinterSetup::IsEqual(const TppPrinterSetup* other) const {
     if (!other) return false;
-    TCriticalSectionLock guard(lock_);
+    if (other == this) return true;
+    std::scoped_lock guard(lock_, other->lock_);
     return GetPrinterDescription() == other->GetPrinterDescription() &&
-           binName_ == other->BinName() && collation_ == other->Collation() &&
-           copies_ == other->Copies() && documentName_ == other->DocumentName() &&
-           duplex_ == other->Duplex() && orientation_ == other->Orientation() &&
-           pageDef_->IsEqual(other->PageDef());
+           binName_ == other->binName_ && collation_ == other->collation_ &&
+           copies_ == other->copies_ && documentName_ == other->documentName_ &&
+           duplex_ == other->duplex_ && orientation_ == other->orientation_ &&
+           pageDef_->IsEqual(other->pageDef_);
 }
 
 bool TppPrinterSetup::IsPageEqual(const TppPrinterSetup* other) const {
     if (!other) return false;
-    TCriticalSectionLock guard(lock_);
-    TCriticalSectionLock otherGuard(other->lock_);
+    if (other == this) return true;
+    std::scoped_lock guard(lock_, other->lock_);
     return GetPrinterDescription() == other->GetPrinterDescription() &&
            orientation_ == other->orientation_ && paperName_ == other->paperName_;
 }
 
 void TppPrinterSetup::ConvertStreamedPaperSize() {
     TCriticalSectionLock guard(lock_);
-    pendingHeight_ = ppMMThousandthsToUnits(pageDef_->mmHeight(), units_, 1, nullptr);
-    pendingWidth_ = ppMMThousandthsToUnits(pageDef_->mmWidth(), units_, 0, nullptr);
+    // A size the old stream did not carry keeps the page's own.
+    if (pendingHeight_ > 0)
+        pageDef_->SetmmHeight(ppUnitsToMMThousandths(units_, 1, nullptr, pendingHeight_));
+    if (pendingWidth_ > 0)
+        pageDef_->SetmmWidth(ppUnitsToMMThousandths(units_, 0, nullptr, pendingWidth_));
 }
 
 // Stream extras

@@ -94,6 +94,8 @@ public:
     void AssignDevModeValues(TppPrinterSetup* source);
     bool IsEqual(const TppPrinterSetup* other) const;
     bool IsPageEqual(const TppPrinterSetup* other) const;
+    // Streams older than version 3000 carry the paper size as PaperWidth and PaperHeight in
+    // the report's units: the page takes them (in Units, set by the report first).
     void ConvertStreamedPaperSize();
     bool IsEventsActive() const;
     // Printer objects turn events off while they read or write the device mode.

@@ -6,7 +6,7 @@
 
 #include "platform/core/events.h"
 #include "platform/core/persistent.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/formtypes.h"
 #include "report/foundation/compressiontypes.h"
 #include "report/foundation/types.h"
 

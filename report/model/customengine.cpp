@@ -58,7 +58,7 @@ void TppCustomEngine::Notification(TComponent* component, TOperation operation) 
 }
 
 void TppCustomEngine::DoAfterSendPage() {
-    SendEventToSubscribers(this, ppePageSent, nullptr);
+    SendEventToSubscribers(this, ppevAfterSendPage, nullptr);
 }
 
 void TppCustomEngine::DoEndPage() {

@@ -107,7 +107,7 @@ public:
     TNotifyEvent ResetCacheHandler;
     TNotifyEvent SaveCacheHandler;
 
-    // Event 90 to the subscribers, after a page was sent on.
+    // ppevAfterSendPage to the subscribers, after a page was sent on.
     void DoAfterSendPage();
     void DoEndPage();
     void DoSendPage();

@@ -61,9 +61,9 @@ void TppCacheable::WriteCacheRecord(int aPageNo, const void* buffer) {
     if (TryWrite(offset, buffer)) return;
     // Only the manager that owns the failing stream acts on these (it knows its streams);
     // it updates CacheStream to the file that replaces the memory stream.
-    SendEventToSubscribers(this, ppeCacheWriteFailed, nullptr);
+    SendEventToSubscribers(this, ppevCacheWriteFailed, nullptr);
     if (cacheStream_ && TryWrite(offset, buffer)) return;
-    SendEventToSubscribers(this, ppeCacheWriteFailedAgain, nullptr);
+    SendEventToSubscribers(this, ppevCacheWriteFailedAgain, nullptr);
     // No manager raised: the record is lost all the same, so say so.
     throw EPrintError(ppGetLanguageText(284));
 }

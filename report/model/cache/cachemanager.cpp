@@ -51,8 +51,8 @@ RL_DEFINE_CLASS(TppCacheManager) {}
 TppCacheManager::TppCacheManager(TComponent* report)
     : TppCommunicator(report), report_(report), tempFolder_(ppGetTempPath()),
       memoryLimit_(kDefaultMemoryLimit) {
-    EventMask().set(ppeCacheWriteFailed);
-    EventMask().set(ppeCacheWriteFailedAgain);
+    EventMask().set(ppevCacheWriteFailed);
+    EventMask().set(ppevCacheWriteFailedAgain);
     if (IppCacheReport* r = CacheReport()) r->AddCacheManager(this);
 }
 
@@ -256,9 +256,9 @@ void TppCacheManager::EventNotify(TppCommunicator* sender, int eventID, TraParam
     // Every manager that holds the object hears the event; only the one whose stream failed
     // acts on it, so a manager already on files does not raise for another's failure.
     if (!OwnsStream(cacheable->CacheStream())) return;
-    if (eventID == ppeCacheWriteFailed)
+    if (eventID == ppevCacheWriteFailed)
         SwitchToFileCache();
-    else if (eventID == ppeCacheWriteFailedAgain)
+    else if (eventID == ppevCacheWriteFailedAgain)
         RaiseCacheError();
 }
 

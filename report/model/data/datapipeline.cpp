@@ -34,7 +34,7 @@ bool ppIsDataView(const TObject* obj) {
 
 TppDataPipeline::TppDataPipeline(TComponent* owner) : TppRelative(owner) {
     // A detail hears its master's record moves.
-    EventMask().set(ppeRecordPositionChange);
+    EventMask().set(ppevRecordPositionChange);
 }
 
 TppDataPipeline::~TppDataPipeline() = default;
@@ -63,29 +63,29 @@ void TppDataPipeline::Fire(const TNotifyEvent& handler, int eventID) {
 }
 
 void TppDataPipeline::DoAfterClose() {
-    Fire(afterClose_, ppeAfterClose);
+    Fire(afterClose_, ppevAfterClose);
 }
 void TppDataPipeline::DoAfterOpen() {
-    Fire(afterOpen_, ppeAfterOpen);
+    Fire(afterOpen_, ppevAfterOpen);
 }
 void TppDataPipeline::DoBeforeClose() {
-    Fire(beforeClose_, ppeBeforeClose);
+    Fire(beforeClose_, ppevBeforeClose);
 }
 void TppDataPipeline::DoBeforeOpen() {
-    Fire(beforeOpen_, ppeBeforeOpen);
+    Fire(beforeOpen_, ppevBeforeOpen);
 }
 void TppDataPipeline::DoOnTraversal() {
-    Fire(onTraversal_, ppeDataPipelineTraversal);
+    Fire(onTraversal_, ppevPipelineTraversal);
 }
 
 void TppDataPipeline::RecordPositionChanged() {
     // A linked pipeline keeps quiet while its link state is being reset.
     if (IsLinked() && !linkStateReady_) return;
-    Fire(onRecordPositionChange_, ppeRecordPositionChange);
+    Fire(onRecordPositionChange_, ppevRecordPositionChange);
 }
 
 void TppDataPipeline::MasterRecordPositionChanged() {
-    Fire(onMasterRecordPositionChange_, ppeMasterRecordPositionChange);
+    Fire(onMasterRecordPositionChange_, ppevMasterRecordPositionChange);
 }
 
 void TppDataPipeline::GotoFirstRecord() {
@@ -98,7 +98,7 @@ void TppDataPipeline::GotoLastRecord() {
 
 void TppDataPipeline::GotoBookmark(TppBookmark bookmark) {
     if (onGotoBookmark_) onGotoBookmark_(this, bookmark);
-    SendEventToSubscribers(this, ppeGotoBookmark, nullptr);
+    SendEventToSubscribers(this, ppevGotoBookmark, nullptr);
     RecordPositionChanged();
 }
 
@@ -151,7 +151,7 @@ void TppDataPipeline::DataChanged() {
         return;
     UpdateRecordState();
     ppNotifyAllLinks(this, this, ppopDataChange);
-    SendEventToSubscribers(this, ppeDataChange, nullptr);
+    SendEventToSubscribers(this, ppevDataChange, nullptr);
     if (onDataChange_) onDataChange_(this);
 }
 
@@ -289,7 +289,7 @@ void TppDataPipeline::ForgetDetail(TppCommunicator* detail) {
 
 void TppDataPipeline::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
     inherited::EventNotify(sender, eventID, params);
-    if (eventID == ppeRecordPositionChange && sender && sender == master_)
+    if (eventID == ppevRecordPositionChange && sender && sender == master_)
         MasterRecordPositionChanged();
 }
 

@@ -13,19 +13,19 @@ RL_DEFINE_CLASS(TraTppFieldRTTI) {}
 namespace {
 
 const TraEventName kPipelineEvents[] = {
-    {"AfterClose", ppeAfterClose},
-    {"AfterOpen", ppeAfterOpen},
-    {"BeforeClose", ppeBeforeClose},
-    {"BeforeOpen", ppeBeforeOpen},
-    {"OnRecordPositionChange", ppeRecordPositionChange},
-    {"OnMasterRecordPositionChange", ppeMasterRecordPositionChange},
-    {"OnTraversal", ppeDataPipelineTraversal},
-    {"OnGotoBookmark", ppeGotoBookmark},
-    {"OnDataChange", ppeDataChange},
-    {"OnFirst", ppeFirst},
-    {"OnNext", ppeNext},
-    {"OnPrior", ppePrior},
-    {"OnLast", ppeLast},
+    {"AfterClose", ppevAfterClose},
+    {"AfterOpen", ppevAfterOpen},
+    {"BeforeClose", ppevBeforeClose},
+    {"BeforeOpen", ppevBeforeOpen},
+    {"OnRecordPositionChange", ppevRecordPositionChange},
+    {"OnMasterRecordPositionChange", ppevMasterRecordPositionChange},
+    {"OnTraversal", ppevPipelineTraversal},
+    {"OnGotoBookmark", ppevGotoBookmark},
+    {"OnDataChange", ppevDataChange},
+    {"OnFirst", ppevFirst},
+    {"OnNext", ppevNext},
+    {"OnPrior", ppevPrior},
+    {"OnLast", ppevLast},
 };
 
 struct PropEntry {

@@ -1,7 +1,6 @@
 #include "report/model/data/pipelinelist.h"
 
 #include "platform/ui/application.h"
-#include "platform/ui/forms.h"
 #include "report/foundation/utils.h"
 #include "report/model/data/datapipeline.h"
 
@@ -26,7 +25,7 @@ void TppDataPipelineList::Refresh() {
     if (!ppIsMainThreadContext()) return;
     TScreen* screen = Screen();
     for (int i = 0; i < screen->FormCount(); ++i) {
-        TComponent* form = screen->Forms(i);
+        TComponent* form = screen->FormComponent(i);
         if (form && form != home) AddPipelinesOf(form);
     }
 }

@@ -158,7 +158,7 @@ void TppDataPipeline::First() {
     } else if (!HasRecordState(rsNoRecords)) {
         recordState_.Include(HasDetailData() ? rsFirstRecord : rsNoRecords);
     }
-    Fire(onFirst_, ppeFirst);
+    Fire(onFirst_, ppevFirst);
 }
 
 void TppDataPipeline::Next() {
@@ -179,7 +179,7 @@ void TppDataPipeline::Next() {
     }
     SkipForward();
     UpdateRecordState();
-    Fire(onNext_, ppeNext);
+    Fire(onNext_, ppevNext);
 }
 
 void TppDataPipeline::Prior() {
@@ -195,7 +195,7 @@ void TppDataPipeline::Prior() {
     }
     SkipBackward();
     UpdateRecordState();
-    Fire(onPrior_, ppePrior);
+    Fire(onPrior_, ppevPrior);
 }
 
 void TppDataPipeline::Last() {
@@ -225,7 +225,7 @@ void TppDataPipeline::Last() {
     }
     UpdateRecordState();
     recordState_.Include(rsLastRecord);
-    Fire(onLast_, ppeLast);
+    Fire(onLast_, ppevLast);
 }
 
 int TppDataPipeline::CompareWithRangeBookmark() {

@@ -113,7 +113,7 @@ void TppDevice::ReceivePage(TppPage* page) {
     params.AppendParam(QStringLiteral("Page"), daObjectInPlace, false, false, {},
                        TppPage::StaticClass());
     params.SetParamValueAddress(0, TraObjectInPlace{page});
-    SendEventToSubscribers(this, ppePageReceived, &params);
+    SendEventToSubscribers(this, ppevDeviceReceivePage, &params);
     if (awaitingPages_ && page->Final() && !page->Calculation())
         awaitingPages_ = !pageRequest_->IsLastRequestedPage(page);
 }

@@ -8,6 +8,7 @@
 #include "report/foundation/communicator.h"
 #include "report/foundation/types.h"
 
+class TCanvas;
 class TppCustomCancelDialog;
 class TppDrawCommand;
 class TppPage;
@@ -15,6 +16,7 @@ class TppPageRequest;
 class TppPublisher;
 class TppPrinter;
 class TStrings;
+struct TRect;
 
 using TppPageEvent = TEvent<void(TObject* Sender, TppPage* aPage)>;
 
@@ -116,6 +118,29 @@ public:
     virtual ~IppPrinterDevice() = default;
     // The device's printer; it follows the printer setup it is given.
     virtual TppPrinter* GetPrinter() = 0;
+};
+
+// What draw commands that paint themselves (bar codes, rich text) need of a device that
+// draws onto a canvas at its own resolution: the printer device implements it, and the
+// screen device through IppScreenDevice.
+class IppCanvasDevice {
+public:
+    virtual ~IppCanvasDevice() = default;
+    // The canvas of the page being drawn; its pixels per inch are the device's.
+    virtual TCanvas* GetCanvas() = 0;
+    // The command's rectangle in device pixels, recorded as its drawn rectangle
+    // (TppDrawCommand::GetDrawRect).
+    virtual void CalcDrawPosition(TppDrawCommand* command) = 0;
+    // The sides the command's border names, around rect (device pixels).
+    virtual void DrawBorder(TppDrawCommand* command, const TRect& rect) = 0;
+};
+
+// The screen device: its canvas is the viewer's page bitmap at the screen's pixels per
+// inch, and the page is shown zoomed.
+class IppScreenDevice : public IppCanvasDevice {
+public:
+    // 1 at 100 %.
+    virtual double HorizontalZoom() const = 0;
 };
 
 class IppFileDevice {

@@ -176,7 +176,7 @@ void TppPublisher::RequestPages() {
         return;
     }
     if (GenerateRequestHandler) GenerateRequestHandler(this, mergedRequest_);
-    SendEventToSubscribers(this, ppePagesPending, nullptr);
+    SendEventToSubscribers(this, ppevPagesRequested, nullptr);
 }
 
 // --- page cache ----------------------------------------------------------------------------------
@@ -302,7 +302,7 @@ void TppPublisher::ReceivePage(TppPage* page) {
     params.AppendParam(QStringLiteral("Page"), daObjectInPlace, false, false, {},
                        TppPage::StaticClass());
     params.SetParamValueAddress(0, TraObjectInPlace{page});
-    SendEventToSubscribers(this, ppePagePublished, &params);
+    SendEventToSubscribers(this, ppevPagePublished, &params);
 }
 
 void TppPublisher::Reset() {
@@ -312,7 +312,7 @@ void TppPublisher::Reset() {
     mergedRequest_->Clear();
     nextRequestReplaces_ = true;
     ClearPageCache();
-    SendEventToSubscribers(this, ppePublisherReset, nullptr);
+    SendEventToSubscribers(this, ppevPublisherReset, nullptr);
 }
 
 void TppPublisher::ResetPageCache() {

@@ -39,7 +39,7 @@ public:
     void AddPageRequest(TppPageRequest* request);
     // Publishes a page: caches a copy of a final page, hands it to the waiting devices.
     void ReceivePage(TppPage* page);
-    // Completion state, request and page cache cleared; event 109.
+    // Completion state, request and page cache cleared; ppevPublisherReset.
     void Reset();
     // The same without touching the request and without the event.
     void ResetPageCache();

@@ -199,7 +199,7 @@ void TppDrawVariable::SetLookAhead(bool value) {
     if (value) {
         if (!listener_) listener_ = NewObject<TppCommunicator>(nullptr);
         TppEventMask mask;
-        mask.set(ppeLookAheadValue);
+        mask.set(ppevLookAheadValue);
         listener_->SetEventMask(mask);
         listener_->SetOnEventNotify(TppEventNotifyEvent(this, &TppDrawVariable::ListenerEvent));
     } else {
@@ -208,7 +208,7 @@ void TppDrawVariable::SetLookAhead(bool value) {
 }
 
 void TppDrawVariable::ListenerEvent(TObject*, TppCommunicator*, int eventID, TraParamList* params) {
-    if (eventID != ppeLookAheadValue || !params) return;
+    if (eventID != ppevLookAheadValue || !params) return;
     auto read = [params](const char* name) {
         TraValue value;
         int index = params->IndexOf(QLatin1String(name));

@@ -120,7 +120,7 @@ private:
     int layoutWidth_ = 0;
 };
 
-// A text whose value may arrive later: with look-ahead on, a listener hears event 67 from
+// A text whose value may arrive later: with look-ahead on, a listener hears ppevLookAheadValue from
 // the look-ahead list and takes each value of its key with a higher traversal count.
 class TppDrawVariable : public TppDrawText {
     RL_CLASS(TppDrawVariable, TppDrawText)

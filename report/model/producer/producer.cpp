@@ -227,41 +227,41 @@ void TppProducer::DoAfterPrint() {
 }
 
 void TppProducer::DoOnCancel() {
-    Fire(OnCancel, ppeCancel);
+    Fire(OnCancel, ppevCancel);
 }
 
 void TppProducer::DoOnCancelDialogCreate() {
-    Fire(OnCancelDialogCreate, ppeCancelDialogCreate);
+    Fire(OnCancelDialogCreate, ppevCancelDialogCreate);
 }
 
 void TppProducer::DoOnCancelDialogClose() {
-    Fire(OnCancelDialogClose, ppeCancelDialogClose);
+    Fire(OnCancelDialogClose, ppevCancelDialogClose);
 }
 
 void TppProducer::DoOnPageRequest(TppPageRequest* pageRequest) {
     if (OnPageRequest) OnPageRequest(this, pageRequest);
-    SendEvent(ppePageRequest);
+    SendEvent(ppevPageRequest);
 }
 
 void TppProducer::DoOnAssignPreviewFormSettings() {
-    Fire(OnAssignPreviewFormSettings, ppeAssignPreviewFormSettings);
+    Fire(OnAssignPreviewFormSettings, ppevAssignPreviewFormSettings);
 }
 
 void TppProducer::DoOnPreviewFormCreate() {
-    Fire(OnPreviewFormCreate, ppePreviewFormCreate);
+    Fire(OnPreviewFormCreate, ppevPreviewFormCreate);
 }
 
 void TppProducer::DoOnPreviewFormClose() {
     if (printing_) Cancel();
-    Fire(OnPreviewFormClose, ppePreviewFormClose);
+    Fire(OnPreviewFormClose, ppevPreviewFormClose);
 }
 
 void TppProducer::DoOnPrintDialogCreate() {
-    Fire(OnPrintDialogCreate, ppePrintDialogCreate);
+    Fire(OnPrintDialogCreate, ppevPrintDialogCreate);
 }
 
 void TppProducer::DoOnPrintDialogClose() {
-    Fire(OnPrintDialogClose, ppePrintDialogClose);
+    Fire(OnPrintDialogClose, ppevPrintDialogClose);
 }
 
 void TppProducer::DoOnPrintingComplete() {
@@ -277,7 +277,7 @@ void TppProducer::DoOnSaveText(TObject* sender, QString& text) {
     TraParamList params;
     params.AppendParam(QStringLiteral("Text"), daString, true);
     params.SetParamValueAddress(0, &text);
-    SendEventToSubscribers(this, ppeSaveText, &params);
+    SendEventToSubscribers(this, ppevSaveText, &params);
 }
 
 void TppProducer::AssignOnSaveTextByName(const QString& methodName) {
@@ -287,21 +287,21 @@ void TppProducer::AssignOnSaveTextByName(const QString& methodName) {
 void TppProducer::StartPrinting() {
     if (printingEvents_) return;
     printingEvents_ = true;
-    SendEvent(ppePrintingStarted);
+    SendEvent(ppevBeforePrint);
 }
 
 void TppProducer::EndPrinting() {
     if (!printingEvents_) return;
     printingEvents_ = false;
-    SendEvent(ppePrintingEnded);
+    SendEvent(ppevAfterPrint);
 }
 
 void TppProducer::SendEvent70() {
-    SendEvent(ppeProducerEvent70);
+    SendEvent(ppevProducer70);
 }
 
 void TppProducer::SendEvent71() {
-    SendEvent(ppeProducerEvent71);
+    SendEvent(ppevProducer71);
 }
 
 // --- jobs -----------------------------------------------------------------------------------

@@ -1,21 +1,22 @@
 // Every use the producer makes of its dialog forms: the preview form, the print dialog and
 // the cancel dialog, each made from the form class registered for its abstract class.
 // What these rely on of the abstract classes: the report and language (SetReport,
-// SetLanguageIndex); the close, destroy and callback hooks (OnClose, OnDestroyHook,
-// OnCallback) and OnShow; ShowModal, Show, Close, ModalResult; the previewer's GetViewer
-// and InitPreview; the print dialog's fields, page request, background settings and
-// InitDialog; the cancel dialog's AllowPrintCancel, OnStartTimer and ShowModalWithTimer.
+// SetLanguageIndex); the show, close, destroy and callback hooks (OnShowHook, OnCloseHook,
+// OnDestroyHook, OnCallback); ShowModal, Show, Close, Modal, ModalResult; the previewer's
+// GetViewer and InitPreview; the print dialog's fields, page request, background settings
+// and InitDialog; the cancel dialog's AllowPrintCancel, OnStartTimer and ShowModalWithTimer.
 #include "report/model/producer/producer.h"
 
 #include "platform/ui/application.h"
+#include "report/foundation/dialogforms.h"
 #include "report/foundation/errors.h"
-#include "report/foundation/ppforms.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/settings.h"
 #include "report/model/devices/device.h"
 #include "report/model/pages/pagerequest.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 namespace {
 
@@ -24,18 +25,17 @@ const QString kScreen = QStringLiteral("Screen");
 // A form of the class registered for the abstract dialog class; a program that registered
 // none cannot print, and says so.
 template <class T> T* NewDialogForm(TComponent* owner) {
-    TClass cls = ppFindDialogForm(T::StaticClass());
-    if (!cls)
-        throw EPrintError(QStringLiteral("No dialog form is registered for %1.")
-                              .arg(T::StaticClass()->ClassName()));
-    TObject* made = cls->Create(owner);
-    auto* form = dynamic_cast<T*>(made);
-    if (!form) {
-        made->Free();
-        throw EPrintError(QStringLiteral("The form registered for %1 is not one.")
-                              .arg(T::StaticClass()->ClassName()));
-    }
-    return form;
+    if (T* form = ppCreateDialog<T>(owner)) return form;
+    throw EPrintError(
+        QStringLiteral("No dialog form is registered for %1.").arg(T::StaticClass()->ClassName()));
+}
+
+template <class T> void FreeForm(T*& form) {
+    if (T* f = std::exchange(form, nullptr)) f->FreeForm();
+}
+
+bool IsForm(TComponent* component, TppCustomForm* form) {
+    return form && component == form->FormComponent();
 }
 
 } // namespace
@@ -45,8 +45,8 @@ template <class T> T* NewDialogForm(TComponent* owner) {
 void TppProducer::CreatePreviewForm() {
     auto* form = NewDialogForm<TppCustomPreviewer>(this);
     previewForm_ = form;
-    form->OnClose = TCloseEvent::FromFunction(
-        [this](TObject*, TCloseAction&) {
+    form->OnCloseHook = TNotifyEvent::FromFunction(
+        [this](TObject*) {
             producing_ = false;
             DoAfterPrint();
             DoOnPreviewFormClose();
@@ -87,7 +87,7 @@ void TppProducer::ShowPreviewForm() {
         PrintJob();
         return;
     }
-    form->OnShow = TNotifyEvent::FromFunction(
+    form->OnShowHook = TNotifyEvent::FromFunction(
         [this](TObject*) {
             if (deviceType_ == kScreen) PrintJob();
         },
@@ -103,10 +103,7 @@ void TppProducer::ShowPreviewForm() {
 }
 
 void TppProducer::FreePreviewForm() {
-    if (TppCustomPreviewer* form = previewForm_) {
-        previewForm_ = nullptr;
-        form->Free();
-    }
+    FreeForm(previewForm_);
 }
 
 // --- print dialog -----------------------------------------------------------------------------
@@ -114,7 +111,7 @@ void TppProducer::FreePreviewForm() {
 void TppProducer::CreatePrintDialog() {
     auto* dialog = NewDialogForm<TppCustomPrintDialog>(Application());
     printDialog_ = dialog;
-    dialog->FreeNotification(this);
+    dialog->FormComponent()->FreeNotification(this);
     dialog->SetReport(this);
     dialog->SetLanguageIndex(TppLanguageType(languageIndex_));
     dialog->Designing = Owner() && Owner()->IsDesigning();
@@ -151,7 +148,7 @@ bool TppProducer::RunPrintDialog() {
 }
 
 void TppProducer::FreePrintDialog() {
-    FreeAndNil(printDialog_);
+    FreeForm(printDialog_);
     FreeAndNil(dialogRequest_);
 }
 
@@ -160,7 +157,7 @@ void TppProducer::FreePrintDialog() {
 void TppProducer::CreateCancelDialog(TppDevice* printingDevice) {
     auto* dialog = NewDialogForm<TppCustomCancelDialog>(Application());
     cancelDialog_ = dialog;
-    dialog->FreeNotification(this);
+    dialog->FormComponent()->FreeNotification(this);
     dialog->SetReport(this);
     dialog->SetLanguageIndex(TppLanguageType(languageIndex_));
     dialog->AllowPrintCancel = true;
@@ -170,8 +167,8 @@ void TppProducer::CreateCancelDialog(TppDevice* printingDevice) {
             DoOnCancel();
         },
         this);
-    dialog->OnClose = TCloseEvent::FromFunction(
-        [this](TObject*, TCloseAction&) {
+    dialog->OnCloseHook = TNotifyEvent::FromFunction(
+        [this](TObject*) {
             DoOnCancelDialogClose();
             if (TppDevice* device = fileDevice_ ? fileDevice_ : printerDevice_)
                 device->SetCancelDialog(nullptr);
@@ -217,11 +214,11 @@ void TppProducer::ReleaseCancelDialog() {
     if (!cancelDialog_) return;
     for (TppDevice* device : {printerDevice_, fileDevice_})
         if (device && device->CancelDialog() == cancelDialog_) device->SetCancelDialog(nullptr);
-    FreeAndNil(cancelDialog_);
+    FreeForm(cancelDialog_);
 }
 
 void TppProducer::FormFreed(TComponent* component) {
-    if (component == previewForm_) previewForm_ = nullptr;
-    if (component == printDialog_) printDialog_ = nullptr;
-    if (component == cancelDialog_) cancelDialog_ = nullptr;
+    if (IsForm(component, previewForm_)) previewForm_ = nullptr;
+    if (IsForm(component, printDialog_)) printDialog_ = nullptr;
+    if (IsForm(component, cancelDialog_)) cancelDialog_ = nullptr;
 }

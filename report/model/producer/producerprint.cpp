@@ -177,7 +177,7 @@ void TppProducer::FinishPrint() {
     printChoice_ = TPrintChoice();
     producing_ = false;
     printerSetupChanged_ = false;
-    SendEvent(ppePrintJobCleanUp);
+    SendEvent(ppevPrintJobFinished);
 }
 
 TppPrinter* TppProducer::GetPrinter() {

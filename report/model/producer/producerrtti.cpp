@@ -2,9 +2,9 @@
 
 #include "platform/core/classes.h"
 #include "platform/graphics/graphic.h"
+#include "report/foundation/dialogforms.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
-#include "report/foundation/ppforms.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
 #include "report/foundation/settings.h"
@@ -54,6 +54,11 @@ template <class V> TSetter Setter(void (TppProducer::*set)(V)) {
     };
 }
 
+// A dialog goes by name as the component that is the form.
+TraValue FormValue(TppCustomForm* form) {
+    return TraValue(static_cast<TObject*>(form ? form->FormComponent() : nullptr));
+}
+
 TClass DeviceClassNamed(const char* name) {
     TClass cls = GetClass(QString::fromLatin1(name));
     return cls ? cls : TppDevice::StaticClass();
@@ -69,8 +74,7 @@ const std::vector<TEntry>& Entries() {
          Setter(&P::SetAllowPrintToFile)},
         {"ArchiveFileName", daString, false, [](P* p) { return TraValue(p->ArchiveFileName()); },
          Setter(&P::SetArchiveFileName)},
-        {"CancelDialog", daClass, true,
-         [](P* p) { return TraValue(static_cast<TObject*>(p->CancelDialog())); }, nullptr,
+        {"CancelDialog", daClass, true, [](P* p) { return FormValue(p->CancelDialog()); }, nullptr,
          &TppCustomCancelDialog::StaticClass},
         {"Converted", daBoolean, true, [](P* p) { return TraValue(p->Converted()); }, nullptr},
         {"ConvertedFromPre40", daBoolean, true,
@@ -96,8 +100,7 @@ const std::vector<TEntry>& Entries() {
          [](P* p) { return TraValue(p->ModalCancelDialog()); }, Setter(&P::SetModalCancelDialog)},
         {"ModalPreview", daBoolean, false, [](P* p) { return TraValue(p->ModalPreview()); },
          Setter(&P::SetModalPreview)},
-        {"PreviewForm", daClass, true,
-         [](P* p) { return TraValue(static_cast<TObject*>(p->PreviewForm())); }, nullptr,
+        {"PreviewForm", daClass, true, [](P* p) { return FormValue(p->PreviewForm()); }, nullptr,
          &TppCustomPreviewer::StaticClass},
         {"PreviewFormSettings", daClass, true,
          [](P* p) { return TraValue(static_cast<TObject*>(p->PreviewFormSettings())); },
@@ -108,8 +111,7 @@ const std::vector<TEntry>& Entries() {
         {"Printer", daClass, true,
          [](P* p) { return TraValue(static_cast<TObject*>(p->GetPrinter())); }, nullptr,
          &TppPrinter::StaticClass},
-        {"PrintDialog", daClass, true,
-         [](P* p) { return TraValue(static_cast<TObject*>(p->PrintDialog())); }, nullptr,
+        {"PrintDialog", daClass, true, [](P* p) { return FormValue(p->PrintDialog()); }, nullptr,
          &TppCustomPrintDialog::StaticClass},
         {"Printing", daBoolean, true, [](P* p) { return TraValue(p->Printing()); }, nullptr},
         {"Producing", daBoolean, true, [](P* p) { return TraValue(p->Producing()); }, nullptr},
@@ -148,18 +150,18 @@ const TEntry* FindEntry(const QString& name) {
 }
 
 const TraEventName kEvents[] = {
-    {"AfterPrint", ppePrintingEnded},
-    {"BeforePrint", ppePrintingStarted},
-    {"OnCancel", ppeCancel},
-    {"OnCancelDialogCreate", ppeCancelDialogCreate},
-    {"OnCancelDialogClose", ppeCancelDialogClose},
-    {"OnAssignPreviewFormSettings", ppeAssignPreviewFormSettings},
-    {"OnPageRequest", ppePageRequest},
-    {"OnPreviewFormCreate", ppePreviewFormCreate},
-    {"OnPreviewFormClose", ppePreviewFormClose},
-    {"OnPrintDialogCreate", ppePrintDialogCreate},
-    {"OnPrintDialogClose", ppePrintDialogClose},
-    {"OnSaveText", ppeSaveText},
+    {"AfterPrint", ppevAfterPrint},
+    {"BeforePrint", ppevBeforePrint},
+    {"OnCancel", ppevCancel},
+    {"OnCancelDialogCreate", ppevCancelDialogCreate},
+    {"OnCancelDialogClose", ppevCancelDialogClose},
+    {"OnAssignPreviewFormSettings", ppevAssignPreviewFormSettings},
+    {"OnPageRequest", ppevPageRequest},
+    {"OnPreviewFormCreate", ppevPreviewFormCreate},
+    {"OnPreviewFormClose", ppevPreviewFormClose},
+    {"OnPrintDialogCreate", ppevPrintDialogCreate},
+    {"OnPrintDialogClose", ppevPrintDialogClose},
+    {"OnSaveText", ppevSaveText},
 };
 
 } // namespace
@@ -171,7 +173,7 @@ TClass TraTppProducerRTTI::DescribedClass() const {
 bool TraTppProducerRTTI::GetPropDescription(TClass cls, const QString& name,
                                             TraPropDescription& desc) const {
     if (const TraEventName* e = raFindByName(kEvents, name)) {
-        InitEventRec(desc, QString::fromLatin1(e->Name), e->EventID, e->EventID == ppeSaveText);
+        InitEventRec(desc, QString::fromLatin1(e->Name), e->EventID, e->EventID == ppevSaveText);
         return true;
     }
     if (raSameName(name, "Cancel")) {

@@ -78,7 +78,7 @@ RL_DEFINE_CLASS(TppCustomReport) {
 TppCustomReport::TppCustomReport(TComponent* owner)
     : TppProducer(owner), storedColumnPositions_(new TStringList),
       workingColumnPositions_(new TStringList) {
-    EventMask().set(ppeReport73);
+    EventMask().set(ppevReport73);
     workingColumnPositions_->SetOnChange(
         TNotifyEvent(this, &TppCustomReport::ColumnPositionsChanged));
     template_ = dynamic_cast<TppCustomTemplate*>(ppReportTemplateClass()->Create(this));
@@ -165,7 +165,7 @@ void TppCustomReport::AddBand(TppBand* band) {
     bands_.push_back(band);
     if (Owner() && band->Owner() != Owner()) band->ChangeOwner(Owner());
     SortBands();
-    SendEventToSubscribers(band, ppeBandAdded, nullptr);
+    SendEventToSubscribers(band, ppevBandAdded, nullptr);
     Reset();
 }
 
@@ -174,7 +174,7 @@ void TppCustomReport::RemoveBand(TppBand* band) {
     if (index < 0) return;
     bands_.erase(bands_.begin() + index);
     SortBands();
-    SendEventToSubscribers(band, ppeBandRemoved, nullptr);
+    SendEventToSubscribers(band, ppevBandRemoved, nullptr);
     Reset();
 }
 
@@ -398,7 +398,7 @@ void TppCustomReport::Notify(TppCommunicator* communicator, int operation) {
 
 void TppCustomReport::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
     inherited::EventNotify(sender, eventID, params);
-    if (eventID != ppeReport73 || !sender || sender != dataPipeline_) return;
+    if (eventID != ppevReport73 || !sender || sender != dataPipeline_) return;
     TppCustomReport* main = GetMainReport();
     if (!main || !main->Printing()) DumpCaches();
 }

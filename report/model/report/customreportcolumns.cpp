@@ -4,7 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/formtypes.h"
 #include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/printer.h"

@@ -87,7 +87,7 @@ void TppCustomReport::EndGeneration() {
 }
 
 void TppCustomReport::EndPageHandler(TObject*) {
-    Fire(OnEndPage, ppeEndPage);
+    Fire(OnEndPage, ppevEndPage);
     // Generation ends after the page that reached the limit.
     if (engine_ && pageLimit_ > 0 && engine_->AbsolutePageNo() >= pageLimit_) engine_->EndReport();
 }
@@ -98,35 +98,35 @@ void TppCustomReport::Fire(const TNotifyEvent& handler, int eventID) {
 }
 
 void TppCustomReport::SendGenerateStartNotify() {
-    SendEventToSubscribers(this, ppeGenerateStart, nullptr);
+    SendEventToSubscribers(this, ppevGenerationStart, nullptr);
 }
 
 void TppCustomReport::DoOnStartFirstPass() {
-    Fire(OnStartFirstPass, ppeStartFirstPass);
+    Fire(OnStartFirstPass, ppevStartFirstPass);
 }
 
 void TppCustomReport::DoOnEndFirstPass() {
-    Fire(OnEndFirstPass, ppeEndFirstPass);
+    Fire(OnEndFirstPass, ppevEndFirstPass);
 }
 
 void TppCustomReport::DoOnStartSecondPass() {
-    Fire(OnStartSecondPass, ppeStartSecondPass);
+    Fire(OnStartSecondPass, ppevStartSecondPass);
 }
 
 void TppCustomReport::DoOnEndSecondPass() {
-    Fire(OnEndSecondPass, ppeEndSecondPass);
+    Fire(OnEndSecondPass, ppevEndSecondPass);
 }
 
 void TppCustomReport::DoOnStartPage() {
-    Fire(OnStartPage, ppeStartPage);
+    Fire(OnStartPage, ppevStartPage);
 }
 
 void TppCustomReport::DoOnStartColumn() {
-    Fire(OnStartColumn, ppeStartColumn);
+    Fire(OnStartColumn, ppevStartColumn);
 }
 
 void TppCustomReport::DoOnEndColumn() {
-    Fire(OnEndColumn, ppeEndColumn);
+    Fire(OnEndColumn, ppevEndColumn);
 }
 
 void TppCustomReport::DoOnNoData(TObject* dialog, bool& showDialog, TObject* drawCommand,
@@ -140,7 +140,7 @@ void TppCustomReport::DoOnNoData(TObject* dialog, bool& showDialog, TObject* dra
     params->SetParamValueAddress(1, &showDialog);
     params->SetParamValueAddress(2, &commandArg);
     params->SetParamValueAddress(3, &addDrawCommand);
-    SendEventToSubscribers(this, ppeNoData, params.get());
+    SendEventToSubscribers(this, ppevNoData, params.get());
 }
 
 // --- the engine's state -------------------------------------------------------------------------

@@ -79,15 +79,15 @@ const TEntry* FindEntry(const QString& name) {
 }
 
 const TraEventName kEvents[] = {
-    {"OnEndColumn", ppeEndColumn},
-    {"OnEndFirstPass", ppeEndFirstPass},
-    {"OnEndPage", ppeEndPage},
-    {"OnEndSecondPass", ppeEndSecondPass},
-    {"OnNoData", ppeNoData},
-    {"OnStartColumn", ppeStartColumn},
-    {"OnStartFirstPass", ppeStartFirstPass},
-    {"OnStartPage", ppeStartPage},
-    {"OnStartSecondPass", ppeStartSecondPass},
+    {"OnEndColumn", ppevEndColumn},
+    {"OnEndFirstPass", ppevEndFirstPass},
+    {"OnEndPage", ppevEndPage},
+    {"OnEndSecondPass", ppevEndSecondPass},
+    {"OnNoData", ppevNoData},
+    {"OnStartColumn", ppevStartColumn},
+    {"OnStartFirstPass", ppevStartFirstPass},
+    {"OnStartPage", ppevStartPage},
+    {"OnStartSecondPass", ppevStartSecondPass},
 };
 
 const char* const kIndexed[] = {"Bands", "Groups"};
@@ -134,7 +134,7 @@ void TraTppCustomReportRTTI::GetEventList(TObject* obj, TraPropList* list) const
 bool TraTppCustomReportRTTI::GetPropDescription(TClass cls, const QString& name,
                                                 TraPropDescription& desc) const {
     if (const TraEventName* e = raFindByName(kEvents, name)) {
-        InitEventRec(desc, QLatin1String(e->Name), e->EventID, e->EventID == ppeNoData);
+        InitEventRec(desc, QLatin1String(e->Name), e->EventID, e->EventID == ppevNoData);
         return true;
     }
     for (const char* n : kIndexed) {

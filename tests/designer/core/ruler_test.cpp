@@ -9,16 +9,15 @@
 #include "report/foundation/papers.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
+#include "tests/support/reference_image.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -137,10 +136,6 @@ TEST_F(RulerTest, GuidesFollowTheMouseAndGoWhenTheRulerIsDrawnAnew) {
     ruler->Hide();
     ruler->MoveGuides(10, 0);
     EXPECT_EQ(ruler->Guide1(), -1);
-}
-
-QImage Grey(const QImage& image) {
-    return image.convertToFormat(QImage::Format_Grayscale8);
 }
 
 TEST_F(RulerTest, GuidesInvertWhatTheyCross) {
@@ -262,22 +257,7 @@ TEST_P(RulerRender, MatchesItsReferencePicture) {
     // The widget shows the same picture.
     EXPECT_EQ(Grey(ruler->Frame()), actual);
 
-    const QString reference = QStringLiteral(RL_TEST_DATA "/designer/%1.png").arg(c.Name);
-    if (qEnvironmentVariableIsSet("RL_UPDATE_REFERENCES")) actual.save(reference);
-    QImage expected(reference);
-    ASSERT_FALSE(expected.isNull()) << reference.toStdString();
-    expected = Grey(expected);
-    ASSERT_EQ(expected.size(), actual.size());
-    int off = 0;
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (std::abs(qGray(actual.pixel(x, y)) - qGray(expected.pixel(x, y))) > 40) ++off;
-    if (off > 0) {
-        const QString saved =
-            QDir::current().absoluteFilePath(QStringLiteral("%1.actual.png").arg(c.Name));
-        actual.save(saved);
-        ADD_FAILURE() << off << " pixels differ; the drawing is in " << saved.toStdString();
-    }
+    ExpectMatchesReference(actual, QStringLiteral("designer/%1.png").arg(c.Name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rulers, RulerRender, ::testing::ValuesIn(kRenders), [](const auto& info) {

@@ -67,8 +67,9 @@ TEST(Format, Specifiers) {
         {u"%s%s", {QLatin1String("lat"), QStringView(u"view")}, u"latview"},
         {u"%5.2f", {3.14159}, u" 3.14"},
         {u"%f", {2.0}, u"2.00"},
-        {u"%.1f", {0.25}, u"0.2"},   // exact binary tie: even
-        {u"%.2f", {0.375}, u"0.38"}, // exact binary tie: even
+        {u"%.1f", {0.25}, u"0.3"},     // exact binary tie: away from zero
+        {u"%.2f", {-0.125}, u"-0.13"}, // exact binary tie: away from zero
+        {u"%.2f", {2.675}, u"2.67"},   // 2.67499... in binary: no tie
         {u"%.0f", {-0.4}, u"0"},
         {u"%g", {0.1}, u"0.1"},
         {u"%g", {1234567.0}, u"1234567"},
@@ -80,12 +81,14 @@ TEST(Format, Specifiers) {
         {u"%.0n", {-1234.0}, u"-1,234"},
         {u"%m", {1234.5}, u"$1,234.50"},
         {u"%m", {-1234.5}, u"($1,234.50)"},
+        {u"%.0n", {2.5}, u"3"},       // exact binary tie: away from zero
+        {u"%.2m", {0.125}, u"$0.13"}, // exact binary tie: away from zero
         {u"%m", {Currency::FromRaw(12345678)}, u"$1,234.57"},
         {u"%.4f", {Currency::FromRaw(-5)}, u"-0.0005"},
         {u"100%%", {}, u"100%"},
         {u"%1:s %0:s %s", {"a", "b", "c"}, u"b a b"},
         {u"%*d|%-*d|", {4, 1, 3, 2}, u"   1|2  |"},
-        {u"%.*f", {1, 2.25}, u"2.2"},
+        {u"%.*f", {1, 2.25}, u"2.3"},
         {u"%s", {u""_qs}, u""},
         {u"no specifiers", {}, u"no specifiers"},
     };
@@ -102,7 +105,7 @@ TEST(Format, Specifiers) {
 TEST(Format, UsesTheSettingsSeparators) {
     const TFormatSettings de = De();
     EXPECT_EQ(Format(u"%n"_qs, {1234567.891}, de), u"1.234.567,89");
-    EXPECT_EQ(Format(u"%.1f"_qs, {1.25}, de), u"1,2");
+    EXPECT_EQ(Format(u"%.1f"_qs, {1.25}, de), u"1,3");
     EXPECT_EQ(Format(u"%m"_qs, {-5.0}, de), u"-5,00 EUR");
 }
 
@@ -222,25 +225,28 @@ TEST(FloatToStrF, FormsAndRounding) {
         {0.00123, ffExponent, 3, 0, u"1.23E-3"},
         {0.0, ffExponent, 4, 2, u"0.000E+00"},
         {-9.99, ffExponent, 2, 1, u"-1.0E+1"},
-        // Fixed: the exact binary value rounds half to even.
-        {0.125, ffFixed, 15, 2, u"0.12"},
+        // Fixed: the decimal digits of the exact binary value round half away from zero.
+        {0.125, ffFixed, 15, 2, u"0.13"},
         {0.375, ffFixed, 15, 2, u"0.38"},
-        {2.5, ffFixed, 15, 0, u"2"},
+        {2.5, ffFixed, 15, 0, u"3"},
+        {-2.5, ffFixed, 15, 0, u"-3"},
         {3.5, ffFixed, 15, 0, u"4"},
         {2.675, ffFixed, 15, 2, u"2.67"}, // 2.67499999... in binary
         {1234.5678, ffFixed, 15, 2, u"1234.57"},
         {1.23456, ffFixed, 3, 4, u"1.2300"},
         {-0.001, ffFixed, 15, 2, u"0.00"},
-        {0.5, ffFixed, 15, 0, u"0"},
+        {0.5, ffFixed, 15, 0, u"1"},
+        {0.25, ffFixed, 1, 2, u"0.30"}, // precision ends first
         {0.51, ffFixed, 15, 0, u"1"},
         {1e20, ffFixed, 15, 2, u"1E20"},
         // Number and currency.
         {1234567.891, ffNumber, 15, 2, u"1,234,567.89"},
-        {-1234.5, ffNumber, 15, 0, u"-1,234"},
+        {-1234.5, ffNumber, 15, 0, u"-1,235"},
         {999.9996, ffNumber, 15, 3, u"1,000.000"},
         {123, ffNumber, 15, 1, u"123.0"},
         {1234.5, ffCurrency, 15, 2, u"$1,234.50"},
         {0.0, ffCurrency, 15, 2, u"$0.00"},
+        {0.125, ffCurrency, 15, 2, u"$0.13"},
         // Not numbers.
         {std::numeric_limits<double>::quiet_NaN(), ffFixed, 15, 2, u"NAN"},
         {INFINITY, ffGeneral, 15, 0, u"INF"},

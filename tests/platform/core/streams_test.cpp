@@ -30,6 +30,10 @@ struct StreamKind {
     std::function<std::unique_ptr<TStream>(const QString& dir)> make;
 };
 
+void PrintTo(const StreamKind& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StreamContract : public testing::TestWithParam<StreamKind> {
 protected:
     std::unique_ptr<TStream> Make() { return GetParam().make(dir_.path()); }

@@ -2,6 +2,7 @@
 
 #include "platform/core/currency.h"
 #include "platform/core/datetime.h"
+#include "platform/core/decimal.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/extended.h"
 #include "platform/core/format.h"
@@ -9,11 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +123,112 @@ TEST(Extended, RoundsTheLongerMantissaHalfToEven) {
         EXPECT_EQ(Bits(got), Bits(c.expected)) << got << " expected " << c.expected;
     }
 }
+
+// The C library's long double is the 80-bit extended on x86, and its printf and strtold
+// convert exactly: an independent check of the decimal conversions.
+#if LDBL_MANT_DIG == 64
+namespace {
+
+long double AsLongDouble(const Bytes& bytes) {
+    long double value = 0;
+    std::memcpy(&value, bytes.data(), bytes.size());
+    return value;
+}
+
+Bytes FromLongDouble(long double value) {
+    Bytes bytes{};
+    std::memcpy(bytes.data(), &value, bytes.size());
+    return bytes;
+}
+
+// Every digit of the value (its exact expansion is shorter than 12000 significant digits),
+// without trailing zeros, and the power of ten of 0.digits.
+std::pair<std::string, int> CDigits(long double value) {
+    std::vector<char> buffer(12100);
+    char* text = buffer.data();
+    std::snprintf(text, buffer.size(), "%.12000Le", std::fabs(value));
+    std::string digits;
+    const char* p = text;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+    const int exponent = std::atoi(p + 1) + 1;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {digits, exponent};
+}
+
+} // namespace
+
+TEST(Extended, DecimalDigitsAgreeWithTheCLibrary) {
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 300; ++i) {
+        // Most near one, as stored numbers are; some anywhere in the range.
+        const bool denormal = i % 20 == 0;
+        const std::uint64_t mantissa =
+            denormal ? random() >> 1 : random() | (std::uint64_t{1} << 63);
+        const unsigned exponent = denormal    ? 0
+                                  : i % 4 > 0 ? 0x3FFF - 100 + static_cast<unsigned>(random() % 200)
+                                              : 1 + static_cast<unsigned>(random() % 0x7FFE);
+        const Bytes bytes = Extended(mantissa, exponent | (random() % 2 ? 0x8000u : 0u));
+        const long double value = AsLongDouble(bytes);
+        SCOPED_TRACE(testing::Message() << static_cast<double>(value) << " bits " << std::hex
+                                        << mantissa << " " << exponent);
+        TDecimal exact = ExtendedToDecimal(bytes.data());
+        Bytes back{};
+        ASSERT_TRUE(DecimalToExtended(exact, back.data()));
+        EXPECT_EQ(back, bytes);
+        if (mantissa == 0) continue;
+        EXPECT_EQ(std::make_pair(exact.Digits, exact.Exponent), CDigits(value));
+        // The short way to the leading digits, which formatting rounds from.
+        const TDecimal leading = ExtendedToLeadingDecimal(bytes.data());
+        auto first19 = [](std::string digits) {
+            digits.resize(std::min<std::size_t>(digits.size(), 19));
+            digits.erase(digits.find_last_not_of('0') + 1);
+            return digits;
+        };
+        EXPECT_EQ(first19(leading.Digits), first19(exact.Digits));
+        EXPECT_EQ(leading.Exponent, exact.Exponent);
+        EXPECT_EQ(leading.Negative, exact.Negative);
+        // Eighteen digits read back as the value nearest them.
+        RoundDecimal(exact, 18, 100000);
+        const std::string text =
+            (exact.Negative ? "-0." : "0.") + exact.Digits + "E" + std::to_string(exact.Exponent);
+        Bytes parsed{};
+        ASSERT_TRUE(DecimalToExtended(exact, parsed.data()));
+        EXPECT_EQ(parsed, FromLongDouble(std::strtold(text.c_str(), nullptr))) << text;
+    }
+}
+
+TEST(Extended, TextGivesTheNearestValueLikeTheCLibrary) {
+    std::mt19937_64 random(7);
+    std::vector<std::string> texts = {
+        "1.1", "0.1", "9730.31", "-2.5", "1e4932", "1.18973149535723176502e4932", "3.6e-4951",
+        "1.8e-4951", "1e-4960", "0.000000000000000000000001",
+        // Halfway between two values: the even one.
+        "18446744073709551617", "18446744073709551619", "-18446744073709551617"};
+    for (int i = 0; i < 500; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 40);
+        for (int d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        text += "e" + std::to_string(static_cast<int>(random() % 9900) - 4960);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const long double expected = std::strtold(text.c_str(), nullptr);
+        Bytes bytes{};
+        const bool ok =
+            TryStrToExtended(QString::fromStdString(text), bytes.data(), InvariantFormatSettings());
+        EXPECT_EQ(ok, !std::isinf(expected));
+        if (ok) {
+            EXPECT_EQ(bytes, FromLongDouble(expected));
+        }
+    }
+    Bytes bytes{};
+    EXPECT_FALSE(
+        TryStrToExtended(QStringLiteral("1.2.3"), bytes.data(), InvariantFormatSettings()));
+}
+#endif
 
 // Dates --------------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QThread>
@@ -133,6 +134,14 @@ TEST_F(CupsServer, ReportsPaperSourcesAndTwoSidedPrinting) {
     EXPECT_EQ(mode.DefaultSource, DMBIN_AUTO);
     EXPECT_TRUE(mode.Fields & DM_DUPLEX);
     EXPECT_EQ(mode.Duplex, DMDUP_SIMPLEX);
+
+    // The queue's description offers 150 to 2400 dots per inch, 300 by default.
+    const QList<QSize> resolutions = spooler_.Resolutions(trays);
+    EXPECT_TRUE(resolutions.contains(QSize(300, 300)));
+    EXPECT_TRUE(resolutions.contains(QSize(600, 600)));
+    EXPECT_TRUE(mode.Fields & DM_PRINTQUALITY);
+    EXPECT_EQ(mode.PrintQuality, 300);
+    EXPECT_EQ(mode.YResolution, 300);
 }
 
 TEST_F(CupsServer, DeviceModeReachesTheQueuesPrinter) {
@@ -159,6 +168,21 @@ TEST_F(CupsServer, DeviceModeReachesTheQueuesPrinter) {
         EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Legal);
         EXPECT_EQ(printer.copyCount(), 2);
     }
+
+    // A resolution goes to the job as the queue's option.
+    QPrinter printer(QPrinterInfo::printerInfo(trays), QPrinter::HighResolution);
+    TDeviceMode mode;
+    mode.Fields = DM_PRINTQUALITY | DM_YRESOLUTION;
+    mode.PrintQuality = 600;
+    mode.YResolution = 600;
+    ApplyDeviceMode(mode, printer);
+    EXPECT_EQ(printer.resolution(), 600);
+    const QStringList options = printer.printEngine()
+                                    ->property(QPrintEngine::PrintEnginePropertyKey(0xfe00))
+                                    .toStringList();
+    const qsizetype at = options.indexOf(QStringLiteral("printer-resolution"));
+    ASSERT_GE(at, 0) << options.join(u' ').toStdString();
+    EXPECT_EQ(options.value(at + 1), QStringLiteral("600x600dpi"));
 }
 
 } // namespace

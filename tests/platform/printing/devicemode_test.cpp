@@ -68,6 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 QPageLayout::Portrait, QPageSize::Letter, 1}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(DeviceModeApply, ResolutionOnlyWhenTheMaskNamesIt) {
+    auto printer = PdfPrinter();
+    const int before = printer->resolution();
+    TDeviceMode mode;
+    mode.PrintQuality = before == 600 ? 300 : 600;
+    ApplyDeviceMode(mode, *printer);
+    EXPECT_EQ(printer->resolution(), before);
+    mode.Fields = DM_PRINTQUALITY | DM_YRESOLUTION;
+    mode.YResolution = mode.PrintQuality;
+    ApplyDeviceMode(mode, *printer);
+    EXPECT_EQ(printer->resolution(), mode.PrintQuality);
+}
+
 TEST(DeviceModeApply, CustomPaperTakesTheLengthsInPortraitTerms) {
     auto printer = PdfPrinter();
     TDeviceMode mode = Mode(All | DM_PAPERWIDTH | DM_PAPERLENGTH, DMORIENT_LANDSCAPE, DMPAPER_USER,

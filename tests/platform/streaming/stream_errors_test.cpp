@@ -262,10 +262,16 @@ TEST_F(StreamErrors, TextErrorsNameTheLine) {
         {"object A: TSampleNode\r\n  5 = 5\r\nend\r\n", "Identifier expected on line 2"},
         {"object A: TSampleNode\r\n  Items = <thing end>\r\nend\r\n", "item expected on line 2"},
         {"object A: TSampleNode\r\n  Data = (1 2\r\n", "'')'' expected on line 3"},
+        {"object A: TSampleNode\r\n  Data = (\r\n    1\r\n    null\r\n    2)\r\nend\r\n",
+         "Invalid property value on line 4"},
         {"object A: TSampleNode\r\n  Caption = '" + QByteArray(5000, 'x') + "'\r\nend\r\n",
          "Line too long on line 2"},
         {"object A: TSampleNode\r\n  Data = " + QByteArray(1000, '(') + "\r\n",
          "Invalid property value on line 2"},
+        // Its length byte would read as a prefix.
+        {"object A: T" + QByteArray(239, 'x') + "\r\nend\r\n", "Identifier expected on line 1"},
+        {"object N" + QByteArray(255, 'x') + ": TSampleNode\r\nend\r\n",
+         "Identifier expected on line 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

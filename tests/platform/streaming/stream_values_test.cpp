@@ -267,7 +267,9 @@ TEST_F(StreamValues, TextNumbersUseAPointWhateverTheSettings) {
     holder->SetRatio(0.1);
     QByteArray text = BinaryToText(WriteBinary(holder.get()));
     EXPECT_TRUE(text.contains("Ratio = 0.100000000000000000\r\n")) << text.constData();
-    EXPECT_EQ(TextToBinary(text), WriteBinary(holder.get()));
+    // Read back as the extended nearest 0.1.
+    EXPECT_TRUE(TextToBinary(text).contains(
+        Bytes({5, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F})));
     EXPECT_EQ(FormatSettings().DecimalSeparator, u',');
     FormatSettings() = saved;
 }
@@ -323,6 +325,43 @@ TEST(FloatText, FixedAndGeneralForms) {
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToTextFixed(c.value), QByteArray(c.fixed)) << c.value;
         EXPECT_EQ(FloatToTextGeneral(c.value), QByteArray(c.general)) << c.value;
+    }
+}
+
+// Extended values in the text form come from and go to the 80-bit value itself, not a
+// double: a double would print 9730.309999999999 for the extended nearest 9730.31.
+TEST(FloatText, ExtendedValuesUseAllTheirBits) {
+    const struct {
+        const char* name;
+        QByteArray extended;
+        const char* text;
+        bool readsBack; // the text gives these bytes again
+    } cases[] = {
+        {"nearest 9730.31", Bytes({0x3D, 0x0A, 0xD7, 0xA3, 0x70, 0x3D, 0x09, 0x98, 0x0C, 0x40}),
+         "9730.310000000000000000", true},
+        {"one unit above", Bytes({0x3E, 0x0A, 0xD7, 0xA3, 0x70, 0x3D, 0x09, 0x98, 0x0C, 0x40}),
+         "9730.310000000000000000", false},
+        {"nearest 1.1", Bytes({0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x8C, 0xFF, 0x3F}),
+         "1.100000000000000000", true},
+        // 1234567890123456.5 exactly: the seventeenth digit rounds half away from zero.
+        {"tie", Bytes({0x00, 0x10, 0x58, 0x57, 0x91, 0xA7, 0x5A, 0x8C, 0x31, 0x40}),
+         "1234567890123457.000000000000000000", false},
+        // Sixteen digits would round past the largest value and not read back.
+        {"largest", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0x7F}),
+         "1.18973149535723E4932", false},
+        {"most negative", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF}),
+         "-1.18973149535723E4932", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray binary = "TPF0" + Str("TValueHolder") + Str("") + Str("Ratio") +
+                                  Bytes({5}) + c.extended + Bytes({0, 0});
+        const QByteArray text = BinaryToText(binary);
+        EXPECT_TRUE(text.contains(QByteArray("Ratio = ") + c.text + "\r\n")) << text.constData();
+        const QByteArray back = TextToBinary(text);
+        EXPECT_EQ(back == binary, c.readsBack);
+        // Whatever it read back as prints the same text again.
+        EXPECT_EQ(BinaryToText(back), text);
     }
 }
 

@@ -1,31 +1,171 @@
 #include "barcode_support.h"
 
-#include "report/components/barcode/barcodepattern.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/graphics.h"
+#include "report/components/barcode/drawbarcode.h"
+#include "report/foundation/borders.h"
+#include "report/model/draw/drawcommand.h"
+#include "tests/platform/ui/ui_test_support.h"
 
-#include <QPainter>
+#include <QTransform>
+#include <cmath>
 #include <zbar.h>
 
 using namespace zbar;
 
-QImage RenderBarCode(const QByteArray& pattern, int module, const QByteArray& addOn) {
-    const int quiet = 10 * module;
-    const int addOnAt = quiet + static_cast<int>(pattern.size()) + 9 * module;
-    const int width =
-        (addOn.isEmpty() ? quiet + static_cast<int>(pattern.size()) : addOnAt + addOn.size()) +
-        quiet;
-    const int height = 200;
-    QImage image(width, height, QImage::Format_Grayscale8);
-    image.setDotsPerMeterX(11811); // 300 pixels per inch
-    image.setDotsPerMeterY(11811);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const auto draw = [&](const QByteArray& columns, int left, int top) {
-        for (int i = 0; i < columns.size(); ++i)
-            if (columns[i] != '0') painter.fillRect(left + i, top, 1, height - 20 - top, Qt::black);
-    };
-    draw(pattern, quiet, 20);
-    draw(addOn, addOnAt, 40);
-    return image;
+RL_DEFINE_CLASS(TImagePrinterDevice) {}
+RL_DEFINE_CLASS(TImageScreenDevice) {}
+
+namespace {
+
+template <class Test> TRect Box(const QImage& image, const TRect& area, Test test) {
+    const TRect a = IntersectRect(area, TRect{0, 0, image.width(), image.height()});
+    TRect box{a.Right, a.Bottom, a.Left, a.Top};
+    for (int y = a.Top; y < a.Bottom; ++y)
+        for (int x = a.Left; x < a.Right; ++x)
+            if (test(image.pixel(x, y)))
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+    return box.IsEmpty() ? TRect{} : box;
+}
+
+} // namespace
+
+TRect DarkBox(const QImage& image, const TRect& area) {
+    return Box(image, area, [](QRgb p) { return qGray(p) < kDark; });
+}
+
+TRect InkBox(const QImage& image) {
+    return Box(image, TRect{0, 0, image.width(), image.height()},
+               [](QRgb p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+}
+
+int MMToPixels(int thousandths, double pixelsPerInch) {
+    return static_cast<int>(std::lround(thousandths / 25400.0 * pixelsPerInch));
+}
+
+TImagePage::TImagePage(int width, int height, int pixelsPerInch)
+    : image_(width, height, QImage::Format_RGB32),
+      canvas_(std::make_unique<TCanvas>(&image_, pixelsPerInch, pixelsPerInch)),
+      ppi_(pixelsPerInch) {
+    image_.fill(Qt::white);
+    canvas_->Font()->SetPixelsPerInch(pixelsPerInch);
+}
+
+TImagePage::~TImagePage() = default;
+
+QImage TImagePage::Image() {
+    canvas_->ReleaseHandle();
+    return image_;
+}
+
+namespace {
+
+QString BorderCall(const TRect& r) {
+    return QStringLiteral("border %1 %2 %3 %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
+
+TRect PixelRect(const TppDrawCommand* c, double ppi) {
+    return TRect{MMToPixels(c->Left(), ppi), MMToPixels(c->Top(), ppi),
+                 MMToPixels(c->Left() + c->Width(), ppi), MMToPixels(c->Top() + c->Height(), ppi)};
+}
+
+} // namespace
+
+TImagePrinterDevice::TImagePrinterDevice(int width, int height, int pixelsPerInch)
+    : TppDevice(nullptr), page(width, height, pixelsPerInch) {}
+
+void TImagePrinterDevice::CalcDrawPosition(TppDrawCommand* command) {
+    command->SetDrawRect(PixelRect(command, page.PixelsPerInch()));
+}
+
+void TImagePrinterDevice::DrawBorder(TppDrawCommand*, const TRect& rect) {
+    page.borders << BorderCall(rect);
+}
+
+TImageScreenDevice::TImageScreenDevice(int width, int height, double zoom)
+    : TppDevice(nullptr), page(width, height, ScreenPixelsPerInch()), zoom_(zoom) {}
+
+void TImageScreenDevice::CalcDrawPosition(TppDrawCommand* command) {
+    const TRect r = PixelRect(command, ScreenPixelsPerInch());
+    const auto zoomed = [&](int v) { return static_cast<int>(std::lround(v * zoom_)); };
+    command->SetDrawRect(TRect{zoomed(r.Left), zoomed(r.Top), zoomed(r.Right), zoomed(r.Bottom)});
+}
+
+void TImageScreenDevice::DrawBorder(TppDrawCommand*, const TRect& rect) {
+    page.borders << BorderCall(rect);
+}
+
+EncodedBarCode Encode(TppBarCodeSymbol symbol, int resolution) {
+    EncodedBarCode result;
+    const TppBarCodeEncoding data = TppBarCodeEncoder::EncodeData(symbol, resolution);
+    const TppBarCodeEncoding addOn = TppBarCodeEncoder::EncodeAddOn(symbol, resolution);
+    result.Symbol = symbol;
+    result.Pattern = data.Pattern;
+    result.AddOn = addOn.Pattern;
+    result.Error = data.Error.isEmpty() ? addOn.Error : data.Error;
+    return result;
+}
+
+int DefaultBarWidth(TppBarCodeType type) {
+    switch (type) {
+    case bcInt2of5:
+        return 381;
+    case bcPostnet:
+        return 508;
+    case bcFIM:
+        return 787;
+    case bcUPC_A:
+    case bcUPC_E:
+    case bcEAN_13:
+    case bcEAN_8:
+        return 330;
+    default:
+        return 254;
+    }
+}
+
+TppDrawBarCode* NewBarCode(const TppBarCodeSymbol& symbol, TppBarCodeOrientation orientation) {
+    auto* c = NewObject<TppDrawBarCode>(nullptr);
+    c->SetBarCodeType(symbol.BarCodeType);
+    c->SetData(symbol.Data);
+    c->SetAddOnCode(symbol.AddOnCode);
+    c->SetAutoEncode(symbol.AutoEncode);
+    c->SetCalcCheckDigit(symbol.CalcCheckDigit);
+    c->SetBarWidth(symbol.BarWidth);
+    c->SetWideBarRatio(symbol.WideBarRatio);
+    c->SetCodeOK(symbol.CodeOK);
+    c->SetOrientation(orientation);
+    c->Font()->SetName(QStringLiteral("Arial"));
+    return c;
+}
+
+QImage PrintUpright(TppDrawBarCode* command, int pixelsPerInch, int margin) {
+    // The symbol's extent at the printer's resolution.
+    TImagePage probe(1, 1, pixelsPerInch);
+    command->PaintOnCanvas(probe.Canvas());
+    const int marginPixels = MMToPixels(margin, pixelsPerInch);
+    command->SetLeft(margin);
+    command->SetTop(margin);
+    TOwned<TImagePrinterDevice> printer(
+        NewObject<TImagePrinterDevice>(command->CanvasWidth() + 2 * marginPixels,
+                                       command->CanvasHeight() + 2 * marginPixels, pixelsPerInch));
+    command->Draw(printer.get());
+    int turn = 0;
+    switch (command->Orientation()) {
+    case orLeftToRight:
+        break;
+    case orRightToLeft:
+        turn = 180;
+        break;
+    case orTopToBottom:
+        turn = -90;
+        break;
+    case orBottomToTop:
+        turn = 90;
+        break;
+    }
+    return printer->page.Image().transformed(QTransform().rotate(turn));
 }
 
 std::vector<ScannedSymbol> ScanBarCodes(const QImage& source) {
@@ -59,43 +199,30 @@ std::vector<ScannedSymbol> ScanBarCodes(const QImage& source) {
     return result;
 }
 
-EncodedBarCode Encode(TppBarCodeSymbol symbol, int resolution) {
-    EncodedBarCode result;
-    const TppBarCodeEncoding data = TppBarCodeEncoder::EncodeData(symbol, resolution);
-    const TppBarCodeEncoding addOn = TppBarCodeEncoder::EncodeAddOn(symbol, resolution);
-    result.Symbol = symbol;
-    result.Pattern = data.Pattern;
-    result.AddOn = addOn.Pattern;
-    result.Error = data.Error.isEmpty() ? addOn.Error : data.Error;
-    return result;
-}
-
-int DefaultBarWidth(TppBarCodeType type) {
-    switch (type) {
-    case bcInt2of5:
-        return 381;
-    case bcPostnet:
-        return 508;
-    case bcFIM:
-        return 787;
-    case bcUPC_A:
-    case bcUPC_E:
-    case bcEAN_13:
-    case bcEAN_8:
-        return 330;
-    default:
-        return 254;
-    }
-}
-
 ScannedSymbol PrintAndScan(TppBarCodeSymbol symbol) {
     const int resolution = 300;
+    const int margin = 5080; // 0.2 inch of white around the symbol
     symbol.BarWidth = DefaultBarWidth(symbol.BarCodeType);
-    const EncodedBarCode e = Encode(symbol, resolution);
-    if (!e.Error.isEmpty()) return {QString(), "error: " + e.Error.toUtf8()};
-    const int module =
-        TppBarCodePattern(symbol.BarWidth, 1, resolution, ppMaxSymbolColumns).Narrow();
-    const std::vector<ScannedSymbol> found =
-        ScanBarCodes(RenderBarCode(e.Pattern, module, e.AddOn));
-    return found.size() == 1 ? found.front() : ScannedSymbol{};
+    {
+        // Messages are shown when measuring, never while printing.
+        AnsweringMessages messages;
+        TOwned<TppDrawBarCode> command(NewBarCode(symbol));
+        TImagePage probe(1, 1, resolution);
+        command->PaintOnCanvas(probe.Canvas());
+        if (!messages.requests.empty())
+            return {QString(), "error: " + messages.requests.front().Text.toUtf8()};
+    }
+    ScannedSymbol first;
+    for (TppBarCodeOrientation o : {orLeftToRight, orRightToLeft, orTopToBottom, orBottomToTop}) {
+        TOwned<TppDrawBarCode> command(NewBarCode(symbol, o));
+        const std::vector<ScannedSymbol> found =
+            ScanBarCodes(PrintUpright(command.get(), resolution, margin));
+        const ScannedSymbol scanned = found.size() == 1 ? found.front() : ScannedSymbol{};
+        if (o == orLeftToRight)
+            first = scanned;
+        else if (scanned.Type != first.Type || scanned.Data != first.Data ||
+                 scanned.GS1 != first.GS1)
+            return {QString(), "orientations disagree: " + first.Data + " and " + scanned.Data};
+    }
+    return first;
 }

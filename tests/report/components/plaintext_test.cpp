@@ -159,6 +159,10 @@ struct WrapCase {
     QStringList lines;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WordWrapTable : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WordWrapTable, Lines) {

@@ -33,15 +33,15 @@ TEST(NotifyLinks, FreeingAnObjectTellsItsLinksAndLeavesTheirSubscriberLists) {
     auto* report = o.Make<TppProbe>("Report");
     auto* a = o.Make<TppProbe>("A");
     auto* b = o.Make<TppProbe>("B");
-    a->EventMask().set(21);
-    b->EventMask().set(21);
+    a->EventMask().set(ppevStartPage);
+    b->EventMask().set(ppevStartPage);
     report->AddEventSubscriber(a);
     report->AddEventSubscriber(b);
     a->Free();
     EXPECT_EQ(report->ops, std::vector<int>{0});
     EXPECT_EQ(report->EventSubscriberCount(), 1);
-    report->SendEventToSubscribers(report, 21, nullptr);
-    EXPECT_EQ(b->heard, std::vector<int>{21});
+    report->SendEventToSubscribers(report, ppevStartPage, nullptr);
+    EXPECT_EQ(b->heard, std::vector<int>{ppevStartPage});
     // b is told the report goes, so it does not keep a dangling link.
     report->Free();
     EXPECT_EQ(b->NotifyLinkCount(), 0);
@@ -74,7 +74,7 @@ struct Walk {
     int added = 0;
     Walk() {
         for (TppProbe* p : {a, b, c, d}) {
-            p->EventMask().set(17);
+            p->EventMask().set(ppevEndPage);
             p->log = &log;
         }
     }
@@ -86,6 +86,10 @@ struct WalkCase {
     std::function<void(Walk&)> arrange;
     QStringList expected;
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void Once(TppProbe* p, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
@@ -101,7 +105,7 @@ class DeliveryWalk : public ::testing::TestWithParam<WalkCase> {};
 TEST_P(DeliveryWalk, DeliversInTheOrderTheWalkDefines) {
     Walk w;
     GetParam().arrange(w);
-    w.sender->SendEventToSubscribers(w.sender, 17, nullptr);
+    w.sender->SendEventToSubscribers(w.sender, ppevEndPage, nullptr);
     EXPECT_EQ(w.log, GetParam().expected);
 }
 
@@ -124,7 +128,7 @@ void AddAtEveryDelivery(Walk& w, TppProbe* adder, const QString& key) {
         if (w.log.size() > 50) return;
         auto* added = NewObject<TppProbe>(w.o.owner.get());
         added->SetName(QStringLiteral("N%1").arg(++w.added));
-        added->EventMask().set(17);
+        added->EventMask().set(ppevEndPage);
         added->log = &w.log;
         added->sortKey = key;
         w.sender->AddEventSubscriber(added);
@@ -197,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"MaskDecides",
                                [](Walk& w) {
                                    Subscribe(w, {w.a, w.b, w.c});
-                                   w.b->EventMask().reset(17);
+                                   w.b->EventMask().reset(ppevEndPage);
                                },
                                L({"A", "C"})}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
@@ -252,7 +256,7 @@ TEST(NumberedEvents, IdsAbove255ReachNobody) {
     EXPECT_TRUE(w.log.isEmpty());
     EXPECT_FALSE(w.sender->HasEventSubscriberFor(256));
     EXPECT_TRUE(w.sender->HasEventSubscriberFor(255));
-    EXPECT_FALSE(w.b->HasEventSubscriberFor(17));
+    EXPECT_FALSE(w.b->HasEventSubscriberFor(ppevEndPage));
 }
 
 TEST(NumberedEvents, SubscribingTwiceDeliversOnce) {
@@ -270,7 +274,7 @@ TEST(NumberedEvents, SortKeysOrderSubscribersAndEmptyKeysComeFirst) {
     w.b->sortKey = QString::asprintf("%8d", 10);
     w.a->sortKey = QString::asprintf("%8d", 1);
     Subscribe(w, {w.c, w.d, w.b, w.a});
-    w.sender->SendEventToSubscribers(w.sender, 17, nullptr);
+    w.sender->SendEventToSubscribers(w.sender, ppevEndPage, nullptr);
     EXPECT_EQ(w.log, L({"D", "A", "C", "B"}));
 }
 
@@ -278,17 +282,17 @@ TEST(NumberedEvents, OnEventNotifyReceivesTheSubscriberAndTheSender) {
     Owner o;
     auto* sender = o.Make<TppCommunicator>("S");
     auto* sub = o.Make<TppCommunicator>("T");
-    sub->EventMask().set(94);
+    sub->EventMask().set(ppevPageChange);
     TObject* gotSelf = nullptr;
     TppCommunicator* gotSender = nullptr;
     sub->SetOnEventNotify(TppEventNotifyEvent::FromFunction(
         [&](TObject* self, TppCommunicator* from, int id, TraParamList*) {
             gotSelf = self;
             gotSender = from;
-            EXPECT_EQ(id, 94);
+            EXPECT_EQ(id, ppevPageChange);
         }));
     sender->AddEventSubscriber(sub);
-    sender->SendEventToSubscribers(sender, 94, nullptr);
+    sender->SendEventToSubscribers(sender, ppevPageChange, nullptr);
     EXPECT_EQ(gotSelf, sub);
     EXPECT_EQ(gotSender, sender);
 }
@@ -313,7 +317,7 @@ TEST(Designer, CallsGoNowhereWithoutADesigner) {
     child->SetParent(p);
     child->PropertyChanging(QStringLiteral("Caption"));
     child->PropertyChanged();
-    child->NotifyDesigner(1131, ppDesignerMessageCode, child);
+    child->NotifyDesigner(ppdmPropertyChange, ppDesignerMessageCode, child);
     EXPECT_EQ(child->GetDesigner(), nullptr);
 }
 
@@ -327,9 +331,11 @@ TEST(Designer, PropertyChangeProtocolReachesTheDesignerAndRisesToTheParent) {
     child->SetComponentDesigner(designer);
     child->PropertyChanging(QStringLiteral("Caption"));
     child->PropertyChanged();
-    child->NotifyDesigner(1131, ppDesignerMessageCode, child);
-    EXPECT_EQ(designer->calls,
-              QStringList({"changing Caption", "modified", "modified", "msg 1131 5050 TppProbe"}));
+    child->NotifyDesigner(ppdmPropertyChange, ppDesignerMessageCode, child);
+    EXPECT_EQ(designer->calls, QStringList({"changing Caption", "modified", "modified",
+                                            QStringLiteral("msg %1 %2 TppProbe")
+                                                .arg(ppdmPropertyChange)
+                                                .arg(ppDesignerMessageCode)}));
 }
 
 // User names.
@@ -340,6 +346,10 @@ struct NameCase {
     const char* request;
     const char* expected;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UserNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -375,28 +385,28 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"OwnNameInOtherCase", {}, "total", "Total", "Total"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
-TEST(UserNames, RenameKeepsAUserNameInStepAndSendsEvent111) {
+TEST(UserNames, RenameKeepsAUserNameInStepAndSendsTheNameChangeEvent) {
     Owner o;
     auto* label = o.Make<TppLabel>("ppLabel1");
     auto* watcher = o.Make<TppProbe>("Watcher");
-    watcher->EventMask().set(111);
+    watcher->EventMask().set(ppevNameChange);
     label->AddEventSubscriber(watcher);
     label->SetUserName(QStringLiteral("Label1"));
     label->SetName(QStringLiteral("ppLabel7"));
     EXPECT_EQ(label->GetUserName(), QStringLiteral("Label7"));
-    EXPECT_EQ(watcher->heard, std::vector<int>{111});
+    EXPECT_EQ(watcher->heard, std::vector<int>{ppevNameChange});
 
     label->SetUserName(QStringLiteral("Customer"));
     label->SetName(QStringLiteral("ppLabel8"));
     EXPECT_EQ(label->GetUserName(), QStringLiteral("Customer"));
-    EXPECT_EQ(watcher->heard, (std::vector<int>{111, 111}));
+    EXPECT_EQ(watcher->heard, (std::vector<int>{ppevNameChange, ppevNameChange}));
 }
 
 TEST(UserNames, RenameWhileReadingLeavesUserNamesUnlessPasting) {
     Owner o;
     auto* label = o.Make<TppLabel>("ppLabel1");
     auto* watcher = o.Make<TppProbe>("Watcher");
-    watcher->EventMask().set(111);
+    watcher->EventMask().set(ppevNameChange);
     label->AddEventSubscriber(watcher);
     label->SetUserName(QStringLiteral("Label1"));
     label->IncludeState(csReading);
@@ -408,7 +418,7 @@ TEST(UserNames, RenameWhileReadingLeavesUserNamesUnlessPasting) {
     label->IncludeDesignState(pppcPasting);
     label->SetName(QStringLiteral("ppLabel3"));
     EXPECT_EQ(label->GetUserName(), QStringLiteral("Label3"));
-    EXPECT_EQ(watcher->heard, std::vector<int>{111});
+    EXPECT_EQ(watcher->heard, std::vector<int>{ppevNameChange});
 }
 
 TEST(UserNames, InvalidRenameChangesNothing) {

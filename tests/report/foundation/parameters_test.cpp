@@ -28,6 +28,10 @@ struct TypeChangeCase {
     const char* expectedText;
 };
 
+void PrintTo(const TypeChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TypeChanges : public ::testing::TestWithParam<TypeChangeCase> {};
 
 TEST_P(TypeChanges, ConvertTheValue) {

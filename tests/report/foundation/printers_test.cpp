@@ -13,8 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
+
+void PrintTo(const TRect& r, std::ostream* os) {
+    *os << '(' << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ')';
+}
 
 namespace {
 
@@ -496,6 +501,51 @@ TEST_F(PrintersTest, AssignCopiesSettingsWithoutEvents) {
     EXPECT_THROW(dest->Assign(notASetup.get()), Exception);
 }
 
+// Background printing hands setups between threads: two setups copied or compared
+// crosswise from two threads must not wait on each other.
+TEST_F(PrintersTest, CrosswiseCopiesAndComparisonsDoNotDeadlock) {
+    AddOffice("P");
+    Activate();
+    using Op = void (*)(TppPrinterSetup*, TppPrinterSetup*);
+    const struct {
+        const char* name;
+        Op run;
+    } ops[] = {
+        {"Assign", [](TppPrinterSetup* a, TppPrinterSetup* b) { a->Assign(b); }},
+        {"AssignDevModeValues",
+         [](TppPrinterSetup* a, TppPrinterSetup* b) { a->AssignDevModeValues(b); }},
+        {"IsEqual", [](TppPrinterSetup* a, TppPrinterSetup* b) { (void)a->IsEqual(b); }},
+        {"IsPageEqual", [](TppPrinterSetup* a, TppPrinterSetup* b) { (void)a->IsPageEqual(b); }},
+    };
+    for (const auto& op : ops) {
+        SCOPED_TRACE(op.name);
+        TppPrinterSetup* a = NewObject<TppPrinterSetup>();
+        TppPrinterSetup* b = NewObject<TppPrinterSetup>();
+        b->SetPrinterName(Name("P"));
+        std::atomic<int> finished{0};
+        auto work = [&](TppPrinterSetup* x, TppPrinterSetup* y) {
+            for (int i = 0; i < 20000; ++i)
+                op.run(x, y);
+            ++finished;
+        };
+        std::thread first(work, a, b);
+        std::thread second(work, b, a);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (finished < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (finished < 2) {
+            // The stuck threads keep both setups.
+            first.detach();
+            second.detach();
+            FAIL() << "the two threads wait on each other";
+        }
+        first.join();
+        second.join();
+        a->Free();
+        b->Free();
+    }
+}
+
 // --- Page definition ------------------------------------------------------------------------
 
 TEST(PageDef, PrintableAreaAndScreenPixels) {
@@ -507,11 +557,9 @@ TEST(PageDef, PrintableAreaAndScreenPixels) {
     for (auto set : {&TppPageDef::SetmmMarginLeft, &TppPageDef::SetmmMarginTop,
                      &TppPageDef::SetmmMarginRight, &TppPageDef::SetmmMarginBottom})
         (page.get()->*set)(6350);
-    QRect r = page->GetPrintableRect();
-    EXPECT_EQ(r.left(), 6350);
-    EXPECT_EQ(r.top(), 6350);
-    EXPECT_EQ(r.x() + r.width() - 1, 203650);
-    EXPECT_EQ(r.y() + r.height() - 1, 290650);
+    EXPECT_EQ(page->GetPrintableRect(), Rect(6350, 6350, 203650, 290650));
+    EXPECT_EQ(page->GetPrintableRect().Width(), 197300);
+    EXPECT_EQ(page->GetPrintableRect().Height(), 284300);
     EXPECT_EQ(page->GetPrintableWidth(), 197300);
     EXPECT_EQ(page->GetPrintableHeight(), 284300);
     // 210 mm at 96 pixels per inch through the stored inch factor.
@@ -698,20 +746,41 @@ TEST_F(PrintersTest, ScreenDoesNotPrintAndUnreachablePrintersFallBackToIt) {
     EXPECT_FALSE(ppGetPrinterList()->FindPrinterInfo(Name("Broken"))->Valid());
 }
 
-TEST_F(PrintersTest, MonochromePrintersDrawColouredFontsBlack) {
+TEST_F(PrintersTest, PrinterCanvasFontsFollowThePrinterWheneverTheyChange) {
     TFakePrinter& mono = AddOffice("Mono");
     mono.Metrics.Color = false;
+    AddOffice("Colour");
     Activate();
     TOwned<TppPrinter> printer(NewObject<TppPrinter>());
     printer->SetPrinterName(Name("Mono"));
     TppPrinterCanvas* canvas = printer->GetCanvas();
     EXPECT_EQ(canvas->PixelsPerInchY(), 600);
-    canvas->Font()->SetColor(0x0000FF);
-    canvas->UpdateFont();
-    EXPECT_EQ(canvas->Font()->Color(), 0);
-    canvas->Font()->SetColor(0xFFFFFF);
-    canvas->UpdateFont();
-    EXPECT_EQ(canvas->Font()->Color(), 0xFFFFFF);
+
+    // Changing the font while drawing: a coloured font turns black, white stays white.
+    canvas->Font()->SetColor(clRed);
+    EXPECT_EQ(canvas->Font()->Color(), clBlack);
+    canvas->Font()->SetColor(clWhite);
+    EXPECT_EQ(canvas->Font()->Color(), clWhite);
+
+    // A screen font handed over keeps its point size at the printer's resolution.
+    TOwned<TFont> screenFont(NewObject<TFont>());
+    screenFont->SetPixelsPerInch(96);
+    screenFont->SetSize(10);
+    screenFont->SetColor(clBlue);
+    canvas->SetFont(screenFont.get());
+    EXPECT_EQ(canvas->Font()->PixelsPerInch(), 600);
+    EXPECT_EQ(canvas->Font()->Size(), 10);
+    EXPECT_EQ(canvas->Font()->Height(), -83);
+    EXPECT_EQ(canvas->Font()->Color(), clBlack);
+
+    // The rules also hold when the printer changes under a font already set: drawing
+    // applies them.
+    printer->SetPrinterName(Name("Colour"));
+    canvas->Font()->SetColor(clRed);
+    EXPECT_EQ(canvas->Font()->Color(), clRed);
+    printer->SetPrinterName(Name("Mono"));
+    canvas->TextOut(0, 0, QStringLiteral("Receipt"));
+    EXPECT_EQ(canvas->Font()->Color(), clBlack);
 }
 
 // --- Shared objects -------------------------------------------------------------------------

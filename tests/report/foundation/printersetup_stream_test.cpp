@@ -102,3 +102,59 @@ TEST_F(PrinterSetupStream, TheReceiptsSetupWritesItsExtrasAndReadsBack) {
     EXPECT_EQ(back->PaperName(), "DIN A4");
     EXPECT_EQ(back->GetPaperSize(), 9);
 }
+
+namespace {
+
+// Loads like a report: a stream older than version 3000 gives its setup the report's
+// units and lets it take the paper size it carried.
+class TOldReport : public TSetupHolder {
+    RL_CLASS(TOldReport, TSetupHolder)
+public:
+    explicit TOldReport(TComponent* owner = nullptr) : TSetupHolder(owner) {}
+    void Loaded() override {
+        PrinterSetup()->SetUnits(utMillimeters);
+        PrinterSetup()->ConvertStreamedPaperSize();
+        inherited::Loaded();
+    }
+};
+
+RL_DEFINE_CLASS(TOldReport) {}
+
+TOwned<TOldReport> ReadOldReport(const QByteArray& text) {
+    TMemoryStream in;
+    in.WriteBuffer(text.constData(), text.size());
+    in.SetPosition(0);
+    TMemoryStream binary;
+    ObjectTextToBinary(in, binary);
+    binary.SetPosition(0);
+    TOwned<TOldReport> report(NewObject<TOldReport>());
+    TReader reader(binary);
+    reader.ReadRootComponent(report.get());
+    return report;
+}
+
+} // namespace
+
+TEST_F(PrinterSetupStream, StreamsOlderThanVersion3000KeepTheirPaperSize) {
+    TOwned<TOldReport> report =
+        ReadOldReport("object TOldReport\r\n"
+                      "  PrinterSetup.PaperName = 'A4'\r\n"
+                      "  PrinterSetup.PaperHeight = 297.000000000000000000\r\n"
+                      "  PrinterSetup.PaperWidth = 210.000000000000000000\r\n"
+                      "end\r\n");
+    TppPrinterSetup* setup = report->PrinterSetup();
+    EXPECT_EQ(setup->PageDef()->mmHeight(), 297000);
+    EXPECT_EQ(setup->PageDef()->mmWidth(), 210000);
+    EXPECT_FLOAT_EQ(setup->PaperHeight(), 297.0f);
+    EXPECT_EQ(setup->PaperName(), "A4");
+    EXPECT_EQ(setup->GetPaperSize(), 9);
+
+    // A size the stream does not carry stays as it was.
+    TOwned<TOldReport> widthOnly = ReadOldReport("object TOldReport\r\n"
+                                                 "  PrinterSetup.PaperWidth = 100.0\r\n"
+                                                 "end\r\n");
+    TOwned<TSetupHolder> fresh(NewObject<TSetupHolder>());
+    EXPECT_EQ(widthOnly->PrinterSetup()->PageDef()->mmWidth(), 100000);
+    EXPECT_EQ(widthOnly->PrinterSetup()->PageDef()->mmHeight(),
+              fresh->PrinterSetup()->PageDef()->mmHeight());
+}

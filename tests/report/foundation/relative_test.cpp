@@ -141,6 +141,10 @@ struct PositionCase {
     QStringList expected;
 };
 
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << "position " << c.requested;
+}
+
 class Position : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(Position, IsClampedToTheParentsChildren) {
@@ -161,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(RelativeTree, Position,
                          ::testing::Values(PositionCase{-5, {"B", "A", "C"}},
                                            PositionCase{99, {"A", "C", "B"}},
                                            PositionCase{1, {"A", "B", "C"}},
-                                           PositionCase{0, {"B", "A", "C"}}));
+                                           PositionCase{0, {"B", "A", "C"}}),
+                         [](const ::testing::TestParamInfo<PositionCase>& info) {
+                             const int n = info.param.requested;
+                             return (n < 0 ? "Minus" : "At") + std::to_string(n < 0 ? -n : n);
+                         });
 
 TEST(RelativeTree, WhileReadingSettingThePositionOnlyStoresIt) {
     Tree t;

@@ -120,6 +120,10 @@ struct CodeCase {
     bool readOnly;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PublishedCodes : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(PublishedCodes, DescribeThePublishedProperty) {
@@ -166,6 +170,10 @@ struct TextCase {
     bool accepted;        // whether the text is taken
     const char* readBack; // text read back afterwards
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ValueText : public ::testing::TestWithParam<TextCase> {};
 

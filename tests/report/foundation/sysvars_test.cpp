@@ -21,6 +21,10 @@ struct VarCase {
     const char* expected;
 };
 
+void PrintTo(const VarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SystemVariableTexts : public SystemVariables,
                             public ::testing::WithParamInterface<VarCase> {};
 

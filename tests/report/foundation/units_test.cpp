@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -21,11 +24,26 @@ protected:
     void SetUp() override { SetScreenPixelsPerInch(96); }
 };
 
+const char* UnitName(TppUnitType unit) {
+    static const char* const names[] = {"utScreenPixels", "utInches", "utMillimeters",
+                                        "utPrinterPixels", "utMMThousandths"};
+    return unit >= utScreenPixels && unit <= utMMThousandths ? names[unit] : "utUnknown";
+}
+
+// "utInches_0": the unit and the row.
+template <class Case> std::string UnitRowName(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(UnitName(info.param.unit)) + "_" + std::to_string(info.index);
+}
+
 struct ToUnitsCase {
     int thousandths;
     TppUnitType unit;
     float expected;
 };
+
+void PrintTo(const ToUnitsCase& c, std::ostream* os) {
+    *os << c.thousandths << " thousandths in " << UnitName(c.unit);
+}
 
 class ToUnits : public Units, public ::testing::WithParamInterface<ToUnitsCase> {};
 
@@ -41,13 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ToUnitsCase{210079, utPrinterPixels, 794.0f}, // no printer: the screen
                       ToUnitsCase{6350, utMillimeters, 6.35f},
                       ToUnitsCase{-1234, utMMThousandths, -1234.0f},
-                      ToUnitsCase{1234, static_cast<TppUnitType>(5), 0.0f}));
+                      ToUnitsCase{1234, static_cast<TppUnitType>(5), 0.0f}),
+    UnitRowName<ToUnitsCase>);
 
 struct FromUnitsCase {
     TppUnitType unit;
     float value;
     int expected;
 };
+
+void PrintTo(const FromUnitsCase& c, std::ostream* os) {
+    *os << c.value << " " << UnitName(c.unit);
+}
 
 class FromUnits : public Units, public ::testing::WithParamInterface<FromUnitsCase> {};
 
@@ -61,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Units, FromUnits,
                                            FromUnitsCase{utMillimeters, 6.35f, 6350},
                                            FromUnitsCase{utMMThousandths, 1234.9f, 1234},
                                            FromUnitsCase{utMMThousandths, -1.5f, -1},
-                                           FromUnitsCase{utScreenPixels, 794.0f, 210080}));
+                                           FromUnitsCase{utScreenPixels, 794.0f, 210080}),
+                         UnitRowName<FromUnitsCase>);
 
 TEST_F(Units, HalvesRoundToEven) {
     EXPECT_FLOAT_EQ(ppTenthsMMToUnits(25, utMillimeters, 0, nullptr), 2.0f);
@@ -115,6 +139,10 @@ struct PageListCase {
     QStringList expected;
 };
 
+void PrintTo(const PageListCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class PageLists : public ::testing::TestWithParam<PageListCase> {};
 
 TEST_P(PageLists, ParseToSortedPages) {
@@ -128,7 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageListCase{"1,3,5-9", {"1", "3", "5", "6", "7", "8", "9"}},
                       PageListCase{"9-5", {"5", "9"}}, PageListCase{"10 2", {"2", "10"}},
                       PageListCase{"1-3-5", {"1", "2", "3", "5"}}, PageListCase{"2,2", {"2", "2"}},
-                      PageListCase{"", {}}));
+                      PageListCase{"", {}}),
+    [](const ::testing::TestParamInfo<PageListCase>& info) {
+        // "1,3,5-9" gives "1_3_5_9".
+        std::string name;
+        for (const char* p = info.param.text; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name.empty() ? std::string("Empty") : name;
+    });
 
 TEST(PageLists, KeepsRightAlignedNumbersWithoutTrim) {
     TStringList list;

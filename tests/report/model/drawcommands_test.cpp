@@ -411,7 +411,7 @@ public:
         params.SetParamValueAddress(0, &k);
         params.SetParamValueAddress(1, &n);
         params.SetParamValueAddress(2, &t);
-        SendEventToSubscribers(this, ppeLookAheadValue, &params);
+        SendEventToSubscribers(this, ppevLookAheadValue, &params);
     }
 };
 

@@ -88,12 +88,13 @@ TEST_F(EngineTest, LayoutAreaTakesLeftTopRightBottomAndTheLeftMargin) {
     EXPECT_EQ(engine_->LayoutArea(), (TRect{6350, 2, 3, 4}));
 }
 
-TEST_F(EngineTest, AfterSendPageAlwaysSendsEvent90) {
-    TOwned<TEventRecorder> listener(NewObject<TEventRecorder>(std::initializer_list<int>{90}));
+TEST_F(EngineTest, AfterSendPageAlwaysSendsItsEvent) {
+    TOwned<TEventRecorder> listener(
+        NewObject<TEventRecorder>(std::initializer_list<int>{ppevAfterSendPage}));
     engine_->AddEventSubscriber(listener.get());
     engine_->DoAfterSendPage();
     engine_->DoAfterSendPage();
-    EXPECT_EQ(listener->heard, (std::vector<int>{90, 90}));
+    EXPECT_EQ(listener->heard, (std::vector<int>{ppevAfterSendPage, ppevAfterSendPage}));
 }
 
 TEST_F(EngineTest, AFreedGroupIsForgotten) {

@@ -3,6 +3,7 @@
 #include "platform/core/classes.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/componentstream.h"
+#include "report/foundation/eventids.h"
 #include "report/model/data/datastartup.h"
 #include "report/model/data/field.h"
 
@@ -39,12 +40,12 @@ TEventLog::TEventLog(TComponent* owner) : TppCommunicator(owner) {
 }
 
 void TEventLog::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
-    entries << QStringLiteral("#%1").arg(eventID);
+    entries << Event(eventID);
     inherited::EventNotify(sender, eventID, params);
 }
 
 void TEventLog::Notify(TppCommunicator* communicator, int operation) {
-    if (operation != 0) entries << QStringLiteral("op %1").arg(operation);
+    if (operation != ppopRemove) entries << Operation(operation);
     inherited::Notify(communicator, operation);
 }
 

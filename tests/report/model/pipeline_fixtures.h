@@ -41,9 +41,11 @@ public:
     explicit TEventLog(TComponent* owner);
     void EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) override;
     void Notify(TppCommunicator* communicator, int operation) override;
-    // Entries: "#id" for events, "op N" for notify operations other than 0, and the handler
-    // names that Watch sets.
+    // Entries: Event(id) for events, Operation(op) for notify operations other than removal,
+    // and the handler names that Watch sets.
     QStringList entries;
+    static QString Event(int eventID) { return QStringLiteral("#%1").arg(eventID); }
+    static QString Operation(int operation) { return QStringLiteral("op %1").arg(operation); }
     // Subscribes to the pipeline and sets each of its handlers to log its name.
     void Watch(TppDataPipeline* pipeline);
 };

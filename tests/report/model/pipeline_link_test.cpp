@@ -1,5 +1,6 @@
 #include "pipeline_fixtures.h"
 
+#include "report/foundation/eventids.h"
 #include "report/model/data/field.h"
 
 namespace {
@@ -43,6 +44,10 @@ struct LinkCase {
     bool skip;
     QStringList expected;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.why;
+}
 
 class LinkedTraversal : public MasterDetail, public ::testing::WithParamInterface<LinkCase> {};
 
@@ -101,7 +106,7 @@ TEST_F(MasterDetail, DetailsHearTheirMastersMoves) {
     orders->ResetState({customers, orders});
     customers->First();
     EXPECT_TRUE(log->entries.contains("OnMasterRecordPositionChange"));
-    EXPECT_TRUE(log->entries.contains("#38"));
+    EXPECT_TRUE(log->entries.contains(TEventLog::Event(ppevMasterRecordPositionChange)));
     EXPECT_EQ(VarToStr(orders->GetFieldValue("Item")), "a");
 }
 

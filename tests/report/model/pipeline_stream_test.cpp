@@ -88,6 +88,10 @@ struct LegacyCase {
     bool resolvedOnRead;
 };
 
+void PrintTo(const LegacyCase& c, std::ostream* os) {
+    *os << c.why;
+}
+
 class LegacyMaster : public PipelineStream, public ::testing::WithParamInterface<LegacyCase> {};
 
 // Older layouts stored the master as a reference; its name is kept even when the reference

@@ -1,6 +1,7 @@
 #include "pipeline_fixtures.h"
 
 #include "report/foundation/errors.h"
+#include "report/foundation/eventids.h"
 #include "report/model/data/field.h"
 
 namespace {
@@ -30,6 +31,10 @@ struct RangeCase {
     int bookmarkRow; // the range bookmark's record, -1 for none
     QStringList expected;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.why;
+}
 
 class PipelineRange : public DataTest, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -113,6 +118,10 @@ struct CountedLastCase {
     int nextCalls;     // OnNext events that Last causes
     QString lastValue; // where it stops
 };
+
+void PrintTo(const CountedLastCase& c, std::ostream* os) {
+    *os << c.records << " records, count " << c.endCount;
+}
 
 class PipelineCountedLast : public DataTest,
                             public ::testing::WithParamInterface<CountedLastCase> {};
@@ -281,10 +290,14 @@ struct EventCase {
     QStringList expected;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.operation;
+}
+
 class PipelineEvents : public DataTest, public ::testing::WithParamInterface<EventCase> {};
 
 // Each operation fires its handler first, then sends the numbered event; a data change tells
-// the links (operation 2), then sends 41, then fires the handler.
+// the links (ppopDataChange), then sends ppevDataChange, then fires the handler.
 TEST_P(PipelineEvents, FireInTheirOrderWithTheirIds) {
     const EventCase& c = GetParam();
     TppTestPipeline* p = Make("plNumbers", {{"N", dtInteger}}, Numbers(3), false);
@@ -302,40 +315,51 @@ TEST_P(PipelineEvents, FireInTheirOrderWithTheirIds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, PipelineEvents,
-    ::testing::Values(EventCase{"Open",
-                                [](TppTestPipeline* p) { p->Open(); },
-                                {"BeforeOpen", "#130", "AfterOpen", "#131"}},
-                      EventCase{"Close",
-                                [](TppTestPipeline* p) { p->Close(); },
-                                {"BeforeClose", "#132", "op 2", "#41", "OnDataChange", "AfterClose",
-                                 "#133"}},
-                      EventCase{"First",
-                                [](TppTestPipeline* p) { p->First(); },
-                                {"OnRecordPositionChange", "#37", "OnFirst", "#42"}},
-                      EventCase{"Next",
-                                [](TppTestPipeline* p) { p->Next(); },
-                                {"op 2", "#41", "OnDataChange", "OnRecordPositionChange", "#37",
-                                 "OnNext", "#43"}},
-                      EventCase{"Prior",
-                                [](TppTestPipeline* p) { p->Prior(); },
-                                {"op 2", "#41", "OnDataChange", "OnRecordPositionChange", "#37",
-                                 "OnPrior", "#44"}},
-                      EventCase{"Last",
-                                [](TppTestPipeline* p) { p->Last(); },
-                                {"OnRecordPositionChange", "#37", "OnLast", "#45"}},
-                      EventCase{"GotoBookmark",
-                                [](TppTestPipeline* p) {
-                                    TppBookmark b = p->GetBookmark();
-                                    p->GotoBookmark(b);
-                                    p->FreeBookmark(b);
-                                },
-                                {"OnGotoBookmark", "#40", "OnRecordPositionChange", "#37"}},
-                      EventCase{"DoOnTraversal",
-                                [](TppTestPipeline* p) { p->DoOnTraversal(); },
-                                {"OnTraversal", "#39"}},
-                      EventCase{"SetSkipWhenNoRecords",
-                                [](TppTestPipeline* p) { p->SetSkipWhenNoRecords(false); },
-                                {"op 2", "#41", "OnDataChange"}}));
+    ::testing::Values(
+        EventCase{"Open",
+                  [](TppTestPipeline* p) { p->Open(); },
+                  {"BeforeOpen", TEventLog::Event(ppevBeforeOpen), "AfterOpen",
+                   TEventLog::Event(ppevAfterOpen)}},
+        EventCase{"Close",
+                  [](TppTestPipeline* p) { p->Close(); },
+                  {"BeforeClose", TEventLog::Event(ppevBeforeClose),
+                   TEventLog::Operation(ppopDataChange), TEventLog::Event(ppevDataChange),
+                   "OnDataChange", "AfterClose", TEventLog::Event(ppevAfterClose)}},
+        EventCase{"First",
+                  [](TppTestPipeline* p) { p->First(); },
+                  {"OnRecordPositionChange", TEventLog::Event(ppevRecordPositionChange), "OnFirst",
+                   TEventLog::Event(ppevFirst)}},
+        EventCase{"Next",
+                  [](TppTestPipeline* p) { p->Next(); },
+                  {TEventLog::Operation(ppopDataChange), TEventLog::Event(ppevDataChange),
+                   "OnDataChange", "OnRecordPositionChange",
+                   TEventLog::Event(ppevRecordPositionChange), "OnNext",
+                   TEventLog::Event(ppevNext)}},
+        EventCase{"Prior",
+                  [](TppTestPipeline* p) { p->Prior(); },
+                  {TEventLog::Operation(ppopDataChange), TEventLog::Event(ppevDataChange),
+                   "OnDataChange", "OnRecordPositionChange",
+                   TEventLog::Event(ppevRecordPositionChange), "OnPrior",
+                   TEventLog::Event(ppevPrior)}},
+        EventCase{"Last",
+                  [](TppTestPipeline* p) { p->Last(); },
+                  {"OnRecordPositionChange", TEventLog::Event(ppevRecordPositionChange), "OnLast",
+                   TEventLog::Event(ppevLast)}},
+        EventCase{"GotoBookmark",
+                  [](TppTestPipeline* p) {
+                      TppBookmark b = p->GetBookmark();
+                      p->GotoBookmark(b);
+                      p->FreeBookmark(b);
+                  },
+                  {"OnGotoBookmark", TEventLog::Event(ppevGotoBookmark), "OnRecordPositionChange",
+                   TEventLog::Event(ppevRecordPositionChange)}},
+        EventCase{"DoOnTraversal",
+                  [](TppTestPipeline* p) { p->DoOnTraversal(); },
+                  {"OnTraversal", TEventLog::Event(ppevPipelineTraversal)}},
+        EventCase{"SetSkipWhenNoRecords",
+                  [](TppTestPipeline* p) { p->SetSkipWhenNoRecords(false); },
+                  {TEventLog::Operation(ppopDataChange), TEventLog::Event(ppevDataChange),
+                   "OnDataChange"}}));
 
 TEST_F(DataTest, DataChangesWaitWhileNotificationsAreSuspended) {
     TppTestPipeline* p = Make("plNumbers", {{"N", dtInteger}}, Numbers(3));
@@ -344,7 +368,7 @@ TEST_F(DataTest, DataChangesWaitWhileNotificationsAreSuspended) {
     p->SetControlsDisabled(true);
     p->SetSkipWhenNoRecords(false);
     p->Next();
-    EXPECT_FALSE(log->entries.contains("#41"));
+    EXPECT_FALSE(log->entries.contains(TEventLog::Event(ppevDataChange)));
     EXPECT_FALSE(log->entries.contains("OnDataChange"));
 }
 
@@ -358,7 +382,9 @@ TEST_F(DataTest, AFailedMoveStillAnnouncesAndLaterChangesAreHeard) {
     p->SetFailMoves(true);
     EXPECT_THROW(p->Next(), EDataError);
     EXPECT_EQ(log->entries,
-              QStringList({"op 2", "#41", "OnDataChange", "OnRecordPositionChange", "#37"}));
+              QStringList({TEventLog::Operation(ppopDataChange), TEventLog::Event(ppevDataChange),
+                           "OnDataChange", "OnRecordPositionChange",
+                           TEventLog::Event(ppevRecordPositionChange)}));
     EXPECT_EQ(p->RecordPosition(), 0);
     log->entries.clear();
     p->SetFailMoves(false);

@@ -17,6 +17,9 @@
 #include "report/model/pages/pagerequest.h"
 #include "report/model/producer/producerpublish.h"
 
+#include <QScopeGuard>
+#include <utility>
+
 RL_DEFINE_CLASS(TTestReport) {
     ppPublishProducer(b);
 }
@@ -27,6 +30,7 @@ RL_DEFINE_CLASS(TppTextFileDevice) {
     b.Property("PDFSettings", &TppTextFileDevice::PDFSettings, &TppTextFileDevice::SetPDFSettings);
 }
 RL_DEFINE_CLASS(TppArchiveDevice) {}
+RL_DEFINE_CLASS(TTestForm) {}
 RL_DEFINE_CLASS(TTestPrintDialog) {}
 RL_DEFINE_CLASS(TTestCancelDialog) {}
 RL_DEFINE_CLASS(TTestViewer) {
@@ -130,8 +134,59 @@ void TppTextFileDevice::BeforeDestruction() {
 
 // --- dialog forms -----------------------------------------------------------------------------
 
+TModalResult TTestForm::ShowModal() {
+    modal_ = true;
+    modalResult_ = mrNone;
+    auto leave = qScopeGuard([this] {
+        visible_ = false;
+        modal_ = false;
+    });
+    Show();
+    if (modalResult_ == mrNone) WhileModal();
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    TCloseAction action = caHide;
+    DoClose(action);
+    return modalResult_;
+}
+
+void TTestForm::Show() {
+    if (visible_) return;
+    DoShow();
+    visible_ = true;
+}
+
+void TTestForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    visible_ = false;
+    if (action == caFree) Free();
+}
+
+void TTestForm::DoShow() {
+    if (OnShowHook) OnShowHook(this);
+}
+
+void TTestForm::DoClose(TCloseAction& action) {
+    if (action != caNone && OnCloseHook) OnCloseHook(this);
+}
+
+void TTestForm::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove) FormComponentRemoved(component);
+}
+
+void TTestForm::BeforeDestruction() {
+    if (OnDestroyHook) OnDestroyHook(this);
+    inherited::BeforeDestruction();
+}
+
 TTestPrintDialog::TTestPrintDialog(TComponent* owner)
-    : TppCustomPrintDialog(owner), request_(NewObject<TppPageRequest>()),
+    : TTestForm(owner), request_(NewObject<TppPageRequest>()),
       settings_(new TppBackgroundPrintSettings) {
     SetPageRequest(request_);
 }
@@ -160,6 +215,16 @@ void TTestPrintDialog::DoShow() {
         SetModalResult(mrOk);
 }
 
+TModalResult TTestCancelDialog::ShowModalWithTimer() {
+    SetModalFlag(true);
+    timerPending_ = true;
+    return ShowModal();
+}
+
+void TTestCancelDialog::WhileModal() {
+    if (std::exchange(timerPending_, false) && OnStartTimer) OnStartTimer(this);
+}
+
 void TTestCancelDialog::DoShow() {
     inherited::DoShow();
     JobLog() << (ModalFlag() ? QStringLiteral("cancel dialog shown modally")
@@ -172,7 +237,7 @@ void TTestCancelDialog::BeforeDestruction() {
 }
 
 TTestPreviewer::TTestPreviewer(TComponent* owner)
-    : TppCustomPreviewer(owner), viewer_(NewObject<TTestViewer>(this)) {}
+    : TTestForm(owner), viewer_(NewObject<TTestViewer>(this)) {}
 
 void TTestPreviewer::InitPreview() {
     device_ = NewObject<TTestScreenDevice>(this);
@@ -244,9 +309,9 @@ void ProducerTest::SetUp() {
     report_ = NewObject<TTestReport>(nullptr);
     report_->PrinterSetup()->SetPrinterName(QStringLiteral("Model Printer A"));
     events_ = NewObject<TEventRecorder>(std::initializer_list<int>{
-        ppePrintingEnded, ppeCancel, ppeCancelDialogCreate, ppeCancelDialogClose,
-        ppePreviewFormCreate, ppePreviewFormClose, ppePrintDialogCreate, ppePrintDialogClose,
-        ppeSaveText, ppePrintJobCleanUp, ppeAssignPreviewFormSettings, ppePageRequest});
+        ppevAfterPrint, ppevCancel, ppevCancelDialogCreate, ppevCancelDialogClose,
+        ppevPreviewFormCreate, ppevPreviewFormClose, ppevPrintDialogCreate, ppevPrintDialogClose,
+        ppevSaveText, ppevPrintJobFinished, ppevAssignPreviewFormSettings, ppevPageRequest});
     report_->AddEventSubscriber(events_);
     RegisterClass(TTestReport::StaticClass());
     JobLog().clear();

@@ -6,7 +6,7 @@
 #include "fixtures.h"
 
 #include "platform/printing/fakespooler.h"
-#include "report/foundation/ppforms.h"
+#include "report/foundation/dialogforms.h"
 #include "report/model/producer/producer.h"
 
 #include <QStringList>
@@ -115,9 +115,51 @@ public:
     explicit TppArchiveDevice(TComponent* owner) : TppFileDevice(owner) {}
 };
 
+// A dialog form without a window, as a program without a display may register one. Shown
+// modally it runs its show part at once, then what would run inside its modal loop, and
+// returns the modal result they set (cancel when none did: nobody is there to close it).
+// Closing fires the close hook; a close action of caFree frees the form after it.
+class TTestForm : public TComponent, public virtual TppCustomForm {
+    RL_CLASS(TTestForm, TComponent)
+public:
+    explicit TTestForm(TComponent* owner) : TComponent(owner) {}
+
+    TComponent* FormComponent() override { return this; }
+    TModalResult ShowModal() override;
+    void Show() override;
+    void Hide() override { visible_ = false; }
+    void Close() override;
+    bool Visible() const override { return visible_; }
+    bool Modal() const override { return modal_; }
+    TModalResult ModalResult() const override { return modalResult_; }
+    void SetModalResult(TModalResult value) override { modalResult_ = value; }
+    QString Caption() const override { return caption_; }
+    void SetCaption(const QString& value) override { caption_ = value; }
+    TWindowState WindowState() const override { return windowState_; }
+    void SetWindowState(TWindowState value) override { windowState_ = value; }
+
+    void Notification(TComponent* component, TOperation operation) override;
+    void BeforeDestruction() override;
+
+protected:
+    // Fires the show hook; the form's own part follows in overrides.
+    virtual void DoShow();
+    // What a modal loop would run once the form is up.
+    virtual void WhileModal() {}
+    // Fires the close hook unless the action keeps the form open.
+    virtual void DoClose(TCloseAction& action);
+
+private:
+    bool visible_ = false;
+    bool modal_ = false;
+    TModalResult modalResult_ = mrNone;
+    QString caption_;
+    TWindowState windowState_ = wsNormal;
+};
+
 // The print dialog: what the user does is the test's, run when the dialog shows.
-class TTestPrintDialog : public TppCustomPrintDialog {
-    RL_CLASS(TTestPrintDialog, TppCustomPrintDialog)
+class TTestPrintDialog : public TTestForm, public TppCustomPrintDialog {
+    RL_CLASS(TTestPrintDialog, TTestForm)
 public:
     explicit TTestPrintDialog(TComponent* owner);
     TppBackgroundPrintSettings* GetBackgroundPrintSettings() override { return settings_; }
@@ -136,14 +178,20 @@ private:
     TppBackgroundPrintSettings* settings_;
 };
 
-class TTestCancelDialog : public TppCustomCancelDialog {
-    RL_CLASS(TTestCancelDialog, TppCustomCancelDialog)
+// The cancel dialog: shown with its timer, it starts the job as soon as it is up.
+class TTestCancelDialog : public TTestForm, public TppCustomCancelDialog {
+    RL_CLASS(TTestCancelDialog, TTestForm)
 public:
-    explicit TTestCancelDialog(TComponent* owner) : TppCustomCancelDialog(owner) {}
+    explicit TTestCancelDialog(TComponent* owner) : TTestForm(owner) {}
+    TModalResult ShowModalWithTimer() override;
     void BeforeDestruction() override;
 
 protected:
     void DoShow() override;
+    void WhileModal() override;
+
+private:
+    bool timerPending_ = false;
 };
 
 // The viewer the preview form shows; the report sets its zoom by name.
@@ -163,8 +211,8 @@ private:
 
 // The preview form: its screen device joins the report's publisher; shown modally it
 // closes as soon as it has shown.
-class TTestPreviewer : public TppCustomPreviewer {
-    RL_CLASS(TTestPreviewer, TppCustomPreviewer)
+class TTestPreviewer : public TTestForm, public TppCustomPreviewer {
+    RL_CLASS(TTestPreviewer, TTestForm)
 public:
     explicit TTestPreviewer(TComponent* owner);
     TComponent* GetViewer() const override { return viewer_; }

@@ -39,7 +39,8 @@ protected:
         EXPECT_EQ(report_->PrintDialog(), nullptr);
         EXPECT_EQ(report_->CancelDialog(), nullptr);
         EXPECT_EQ(report_->Publisher()->GetDeviceCount(), 0);
-        EXPECT_EQ(std::count(events_->heard.begin(), events_->heard.end(), ppePrintJobCleanUp), 1);
+        EXPECT_EQ(std::count(events_->heard.begin(), events_->heard.end(), ppevPrintJobFinished),
+                  1);
     }
 };
 
@@ -51,8 +52,8 @@ TEST_F(PrintJobTest, APrinterJobWithoutDialogsRunsStartPagesEndAndCleansUp) {
                                      "printer page 2", "printer end", "AfterPrint",
                                      "PrintingComplete", "printer device freed"}));
     EXPECT_EQ(report_->assignedDevice, "Printer");
-    EXPECT_EQ(events_->heard, (std::vector<int>{ppePrintDialogCreate, ppeCancelDialogCreate,
-                                                ppePageRequest, ppePrintJobCleanUp}));
+    EXPECT_EQ(events_->heard, (std::vector<int>{ppevPrintDialogCreate, ppevCancelDialogCreate,
+                                                ppevPageRequest, ppevPrintJobFinished}));
     ExpectCleanedUp();
 }
 
@@ -115,7 +116,7 @@ TEST_F(PrintJobTest, AModalCancelDialogRunsTheJobFromItsTimer) {
     ASSERT_TRUE(log.contains("cancel dialog shown modally"));
     EXPECT_LT(log.indexOf("cancel dialog shown modally"), log.indexOf("printer start"));
     EXPECT_LT(log.indexOf("printer end"), log.indexOf("cancel dialog freed"));
-    EXPECT_TRUE(std::count(events_->heard.begin(), events_->heard.end(), ppeCancelDialogClose));
+    EXPECT_TRUE(std::count(events_->heard.begin(), events_->heard.end(), ppevCancelDialogClose));
     ExpectCleanedUp();
 }
 
@@ -133,7 +134,7 @@ TEST_F(PrintJobTest, TheCancelButtonStopsTheJob) {
     EXPECT_TRUE(log.contains("OnCancel"));
     EXPECT_FALSE(log.contains("printer page 3"));
     EXPECT_FALSE(log.contains("printer end")) << "a cancelled job is not ended at the devices";
-    EXPECT_TRUE(std::count(events_->heard.begin(), events_->heard.end(), ppeCancel));
+    EXPECT_TRUE(std::count(events_->heard.begin(), events_->heard.end(), ppevCancel));
     ExpectCleanedUp();
 }
 
@@ -269,8 +270,9 @@ TEST_F(ProducerTest, AModalPreviewRunsTheJobWhenShownAndEndsWhenClosed) {
     EXPECT_EQ(state, wsMaximized);
     EXPECT_EQ(JobLog(), QStringList({"generate", "screen page 1", "screen page 2", "preview shown",
                                      "AfterPrint", "preview freed"}));
-    EXPECT_EQ(events_->heard, (std::vector<int>{ppeAssignPreviewFormSettings, ppePreviewFormCreate,
-                                                ppePageRequest, ppePreviewFormClose}));
+    EXPECT_EQ(events_->heard,
+              (std::vector<int>{ppevAssignPreviewFormSettings, ppevPreviewFormCreate,
+                                ppevPageRequest, ppevPreviewFormClose}));
     EXPECT_EQ(report_->PreviewForm(), nullptr);
     EXPECT_FALSE(report_->Producing());
 }

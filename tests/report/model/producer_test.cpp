@@ -196,7 +196,7 @@ TEST_F(ProducerTest, ATemplateTakeOverKeepsEveryStoredSetting) {
 TEST_F(ProducerTest, SavedTextPassesHandlerAndSubscribers) {
     report_->OnSaveText =
         TppSaveTextEvent::FromFunction([](TObject*, QString& text) { text += " (handler)"; });
-    auto* changer = NewObject<TEventRecorder>(std::initializer_list<int>{ppeSaveText});
+    auto* changer = NewObject<TEventRecorder>(std::initializer_list<int>{ppevSaveText});
     changer->SetOnEventNotify(TppEventNotifyEvent::FromFunction(
         [](TObject*, TppCommunicator*, int, TraParamList* params) {
             TraValue v;
@@ -240,7 +240,7 @@ TEST_F(ProducerTest, ByNameAccess) {
     TraPropDescription d;
     ASSERT_TRUE(rtti->GetPropDescription(report_->ClassType(), "onsavetext", d));
     EXPECT_EQ(d.Name, "OnSaveText");
-    EXPECT_EQ(d.EventID, ppeSaveText);
+    EXPECT_EQ(d.EventID, ppevSaveText);
     ASSERT_TRUE(d.Params);
     EXPECT_TRUE(d.Params->GetParamRec(0).IsVar);
     ASSERT_TRUE(rtti->GetPropDescription(report_->ClassType(), "TextFileType", d));

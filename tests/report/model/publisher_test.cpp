@@ -26,7 +26,7 @@ protected:
                 if (generate) generate(request);
             });
         listener_ = NewObject<TEventRecorder>(
-            std::initializer_list<int>{ppePagePublished, ppePagesPending, ppePublisherReset});
+            std::initializer_list<int>{ppevPagePublished, ppevPagesRequested, ppevPublisherReset});
         publisher_->AddEventSubscriber(listener_);
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ TEST_F(PublisherTest, RequestsOfOneCycleAreMerged) {
     publisher_->RequestPages();
     EXPECT_EQ(publisher_->MergedRequest()->PageSetting(), psAll);
     EXPECT_EQ(requests.size(), 2u);
-    EXPECT_EQ(listener_->heard, (std::vector<int>{ppePagesPending, ppePagesPending}));
+    EXPECT_EQ(listener_->heard, (std::vector<int>{ppevPagesRequested, ppevPagesRequested}));
 }
 
 TEST_F(PublisherTest, ARequestOutsideACycleReplacesTheOldOne) {
@@ -100,7 +100,7 @@ TEST_F(PublisherTest, CachedPagesAnswerARequestWithoutGenerating) {
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(d->pages, std::vector<int>{2});
     EXPECT_TRUE(publisher_->RequestSatisfied());
-    EXPECT_EQ(listener_->heard, std::vector<int>{ppePagePublished}) << "no event 100";
+    EXPECT_EQ(listener_->heard, std::vector<int>{ppevPagePublished}) << "no ppevPagesRequested";
 }
 
 TEST_F(PublisherTest, AllPagesComeFromTheCacheOnlyWhenTheWholeReportIsThere) {
@@ -243,7 +243,7 @@ TEST_F(PublisherTest, ResetClearsCompletionCacheAndRequestWithEvent109) {
     EXPECT_FALSE(publisher_->LastPagePublished());
     EXPECT_EQ(publisher_->PublishedPageCount(), 0);
     EXPECT_EQ(publisher_->GetCachedPageCount(), 0);
-    EXPECT_EQ(listener_->heard.back(), ppePublisherReset);
+    EXPECT_EQ(listener_->heard.back(), ppevPublisherReset);
 }
 
 TEST_F(PublisherTest, StatusAndScreenOnlyOutput) {

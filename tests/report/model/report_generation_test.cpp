@@ -115,7 +115,7 @@ class TNoDataAnswer : public TppCommunicator {
     RL_CLASS(TNoDataAnswer, TppCommunicator)
 public:
     explicit TNoDataAnswer(TComponent* owner) : TppCommunicator(owner) {
-        EventMask().set(ppeNoData);
+        EventMask().set(ppevNoData);
     }
     void EventNotify(TppCommunicator*, int, TraParamList* params) override {
         ASSERT_TRUE(params);
@@ -248,15 +248,15 @@ TEST_F(ReportTree, JobEventsReachEveryReportOfTheTree) {
          {static_cast<TppCustomReport*>(report), static_cast<TppCustomReport*>(outer->child),
           static_cast<TppCustomReport*>(inner->child)}) {
         listeners.push_back(NewObject<TEventRecorder>(std::initializer_list<int>{
-            ppePrintingStarted, ppePrintingEnded, ppeProducerEvent70, ppeProducerEvent71}));
+            ppevBeforePrint, ppevAfterPrint, ppevProducer70, ppevProducer71}));
         r->AddEventSubscriber(listeners.back());
     }
     report->StartPrinting();
     report->SendEvent70();
     report->SendEvent71();
     for (TEventRecorder* l : listeners) {
-        EXPECT_EQ(l->heard, std::vector<int>({ppePrintingStarted, ppeProducerEvent70,
-                                              ppePrintingEnded, ppeProducerEvent71}));
+        EXPECT_EQ(l->heard, std::vector<int>(
+                                {ppevBeforePrint, ppevProducer70, ppevAfterPrint, ppevProducer71}));
         l->Free();
     }
 }
@@ -286,7 +286,7 @@ TEST_F(ReportGeneration, ByNameReadsAndDrivesTheReport) {
     }
     TraPropDescription desc;
     ASSERT_TRUE(rtti->GetPropDescription(report->ClassType(), "onendpage", desc));
-    EXPECT_EQ(desc.EventID, ppeEndPage);
+    EXPECT_EQ(desc.EventID, ppevEndPage);
 
     TraPropList props;
     rtti->GetPropList(report, &props);

@@ -68,13 +68,13 @@ TEST_F(ReportBands, GetBandFindsTheTypeOrTheGroupsBand) {
 
 TEST_F(ReportBands, AddingAndRemovingABandAnnounceItAndResetGeneration) {
     TOwned<TEventRecorder> listener(
-        NewObject<TEventRecorder>(std::initializer_list<int>{ppeBandAdded, ppeBandRemoved}));
+        NewObject<TEventRecorder>(std::initializer_list<int>{ppevBandAdded, ppevBandRemoved}));
     report->AddEventSubscriber(listener.get());
     TRecordingEngine* engine = EngineOf(report);
     const int resets = engine->resets;
     TppBand* summary = AddBand(report, ppbtSummary, "Summary1");
     summary->Free();
-    EXPECT_EQ(listener->heard, std::vector<int>({ppeBandAdded, ppeBandRemoved}));
+    EXPECT_EQ(listener->heard, std::vector<int>({ppevBandAdded, ppevBandRemoved}));
     EXPECT_GT(engine->resets, resets);
     EXPECT_EQ(report->IndexOfBand(summary), -1);
 }

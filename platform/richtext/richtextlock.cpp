@@ -1,0 +1,6 @@
+#include "platform/richtext/richtextlock.h"
+
+TCriticalSection& RichTextLock() {
+    static TCriticalSection lock;
+    return lock;
+}

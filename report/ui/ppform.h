@@ -1,0 +1,50 @@
+#pragma once
+// TppForm: the widget form behind every library form. It supplies the window side of
+// TppCustomForm, so that a form registered for an abstract dialog class derives from
+// TppForm and from that class:
+//     class TppPrintDialog : public TppForm, public TppCustomPrintDialog { ... };
+
+#include "platform/ui/forms.h"
+#include "report/foundation/dialogforms.h"
+
+#include <QString>
+
+class TppForm : public TForm, public virtual TppCustomForm {
+    RL_CLASS(TppForm, TForm)
+public:
+    explicit TppForm(TComponent* owner);
+
+    // Left and top that centre the form on the screen.
+    void GetCenteredPosition(int& left, int& top) const;
+    // Clears the modal result, so a modal dialog stays open, and shows a warning box.
+    void ShowWarning(const QString& text);
+    // Takes a value typed into the focused edit box but not yet left.
+    void ExitActiveEdit();
+    // Sizes between the form's designed pixels per inch and the screen's.
+    int ScaleToScreen(int size) const;
+    int ScaleToForm(int size) const;
+
+    TComponent* FormComponent() override { return this; }
+    TModalResult ShowModal() override { return TForm::ShowModal(); }
+    void Show() override { TForm::Show(); }
+    void Hide() override { TForm::Hide(); }
+    void Close() override { TForm::Close(); }
+    bool Visible() const override { return TForm::Visible(); }
+    bool Modal() const override { return TForm::Modal(); }
+    TModalResult ModalResult() const override { return TForm::ModalResult(); }
+    void SetModalResult(TModalResult value) override { TForm::SetModalResult(value); }
+    QString Caption() const override { return TForm::Caption(); }
+    void SetCaption(const QString& value) override { TForm::SetCaption(value); }
+    TWindowState WindowState() const override { return TForm::WindowState(); }
+    void SetWindowState(TWindowState value) override { TForm::SetWindowState(value); }
+
+    bool CloseQuery() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    ~TppForm() override;
+    void DoActivate() override;
+    void DoClose(TCloseAction& action) override;
+    void DoDestroy() override;
+    void DoShow() override;
+};

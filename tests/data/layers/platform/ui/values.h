@@ -1,0 +1,3 @@
+#pragma once
+// A form's result, free of QWidget.
+using TModalResult = int;

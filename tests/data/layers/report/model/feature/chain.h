@@ -1,0 +1,3 @@
+#pragma once
+#include "app/main.h"
+#include "report/foundation/wrap.h"

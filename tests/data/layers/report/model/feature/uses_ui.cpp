@@ -1,0 +1,2 @@
+#include "report/foundation/good.h"
+#include "report/ui/plain.h"

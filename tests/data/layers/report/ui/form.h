@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/ui/window.h"
+#include "report/foundation/good.h"
+#include <QWidget>
