@@ -11,6 +11,7 @@
 #include "platform/core/object.h"
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -19,6 +20,20 @@
 inline bool raSameName(const QString& a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
+
+// The entry of a table whose Name is name (without regard to case), or none.
+template <class Table>
+auto raFindByName(const Table& table, const QString& name) -> decltype(&*std::begin(table)) {
+    for (const auto& entry : table)
+        if (raSameName(name, entry.Name)) return &entry;
+    return nullptr;
+}
+
+// An event property that a by-name class describes with the numbered event it also sends.
+struct TraEventName {
+    const char* Name;
+    int EventID;
+};
 
 // Data type codes of by-name values.
 enum TraDataType : std::uint8_t {

@@ -11,6 +11,7 @@
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
 #include "report/model/producer/producerrtti.h"
+#include "report/model/report/customreportrtti.h"
 
 namespace {
 
@@ -56,6 +57,14 @@ void DrawCommandsShutdown() {
         UnRegisterClass(*c);
 }
 
+void ReportStartup() {
+    ppRegisterRTTI(TraTppCustomReportRTTI::Class());
+}
+
+void ReportShutdown() {
+    ppUnRegisterRTTI(TraTppCustomReportRTTI::Class());
+}
+
 } // namespace
 
 void ppModelStartup() {
@@ -64,9 +73,11 @@ void ppModelStartup() {
     PagesStartup();
     DrawCommandsStartup();
     ppProducerStartup();
+    ReportStartup();
 }
 
 void ppModelShutdown() {
+    ReportShutdown();
     ppProducerShutdown();
     DrawCommandsShutdown();
     PagesShutdown();

@@ -6,6 +6,7 @@
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
+#include "report/model/data/pipelinestate.h"
 
 #include <QtEndian>
 #include <new>
@@ -132,6 +133,17 @@ double TppCacheRecord::GetExtended(int offset) const {
 void TppCacheRecord::SetExtended(int offset, double value) {
     Check(offset, 10);
     DoubleToExtended(value, reinterpret_cast<unsigned char*>(bytes_.data() + offset));
+}
+
+TppPipelineState TppCacheRecord::GetPipelineState(int offset) const {
+    Check(offset, TppPipelineState::RecordSize);
+    return TppPipelineState::ReadFrom(reinterpret_cast<const unsigned char*>(bytes_.constData()) +
+                                      offset);
+}
+
+void TppCacheRecord::SetPipelineState(int offset, const TppPipelineState& state) {
+    Check(offset, TppPipelineState::RecordSize);
+    state.WriteTo(reinterpret_cast<unsigned char*>(bytes_.data()) + offset);
 }
 
 void TppCacheRecord::CheckSize(const TppCacheable* cacheable) const {

@@ -12,6 +12,7 @@
 
 class TStream;
 class TppCacheManager;
+struct TppPipelineState;
 
 // Bytes in one page-state record of each class that has one; a class without its own
 // entry uses its nearest ancestor's.
@@ -109,6 +110,9 @@ public:
     // The 80-bit extended form, 10 bytes.
     double GetExtended(int offset) const;
     void SetExtended(int offset, double value);
+    // A data pipeline's traversal state, TppPipelineState::RecordSize bytes.
+    TppPipelineState GetPipelineState(int offset) const;
+    void SetPipelineState(int offset, const TppPipelineState& state);
 
     // Through the object's own record of that page index.
     void Save(TppCacheable* cacheable, int aPageNo) const;

@@ -233,6 +233,11 @@ void TppCacheManager::DeleteTempFiles() {
 void TppCacheManager::Notify(TppCommunicator* communicator, int operation) {
     inherited::Notify(communicator, operation);
     if (operation != ppopRemove) return;
+    // A report freed before its manager leaves no dangling link.
+    if (communicator && communicator == report_) {
+        report_ = nullptr;
+        return;
+    }
     auto* cacheable = dynamic_cast<TppCacheable*>(communicator);
     int index = cacheable ? IndexOfCacheable(cacheable) : -1;
     // The dying object's own lists go with it; only this side is tidied.

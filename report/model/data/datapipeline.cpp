@@ -5,6 +5,7 @@
 #include "report/foundation/eventids.h"
 #include "report/foundation/fonts.h"
 #include "report/foundation/rtti.h"
+#include "report/model/data/dataview.h"
 #include "report/model/data/linkrangeindex.h"
 #include "report/model/data/pipelinelist.h"
 
@@ -28,11 +29,7 @@ void ReadHandler(TReader& reader, TNotifyEvent& handler) {
 } // namespace
 
 bool ppIsDataView(const TObject* obj) {
-    if (!obj) return false;
-    // The data view class lives above the pipelines; it is known here by name.
-    for (TClass c = obj->ClassType(); c; c = c->ClassParent())
-        if (c->ClassName() == QLatin1String("TdaDataView")) return true;
-    return false;
+    return dynamic_cast<const TdaDataView*>(obj) != nullptr;
 }
 
 TppDataPipeline::TppDataPipeline(TComponent* owner) : TppRelative(owner) {
@@ -179,7 +176,7 @@ int TppDataPipeline::IndexOfFieldName(const QString& fieldName) {
 }
 
 TObject* TppDataPipeline::GetSQL() const {
-    TppRelative* view = GetDataView();
+    TdaDataView* view = GetDataView();
     if (!view) return nullptr;
     const TraRTTI* rtti = TraRTTIClassRegistry::GetRTTIClass(view->ClassType());
     TraValue value;
@@ -262,8 +259,8 @@ void TppDataPipeline::ResolveMasterPipeline(TppDataPipelineList* list) {
     if (TppDataPipeline* found = list->FindByName(masterName_)) SetMasterDataPipeline(found);
 }
 
-TppRelative* TppDataPipeline::GetDataView() const {
-    return ppIsDataView(Parent()) ? Parent() : nullptr;
+TdaDataView* TppDataPipeline::GetDataView() const {
+    return dynamic_cast<TdaDataView*>(Parent());
 }
 
 void TppDataPipeline::SetDataView(TppRelative* dataView) {

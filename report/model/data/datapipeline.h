@@ -23,6 +23,7 @@ class TppField;
 class TppLinkRangeIndex;
 class TppMasterFieldLink;
 class TppDataPipelineList;
+class TdaDataView;
 struct TppPipelineState;
 
 using TppDataPipelines = std::vector<TppDataPipeline*>;
@@ -193,7 +194,7 @@ public:
     const TppDataPipelines* DetailList() const { return details_.get(); }
 
     // The data view that holds this pipeline.
-    TppRelative* GetDataView() const;
+    TdaDataView* GetDataView() const;
     // Anything that is not a data view is ignored.
     void SetDataView(TppRelative* dataView);
 

@@ -1,4 +1,5 @@
 #include "report/model/data/datartti.h"
+#include "report/model/data/dataview.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/graphics/graphic.h"
@@ -11,11 +12,7 @@ RL_DEFINE_CLASS(TraTppFieldRTTI) {}
 
 namespace {
 
-struct EventEntry {
-    const char* name;
-    int id;
-};
-const EventEntry kPipelineEvents[] = {
+const TraEventName kPipelineEvents[] = {
     {"AfterClose", ppevAfterClose},
     {"AfterOpen", ppevAfterOpen},
     {"BeforeClose", ppevBeforeClose},
@@ -181,11 +178,9 @@ bool TraTppDataPipelineRTTI::GetPropDescription(TClass cls, const QString& name,
                 return true;
             }
         }
-        for (const EventEntry& e : kPipelineEvents) {
-            if (raSameName(name, e.name)) {
-                InitEventRec(desc, QLatin1String(e.name), e.id, false);
-                return true;
-            }
+        if (const TraEventName* e = raFindByName(kPipelineEvents, name)) {
+            InitEventRec(desc, QLatin1String(e->Name), e->EventID, false);
+            return true;
         }
         return inherited::GetPropDescription(cls, name, desc);
     }

@@ -1,5 +1,6 @@
 #include "report/model/data/pipelinestate.h"
 
+#include "report/model/cache/cacheable.h"
 #include "report/model/data/datapipeline.h"
 
 #include <QtEndian>
@@ -52,4 +53,60 @@ void TppDataPipeline::ReleaseState(TppPipelineState& state) {
     if (state.Has(TppPipelineState::Bookmarked)) FreeBookmark(state.Bookmark);
     state.Flags &= ~TppPipelineState::Bookmarked;
     state.Bookmark = 0;
+}
+
+// --- TppPipelineStateRecords ----------------------------------------------------------------
+
+TppPipelineStateRecords::~TppPipelineStateRecords() {
+    Clear();
+}
+
+void TppPipelineStateRecords::SetPipeline(TppDataPipeline* pipeline) {
+    if (pipeline == pipeline_) return;
+    Clear();
+    pipeline_ = pipeline;
+}
+
+void TppPipelineStateRecords::Release(TppBookmark bookmark) {
+    if (pipeline_ && bookmark != 0) pipeline_->FreeBookmark(bookmark);
+}
+
+void TppPipelineStateRecords::Save(const TppCacheable* cacheable, TppCacheRecord& record,
+                                   int offset, int aPageNo) {
+    TppPipelineState state = pipeline_ ? pipeline_->SaveState() : TppPipelineState{};
+    Key key{cacheable ? cacheable->CacheStream() : nullptr, aPageNo};
+    auto it = held_.find(key);
+    if (it != held_.end()) {
+        Release(it->second);
+        held_.erase(it);
+    }
+    if (state.Has(TppPipelineState::Bookmarked)) held_[key] = state.Bookmark;
+    record.SetPipelineState(offset, state);
+}
+
+void TppPipelineStateRecords::Restore(const TppCacheRecord& record, int offset) const {
+    if (pipeline_) pipeline_->RestoreState(record.GetPipelineState(offset));
+}
+
+void TppPipelineStateRecords::CacheReset(const TppCacheable* cacheable, int aPageCount) {
+    const void* stream = cacheable ? cacheable->CacheStream() : nullptr;
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->first.Stream == stream && it->first.Page >= aPageCount) {
+            Release(it->second);
+            it = held_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TppPipelineStateRecords::Clear() {
+    for (const auto& [key, bookmark] : held_)
+        Release(bookmark);
+    held_.clear();
+}
+
+void TppPipelineStateRecords::Forget() {
+    held_.clear();
+    pipeline_ = nullptr;
 }

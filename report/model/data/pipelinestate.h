@@ -8,6 +8,8 @@
 #include "report/model/data/bookmarks.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
 struct TppPipelineState {
     // Bytes of the state in a cache record.
@@ -30,4 +32,50 @@ struct TppPipelineState {
     void WriteTo(unsigned char* buffer) const;
     static TppPipelineState ReadFrom(const unsigned char* buffer);
     bool operator==(const TppPipelineState&) const = default;
+};
+
+class TppCacheable;
+class TppCacheRecord;
+class TppDataPipeline;
+
+// One data pipeline's traversal state as a cacheable (the engine) keeps it in its page
+// records. Saving a page takes a bookmark of the current record; the pipeline keeps it
+// until that page's record is written again or cut away, so bookmarks do not pile up over a
+// long report. Records are told apart per cache stream, since a keep-together snapshot
+// saves into the same cacheable with page numbers of its own. The keeper calls Forget when
+// the pipeline goes.
+class TppPipelineStateRecords {
+public:
+    explicit TppPipelineStateRecords(TppDataPipeline* pipeline = nullptr) : pipeline_(pipeline) {}
+    ~TppPipelineStateRecords();
+    TppPipelineStateRecords(const TppPipelineStateRecords&) = delete;
+    TppPipelineStateRecords& operator=(const TppPipelineStateRecords&) = delete;
+
+    TppDataPipeline* Pipeline() const { return pipeline_; }
+    // Frees what the old pipeline holds, then follows the new one.
+    void SetPipeline(TppDataPipeline* pipeline);
+    // The pipeline's state into the record at offset, for cacheable's page aPageNo.
+    void Save(const TppCacheable* cacheable, TppCacheRecord& record, int offset, int aPageNo);
+    // The pipeline back to the state the record holds at offset.
+    void Restore(const TppCacheRecord& record, int offset) const;
+    // cacheable's cache was cut back to aPageCount pages.
+    void CacheReset(const TppCacheable* cacheable, int aPageCount);
+    // Frees every bookmark held.
+    void Clear();
+    // The pipeline is gone: its bookmarks are dropped without asking it.
+    void Forget();
+    int HeldCount() const { return static_cast<int>(held_.size()); }
+
+private:
+    struct Key {
+        const void* Stream;
+        int Page;
+        bool operator<(const Key& o) const {
+            return Stream != o.Stream ? std::less<const void*>()(Stream, o.Stream) : Page < o.Page;
+        }
+    };
+    void Release(TppBookmark bookmark);
+
+    TppDataPipeline* pipeline_;
+    std::map<Key, TppBookmark> held_;
 };

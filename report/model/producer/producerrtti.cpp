@@ -146,16 +146,10 @@ const std::vector<TEntry>& Entries() {
 }
 
 const TEntry* FindEntry(const QString& name) {
-    for (const TEntry& e : Entries())
-        if (raSameName(name, e.Name)) return &e;
-    return nullptr;
+    return raFindByName(Entries(), name);
 }
 
-struct TEventName {
-    const char* Name;
-    int ID;
-};
-const TEventName kEvents[] = {
+const TraEventName kEvents[] = {
     {"AfterPrint", ppevAfterPrint},
     {"BeforePrint", ppevBeforePrint},
     {"OnCancel", ppevCancel},
@@ -178,11 +172,9 @@ TClass TraTppProducerRTTI::DescribedClass() const {
 
 bool TraTppProducerRTTI::GetPropDescription(TClass cls, const QString& name,
                                             TraPropDescription& desc) const {
-    for (const TEventName& e : kEvents) {
-        if (raSameName(name, e.Name)) {
-            InitEventRec(desc, QString::fromLatin1(e.Name), e.ID, e.ID == ppevSaveText);
-            return true;
-        }
+    if (const TraEventName* e = raFindByName(kEvents, name)) {
+        InitEventRec(desc, QString::fromLatin1(e->Name), e->EventID, e->EventID == ppevSaveText);
+        return true;
     }
     if (raSameName(name, "Cancel")) {
         InitMethodParams(desc, QStringLiteral("Cancel"), false);

@@ -1,6 +1,8 @@
 #include "pipeline_fixtures.h"
 
 #include "platform/core/classes.h"
+#include "platform/core/streams.h"
+#include "platform/streaming/componentstream.h"
 #include "report/foundation/eventids.h"
 #include "report/model/data/datastartup.h"
 #include "report/model/data/field.h"
@@ -10,10 +12,27 @@ RL_DEFINE_CLASS(TPipelineForm) {
     b.Method("PipelineClosed", &TPipelineForm::PipelineClosed);
 }
 RL_DEFINE_CLASS(TEventLog) {}
+RL_DEFINE_CLASS(TTestDataView) {
+    b.Property("SQL", &TTestDataView::SQL);
+}
+
+int TTestDataView::GetDataPipelineCount() const {
+    int count = 0;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (dynamic_cast<TppDataPipeline*>(GetChild(i))) ++count;
+    return count;
+}
+
+TppDataPipeline* TTestDataView::GetDataPipeline(int index) const {
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* p = dynamic_cast<TppDataPipeline*>(GetChild(i)); p && index-- == 0) return p;
+    return nullptr;
+}
 
 void TPipelineForm::GetChildren(const TGetChildProc& proc, TComponent*) {
+    // Objects with a parent of their own are streamed inside it.
     for (TComponent* c : ComponentList())
-        if (!c->HasParent()) proc(c);
+        if (!c->HasParent() || !c->GetParentComponent()) proc(c);
 }
 
 TEventLog::TEventLog(TComponent* owner) : TppCommunicator(owner) {
@@ -71,6 +90,19 @@ QStringList Walk(TppDataPipeline* pipeline, const QString& field) {
         pipeline->Next();
     }
     return values;
+}
+
+QByteArray ToText(TComponent* root) {
+    TMemoryStream stream;
+    WriteComponentToStream(stream, root, sfText);
+    return stream.Bytes();
+}
+
+TOwned<TPipelineForm> ReadForm(const QByteArray& text) {
+    TOwned<TPipelineForm> form(NewObject<TPipelineForm>(nullptr));
+    TBytesStream stream(text);
+    ReadComponentFromStream(stream, form.get(), sfText);
+    return form;
 }
 
 namespace {

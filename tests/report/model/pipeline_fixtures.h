@@ -2,14 +2,16 @@
 // Shared set-up of the data pipeline and field tests.
 
 #include "report/foundation/relative.h"
+#include "report/model/data/dataview.h"
 #include "tests/support/test_pipeline.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
-// A window-like root that owns pipelines and streams them as its children.
+// A window-like root that owns pipelines and reports and streams them as its children.
 class TPipelineForm : public TComponent {
     RL_CLASS(TPipelineForm, TComponent)
 public:
@@ -19,6 +21,17 @@ public:
     void PipelineOpened(TObject*) { opened << QStringLiteral("opened"); }
     void PipelineClosed(TObject*) { opened << QStringLiteral("closed"); }
     QStringList opened;
+};
+
+// A data view over the pipelines it holds (its children); answers "SQL" by name.
+class TTestDataView : public TdaDataView {
+    RL_CLASS(TTestDataView, TdaDataView)
+public:
+    explicit TTestDataView(TComponent* owner) : TdaDataView(owner) {}
+    int GetDataPipelineCount() const override;
+    TppDataPipeline* GetDataPipeline(int index) const override;
+    TComponent* SQL() const { return sql; }
+    TComponent* sql = nullptr;
 };
 
 // Hears every numbered event of the objects it subscribes to.
@@ -50,6 +63,10 @@ protected:
 
     TOwned<TPipelineForm> form{NewObject<TPipelineForm>(nullptr)};
 };
+
+// The form in the text form of the component stream, and read back into a new form.
+QByteArray ToText(TComponent* root);
+TOwned<TPipelineForm> ReadForm(const QByteArray& text);
 
 // The values of a field for each record a full traversal visits (First, then Next until
 // the end), as text; stops after 100 records so that a traversal that never ends fails.

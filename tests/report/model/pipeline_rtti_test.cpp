@@ -4,18 +4,6 @@
 #include "report/model/data/datartti.h"
 #include "report/model/data/field.h"
 
-// A stand-in for a data view: holds pipelines and answers "SQL" by name.
-class TdaDataView : public TppRelative {
-    RL_CLASS(TdaDataView, TppRelative)
-public:
-    explicit TdaDataView(TComponent* owner) : TppRelative(owner) {}
-    TComponent* SQL() const { return sql; }
-    TComponent* sql = nullptr;
-};
-RL_DEFINE_CLASS(TdaDataView) {
-    b.Property("SQL", &TdaDataView::SQL);
-}
-
 namespace {
 
 const TraRTTI* PipelineRTTI() {
@@ -179,9 +167,9 @@ TEST_F(PipelineByName, AFieldReadsItsValueThroughItsPipeline) {
 
 TEST_F(PipelineByName, ADataViewHoldsThePipelineAndAnswersItsSQL) {
     // The view's by-name class, unless the program has it already.
-    bool registered = TraRTTIClassRegistry::GetRTTIClass(TdaDataView::StaticClass()) == nullptr;
+    bool registered = TraRTTIClassRegistry::GetRTTIClass(TTestDataView::StaticClass()) == nullptr;
     if (registered) ppRegisterRTTI(TraTppRelativeRTTI::Class());
-    auto* view = NewObject<TdaDataView>(form.get());
+    auto* view = NewObject<TTestDataView>(form.get());
     auto* sql = NewObject<TComponent>(form.get());
     view->sql = sql;
     EXPECT_EQ(p->GetSQL(), nullptr);

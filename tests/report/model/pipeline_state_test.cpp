@@ -1,6 +1,8 @@
 #include "pipeline_fixtures.h"
 
 #include "report/foundation/errors.h"
+#include "report/model/cache/cacheable.h"
+#include "report/model/cache/cachemanager.h"
 #include "report/model/data/pipelinestate.h"
 
 #include <array>
@@ -128,6 +130,97 @@ TEST_F(PipelineStateTest, BookmarksCompareByRecordNotByNumber) {
     EXPECT_EQ(p->CompareBookmarks(later, later), 0);
     p->FreeBookmark(later);
     p->FreeBookmark(earlier);
+}
+
+// --- pipeline states in page records ---------------------------------------------------------
+
+// Keeps a pipeline's state in its page record as the engine does, behind a marker that
+// tells a saved record from one never written.
+class TPipelineKeeper : public TppCacheable {
+    RL_CLASS(TPipelineKeeper, TppCacheable)
+public:
+    TPipelineKeeper(TComponent* owner, TppDataPipeline* pipeline)
+        : TppCacheable(owner), records(pipeline) {
+        SetCacheRecordSize(4 + TppPipelineState::RecordSize);
+    }
+    void SaveToCache(int aPageNo) override {
+        TppCacheRecord record(CacheRecordSize());
+        record.SetInteger(0, 1);
+        records.Save(this, record, 4, aPageNo);
+        record.Save(this, aPageNo);
+    }
+    void RestoreFromCache(int aPageNo) override {
+        TppCacheRecord record(CacheRecordSize());
+        record.Restore(this, aPageNo);
+        if (record.GetInteger(0) == 1) records.Restore(record, 4);
+    }
+    void CacheReset(int aCachePageNo) override { records.CacheReset(this, aCachePageNo); }
+
+    TppPipelineStateRecords records;
+};
+RL_DEFINE_CLASS(TPipelineKeeper) {}
+
+class PipelineRecords : public PipelineStateTest {
+protected:
+    void SetUp() override {
+        PipelineStateTest::SetUp();
+        p->First();
+        keeper = NewObject<TPipelineKeeper>(form.get(), p);
+        manager = NewObject<TppCacheManager>(form.get());
+        manager->Initialize({keeper});
+    }
+    QString Value() { return VarToStr(p->GetFieldValue("N")); }
+
+    TPipelineKeeper* keeper = nullptr;
+    TppCacheManager* manager = nullptr;
+};
+
+TEST_F(PipelineRecords, APageRestoredFromTheCacheFindsItsRecordAgain) {
+    const int before = p->LiveBookmarkCount();
+    for (int page = 0; page < 3; ++page) {
+        manager->SavePage(page);
+        p->Next();
+    }
+    EXPECT_EQ(Value(), "4");
+    manager->RestorePage(1);
+    EXPECT_EQ(Value(), "2");
+    EXPECT_EQ(p->TraversalCount(), 1);
+    // A page never saved leaves the pipeline where it is.
+    manager->RestorePage(7);
+    EXPECT_EQ(Value(), "2");
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 3);
+}
+
+TEST_F(PipelineRecords, BookmarksGoWithTheRecordsThatHeldThem) {
+    const int before = p->LiveBookmarkCount();
+    for (int page = 0; page < 3; ++page)
+        manager->SavePage(page);
+    manager->SavePage(2); // written again: its old bookmark goes
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 3);
+
+    // A snapshot of its own (keep-together) keeps its records apart from the report's.
+    auto* snapshot = NewObject<TppCacheManager>(form.get());
+    snapshot->Initialize({keeper});
+    snapshot->SavePage(0);
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 4);
+    snapshot->Free();
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 3);
+
+    manager->TruncatePages(1);
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 1);
+    manager->RestorePage(0);
+    EXPECT_EQ(Value(), "1");
+    manager->Clear();
+    EXPECT_EQ(p->LiveBookmarkCount(), before);
+}
+
+TEST_F(PipelineRecords, AFreedPipelineIsForgottenWithoutBeingAsked) {
+    manager->SavePage(0);
+    keeper->records.Forget();
+    EXPECT_EQ(keeper->records.HeldCount(), 0);
+    p->Free();
+    manager->Clear(); // must not reach the freed pipeline
+    EXPECT_EQ(keeper->records.Pipeline(), nullptr);
 }
 
 } // namespace

@@ -20,20 +20,6 @@ RL_DEFINE_CLASS(TppPublishingPipeline) {
 
 namespace {
 
-QByteArray ToText(TComponent* root) {
-    TMemoryStream stream;
-    WriteComponentToStream(stream, root, sfText);
-    return stream.Bytes();
-}
-
-// Reads a form in text form into a new form.
-TOwned<TPipelineForm> ReadForm(const QByteArray& text) {
-    TOwned<TPipelineForm> form(NewObject<TPipelineForm>(nullptr));
-    TBytesStream stream(text);
-    ReadComponentFromStream(stream, form.get(), sfText);
-    return form;
-}
-
 template <class T = TppTestPipeline> T* Find(TComponent* form, const char* name) {
     return dynamic_cast<T*>(form->FindComponent(QString::fromLatin1(name)));
 }

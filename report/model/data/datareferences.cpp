@@ -1,0 +1,33 @@
+#include "report/model/data/datareferences.h"
+
+#include "platform/core/lists.h"
+#include "report/model/data/datapipeline.h"
+
+QString ppMissingPipelineText(const QString& pipelineName, const QString& holder) {
+    return QStringLiteral("data pipeline \"%1\" (%2)").arg(pipelineName, holder);
+}
+
+QString ppMissingFieldText(const QString& fieldName, const QString& pipelineName,
+                           const QString& holder) {
+    return QStringLiteral("field \"%1\" of data pipeline \"%2\" (%3)")
+        .arg(fieldName, pipelineName, holder);
+}
+
+void ppCheckDataReference(QStringList& missing, const QString& holder, TppDataPipeline* pipeline,
+                          const QString& pipelineName, const QString& fieldName) {
+    if (!pipeline) {
+        if (!pipelineName.isEmpty()) missing << ppMissingPipelineText(pipelineName, holder);
+        return;
+    }
+    if (fieldName.isEmpty()) return;
+    TStringList names;
+    names.SetCaseSensitive(false);
+    // A pipeline that cannot list its fields yet is not doubted.
+    if (pipeline->GetFieldNames(&names) && names.IndexOf(fieldName) < 0)
+        missing << ppMissingFieldText(fieldName, pipeline->Name(), holder);
+}
+
+QString ppMissingDataMessage(const QStringList& missing) {
+    return QStringLiteral("The layout names data that does not exist: %1.")
+        .arg(missing.join(QStringLiteral("; ")));
+}

@@ -1,0 +1,161 @@
+// The report's link to the designer window, its editing state, and the names of the
+// objects on it.
+
+#include "platform/core/lists.h"
+#include "report/foundation/eventids.h"
+#include "report/foundation/utils.h"
+#include "report/model/bands/band.h"
+#include "report/model/bands/bandobject.h"
+#include "report/model/classutils.h"
+#include "report/model/customengine.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/customreport.h"
+#include "report/model/template/customtemplate.h"
+
+// --- designer link and editing state ------------------------------------------------------------
+
+void TppCustomReport::SetReportDesigner(TComponent* designer) {
+    if (designer == reportDesigner_) return;
+    const bool loadTemplate = IsDesigning() && saveAsTemplate_ &&
+                              !InDesignState(pppcTemplateLoading) && GetMainReport() == this;
+    NotifyDesigner(ppdmDesignerDetach, ppDesignerMessageCode, this);
+    if (reportDesigner_) reportDesigner_->RemoveFreeNotification(this);
+    reportDesigner_ = designer;
+    if (reportDesigner_) reportDesigner_->FreeNotification(this);
+    if (loadTemplate && designer) template_->Load();
+    SetComponentDesigner(designer);
+    NotifyDesigner(ppdmDesignerAttach, ppDesignerMessageCode, this);
+    for (TppCustomReport* child : DirectChildReports())
+        child->SetReportDesigner(designer);
+}
+
+void TppCustomReport::SetParentReport(TppCustomReport* report) {
+    if (parentReport_) RemoveNotifyLink(parentReport_);
+    parentReport_ = report;
+    if (!parentReport_) return;
+    AddNotifyLink(parentReport_);
+    SetReportDesigner(parentReport_->ReportDesigner());
+}
+
+void TppCustomReport::SetModified(bool value) {
+    if (Streaming() || InDesignState(pppcUpdating)) return;
+    modified_ = value;
+}
+
+void TppCustomReport::BeginUpdate() {
+    if (++updateLevel_ != 1) return;
+    IncludeDesignState(pppcUpdating);
+    NotifyDesigner(ppdmBeginUpdate, ppDesignerMessageCode, this);
+}
+
+void TppCustomReport::EndUpdate() {
+    if (updateLevel_ == 0) return;
+    if (--updateLevel_ != 0) return;
+    ExcludeDesignState(pppcUpdating);
+    NotifyDesigner(ppdmEndUpdate, ppDesignerMessageCode, this);
+}
+
+void TppCustomReport::NotifyClear() {
+    ppNotifyAllLinks(this, this, ppopClear);
+}
+
+void TppCustomReport::ForEachPart(const std::function<void(TppCommunicator*)>& callback) {
+    for (TppBand* band : std::vector<TppBand*>(bands_))
+        callback(band);
+    for (TppGroup* group : std::vector<TppGroup*>(groups_))
+        callback(group);
+    if (engine_) callback(engine_);
+}
+
+void TppCustomReport::IncludeDesignState(TppDesignState flags) {
+    inherited::IncludeDesignState(flags);
+    ForEachPart([flags](TppCommunicator* part) { part->IncludeDesignState(flags); });
+}
+
+void TppCustomReport::ExcludeDesignState(TppDesignState flags) {
+    inherited::ExcludeDesignState(flags);
+    ForEachPart([flags](TppCommunicator* part) { part->ExcludeDesignState(flags); });
+}
+
+void TppCustomReport::NotifyDesigner(int message, int code, TObject* object) {
+    // A designer window is not refreshed while the report generates.
+    TppCustomReport* main = GetMainReport();
+    if (!main || !main->Printing()) inherited::NotifyDesigner(message, code, object);
+}
+
+// --- names ----------------------------------------------------------------------------------
+
+void TppCustomReport::SetName(const QString& name) {
+    const QString old = Name();
+    inherited::SetName(name);
+    // A report that had no name would otherwise prefix every name on it.
+    if (InDesignState(pppcDesigning) && !old.isEmpty() && old != Name()) {
+        auto rename = [&old, this](TComponent* c) {
+            if (c->Name().startsWith(old)) c->SetName(Name() + c->Name().mid(old.size()));
+        };
+        for (TppGroup* group : std::vector<TppGroup*>(groups_))
+            rename(group);
+        for (TppBand* band : std::vector<TppBand*>(bands_))
+            for (int i = 0; i < band->GetObjectCount(); ++i)
+                rename(band->GetObjects(i));
+    }
+    NotifyDesigner(ppdmNameChange, ppDesignerMessageCode, this);
+}
+
+TppCommunicator* TppCustomReport::FindUserName(const QString& name) const {
+    auto matches = [&name](const TppCommunicator* c) {
+        return c->GetUserName().compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (matches(this)) return const_cast<TppCustomReport*>(this);
+    for (TppBand* band : bands_) {
+        if (matches(band)) return band;
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            if (matches(band->GetObjects(i))) return band->GetObjects(i);
+    }
+    for (TppGroup* group : groups_)
+        if (matches(group)) return group;
+    TppCommunicator* found = FindUserNameInOwner(name, Owner());
+    // Another report's band, component or group does not count here.
+    if (dynamic_cast<TppBand*>(found) || dynamic_cast<TppGroup*>(found) ||
+        dynamic_cast<IppBandObject*>(found))
+        return nullptr;
+    return found;
+}
+
+QString TppCustomReport::GetUniqueUserName(TComponent* component) const {
+    if (auto* band = dynamic_cast<TppBand*>(component)) return band->GetUserName();
+    const QString base = ppClassNameWithoutPrefix(component);
+    TStringList numbers;
+    auto note = [&numbers, &base](const TComponent* c) {
+        int n = 0;
+        if (ppParseUserNameNumber(base, dynamic_cast<const TppCommunicator*>(c), n))
+            numbers.Add(QString::asprintf("%8d", n));
+    };
+    if (dynamic_cast<IppSubReport*>(component)) {
+        // Sub-report names are unique across the whole report tree.
+        std::function<void(const TppCustomReport*)> walk = [&](const TppCustomReport* report) {
+            report->ForEachSubReport([&](TComponent* sub) {
+                note(sub);
+                if (TppCustomReport* child = dynamic_cast<IppSubReport*>(sub)->GetChildReport())
+                    walk(child);
+            });
+        };
+        walk(this);
+    } else {
+        TClass cls = component ? component->ClassType() : nullptr;
+        for (TppBand* band : bands_)
+            for (int i = 0; i < band->GetObjectCount(); ++i)
+                if (cls && band->GetObjects(i)->InheritsFrom(cls)) note(band->GetObjects(i));
+    }
+    return base + QString::number(ppNextFreeNumber(numbers));
+}
+
+void TppCustomReport::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    // A designer window that goes without detaching itself leaves no dangling link.
+    if (operation == opRemove && component && component == reportDesigner_ &&
+        component->IsDestroying()) {
+        reportDesigner_ = nullptr;
+        SetComponentDesigner(nullptr);
+    }
+}

@@ -1,0 +1,231 @@
+#pragma once
+// Small report objects for the report base tests, standing in for the report, band, group
+// and component classes that come later: a report that is its own main report, one band
+// class per band type, a group whose bands join it from the stream, a data-aware component
+// and a sub-report holding a child report, and an engine that runs the report's hooks the
+// way a generator does and records what the report asks of it.
+
+#include "fixtures.h"
+#include "pipeline_fixtures.h"
+
+#include "platform/ui/dialogs.h"
+#include "report/foundation/designerintf.h"
+#include "report/model/bands/band.h"
+#include "report/model/bands/bandobject.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/customreport.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+class TtsReport : public TppCustomReport {
+    RL_CLASS(TtsReport, TppCustomReport)
+public:
+    explicit TtsReport(TComponent* owner) : TppCustomReport(owner) {}
+
+    QString GetDescription() override { return QStringLiteral("Layout"); }
+    TppCustomReport* GetMainReport() override;
+    void ExcludeEngineState(std::uint16_t state) override;
+    void IncludeEngineState(std::uint16_t state) override;
+    void GetReportKey(QString&) override {}
+    QString GetDeviceStatus() override { return status; }
+    void SetDeviceStatus(const QString& value) override { status = value; }
+    void EnsureBands() override { EnsureDefaultBands(); }
+    // The layout band classes stand in for the band kinds.
+    TClass GetBandClass(int bandType) const override;
+    void ConvertFromVersion(int version) override {
+        convertedFrom = version;
+        inherited::ConvertFromVersion(version);
+    }
+
+    QString status;
+    int convertedFrom = 0;
+};
+
+// A band of one type; its rank and kind follow the band kind table.
+class TtsBand : public TppBand {
+    RL_CLASS(TtsBand, TppBand)
+public:
+    explicit TtsBand(TComponent* owner) : TppBand(owner) {}
+
+    QString GetRank() override;
+    std::uint16_t GetBandKind() override;
+    bool IsColumnAware() const override;
+    void ConvertFromVersion(int version) override { convertedFrom = version; }
+    void PrepareLookAhead() override { log << QStringLiteral("prepare"); }
+    void EndLookAhead() override { log << QStringLiteral("end look-ahead"); }
+    void PageEnded() override { log << QStringLiteral("page ended"); }
+    void EndReportGeneration() override { log << QStringLiteral("end generation"); }
+
+    int convertedFrom = 0;
+    QStringList log;
+};
+
+#define RL_TS_BAND(Name, Type)                                                                     \
+    class Name : public TtsBand {                                                                  \
+        RL_CLASS(Name, TtsBand)                                                                    \
+    public:                                                                                        \
+        explicit Name(TComponent* owner) : TtsBand(owner) {}                                       \
+        int GetBandType() const override { return Type; }                                          \
+    };
+RL_TS_BAND(TtsHeaderBand, ppbtHeader)
+RL_TS_BAND(TtsTitleBand, ppbtTitle)
+RL_TS_BAND(TtsColumnHeaderBand, ppbtColumnHeader)
+RL_TS_BAND(TtsDetailBand, ppbtDetail)
+RL_TS_BAND(TtsColumnFooterBand, ppbtColumnFooter)
+RL_TS_BAND(TtsSummaryBand, ppbtSummary)
+RL_TS_BAND(TtsFooterBand, ppbtFooter)
+#undef RL_TS_BAND
+
+// A band of a group; it joins the group as the stream sets its parent.
+class TtsGroupBand : public TtsBand {
+    RL_CLASS(TtsGroupBand, TtsBand)
+public:
+    explicit TtsGroupBand(TComponent* owner) : TtsBand(owner) {}
+    TppGroup* Group() const { return group; }
+    void SetGroup(TppGroup* value);
+
+    TComponent* GetParentComponent() const override { return group; }
+    void SetParentComponent(TComponent* value) override;
+    void BeforeDestruction() override;
+
+    TppGroup* group = nullptr;
+};
+
+class TtsGroupHeaderBand : public TtsGroupBand {
+    RL_CLASS(TtsGroupHeaderBand, TtsGroupBand)
+public:
+    explicit TtsGroupHeaderBand(TComponent* owner) : TtsGroupBand(owner) {}
+    int GetBandType() const override { return ppbtGroupHeader; }
+};
+
+class TtsGroupFooterBand : public TtsGroupBand {
+    RL_CLASS(TtsGroupFooterBand, TtsGroupBand)
+public:
+    explicit TtsGroupFooterBand(TComponent* owner) : TtsGroupBand(owner) {}
+    int GetBandType() const override { return ppbtGroupFooter; }
+};
+
+// A group that publishes its break and pipeline as the group class will.
+class TtsGroup : public TppGroup {
+    RL_CLASS(TtsGroup, TppGroup)
+public:
+    explicit TtsGroup(TComponent* owner) : TppGroup(owner) {}
+    // Makes a group with both bands on the report.
+    static TtsGroup* Make(TppCustomReport* report, const QString& name);
+    void ConvertFromVersion(int version) override { convertedFrom = version; }
+    void ReadState(TReader& reader) override;
+    int convertedFrom = 0;
+};
+
+// A component on a band that reads a field of a pipeline.
+class TtsLabel : public TppCacheable, public IppBandObject {
+    RL_CLASS(TtsLabel, TppCacheable)
+public:
+    explicit TtsLabel(TComponent* owner) : TppCacheable(owner) {}
+    // On the band, named and placed at left.
+    static TtsLabel* Make(TppBand* band, const QString& name, int left = 0);
+
+    int GetmmLeft() const override { return mmLeft; }
+    void SetmmLeft(int value) { mmLeft = value; }
+    bool IsDataAware() const override { return dataAware; }
+    bool GetParentDataPipeline() const override { return parentDataPipeline; }
+    TppDataPipeline* GetDataPipeline() const override { return pipeline; }
+    void SetDataPipeline(TppDataPipeline* value) override;
+    QString GetDataField() const override { return dataField; }
+    void SetDataField(const QString& value) { dataField = value; }
+    void GetDataPipelines(std::vector<TppDataPipeline*>& list) override;
+    void ResolvePipelineReferences(TppDataPipelineList* list) override;
+    void GetMissingDataReferences(QStringList& missing) override;
+
+    TppBand* Band() const { return band; }
+    void SetBand(TppBand* value);
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override { return band; }
+    void SetParentComponent(TComponent* value) override;
+    void ReadState(TReader& reader) override;
+    void Notify(TppCommunicator* communicator, int operation) override;
+    void BeforeDestruction() override;
+
+    int mmLeft = 0;
+    bool dataAware = true;
+    bool parentDataPipeline = true;
+    TppDataPipeline* pipeline = nullptr;
+    QString pipelineName;
+    QString dataField;
+    TppBand* band = nullptr;
+};
+
+// A component that holds a report of its own.
+class TtsSubReport : public TtsLabel, public IppSubReport {
+    RL_CLASS(TtsSubReport, TtsLabel)
+public:
+    explicit TtsSubReport(TComponent* owner);
+    TppCustomReport* GetChildReport() const override { return child; }
+    bool GetParentPrinterSetup() const override { return parentPrinterSetup; }
+    QString GetCaption() const override;
+
+    TtsReport* child;
+    bool parentPrinterSetup = true;
+};
+
+// Records what the report asks of the engine, and runs a generation of pageCount pages
+// through the report's hooks in the order a generator calls them.
+class TRecordingEngine : public TTestEngine {
+    RL_CLASS(TRecordingEngine, TTestEngine)
+public:
+    explicit TRecordingEngine(TComponent* report) : TTestEngine(report) {}
+
+    void DataTraversed() override { calls << QStringLiteral("DataTraversed"); }
+    void EndReport() override;
+    bool IsNextPage() override {
+        calls << QStringLiteral("IsNextPage");
+        return true;
+    }
+    void Generate(TppPageRequest*) override;
+
+    int pageCount = 3;
+    int columns = 1;
+    bool twoPass = false;
+    bool reportEnded = false;
+    QStringList calls;
+};
+
+// A designer window as report objects see it: records the messages it is sent, as
+// "1142 rptOrders" (the object's name, or the number an object stands for).
+class TRecordingDesigner : public TComponent, public IppDesigner {
+    RL_CLASS(TRecordingDesigner, TComponent)
+public:
+    explicit TRecordingDesigner(TComponent* owner) : TComponent(owner) {}
+    void HandleDesignerMessage(int aMessage, int aCode, TObject* aObject) override;
+    void PropertyChanging(const QString&, TObject*) override {}
+    void ObjectModified() override {}
+    QStringList messages;
+};
+
+// A report on a form with the recording engine, the layout band classes registered, and
+// one header, detail and footer band.
+class ReportTest : public DataTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TtsReport* MakeReport(const char* name = "rptOrders");
+    TRecordingEngine* EngineOf(TppCustomReport* r) const {
+        return dynamic_cast<TRecordingEngine*>(r->Engine());
+    }
+
+    // Answers every message box with answer and keeps the texts asked.
+    void AnswerMessages(int answer);
+
+    TtsReport* report = nullptr;
+    QStringList asked;
+
+private:
+    TMessageHandler previousHandler_;
+    bool answering_ = false;
+};
+
+// The classes the report tests stream.
+void RegisterTsClasses();
+void UnregisterTsClasses();
