@@ -16,6 +16,9 @@ float ppMMThousandthsToUnits(int value, TppUnitType unit, int axis, TObject* pri
 int ppUnitsToMMThousandths(TppUnitType unit, int axis, TObject* printer, float value);
 float ppScreenPixelsToUnits(int pixels, TppUnitType unit, int axis, TObject* printer);
 int ppUnitsToScreenPixels(TppUnitType unit, int axis, TObject* printer, float value);
+// Pixels of a device of any resolution, such as a canvas whose fonts are sized at its own
+// pixels per inch.
+int ppPixelsToMMThousandths(float pixels, int pixelsPerInch);
 float ppTenthsMMToUnits(int value, TppUnitType unit, int axis, TObject* printer);
 int ppUnitsToTenthsMM(TppUnitType unit, int axis, TObject* printer, float value);
 // Converts every line in place; tab stop lists are kept this way.
