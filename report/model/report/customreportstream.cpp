@@ -11,6 +11,7 @@
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
+#include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
