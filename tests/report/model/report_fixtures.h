@@ -85,6 +85,7 @@ class TtsGroupBand : public TtsBand {
 public:
     explicit TtsGroupBand(TComponent* owner) : TtsBand(owner) {}
     TppGroup* Group() const { return group; }
+    TppGroup* GetGroup() const override { return group; }
     void SetGroup(TppGroup* value);
 
     TComponent* GetParentComponent() const override { return group; }
