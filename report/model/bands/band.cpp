@@ -83,6 +83,7 @@ void TppBand::SetReport(TppCustomReport* report) {
     report_->AddBand(this);
     caption_ = GetDefaultCaption();
     SetUnits(report_->Units());
+    SyncPriorBounds();
     if (report_->InDesignState(pppcShowData))
         IncludeDesignState(pppcShowData);
     else
@@ -150,6 +151,15 @@ void TppBand::SetHeight(float value) {
                                         units_ == utPrinterPixels ? GetPrinter() : nullptr, value));
 }
 
+void TppBand::SyncPriorBounds() {
+    priorBounds_ = TRect{0, 0, GetmmWidth(), mmHeight_};
+}
+
+void TppBand::SetmmHeight(int value) {
+    mmHeight_ = std::max(value, 0);
+    SyncPriorBounds();
+}
+
 void TppBand::ChangeHeight(int newHeight) {
     TraParamList validate;
     validate.AppendParam(QStringLiteral("NewHeight"), daInteger);
@@ -162,7 +172,8 @@ void TppBand::ChangeHeight(int newHeight) {
     if (valid) {
         PropertyChanging(QStringLiteral("Height"));
         std::int32_t oldHeight = mmHeight_;
-        SetmmHeight(newHeight);
+        // Anchored components move by the change when Reset applies their anchors.
+        mmHeight_ = std::max(newHeight, 0);
         TraParamList changed;
         changed.AppendParam(QStringLiteral("OldHeight"), daInteger);
         changed.SetParamValueAddress(0, &oldHeight);
@@ -458,7 +469,7 @@ void TppBand::Reset() {
     SendEventToSubscribers(this, ppevBandReset, nullptr);
     for (TppComponent* object : std::vector<TppComponent*>(objects_))
         object->ApplyAnchors();
-    priorBounds_ = TRect{0, 0, GetmmWidth(), mmHeight_};
+    SyncPriorBounds();
 }
 
 void TppBand::LanguageChanged() {

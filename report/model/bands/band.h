@@ -115,8 +115,9 @@ public:
     int CaptionIndex() const { return captionIndex_; }
     void SetCaptionIndex(int value) { captionIndex_ = value; }
     int mmHeight() const { return mmHeight_; }
-    // Stores, or 0 below 0; no announcement (the stream and the kinds use it).
-    void SetmmHeight(int value) { mmHeight_ = value < 0 ? 0 : value; }
+    // Stores, or 0 below 0, without announcement and without moving anchored components:
+    // the prior bounds follow.
+    void SetmmHeight(int value);
     // In Units.
     float GetHeight() const;
     void SetHeight(float value);
@@ -242,6 +243,8 @@ private:
     void OrderSaveList();
     void OrderVariableList();
     void Fire(const TNotifyEvent& handler, int eventID);
+    // The bounds anchored components measure the next layout change against.
+    void SyncPriorBounds();
 
     TppCustomReport* report_ = nullptr;
     TppUnitType units_ = utInches;

@@ -49,7 +49,7 @@ void TppBand::DefineProperties(TFiler* filer) {
 void TppBand::Loaded() {
     OrderSaveList();
     OrderVariableList();
-    priorBounds_ = TRect{0, 0, GetmmWidth(), mmHeight_};
+    SyncPriorBounds();
     inherited::Loaded();
 }
 

@@ -15,6 +15,7 @@ RL_DEFINE_CLASS(TtsMemo) {
         .Default(TppAnchors{atLeft, atTop});
 }
 RL_DEFINE_CLASS(TtsSaveText) {
+    b.Property("Save", &TtsSaveText::GetSave, &TtsSaveText::SetSave).Default(true);
     b.Property("SaveOrder", &TtsSaveText::SaveOrder, &TtsSaveText::SetSaveOrder).Default(-1);
 }
 RL_DEFINE_CLASS(TLayoutEngine) {}

@@ -62,6 +62,7 @@ public:
     bool GetSave() const override { return save; }
     int GetSaveOrder() const override { return saveOrder; }
     void MoveSaveOrder(int newOrder) override { saveOrder = newOrder; }
+    void SetSave(bool value) { save = value; }
     int SaveOrder() const { return saveOrder; }
     void SetSaveOrder(int value) { saveOrder = value; }
     bool save = true;
