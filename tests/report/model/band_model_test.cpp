@@ -6,6 +6,7 @@
 
 #include "platform/core/exceptions.h"
 #include "report/foundation/errors.h"
+#include "report/foundation/registries.h"
 #include "report/model/components/classutils.h"
 
 namespace {
@@ -247,6 +248,35 @@ TEST_F(BandModel, FreeingABandFreesItsComponentsLastFirst) {
     EXPECT_EQ(form->FindComponent(QStringLiteral("A")), nullptr);
     EXPECT_EQ(form->FindComponent(QStringLiteral("B")), nullptr);
     EXPECT_EQ(report->BandCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BandModel, NamesForTheDesignerLeaveOutWhatWouldMakeACycle) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
+    TtsMemo* a = AddMemo(detail, "A", 0, 1);
+    TtsMemo* b = AddMemo(detail, "B", 0, 1);
+    AddMemo(detail, "C", 0, 1);
+    AddBox(detail, "Box1", 0, 0, 1000, 1000);
+    b->SetShiftRelativeTo(a);
+
+    TStringList names;
+    ppGetShiftRelativeToNames(a, &names, false);
+    EXPECT_EQ(names.Text(), QStringLiteral("C\r\n"));
+    names.Clear();
+    ppGetBandComponentNames(a, &names, false);
+    EXPECT_EQ(names.Text(), QStringLiteral("B\r\nC\r\nBox1\r\n"));
+}
+
+TEST_F(BandModel, RegisteringOnThePaletteWithoutItsRegistryIsAClearError) {
+    TppRegisterComponentProc saved = ppRegisterComponentHook;
+    ppRegisterComponentHook = nullptr;
+    EXPECT_THROW(ppRegisterComponent(TtsBox::StaticClass(), QStringLiteral("Standard Components"),
+                                     0, 0, QString(), 172),
+                 EComponentError);
+    ppRegisterComponentHook = saved;
 }
 
 } // namespace
