@@ -136,9 +136,18 @@ void TppBand::SetCaption(const QString& value) {
     if (InDesignState(pppcDesigning)) SendEventToSubscribers(this, ppevBandCaptionChange, nullptr);
 }
 
-float TppBand::GetHeight() const {
-    return ppMMThousandthsToUnits(mmHeight_, units_, kVertical,
+float TppBand::ToUnits(int mm) const {
+    return ppMMThousandthsToUnits(mm, units_, kVertical,
                                   units_ == utPrinterPixels ? GetPrinter() : nullptr);
+}
+
+int TppBand::FromUnits(float value) const {
+    return ppUnitsToMMThousandths(units_, kVertical,
+                                  units_ == utPrinterPixels ? GetPrinter() : nullptr, value);
+}
+
+float TppBand::GetHeight() const {
+    return ToUnits(mmHeight_);
 }
 
 void TppBand::SetHeight(float value) {
@@ -147,8 +156,7 @@ void TppBand::SetHeight(float value) {
         mmHeight_ = static_cast<int>(std::nearbyint(value));
         return;
     }
-    ChangeHeight(ppUnitsToMMThousandths(units_, kVertical,
-                                        units_ == utPrinterPixels ? GetPrinter() : nullptr, value));
+    ChangeHeight(FromUnits(value));
 }
 
 void TppBand::SyncPriorBounds() {

@@ -237,6 +237,9 @@ public:
 
 protected:
     void SetPrintCondition(int value) { printCondition_ = value; }
+    // Vertical lengths between thousandths of a millimetre and Units.
+    float ToUnits(int mm) const;
+    int FromUnits(float value) const;
     bool IsReadingOrLoading() const;
 
 private:

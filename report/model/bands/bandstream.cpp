@@ -24,12 +24,8 @@ void TppBand::DefineProperties(TFiler* filer) {
     if (!filer) return;
     auto* ancestor = dynamic_cast<TppBand*>(filer->Ancestor());
     auto length = [&](const char* key, int TppBand::*field) {
-        const int value = this->*field;
-        filer->DefineProperty(
-            QString::fromLatin1(key),
-            [this, field](TReader& reader) { this->*field = ppReadMMValue(reader); },
-            [value](TWriter& writer) { writer.WriteInteger(value); },
-            !ancestor || ancestor->*field != value);
+        ppDefineMMProperty(filer, QString::fromLatin1(key), this->*field,
+                           !ancestor || ancestor->*field != this->*field);
     };
     length("mmBottomOffset", &TppBand::mmBottomOffset_);
     length("mmHeight", &TppBand::mmHeight_);
@@ -53,52 +49,48 @@ void TppBand::Loaded() {
     inherited::Loaded();
 }
 
-// The list is rebuilt, not appended to: reading a band again must not repeat its entries.
-// Entries go to the position their stored order names (a later one of the same order wins
-// the slot); the rest follow in z-order.
-void TppBand::OrderSaveList() {
+namespace {
+// Rebuilds list from the objects that belong to it, not appending to it: reading a band
+// again must not repeat its entries. Each goes to the position its stored order names (a
+// later one of the same order wins the slot); the rest follow in z-order. Each then takes
+// its final position as its order.
+template <class I>
+void RebuildInOrder(std::vector<TppComponent*>& list, const std::vector<TppComponent*>& objects,
+                    bool (*belongs)(I*), int (I::*storedOrder)() const, void (I::*move)(int)) {
     std::map<int, TppComponent*> slots;
     std::vector<TppComponent*> rest;
-    for (TppComponent* object : objects_) {
-        auto* text = dynamic_cast<IppSaveText*>(object);
-        if (!text || !text->GetSave()) continue;
-        const int order = text->GetSaveOrder();
-        if (order >= 0 && order < GetObjectCount()) {
+    const int count = static_cast<int>(objects.size());
+    for (TppComponent* object : objects) {
+        auto* member = dynamic_cast<I*>(object);
+        if (!member || !belongs(member)) continue;
+        const int order = (member->*storedOrder)();
+        if (order >= 0 && order < count) {
             if (auto it = slots.find(order); it != slots.end()) rest.push_back(it->second);
             slots[order] = object;
         } else {
             rest.push_back(object);
         }
     }
-    saves_.clear();
+    list.clear();
     for (const auto& [order, object] : slots)
-        saves_.push_back(object);
-    saves_.insert(saves_.end(), rest.begin(), rest.end());
-    for (int i = 0; i < GetSaveCount(); ++i)
-        dynamic_cast<IppSaveText*>(saves_[static_cast<size_t>(i)])->MoveSaveOrder(i);
+        list.push_back(object);
+    list.insert(list.end(), rest.begin(), rest.end());
+    for (size_t i = 0; i < list.size(); ++i)
+        (dynamic_cast<I*>(list[i])->*move)(static_cast<int>(i));
+}
+} // namespace
+
+void TppBand::OrderSaveList() {
+    RebuildInOrder<IppSaveText>(
+        saves_, objects_, [](IppSaveText* text) { return text->GetSave(); },
+        &IppSaveText::GetSaveOrder, &IppSaveText::MoveSaveOrder);
 }
 
 void TppBand::OrderVariableList() {
     if (variables_.empty()) return;
-    std::map<int, TppComponent*> slots;
-    std::vector<TppComponent*> rest;
-    for (TppComponent* object : objects_) {
-        auto* variable = dynamic_cast<IppCalcOrdered*>(object);
-        if (!variable) continue;
-        const int order = variable->GetCalcOrder();
-        if (order >= 0 && order < GetObjectCount()) {
-            if (auto it = slots.find(order); it != slots.end()) rest.push_back(it->second);
-            slots[order] = object;
-        } else {
-            rest.push_back(object);
-        }
-    }
-    variables_.clear();
-    for (const auto& [order, object] : slots)
-        variables_.push_back(object);
-    variables_.insert(variables_.end(), rest.begin(), rest.end());
-    for (int i = 0; i < GetVariableCount(); ++i)
-        dynamic_cast<IppCalcOrdered*>(variables_[static_cast<size_t>(i)])->MoveCalcOrder(i);
+    RebuildInOrder<IppCalcOrdered>(
+        variables_, objects_, [](IppCalcOrdered*) { return true; }, &IppCalcOrdered::GetCalcOrder,
+        &IppCalcOrdered::MoveCalcOrder);
 }
 
 void TppBand::ConvertFromVersion(int version) {

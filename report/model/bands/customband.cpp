@@ -24,25 +24,21 @@ TppCustomEngine* TppCustomBand::GetEngine() const {
 }
 
 float TppCustomBand::GetBottomOffset() const {
-    return ppMMThousandthsToUnits(mmBottomOffset(), Units(), 1,
-                                  Units() == utPrinterPixels ? GetPrinter() : nullptr);
+    return ToUnits(mmBottomOffset());
 }
 
 void TppCustomBand::SetBottomOffset(float value) {
-    SetmmBottomOffset(ppUnitsToMMThousandths(
-        Units(), 1, Units() == utPrinterPixels ? GetPrinter() : nullptr, value));
+    SetmmBottomOffset(FromUnits(value));
     PropertyChanged();
     ResetReport();
 }
 
 float TppCustomBand::GetPrintPosition() const {
-    return ppMMThousandthsToUnits(mmPrintPosition(), Units(), 1,
-                                  Units() == utPrinterPixels ? GetPrinter() : nullptr);
+    return ToUnits(mmPrintPosition());
 }
 
 void TppCustomBand::SetPrintPosition(float value) {
-    SetmmPrintPosition(ppUnitsToMMThousandths(
-        Units(), 1, Units() == utPrinterPixels ? GetPrinter() : nullptr, value));
+    SetmmPrintPosition(FromUnits(value));
     PropertyChanged();
     ResetReport();
 }
@@ -224,18 +220,4 @@ void TppCustomBand::ReadCacheFields(const TppCacheRecord& record) {
     s.PartialAdjustment = record.GetInteger(12);
     s.PrintPositionBreak = record.GetBoolean(16);
     s.PrintingSection = record.GetBoolean(17);
-}
-
-void TppCustomBand::SaveToCache(int aCachePageNo) {
-    TppCacheRecord record(CacheRecordSize());
-    WriteCacheFields(record);
-    record.Save(this, aCachePageNo);
-}
-
-void TppCustomBand::RestoreFromCache(int aCachePageNo) {
-    // A page never saved reads nothing: the state stays as it is.
-    TppCacheRecord record(CacheRecordSize());
-    WriteCacheFields(record);
-    record.Restore(this, aCachePageNo);
-    ReadCacheFields(record);
 }

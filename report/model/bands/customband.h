@@ -79,9 +79,6 @@ public:
     void SetSpaceUsed(int value) { GenState().SpaceUsed = value; }
     void SetStartingPosition(int value) { GenState().StartingPosition = value; }
 
-    void RestoreFromCache(int aCachePageNo) override;
-    void SaveToCache(int aCachePageNo) override;
-
 protected:
     // Hooks of the generation, in the order Generate calls them.
     virtual void CheckPrintCondition() {}
@@ -95,10 +92,8 @@ protected:
     virtual void EndGeneration();
     virtual TppBand* CheckNewPage() { return this; }
     virtual bool NeedsRecordSync() const { return false; }
-    // The page record, CacheRecordSize bytes: kinds with a longer record add their fields
-    // after calling these.
-    virtual void WriteCacheFields(TppCacheRecord& record) const;
-    virtual void ReadCacheFields(const TppCacheRecord& record);
+    void WriteCacheFields(TppCacheRecord& record) const override;
+    void ReadCacheFields(const TppCacheRecord& record) override;
 
 private:
     bool Done(TppCustomEngine* engine);

@@ -25,12 +25,8 @@ void TppPrintable::DefineProperties(TFiler* filer) {
         [name](TWriter& writer) { writer.WriteString(name); }, hasPipeline);
 
     auto length = [&](const char* key, int TppPrintable::*field) {
-        const int value = this->*field;
-        filer->DefineProperty(
-            QString::fromLatin1(key),
-            [this, field](TReader& reader) { this->*field = ppReadMMValue(reader); },
-            [value](TWriter& writer) { writer.WriteInteger(value); },
-            !ancestor || ancestor->*field != value);
+        ppDefineMMProperty(filer, QString::fromLatin1(key), this->*field,
+                           !ancestor || ancestor->*field != this->*field);
     };
     length("mmHeight", &TppPrintable::mmHeight_);
     length("mmLeft", &TppPrintable::mmLeft_);

@@ -443,20 +443,6 @@ void TppStretchable::ReadCacheFields(const TppCacheRecord& record) {
     partialGeneration_ = record.GetBoolean(9);
 }
 
-void TppStretchable::SaveToCache(int aCachePageNo) {
-    TppCacheRecord record(CacheRecordSize());
-    WriteCacheFields(record);
-    record.Save(this, aCachePageNo);
-}
-
-void TppStretchable::RestoreFromCache(int aCachePageNo) {
-    // A page never saved reads nothing: the state stays as it is.
-    TppCacheRecord record(CacheRecordSize());
-    WriteCacheFields(record);
-    record.Restore(this, aCachePageNo);
-    ReadCacheFields(record);
-}
-
 // --- streaming ----------------------------------------------------------------------------------
 
 void TppStretchable::DefineProperties(TFiler* filer) {
@@ -465,12 +451,8 @@ void TppStretchable::DefineProperties(TFiler* filer) {
     auto* ancestor = dynamic_cast<TppStretchable*>(filer->Ancestor());
     if (ancestor && ancestor->ClassType() != ClassType()) ancestor = nullptr;
     auto length = [&](const char* key, int TppStretchable::*field) {
-        const int value = this->*field;
-        filer->DefineProperty(
-            QString::fromLatin1(key),
-            [this, field](TReader& reader) { this->*field = ppReadMMValue(reader); },
-            [value](TWriter& writer) { writer.WriteInteger(value); },
-            !ancestor || ancestor->*field != value);
+        ppDefineMMProperty(filer, QString::fromLatin1(key), this->*field,
+                           !ancestor || ancestor->*field != this->*field);
     };
     length("mmBottomOffset", &TppStretchable::mmBottomOffset_);
     length("mmOverFlowOffset", &TppStretchable::mmOverFlowOffset_);

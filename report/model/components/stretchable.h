@@ -67,8 +67,6 @@ public:
     void Init() override;
     void StartGeneration() override;
     void EndGeneration() override;
-    void RestoreFromCache(int aCachePageNo) override;
-    void SaveToCache(int aCachePageNo) override;
     void BoundsChanged() override;
     QString GetDescription() override { return GetUserName(); }
     void SetReprintOnOverFlow(bool value) override;
@@ -83,10 +81,8 @@ public:
 protected:
     // The height the print step uses from a given top.
     int HeightFrom(int top) const;
-    // The page record, CacheRecordSize bytes: descendants with a longer record add their
-    // fields after calling these.
-    virtual void WriteCacheFields(TppCacheRecord& record) const;
-    virtual void ReadCacheFields(const TppCacheRecord& record);
+    void WriteCacheFields(TppCacheRecord& record) const override;
+    void ReadCacheFields(const TppCacheRecord& record) override;
 
 private:
     void GenerateShifters();

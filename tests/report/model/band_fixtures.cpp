@@ -76,16 +76,11 @@ void TtsBox::Generate() {
     SetGenerationComplete(true);
 }
 
-void TtsBox::SaveToCache(int aCachePageNo) {
-    TppCacheRecord record(CacheRecordSize());
+void TtsBox::WriteCacheFields(TppCacheRecord& record) const {
     record.SetBoolean(0, DrawComponent());
-    record.Save(this, aCachePageNo);
 }
 
-void TtsBox::RestoreFromCache(int aCachePageNo) {
-    TppCacheRecord record(CacheRecordSize());
-    record.SetBoolean(0, DrawComponent());
-    record.Restore(this, aCachePageNo);
+void TtsBox::ReadCacheFields(const TppCacheRecord& record) {
     SetDrawComponent(record.GetBoolean(0));
 }
 
@@ -132,16 +127,11 @@ TLayoutEngine::TLayoutEngine(TComponent* report) : TTestEngine(report), cache(nu
     SetCacheRecordSize(ppCacheRecordSize::Engine);
 }
 
-void TLayoutEngine::SaveToCache(int aCachePageNo) {
-    TppCacheRecord record(CacheRecordSize());
+void TLayoutEngine::WriteCacheFields(TppCacheRecord& record) const {
     record.SetInteger(4, bandIndex);
-    record.Save(this, aCachePageNo);
 }
 
-void TLayoutEngine::RestoreFromCache(int aCachePageNo) {
-    TppCacheRecord record(CacheRecordSize());
-    record.SetInteger(4, bandIndex);
-    record.Restore(this, aCachePageNo);
+void TLayoutEngine::ReadCacheFields(const TppCacheRecord& record) {
     bandIndex = record.GetInteger(4);
 }
 

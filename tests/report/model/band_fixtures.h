@@ -23,11 +23,11 @@ class TtsBox : public TppComponent {
 public:
     explicit TtsBox(TComponent* owner);
     void Generate() override;
-    void SaveToCache(int aCachePageNo) override;
-    void RestoreFromCache(int aCachePageNo) override;
 
 protected:
     void FillDrawCommand(TppDrawCommand* command) override;
+    void WriteCacheFields(TppCacheRecord& record) const override;
+    void ReadCacheFields(const TppCacheRecord& record) override;
 };
 
 // A memo of Lines lines of LineHeight each: it places as many as fit below its top and
@@ -77,8 +77,6 @@ public:
 
     bool IsNextPage() override { return true; }
     int GetPageBottom() override { return pageBottom; }
-    void SaveToCache(int aCachePageNo) override;
-    void RestoreFromCache(int aCachePageNo) override;
 
     // Initialises the bands and the cache and generates pages until every band is done
     // (at most maxPages); answers the pages' draw commands.
@@ -92,6 +90,10 @@ public:
     int right = 200000;
     int bandIndex = 0;
     TppCacheManager* cache;
+
+protected:
+    void WriteCacheFields(TppCacheRecord& record) const override;
+    void ReadCacheFields(const TppCacheRecord& record) override;
 
 private:
     QStringList GeneratePage(int pageNo);
