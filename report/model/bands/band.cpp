@@ -63,6 +63,7 @@ TppBand::TppBand(TComponent* owner) : TppCacheable(owner) {}
 void TppBand::AfterConstruction() {
     inherited::AfterConstruction();
     printCondition_ = GetDefaultPrintCondition();
+    SyncPriorBounds();
 }
 
 bool TppBand::IsGroupBand() const {
