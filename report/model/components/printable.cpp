@@ -580,6 +580,8 @@ void TppPrintable::Print(TppPage* page) {
 namespace {
 // The one-parameter list of the draw command events.
 void SendDrawCommandEvent(TppCommunicator* sender, int eventID, TObject* command) {
+    // Pages are made of many commands: no parameter list when nobody listens.
+    if (!sender->HasEventSubscriberFor(eventID)) return;
     TraParamList params;
     params.AppendParam(QStringLiteral("aDrawCommand"), daClass, false, false, QString(),
                        TObject::StaticClass());

@@ -7,6 +7,8 @@
 
 #include "platform/core/exceptions.h"
 #include "report/foundation/errors.h"
+#include "report/model/draw/drawcommand.h"
+#include "report/model/pages/page.h"
 
 namespace {
 
@@ -197,6 +199,24 @@ TEST_F(BandGeneration, InvisibleBandPrintsNothingButFiresItsPrintEvents) {
 
     EXPECT_EQ(Engine()->Run(), std::vector<QStringList>({{"D 10000,10000,1000,1000"}}));
     EXPECT_EQ(recorder->heard, std::vector<int>({ppevBandBeforePrint, ppevBandAfterPrint}));
+    recorder->Free();
+}
+
+TEST_F(BandGeneration, EachDrawCommandIsAnnouncedWithTheCommand) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 10000);
+    TtsBox* box = AddBox(detail, "D", 0, 0, 1000, 1000);
+    std::vector<TObject*> made;
+    box->OnDrawCommandCreate = TppDrawCommandEvent::FromFunction(
+        [&made](TObject*, TObject* command) { made.push_back(command); });
+    TEventRecorder* recorder =
+        NewObject<TEventRecorder>(std::initializer_list<int>{ppevPrint, ppevDrawCommandCreate});
+    box->AddEventSubscriber(recorder);
+
+    Engine()->Run();
+
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0], static_cast<TObject*>(Engine()->GetPage()->GetDrawCommand(0)));
+    EXPECT_EQ(recorder->heard, std::vector<int>({ppevPrint, ppevDrawCommandCreate}));
     recorder->Free();
 }
 
