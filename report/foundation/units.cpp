@@ -167,6 +167,12 @@ float ppScaleToFit(float a, float b, float c, float d) {
     return std::min(a / c, b / d);
 }
 
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData) {
+    filer->DefineProperty(
+        name, [&value](TReader& reader) { value = ppReadMMValue(reader); },
+        [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
+}
+
 int ppReadMMValue(TReader& reader) {
     if (reader.NextValue() != vaExtended) return reader.ReadInteger();
     Ext v = std::truncl(static_cast<Ext>(reader.ReadFloat()));
