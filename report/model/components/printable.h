@@ -27,7 +27,8 @@ enum TppPropEditType {
     peCaption,
     peDefault,
     peDataField,
-    peDataPipeline
+    peDataPipeline,
+    peEnumerated // a choice among the default property's values
 };
 
 class TppPrintable : public TppCacheable {
@@ -77,6 +78,8 @@ public:
 
     // --- appearance --------------------------------------------------------------------------
     virtual QString GetCaption();
+    // The caption as stored, without filling it in.
+    const QString& Caption() const { return caption_; }
     virtual void SetCaption(const QString& value);
     virtual QString GetText() { return text_; }
     virtual void SetText(const QString& value);
@@ -184,6 +187,9 @@ public:
     virtual void EndLookAhead() {}
     virtual void EndReportGeneration() {}
     virtual void ConvertVersion(int version);
+    // After a layout was read under a decimal separator other than ".": numbers it keeps as
+    // text take the user's separator.
+    virtual void ConvertDecimalSeparators() {}
     void DoOnPrint();
 
     bool DrawComponent() const { return drawComponent_; }
