@@ -297,7 +297,7 @@ void TppCustomText::SizeRotatedText() {
     const TRect r =
         TppRotatedText::CalcBounds(measuring->Canvas(), text, Font(), mmLeft(), mmTop(), mmWidth(),
                                    mmHeight(), angle_, AutoSize(), Alignment(), Border());
-    SetBounds(r.Left, r.Top, r.Right, r.Bottom);
+    SetBounds(r.Left, r.Top, r.Width(), r.Height());
     InvalidateDesignControl();
 }
 
