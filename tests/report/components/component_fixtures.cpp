@@ -5,9 +5,13 @@
 #include <QScopeGuard>
 
 TppPage* ComponentTest::Generate(int pageNo) {
-    // As a generator does: the report prints while its pages are made.
+    // As a print job does: the report and its engine print while the pages are made.
+    report->SetPrinting(true);
     Engine()->SetPrinting(true);
-    auto done = qScopeGuard([this] { Engine()->SetPrinting(false); });
+    auto done = qScopeGuard([this] {
+        Engine()->SetPrinting(false);
+        report->SetPrinting(false);
+    });
     pageCount = static_cast<int>(Engine()->Run().size());
     if (pageNo > pageCount) return nullptr;
     if (pageNo != pageCount) Engine()->Regenerate(pageNo);
