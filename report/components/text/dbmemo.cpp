@@ -19,7 +19,8 @@ RL_DEFINE_CLASS(TppDBMemo) {
         .Default(true);
     b.Property("SuppressRepeatedValues", &T::SuppressRepeatedValues, &T::SetSuppressRepeatedValues)
         .Default(false);
-    ppPublishMemoProperties(b);
+    ppPublishMemoProperties(
+        b, [] {}, [] {});
 }
 
 TppDBMemo::TppDBMemo(TComponent* owner) : TppCustomMemo(owner) {

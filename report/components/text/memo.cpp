@@ -24,9 +24,9 @@ RL_DEFINE_CLASS(TppCustomMemo) {
 }
 
 RL_DEFINE_CLASS(TppMemo) {
-    b.Property("Caption", &TppMemo::Caption, &TppMemo::SetCaption);
-    b.Property("Lines", &TppMemo::Lines, &TppMemo::SetLines);
-    ppPublishMemoProperties(b);
+    ppPublishMemoProperties(
+        b, [&] { b.Property("Caption", &TppMemo::Caption, &TppMemo::SetCaption); },
+        [&] { b.Property("Lines", &TppMemo::Lines, &TppMemo::SetLines); });
 }
 
 namespace {

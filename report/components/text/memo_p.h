@@ -1,18 +1,23 @@
 #pragma once
-// The published properties both memo classes share, in one place.
+// The published properties both memo classes share, in one place; a class adds its own after
+// the border (its caption) and after the leading (its lines), as stored layouts list them.
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/text/memo.h"
 #include "report/foundation/borders.h"
 
-template <class T> void ppPublishMemoProperties(TClassBuilder<T>& b) {
+template <class T, class AfterBorder, class AfterLeading>
+void ppPublishMemoProperties(TClassBuilder<T>& b, AfterBorder afterBorder,
+                             AfterLeading afterLeading) {
     b.Property("Anchors", &T::Anchors, &T::SetAnchors).Default(TppAnchors{atLeft, atTop});
     b.Property("Border", &T::Border, &T::SetBorder);
+    afterBorder();
     b.Property("CharWrap", &T::CharWrap, &T::SetCharWrap);
     b.Property("Color", &T::Color, &T::SetColor, TypeInfoTColor()).Default(clWhite);
     b.Property("Font", &T::Font, &T::SetFont);
     b.Property("Leading", &T::GetLeading, &T::SetLeading).Stored(false);
+    afterLeading();
     b.Field("OnDrawCommandClick", &T::OnDrawCommandClick);
     b.Field("OnDrawCommandCreate", &T::OnDrawCommandCreate);
     b.Property("ReprintOnOverFlow", &T::ReprintOnOverFlow, &T::SetReprintOnOverFlow).Default(false);
