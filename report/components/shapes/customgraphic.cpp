@@ -44,23 +44,34 @@ void TppCustomGraphic::GraphicChanged() {
     LayoutChanged();
 }
 
+namespace {
+// Sets a tool's colour and its style (clear, else solid), each announced under its dotted name
+// and reported when it changes.
+template <class Tool, class Style>
+void SetToolColor(TppCommunicator* owner, Tool* tool, const char* name, TColor color,
+                  bool transparent, Style clear, Style solid) {
+    const QString prefix = QLatin1String(name);
+    if (!transparent && color != tool->Color()) {
+        owner->PropertyChanging(prefix + QStringLiteral(".Color"));
+        tool->SetColor(color);
+        owner->PropertyChanged();
+    }
+    const Style style = transparent ? clear : solid;
+    if (tool->Style() != style) {
+        owner->PropertyChanging(prefix + QStringLiteral(".Style"));
+        tool->SetStyle(style);
+        owner->PropertyChanged();
+    }
+}
+} // namespace
+
 void TppCustomGraphic::GetBackgroundColor(TColor& color, bool& transparent) {
     color = brush_->Color();
     transparent = brush_->Style() == bsClear;
 }
 
 void TppCustomGraphic::SetBackgroundColor(TColor color, bool transparent) {
-    if (!transparent && color != brush_->Color()) {
-        PropertyChanging(QStringLiteral("Brush.Color"));
-        brush_->SetColor(color);
-        PropertyChanged();
-    }
-    const TBrushStyle style = transparent ? bsClear : bsSolid;
-    if (brush_->Style() != style) {
-        PropertyChanging(QStringLiteral("Brush.Style"));
-        brush_->SetStyle(style);
-        PropertyChanged();
-    }
+    SetToolColor(this, brush_, "Brush", color, transparent, bsClear, bsSolid);
     GraphicChanged();
 }
 
@@ -70,17 +81,7 @@ void TppCustomGraphic::GetFontColor(TColor& color, bool& transparent) {
 }
 
 void TppCustomGraphic::SetFontColor(TColor color, bool transparent) {
-    if (!transparent && color != pen_->Color()) {
-        PropertyChanging(QStringLiteral("Pen.Color"));
-        pen_->SetColor(color);
-        PropertyChanged();
-    }
-    const TPenStyle style = transparent ? psClear : psSolid;
-    if (pen_->Style() != style) {
-        PropertyChanging(QStringLiteral("Pen.Style"));
-        pen_->SetStyle(style);
-        PropertyChanged();
-    }
+    SetToolColor(this, pen_, "Pen", color, transparent, psClear, psSolid);
     GraphicChanged();
 }
 

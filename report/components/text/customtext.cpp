@@ -5,6 +5,7 @@
 #include "platform/streaming/filer.h"
 #include "report/components/plaintext.h"
 #include "report/components/text/rotatedtext.h"
+#include "report/components/text/textcommand_p.h"
 #include "report/components/textmeasurer.h"
 #include "report/foundation/borders.h"
 #include "report/foundation/errors.h"
@@ -323,24 +324,17 @@ void TppCustomText::FillDrawCommand(TppDrawCommand* command) {
     inherited::FillDrawCommand(command);
     auto* text = dynamic_cast<TppDrawText*>(command);
     if (!text) return;
-    const TRect& r = PrintRect();
-    text->SetAlignment(Alignment());
+    ppFillTextCommand(text, this);
     text->SetAngle(angle_);
     text->SetAutoSize(AutoSize());
-    text->SetColor(Color());
-    text->SetForceJustifyLastLine(ForceJustifyLastLine());
-    text->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     text->SetRotatedOriginLeft(rotatedOriginLeft_);
     text->SetRotatedOriginTop(rotatedOriginTop_);
     text->SetText(GetText());
-    text->SetTextAlignment(TextAlignment());
-    text->SetTransparent(Transparent());
     text->SetWordWrap(WordWrap());
-    text->SetFont(Font());
     if (WordWrap()) {
         TStringList lines;
-        WrapLabelText(text->Text(), r, &lines, GetPrinter(), charWrap_, Font(), AutoSize(),
-                      TextAlignment());
+        WrapLabelText(text->Text(), PrintRect(), &lines, GetPrinter(), charWrap_, Font(),
+                      AutoSize(), TextAlignment());
         text->SetWrappedText(&lines);
     }
     TppBand* band = Band();

@@ -1,5 +1,6 @@
 #include "report/components/text/memo.h"
 #include "report/components/text/memo_p.h"
+#include "report/components/text/textcommand_p.h"
 
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"
@@ -212,17 +213,10 @@ void TppCustomMemo::FillDrawCommand(TppDrawCommand* command) {
     inherited::FillDrawCommand(command);
     auto* text = dynamic_cast<TppDrawText*>(command);
     if (!text) return;
-    const TRect& r = PrintRect();
-    text->SetAlignment(Alignment());
-    text->SetColor(Color());
+    ppFillTextCommand(text, this);
     text->SetDataType(dtMemo);
-    text->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    text->SetFont(Font());
-    text->SetTextAlignment(TextAlignment());
-    text->SetForceJustifyLastLine(ForceJustifyLastLine());
     text->SetIsMemo(true);
     text->SetLeading(leading_);
-    text->SetTransparent(Transparent());
     text->SetWordWrap(true);
     text->SetTabStopPositions(tabStopPositions_);
     text->SetWrappedText(printLines_);

@@ -3,6 +3,7 @@
 
 #include "component_fixtures.h"
 
+#include "platform/core/classes.h"
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
@@ -13,6 +14,8 @@
 #include "report/components/text/label.h"
 #include "report/components/text/textrtti.h"
 #include "report/foundation/eventids.h"
+#include "report/foundation/registries.h"
+#include "report/foundation/reglist.h"
 #include "report/foundation/rtti.h"
 
 #include <QScopeGuard>
@@ -61,6 +64,34 @@ TEST_F(TextRTTI, EachKindFindsItsOwnByNameClass) {
     for (const Case& c : cases)
         EXPECT_EQ(TraRTTIClassRegistry::GetRTTIClass(c.cls), c.rtti)
             << c.cls->ClassName().toStdString();
+}
+
+TEST_F(TextRTTI, ThePaletteOffersLabelsMemosShapesAndLines) {
+    struct Case {
+        TClass cls;
+        const char* page;
+        int position;
+        int hint;
+    };
+    const Case cases[] = {
+        {TppLabel::StaticClass(), "Standard Components", 0, 172},
+        {TppMemo::StaticClass(), "Standard Components", 1, 175},
+        {TppShape::StaticClass(), "Standard Components", 6, 178},
+        {TppLine::StaticClass(), "Standard Components", 7, 174},
+        {TppDBMemo::StaticClass(), "Data Components", 1, 166},
+    };
+    TppRegList* palette = ppComponentRegistry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls->ClassName().toStdString());
+        const int index = palette->IndexOf(c.cls->ClassName());
+        ASSERT_GE(index, 0);
+        auto* entry = static_cast<TppRegComponent*>(palette->Objects(index));
+        EXPECT_EQ(entry->PaletteName, c.page);
+        EXPECT_EQ(entry->PalettePosition, c.position);
+        EXPECT_EQ(entry->HintIndex, c.hint);
+        // And streamable by class name.
+        EXPECT_EQ(FindClass(c.cls->ClassName()), c.cls);
+    }
 }
 
 TEST_F(TextRTTI, LabelsByName) {
