@@ -79,7 +79,9 @@ template <class F> void Quietly(TppDrawBarCode* command, bool quiet, F work) {
 
 TppCustomBarCode::TppCustomBarCode(TComponent* owner) : TppComponent(owner) {
     SetCacheRecordSize(ppCacheRecordSize::CustomComponent);
-    // Before AutoSize is on, so that the font's change measures nothing yet.
+    // Before AutoSize is on, so that the font's changes measure nothing yet. The bars start
+    // black, and the text with them.
+    Font()->SetColor(barColor_);
     Font()->SetName(QStringLiteral("Courier New"));
     StoreAutoSize(true);
     StoreBounds(mmLeft(), mmTop(), 38862, 12911);
