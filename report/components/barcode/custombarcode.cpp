@@ -415,7 +415,8 @@ void TppCustomBarCode::FillDrawCommand(TppDrawCommand* command) {
     const QString data = GetData();
     c->SetData(data);
     // The setter that brought the data has shown its message already.
-    c->SetCodeOK(Validate(data, false));
+    codeOk_ = Validate(data, false);
+    c->SetCodeOK(codeOk_);
     c->SetFont(Font());
     c->SetOrientation(orientation_);
     c->SetPrintHumanReadable(printHumanReadable_);

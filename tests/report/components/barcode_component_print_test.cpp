@@ -127,6 +127,7 @@ TEST_F(BarCodePrint, AGeneratedPagesBarCodesScanBackToTheirData) {
     readable.removeIf([](QChar ch) { return ch.unicode() < 32 || ch.unicode() > 126; });
     EXPECT_EQ(readable, QStringLiteral("RL-2024-0042")) << "the current record's";
     EXPECT_FALSE(commands[2]->CodeOK()) << "nothing to print";
+    EXPECT_FALSE(unbound->CodeOk()) << "the check follows the data the page was filled with";
 
     int right = 0;
     int bottom = 0;
