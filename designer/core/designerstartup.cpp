@@ -1,6 +1,9 @@
 #include "designer/core/designerstartup.h"
 
+#include "designer/core/designer.h"
+#include "designer/core/designerwindow.h"
 #include "designer/core/undo/undoregistry.h"
+#include "platform/core/classes.h"
 #include "platform/ui/clipboard.h"
 #include "report/foundation/language.h"
 
@@ -8,9 +11,12 @@ void ppDesignerCoreStartup() {
     ppResourceManager()->AddModule(QStringLiteral("qxIDE"));
     RegisterClipboardFormat(QStringLiteral("CF_PPDATA"));
     ppRegisterUndoables();
+    RegisterClasses({TppDesigner::StaticClass(), TppDesignerWindow::StaticClass()});
 }
 
 void ppDesignerCoreShutdown() {
+    UnRegisterClass(TppDesignerWindow::StaticClass());
+    UnRegisterClass(TppDesigner::StaticClass());
     ppFreeUndoables();
     ppResourceManager()->RemoveModule(QStringLiteral("qxIDE"));
 }

@@ -148,7 +148,7 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
     // Called by the window for the user's own closing and activation.
-    void WindowCloseRequested();
+    virtual void WindowCloseRequested();
     void WindowActivated();
     void ControlFocused(QWidget* old, QWidget* now);
 

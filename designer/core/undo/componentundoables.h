@@ -117,9 +117,9 @@ public:
     bool HasStream() const { return stream_ != nullptr; }
     const QString& RegionName() const { return regionName_; }
     const QString& ReportName() const { return reportName_; }
+    ~TppComponentInstanceUndoable() override;
 
 protected:
-    ~TppComponentInstanceUndoable() override;
     // Puts a read object back where it was: a component into its band (and region), with
     // its pipelines linked again; a band or group into its report.
     virtual void FixUpComponent(TComponent* object, TppCustomReport* report,

@@ -49,8 +49,6 @@ public:
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
     TPersistent* Copy() const { return copy_; }
-
-protected:
     ~TppSetPersistentPropUndoable() override;
 
 private:
@@ -63,8 +61,6 @@ public:
     TppSetFontUndoable();
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
-
-protected:
     ~TppSetFontUndoable() override;
 
 private:

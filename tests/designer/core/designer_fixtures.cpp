@@ -11,6 +11,7 @@ RL_DEFINE_CLASS(TdsReport) {}
 RL_DEFINE_CLASS(TdsBand) {}
 RL_DEFINE_CLASS(TdsDetailBand) {}
 RL_DEFINE_CLASS(TdsFooterBand) {}
+RL_DEFINE_CLASS(TdsSubReport) {}
 RL_DEFINE_CLASS(TdsLabel) {
     b.Property("Caption", &TdsLabel::Caption, &TdsLabel::SetCaption);
     b.Property("Visible", &TdsLabel::Visible, &TdsLabel::SetVisible).Default(true);
@@ -191,4 +192,32 @@ void TdsLabel::BeforeDestruction() {
     FreeAndNil(font_);
     FreeAndNil(border_);
     inherited::BeforeDestruction();
+}
+
+TdsSubReport* TdsSubReport::Make(TppBand* band, const QString& name) {
+    auto* sub = NewObject<TdsSubReport>(band->Owner());
+    sub->SetName(name);
+    sub->SetParentComponent(band);
+    sub->child_ = NewObject<TdsReport>(band->Owner());
+    sub->child_->SetName(name + QStringLiteral("Report"));
+    sub->child_->EnsureDefaultBands();
+    sub->child_->SetParentReport(band->Report());
+    return sub;
+}
+
+void TdsSubReport::BeforeDestruction() {
+    FreeAndNil(child_);
+    inherited::BeforeDestruction();
+}
+
+TdsLayout::TdsLayout() : form(NewObject<TComponent>(nullptr)), report(NewObject<TdsReport>(form)) {
+    report->SetName(QStringLiteral("rptOrders"));
+    report->EnsureDefaultBands();
+    header = report->GetBand(ppbtHeader, 0);
+    label = TdsLabel::Make(header, QStringLiteral("lblTitle"));
+    label->SetCaption(QStringLiteral("Orders"));
+}
+
+TdsLayout::~TdsLayout() {
+    form->Free();
 }

@@ -129,5 +129,34 @@ private:
     TppDataPipeline* pipeline_ = nullptr;
 };
 
+// A component that holds a report of its own, as a sub-report does.
+class TdsSubReport : public TdsLabel, public IppSubReport {
+    RL_CLASS(TdsSubReport, TdsLabel)
+public:
+    explicit TdsSubReport(TComponent* owner) : TdsLabel(owner) {}
+    // On the band, with a child report named name + "Report".
+    static TdsSubReport* Make(TppBand* band, const QString& name);
+    TppCustomReport* GetChildReport() const override { return child_; }
+    bool GetParentPrinterSetup() const override { return true; }
+    QString GetCaption() const override { return Name(); }
+    void BeforeDestruction() override;
+
+private:
+    TdsReport* child_ = nullptr;
+};
+
+// A form owning a report named rptOrders with its default bands and, on the header band, a
+// label named lblTitle captioned "Orders"; freeing the form frees them all.
+struct TdsLayout {
+    TdsLayout();
+    ~TdsLayout();
+    TdsLayout(const TdsLayout&) = delete;
+    TdsLayout& operator=(const TdsLayout&) = delete;
+    TComponent* form;
+    TdsReport* report;
+    TppBand* header;
+    TdsLabel* label;
+};
+
 void RegisterDsClasses();
 void UnregisterDsClasses();

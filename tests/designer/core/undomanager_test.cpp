@@ -45,13 +45,6 @@ namespace {
 class UndoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form = NewObject<TComponent>(nullptr);
-        report = NewObject<TdsReport>(form);
-        report->SetName(QStringLiteral("rptOrders"));
-        report->EnsureDefaultBands();
-        header = report->GetBand(ppbtHeader, 0);
-        label = TdsLabel::Make(header, QStringLiteral("lblTitle"));
-        label->SetCaption(QStringLiteral("Orders"));
         manager = NewObject<TppUndoManager>();
         designer = NewObject<TUndoDesigner>(nullptr);
         designer->manager = manager;
@@ -60,17 +53,17 @@ protected:
     }
     void TearDown() override {
         report->SetReportDesigner(nullptr);
-        form->Free();
         designer->Free();
         manager->Free();
         TExplodingUndoable::fail = false;
         TExplodingUndoable::runs = 0;
     }
 
-    TComponent* form = nullptr;
-    TdsReport* report = nullptr;
-    TppBand* header = nullptr;
-    TdsLabel* label = nullptr;
+    TdsLayout layout;
+    TComponent* form = layout.form;
+    TdsReport* report = layout.report;
+    TppBand* header = layout.header;
+    TdsLabel* label = layout.label;
     TppUndoManager* manager = nullptr;
     TUndoDesigner* designer = nullptr;
 };
@@ -92,6 +85,10 @@ TEST(UndoRegistry, TwentyNineOperationsInOrder) {
         {26, "Border.Color", "TppSetEmbeddedPropUndoable"},
         {28, "SendToBack", "TppZOrderUnDoable"},
     };
+    // Every step class is made through its virtual constructor.
+    for (int i = 0; i < ppUndoableClassCount(); ++i)
+        EXPECT_FALSE(ppUndoableClassInfo(i).StepClass->IsAbstract())
+            << ppUndoableClassInfo(i).StepClass->ClassName().toStdString();
     for (const Row& row : rows) {
         TppUndoableClassInfo info = ppUndoableClassInfo(row.Index);
         EXPECT_EQ(info.OperationName, QLatin1String(row.Name)) << row.Index;
