@@ -19,7 +19,7 @@ Ext InchFactor() {
     return static_cast<Ext>(ppInchFactor);
 }
 
-Ext PixelsPerInch(TppUnitType unit, int axis, TObject* printer) {
+int PixelsPerInch(TppUnitType unit, int axis, TObject* printer) {
     if (unit == utPrinterPixels && printer) {
         if (TppPrinterResolutionFunc f = printerResolution.load()) {
             int ppi = f(printer, axis);
@@ -70,7 +70,7 @@ int ppUnitsToMMThousandths(TppUnitType unit, int axis, TObject* printer, float v
     switch (unit) {
     case utScreenPixels:
     case utPrinterPixels:
-        return ToInt(Round(v / PixelsPerInch(unit, axis, printer) / f * 1000));
+        return ppPixelsToMMThousandths(value, PixelsPerInch(unit, axis, printer));
     case utInches:
         return ToInt(Round(v / f * 1000));
     case utMillimeters:
@@ -79,6 +79,11 @@ int ppUnitsToMMThousandths(TppUnitType unit, int axis, TObject* printer, float v
         return ToInt(std::truncl(v));
     }
     return 0;
+}
+
+int ppPixelsToMMThousandths(float pixels, int pixelsPerInch) {
+    if (pixelsPerInch <= 0) pixelsPerInch = ScreenPixelsPerInch();
+    return ToInt(Round(static_cast<Ext>(pixels) / pixelsPerInch / InchFactor() * 1000));
 }
 
 float ppScreenPixelsToUnits(int pixels, TppUnitType unit, int axis, TObject* printer) {
@@ -160,6 +165,12 @@ void ppConvertUnitListToMM(TStrings* list, TppUnitType unit, int axis, TObject* 
 float ppScaleToFit(float a, float b, float c, float d) {
     if (c <= 0 || d <= 0) return 0;
     return std::min(a / c, b / d);
+}
+
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData) {
+    filer->DefineProperty(
+        name, [&value](TReader& reader) { value = ppReadMMValue(reader); },
+        [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
 }
 
 int ppReadMMValue(TReader& reader) {

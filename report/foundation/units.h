@@ -8,6 +8,8 @@
 class TObject;
 class TStrings;
 class TReader;
+class TFiler;
+class QString;
 
 // Inches per millimetre, as stored (0.03937000036239624).
 constexpr float ppInchFactor = 0.03937f;
@@ -16,6 +18,9 @@ float ppMMThousandthsToUnits(int value, TppUnitType unit, int axis, TObject* pri
 int ppUnitsToMMThousandths(TppUnitType unit, int axis, TObject* printer, float value);
 float ppScreenPixelsToUnits(int pixels, TppUnitType unit, int axis, TObject* printer);
 int ppUnitsToScreenPixels(TppUnitType unit, int axis, TObject* printer, float value);
+// Pixels of a device of any resolution, such as a canvas whose fonts are sized at its own
+// pixels per inch.
+int ppPixelsToMMThousandths(float pixels, int pixelsPerInch);
 float ppTenthsMMToUnits(int value, TppUnitType unit, int axis, TObject* printer);
 int ppUnitsToTenthsMM(TppUnitType unit, int axis, TObject* printer, float value);
 // Converts every line in place; tab stop lists are kept this way.
@@ -27,6 +32,9 @@ float ppScaleToFit(float a, float b, float c, float d);
 // One length from a component stream: an integer, or an extended value of older
 // versions, truncated. Raises EReadError for a value beyond the integer range.
 int ppReadMMValue(TReader& reader);
+// A stored length as an extra value of the object being streamed: written as an integer
+// when hasData, read by ppReadMMValue into value. value must outlive the filer's pass.
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData);
 
 // The printer's pixels per inch along axis (0 horizontal, 1 vertical), or 0 when printer
 // is not a printer; the printer objects install it, and without it the screen's value

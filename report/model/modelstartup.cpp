@@ -2,12 +2,15 @@
 
 #include "platform/core/classes.h"
 #include "report/foundation/rtti.h"
+#include "report/model/bands/bandrtti.h"
 #include "report/model/cache/cacheable.h"
+#include "report/model/components/componentrtti.h"
 #include "report/model/data/datastartup.h"
 #include "report/model/devices/device.h"
 #include "report/model/draw/drawimage.h"
 #include "report/model/draw/drawshape.h"
 #include "report/model/draw/drawtext.h"
+#include "report/model/groups/group.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
 #include "report/model/producer/producerrtti.h"
@@ -57,12 +60,25 @@ void DrawCommandsShutdown() {
         UnRegisterClass(*c);
 }
 
+const TraRTTI* const* BandAndComponentRTTIs() {
+    static const TraRTTI* const classes[] = {
+        TraTppBandRTTI::Class(),      TraTppCustomBandRTTI::Class(),  TraTppPrintableRTTI::Class(),
+        TraTppComponentRTTI::Class(), TraTppStretchableRTTI::Class(), nullptr};
+    return classes;
+}
+
 void ReportStartup() {
+    RegisterClass(TppGroup::StaticClass());
     ppRegisterRTTI(TraTppCustomReportRTTI::Class());
+    for (const TraRTTI* const* c = BandAndComponentRTTIs(); *c; ++c)
+        ppRegisterRTTI(*c);
 }
 
 void ReportShutdown() {
+    for (const TraRTTI* const* c = BandAndComponentRTTIs(); *c; ++c)
+        ppUnRegisterRTTI(*c);
     ppUnRegisterRTTI(TraTppCustomReportRTTI::Class());
+    UnRegisterClass(TppGroup::StaticClass());
 }
 
 } // namespace

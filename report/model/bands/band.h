@@ -1,9 +1,14 @@
 #pragma once
-// TppBand: the base of every band, as far as the report base needs it: the link to the
-// report (which keeps its bands sorted by GetRank), the kind vocabulary, the unit, the
-// objects list (the band's components in z-order, which the band frees with itself) and
-// the hooks the report calls on all its bands. The band kinds fill in the rest.
+// TppBand: the base of every band, a horizontal section of the page. It owns its components
+// in z-order (the objects list, freed with the band, last first), keeps the text
+// components that take part in text-file saving (the save list) and the variables in
+// calculation order (the variable list), its height and position settings in thousandths
+// of a millimetre, its visibility, caption and print events, and the link to its report.
+// It defines the kind vocabulary: the rank key the report sorts its bands by, the kind bits
+// the engine compares with the due kinds, and the band type numbers. Every band kind
+// derives from TppCustomBand, which generates.
 
+#include "platform/graphics/types.h"
 #include "report/foundation/types.h"
 #include "report/model/cache/cacheable.h"
 
@@ -11,9 +16,12 @@
 #include <cstdint>
 #include <vector>
 
+class TppComponent;
 class TppCustomReport;
 class TppDataPipeline;
 class TppDataPipelineList;
+class TppGroup;
+class TppPrinter;
 
 // Band type numbers: what components record as their band type and TppCustomReport::GetBand
 // takes.
@@ -29,70 +37,239 @@ constexpr int ppbtFooter = 8;
 constexpr int ppbtPageStyle = 9;
 constexpr int ppBandTypeCount = 10;
 
+// How often a band generates on one occasion.
+constexpr int ppPrintConditionOnce = 1;
+constexpr int ppPrintConditionWhileDue = 2;
+constexpr int ppPrintConditionCounted = 3;
+
+// A band or component that left work for the next page without placing anything, on more
+// consecutive pages than this, can never finish: generation fails instead of running on.
+constexpr int ppMaxPagesWithoutProgress = 3;
+
 // The class name of the band kind of that type ("TppHeaderBand" for 0); empty for any other.
 QString ppBandClassName(int bandType);
+
+// A text component that takes part in text-file saving: its place in its band's save list.
+class IppSaveText {
+public:
+    virtual bool GetSave() const = 0;
+    // The position as stored; the band orders its list by it after reading.
+    virtual int GetSaveOrder() const = 0;
+    virtual void MoveSaveOrder(int newOrder) = 0;
+
+protected:
+    ~IppSaveText() = default;
+};
+
+// A variable: its place in its band's calculation order.
+class IppCalcOrdered {
+public:
+    virtual int GetCalcOrder() const = 0;
+    virtual void MoveCalcOrder(int newOrder) = 0;
+
+protected:
+    ~IppCalcOrdered() = default;
+};
 
 class TppBand : public TppCacheable {
     RL_CLASS(TppBand, TppCacheable)
 public:
     explicit TppBand(TComponent* owner);
+    void AfterConstruction() override;
 
+    // --- kind ----------------------------------------------------------------------------------
     // The sort key of the band in its report's band list (print order).
     virtual QString GetRank() = 0;
     // The band kind bits the engine's pending kinds are compared with.
     virtual std::uint16_t GetBandKind() = 0;
     virtual int GetBandType() const = 0;
+    virtual QString GetDefaultCaption() = 0;
+    virtual int GetDefaultPrintCondition() const { return ppPrintConditionOnce; }
     // As wide as one column when the report has more than one.
     virtual bool IsColumnAware() const { return true; }
+    // The detail band and the page style traverse a pipeline of their own.
+    virtual bool TraversesData() const { return false; }
     bool IsGroupBand() const;
+    // The group of a group band; none for the other kinds.
+    virtual TppGroup* GetGroup() const { return nullptr; }
 
+    // --- report --------------------------------------------------------------------------------
     TppCustomReport* Report() const { return report_; }
-    // Leaves the old report's band list and joins the new one's; takes its unit and its
-    // show-data design state.
+    // Leaves the old report's band list and joins the new one's; takes its caption, unit
+    // and show-data design state.
     virtual void SetReport(TppCustomReport* report);
-    TppUnitType Units() const { return units_; }
-    virtual void SetUnits(TppUnitType value) { units_ = value; }
+    int GetIndex() const;
+    int GetLanguageIndex() const;
+    bool IsMainReportPrinting() const;
+    // The report discards its generated pages (not while it prints).
+    void ResetReport();
+    bool IsNextPage() const;
+    // The report's printer, or the shared one without a report.
+    TObject* GetPrinter() const;
+    // Hands the error to the main report, which stops generation and raises EPrintError.
+    [[noreturn]] void FailGeneration(const QString& message) const;
 
-    // The objects list: index 0 is drawn first.
+    // --- settings ------------------------------------------------------------------------------
+    const QString& Caption() const { return caption_; }
+    virtual void SetCaption(const QString& value);
+    int CaptionIndex() const { return captionIndex_; }
+    void SetCaptionIndex(int value) { captionIndex_ = value; }
+    int mmHeight() const { return mmHeight_; }
+    // Stores, or 0 below 0, without announcement and without moving anchored components:
+    // the prior bounds follow.
+    void SetmmHeight(int value);
+    // In Units.
+    float GetHeight() const;
+    void SetHeight(float value);
+    // Every height write outside streaming: listeners may refuse (event 119).
+    void ChangeHeight(int newHeight);
+    int mmBottomOffset() const { return mmBottomOffset_; }
+    void SetmmBottomOffset(int value) { mmBottomOffset_ = value; }
+    int mmPrintPosition() const { return mmPrintPosition_; }
+    void SetmmPrintPosition(int value) { mmPrintPosition_ = value; }
+    TppPrintHeightType PrintHeight() const { return printHeight_; }
+    virtual void SetPrintHeight(TppPrintHeightType value);
+    int PrintCount() const { return printCount_; }
+    // A negative count is 0; a count above 0 makes the band generate that often.
+    void SetPrintCount(int value);
+    int PrintCondition() const { return printCondition_; }
+    bool Save() const { return save_; }
+    void SetSave(bool value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    bool DrawPage() const { return drawPage_; }
+    void SetDrawPage(bool value) { drawPage_ = value; }
+    bool LastBand() const { return false; }
+    TppUnitType Units() const { return units_; }
+    virtual void SetUnits(TppUnitType value);
+    // The band's width: the column width with columns, else the printable width.
+    int GetmmWidth() const;
+    // (0, 0, width, height) as of the last layout; components apply their anchors from it.
+    const TRect& PriorBounds() const { return priorBounds_; }
+    TRect GetPriorBounds() const { return priorBounds_; }
+    // Designer geometry in screen pixels.
+    int spHeight() const;
+    void SetspHeight(int value);
+    int spWidth() const;
+    int spTop();
+    void SetspTop(int value);
+    int mmTop();
+
+    TNotifyEvent AfterGenerate;
+    TNotifyEvent AfterPrint;
+    TNotifyEvent BeforeGenerate;
+    TNotifyEvent BeforePrint;
+
+    // --- objects list: index 0 is drawn first --------------------------------------------------
     int GetObjectCount() const { return static_cast<int>(objects_.size()); }
-    TppCacheable* GetObjects(int index) const;
-    int IndexOfObject(TppCacheable* object) const;
+    TppComponent* GetObjects(int index) const;
+    int IndexOfObject(TppComponent* object) const;
     // The first object of that component name (case-sensitive).
     bool FindObjectByName(const QString& name, int& index) const;
-    void AddObject(TppCacheable* object);
-    void RemoveObject(TppCacheable* object);
+    void AddObject(TppComponent* object);
+    void RemoveObject(TppComponent* object);
+    void MoveObject(int currentIndex, int newIndex);
+    void BringToFront(TppComponent* component);
+    void SendToBack(TppComponent* component);
+    // Appends every object that is a sub-report, in z-order.
+    void GetSubReports(std::vector<TppComponent*>& list) const;
 
+    // --- save list and variable list ------------------------------------------------------------
+    int GetSaveCount() const { return static_cast<int>(saves_.size()); }
+    TppComponent* GetSaves(int index) const;
+    int IndexOfSave(TppComponent* text) const;
+    void AddSave(TppComponent* text);
+    void InsertSave(int index, TppComponent* text);
+    void RemoveSave(TppComponent* text);
+    int GetVariableCount() const { return static_cast<int>(variables_.size()); }
+    TppComponent* GetVariables(int index) const;
+    int IndexOfVariable(TppComponent* variable) const;
+    void AddVariable(TppComponent* variable);
+    void InsertVariable(int index, TppComponent* variable);
+    void RemoveVariable(TppComponent* variable);
+
+    // --- data ----------------------------------------------------------------------------------
     // The pipeline the band traverses itself (the detail band's and the page style's own);
     // none for the other kinds.
     virtual TppDataPipeline* DataPipeline() const { return nullptr; }
-
-    // Hooks the report calls on every band; the band kinds forward them to their objects.
-    virtual void Reset() {}
-    virtual void LanguageChanged() {}
-    virtual void PrepareLookAhead() {}
-    virtual void EndLookAhead() {}
-    virtual void PageEnded() {}
-    virtual void EndReportGeneration() {}
-    virtual void ConvertFromVersion(int) {}
-    virtual void DataFieldNameChanged(TppDataPipeline*, const QString&, const QString&) {}
-    virtual void PipelineNameChanged(TppDataPipeline*, const QString&) {}
-    // Forwarded to every object that reads data.
+    // Its own pipeline first, else the report's.
+    virtual TppDataPipeline* GetReportDataPipeline() const;
     virtual void ResolvePipelineReferences(TppDataPipelineList* list);
     virtual void GetMissingDataReferences(QStringList& missing);
+    void DataFieldNameChanged(TppDataPipeline* pipeline, const QString& oldName,
+                              const QString& newName);
+    virtual void PipelineNameChanged(TppDataPipeline* pipeline, const QString& oldName);
 
+    // --- generation hooks ----------------------------------------------------------------------
+    virtual void DoAfterGenerate();
+    virtual void DoAfterPrint();
+    virtual void DoBeforeGenerate();
+    virtual void DoBeforePrint();
+    // Generates the band on the current page; answers the band that needs a new page.
+    virtual TppBand* Generate() = 0;
+    // Before every run.
+    virtual void Init();
+    virtual void StartPage();
+    virtual void PageEnded() {}
+    virtual void PrepareLookAhead();
+    virtual void EndLookAhead();
+    virtual void EndReportGeneration();
+    // Every object recomputes its bounds from its anchors; PriorBounds follows.
+    virtual void Reset();
+    virtual void LanguageChanged();
+    virtual void ConvertFromVersion(int version);
+
+    // --- overrides -----------------------------------------------------------------------------
     IppDesigner* GetDesigner() const override;
     void ChangeOwner(TComponent* newOwner) override;
     void IncludeDesignState(TppDesignState flags) override;
     void ExcludeDesignState(TppDesignState flags) override;
+    bool IsUserNameFree(const QString&) const override { return true; }
+    void PropertyChanged() override;
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* value) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void DefineProperties(TFiler* filer) override;
+    void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
 
+protected:
+    void SetPrintCondition(int value) { printCondition_ = value; }
+    // Vertical lengths between thousandths of a millimetre and Units.
+    float ToUnits(int mm) const;
+    int FromUnits(float value) const;
+    bool IsReadingOrLoading() const;
+
 private:
+    void OrderSaveList();
+    void OrderVariableList();
+    void Fire(const TNotifyEvent& handler, int eventID);
+    // The bounds anchored components measure the next layout change against.
+    void SyncPriorBounds();
+
     TppCustomReport* report_ = nullptr;
     TppUnitType units_ = utInches;
-    std::vector<TppCacheable*> objects_;
+    std::vector<TppComponent*> objects_;
+    std::vector<TppComponent*> saves_;
+    std::vector<TppComponent*> variables_;
+    int mmBottomOffset_ = 0;
+    QString caption_;
+    int captionIndex_ = 0;
+    bool drawPage_ = false;
+    int mmHeight_ = 13229;
+    TRect priorBounds_;
+    int printCount_ = 0;
+    TppPrintHeightType printHeight_ = phStatic;
+    int mmPrintPosition_ = 0;
+    int printCondition_ = ppPrintConditionOnce;
+    bool save_ = false;
+    bool visible_ = true;
+    QString legacyOnPrintName_;
 };
+
+// Installed by the components layer: replaces the obsolete calculation components of a
+// band read from a layout older than 3999 once loading has finished.
+using TppReplaceObsoleteCalcsProc = void (*)(TppBand* band);
+void ppSetReplaceObsoleteCalcsProc(TppReplaceObsoleteCalcsProc proc);

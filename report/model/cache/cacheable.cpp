@@ -16,8 +16,22 @@ RL_DEFINE_CLASS(TppCacheable) {}
 TppCacheable::TppCacheable(TComponent* owner) : TppRelative(owner) {}
 
 void TppCacheable::CacheReset(int) {}
-void TppCacheable::RestoreFromCache(int) {}
-void TppCacheable::SaveToCache(int) {}
+
+void TppCacheable::RestoreFromCache(int aCachePageNo) {
+    if (cacheRecordSize_ <= 0) return;
+    // Filled with the current state first, so a record never written changes nothing.
+    TppCacheRecord record(cacheRecordSize_);
+    WriteCacheFields(record);
+    record.Restore(this, aCachePageNo);
+    ReadCacheFields(record);
+}
+
+void TppCacheable::SaveToCache(int aCachePageNo) {
+    if (cacheRecordSize_ <= 0) return;
+    TppCacheRecord record(cacheRecordSize_);
+    WriteCacheFields(record);
+    record.Save(this, aCachePageNo);
+}
 
 void TppCacheable::SetCacheFields(TStream* stream, int pageCount, int count, int position) {
     cacheStream_ = stream;

@@ -12,6 +12,7 @@
 
 class TStream;
 class TppCacheManager;
+class TppCacheRecord;
 struct TppPipelineState;
 
 // Bytes in one page-state record of each class that has one; a class without its own
@@ -51,9 +52,10 @@ public:
 
     // The cache has been cut back to that many pages: forget state beyond them.
     virtual void CacheReset(int aCachePageNo);
-    // Read the record of that page index and restore the state from it.
+    // Read the record of that page index and restore the state from it (ReadCacheFields);
+    // a page never saved reads nothing and the state stays as it is.
     virtual void RestoreFromCache(int aCachePageNo);
-    // Write the state as the record of that page index.
+    // Write the state as the record of that page index (WriteCacheFields).
     virtual void SaveToCache(int aCachePageNo);
 
     // Reads CacheRecordSize bytes of the page's record into buffer; a record beyond the
@@ -70,6 +72,10 @@ public:
 protected:
     // Each class's constructor sets its size once.
     void SetCacheRecordSize(int size) { cacheRecordSize_ = size; }
+    // The fields of the page record, CacheRecordSize bytes: a class with a longer record
+    // than its base's adds its fields after calling the inherited step.
+    virtual void WriteCacheFields(TppCacheRecord&) const {}
+    virtual void ReadCacheFields(const TppCacheRecord&) {}
 
 private:
     qint64 RecordOffset(int aPageNo) const;

@@ -11,8 +11,8 @@
 #include "report/foundation/printersetup.h"
 #include "report/foundation/units.h"
 #include "report/model/bands/band.h"
-#include "report/model/bands/bandobject.h"
-#include "report/model/classutils.h"
+#include "report/model/components/classutils.h"
+#include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
 
 #include <QScopedValueRollback>
@@ -117,10 +117,7 @@ bool TppCustomReport::ConfirmDeleteBeyondWidth(int width, const QString& message
     auto limitOf = [this, width](TppBand* band) {
         return band->IsColumnAware() && columns_ > 1 ? mmColumnWidth_ : width;
     };
-    auto beyond = [](TppCacheable* object, int limit) {
-        auto* o = dynamic_cast<IppBandObject*>(object);
-        return o && o->GetmmLeft() > limit;
-    };
+    auto beyond = [](TppComponent* object, int limit) { return object->mmLeft() > limit; };
     bool found = false;
     for (TppBand* band : bands_) {
         for (int i = band->GetObjectCount() - 1; i >= 0 && !found; --i)

@@ -5,6 +5,7 @@
 #include "report/foundation/eventids.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
+#include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/data/datareferences.h"
 #include "report/model/data/pipelinelist.h"
@@ -46,7 +47,7 @@ void TppCustomReport::SetDataPipeline(TppDataPipeline* pipeline) {
     TppDataPipeline* old = dataPipeline_;
     LinkPipeline(pipeline);
     if (dynamic_cast<IppSubReport*>(Parent()))
-        if (auto* sub = dynamic_cast<IppBandObject*>(Parent())) sub->SetDataPipeline(pipeline);
+        if (auto* sub = dynamic_cast<TppComponent*>(Parent())) sub->SetDataPipeline(pipeline);
     Notify(pipeline, ppopDataChange);
     if (reportDesigner_) ppNotifyAllLinks(this, pipeline, ppopDataChange);
     if (Streaming() || InDesignState(pppcTemplateLoading)) return;
@@ -61,11 +62,11 @@ void TppCustomReport::RetargetPipeline(TppDataPipeline* newPipeline, TppDataPipe
         // A detail band with a pipeline of its own keeps its components on it.
         if (band->GetBandType() == ppbtDetail && band->DataPipeline()) continue;
         for (int i = 0; i < band->GetObjectCount(); ++i) {
-            auto* object = dynamic_cast<IppBandObject*>(band->GetObjects(i));
-            if (!object || !object->IsDataAware() || !object->GetParentDataPipeline()) continue;
+            TppComponent* object = band->GetObjects(i);
+            if (!object->IsDataAware() || !object->ParentDataPipeline()) continue;
             if (TppDataPipeline* own = object->GetDataPipeline()) {
                 if (own == oldPipeline) object->SetDataPipeline(newPipeline);
-            } else if (newPipeline && HasField(newPipeline, object->GetDataField())) {
+            } else if (newPipeline && HasField(newPipeline, object->DataField())) {
                 object->SetDataPipeline(newPipeline);
             }
         }
@@ -112,8 +113,7 @@ void TppCustomReport::GetDataPipelines(std::vector<TppDataPipeline*>& list) {
     if (TppBand* detail = GetBand(ppbtDetail, 0)) AddOnce(list, detail->DataPipeline());
     for (TppBand* band : bands_)
         for (int i = 0; i < band->GetObjectCount(); ++i)
-            if (auto* object = dynamic_cast<IppBandObject*>(band->GetObjects(i)))
-                object->GetDataPipelines(list);
+            band->GetObjects(i)->GetDataPipelines(list);
 }
 
 void TppCustomReport::GetMissingDataReferences(QStringList& missing) {

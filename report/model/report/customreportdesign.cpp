@@ -6,7 +6,8 @@
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
-#include "report/model/classutils.h"
+#include "report/model/components/classutils.h"
+#include "report/model/components/component.h"
 #include "report/model/customengine.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
@@ -117,7 +118,7 @@ TppCommunicator* TppCustomReport::FindUserName(const QString& name) const {
     TppCommunicator* found = FindUserNameInOwner(name, Owner());
     // Another report's band, component or group does not count here.
     if (dynamic_cast<TppBand*>(found) || dynamic_cast<TppGroup*>(found) ||
-        dynamic_cast<IppBandObject*>(found))
+        dynamic_cast<TppComponent*>(found))
         return nullptr;
     return found;
 }

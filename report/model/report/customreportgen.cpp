@@ -9,6 +9,7 @@
 #include "report/foundation/language.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
+#include "report/model/components/component.h"
 #include "report/model/customengine.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/groups/group.h"

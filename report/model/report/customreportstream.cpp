@@ -11,6 +11,7 @@
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
+#include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
@@ -23,12 +24,8 @@ void TppCustomReport::DefineProperties(TFiler* filer) {
     if (!filer) return;
     auto* ancestor = dynamic_cast<TppCustomReport*>(filer->Ancestor());
 
-    const int width = mmColumnWidth_;
-    filer->DefineProperty(
-        QStringLiteral("mmColumnWidth"),
-        [this](TReader& reader) { mmColumnWidth_ = ppReadMMValue(reader); },
-        [width](TWriter& writer) { writer.WriteInteger(width); },
-        !ancestor || ancestor->mmColumnWidth_ != width);
+    ppDefineMMProperty(filer, QStringLiteral("mmColumnWidth"), mmColumnWidth_,
+                       !ancestor || ancestor->mmColumnWidth_ != mmColumnWidth_);
 
     // A name that a stored layout gave and that did not resolve is written back as it came,
     // so saving the layout again loses nothing.

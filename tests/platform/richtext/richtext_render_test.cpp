@@ -3,6 +3,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/richtext/richedit.h"
 #include "platform/richtext/richtextengine.h"
+#include "tests/support/reference_image.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -47,25 +48,7 @@ int FirstPositionOfSecondParagraph() {
 TEST(RichTextRender, RangeMatchesTheReferencePicture) {
     const QImage image =
         Render(TRect{10, 5, 250, 84}, TCharRange{FirstPositionOfSecondParagraph(), -1});
-    const QString reference = QStringLiteral(RL_TEST_DATA "/richtext/render-range.png");
-    if (std::getenv("RL_WRITE_REFERENCE")) image.save(reference);
-    const QImage expected = QImage(reference).convertToFormat(QImage::Format_Grayscale8);
-    ASSERT_FALSE(expected.isNull()) << reference.toStdString();
-    ASSERT_EQ(expected.size(), image.size());
-    int worst = 0;
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* a = image.constScanLine(y);
-        const uchar* b = expected.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const int d = std::abs(a[x] - b[x]);
-            worst = std::max(worst, d);
-            if (d > 24) ++differing;
-        }
-    }
-    if (differing > 0) image.save(QStringLiteral("render-range-actual.png"));
-    EXPECT_EQ(differing, 0) << "worst difference " << worst
-                            << "; the picture drawn is in render-range-actual.png";
+    ExpectMatchesReference(image, QStringLiteral("richtext/render-range.png"), 24);
 }
 
 TEST(RichTextRender, DrawsNothingOutsideItsRectangle) {

@@ -109,6 +109,14 @@ TEST_F(Units, PrinterPixelsUseThePrintersResolution) {
     ppSetPrinterResolutionFunc(nullptr);
 }
 
+TEST_F(Units, PixelsOfAnyResolution) {
+    EXPECT_EQ(ppPixelsToMMThousandths(600, 600), 25400);
+    // 1 pixel at 96 is 264.58 thousandths; none given is the screen's.
+    EXPECT_EQ(ppPixelsToMMThousandths(1, 96), 265);
+    EXPECT_EQ(ppPixelsToMMThousandths(96, 0),
+              ppUnitsToMMThousandths(utScreenPixels, 0, nullptr, 96));
+}
+
 TEST_F(Units, ScreenPixelsAndTenthsGoThroughWholePixels) {
     EXPECT_EQ(ppUnitsToScreenPixels(utInches, 0, nullptr, 1.0f), 96);
     EXPECT_FLOAT_EQ(ppScreenPixelsToUnits(96, utInches, 0, nullptr), 1.0f);

@@ -29,9 +29,8 @@ RL_DEFINE_CLASS(TtsGroup) {
     b.Property("DataPipeline", &TtsGroup::DataPipeline, &TtsGroup::SetDataPipeline);
 }
 RL_DEFINE_CLASS(TtsLabel) {
-    b.Property("DataField", &TtsLabel::GetDataField, &TtsLabel::SetDataField);
+    b.Property("DataField", &TtsLabel::DataField, &TtsLabel::SetDataField);
     b.Property("DataPipeline", &TtsLabel::GetDataPipeline, &TtsLabel::SetDataPipeline);
-    b.Property("mmLeft", &TtsLabel::GetmmLeft, &TtsLabel::SetmmLeft).Default(0);
 }
 RL_DEFINE_CLASS(TtsSubReport) {}
 RL_DEFINE_CLASS(TRecordingEngine) {}
@@ -183,63 +182,9 @@ void TtsGroup::ReadState(TReader& reader) {
 TtsLabel* TtsLabel::Make(TppBand* band, const QString& name, int left) {
     auto* c = NewObject<TtsLabel>(band->Owner());
     c->SetName(name);
-    c->mmLeft = left;
+    c->SetmmLeft(left);
     c->SetBand(band);
     return c;
-}
-
-void TtsLabel::SetBand(TppBand* value) {
-    if (band) band->RemoveObject(this);
-    band = value;
-    if (band) band->AddObject(this);
-}
-
-void TtsLabel::SetParentComponent(TComponent* value) {
-    if (auto* b = dynamic_cast<TppBand*>(value)) SetBand(b);
-}
-
-void TtsLabel::SetDataPipeline(TppDataPipeline* value) {
-    if (pipeline) pipeline->RemoveNotifyLink(this);
-    pipeline = value;
-    if (pipeline) {
-        pipeline->AddNotifyLink(this);
-        pipelineName = pipeline->Name();
-    } else if (!ComponentState().Contains(csReading) && !IsLoading()) {
-        pipelineName.clear();
-    }
-}
-
-void TtsLabel::GetDataPipelines(std::vector<TppDataPipeline*>& list) {
-    if (pipeline && std::find(list.begin(), list.end(), pipeline) == list.end())
-        list.push_back(pipeline);
-}
-
-void TtsLabel::ResolvePipelineReferences(TppDataPipelineList* list) {
-    if (!pipeline && !pipelineName.isEmpty())
-        if (TppDataPipeline* found = list->FindByName(pipelineName)) SetDataPipeline(found);
-}
-
-void TtsLabel::GetMissingDataReferences(QStringList& missing) {
-    ppCheckDataReference(missing, Name(), pipeline, pipelineName, dataField);
-}
-
-void TtsLabel::ReadState(TReader& reader) {
-    pipelineName = ppReadPropertyIdent(reader, QStringLiteral("DataPipeline"));
-    inherited::ReadState(reader);
-}
-
-void TtsLabel::Notify(TppCommunicator* communicator, int operation) {
-    inherited::Notify(communicator, operation);
-    if (operation == ppopRemove && communicator && communicator == pipeline) {
-        pipeline = nullptr;
-        pipelineName.clear();
-    }
-}
-
-void TtsLabel::BeforeDestruction() {
-    Destroying();
-    SetBand(nullptr);
-    inherited::BeforeDestruction();
 }
 
 TtsSubReport::TtsSubReport(TComponent* owner)
@@ -248,6 +193,7 @@ TtsSubReport::TtsSubReport(TComponent* owner)
 }
 
 QString TtsSubReport::GetCaption() const {
+    TppDataPipeline* pipeline = GetDataPipeline();
     QString data = pipeline ? pipeline->GetUserName() : QStringLiteral("No Data Pipeline Assigned");
     return GetUserName() + QStringLiteral(": ") + data;
 }

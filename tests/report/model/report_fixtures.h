@@ -10,8 +10,9 @@
 
 #include "platform/ui/dialogs.h"
 #include "report/foundation/designerintf.h"
-#include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
+#include "report/model/bands/customband.h"
+#include "report/model/components/component.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
 
@@ -43,14 +44,15 @@ public:
 };
 
 // A band of one type; its rank and kind follow the band kind table.
-class TtsBand : public TppBand {
-    RL_CLASS(TtsBand, TppBand)
+class TtsBand : public TppCustomBand {
+    RL_CLASS(TtsBand, TppCustomBand)
 public:
-    explicit TtsBand(TComponent* owner) : TppBand(owner) {}
+    explicit TtsBand(TComponent* owner) : TppCustomBand(owner) {}
 
     QString GetRank() override;
     std::uint16_t GetBandKind() override;
     bool IsColumnAware() const override;
+    QString GetDefaultCaption() override { return ClassName(); }
     void ConvertFromVersion(int version) override { convertedFrom = version; }
     void PrepareLookAhead() override { log << QStringLiteral("prepare"); }
     void EndLookAhead() override { log << QStringLiteral("end look-ahead"); }
@@ -83,6 +85,7 @@ class TtsGroupBand : public TtsBand {
 public:
     explicit TtsGroupBand(TComponent* owner) : TtsBand(owner) {}
     TppGroup* Group() const { return group; }
+    TppGroup* GetGroup() const override { return group; }
     void SetGroup(TppGroup* value);
 
     TComponent* GetParentComponent() const override { return group; }
@@ -119,41 +122,15 @@ public:
 };
 
 // A component on a band that reads a field of a pipeline.
-class TtsLabel : public TppCacheable, public IppBandObject {
-    RL_CLASS(TtsLabel, TppCacheable)
+class TtsLabel : public TppComponent {
+    RL_CLASS(TtsLabel, TppComponent)
 public:
-    explicit TtsLabel(TComponent* owner) : TppCacheable(owner) {}
+    explicit TtsLabel(TComponent* owner) : TppComponent(owner) {}
     // On the band, named and placed at left.
     static TtsLabel* Make(TppBand* band, const QString& name, int left = 0);
 
-    int GetmmLeft() const override { return mmLeft; }
-    void SetmmLeft(int value) { mmLeft = value; }
-    bool IsDataAware() const override { return dataAware; }
-    bool GetParentDataPipeline() const override { return parentDataPipeline; }
-    TppDataPipeline* GetDataPipeline() const override { return pipeline; }
-    void SetDataPipeline(TppDataPipeline* value) override;
-    QString GetDataField() const override { return dataField; }
-    void SetDataField(const QString& value) { dataField = value; }
-    void GetDataPipelines(std::vector<TppDataPipeline*>& list) override;
-    void ResolvePipelineReferences(TppDataPipelineList* list) override;
-    void GetMissingDataReferences(QStringList& missing) override;
-
-    TppBand* Band() const { return band; }
-    void SetBand(TppBand* value);
-    bool HasParent() const override { return true; }
-    TComponent* GetParentComponent() const override { return band; }
-    void SetParentComponent(TComponent* value) override;
-    void ReadState(TReader& reader) override;
-    void Notify(TppCommunicator* communicator, int operation) override;
-    void BeforeDestruction() override;
-
-    int mmLeft = 0;
-    bool dataAware = true;
-    bool parentDataPipeline = true;
-    TppDataPipeline* pipeline = nullptr;
-    QString pipelineName;
-    QString dataField;
-    TppBand* band = nullptr;
+    bool IsDataAware() const override { return true; }
+    void Generate() override { SetGenerationComplete(true); }
 };
 
 // A component that holds a report of its own.
@@ -164,6 +141,7 @@ public:
     TppCustomReport* GetChildReport() const override { return child; }
     bool GetParentPrinterSetup() const override { return parentPrinterSetup; }
     QString GetCaption() const override;
+    TppPrintBehaviorType GetPrintBehavior() const override { return pbChild; }
 
     TtsReport* child;
     bool parentPrinterSetup = true;

@@ -1,0 +1,173 @@
+#include "report/model/bands/bandlayout.h"
+
+#include "report/model/bands/band.h"
+#include "report/model/bands/bandobject.h"
+#include "report/model/components/stretchable.h"
+#include "report/model/report/customreport.h"
+
+#include <algorithm>
+
+void TppBandLayout::Clear() {
+    band_ = nullptr;
+    lists_.clear();
+    printed_.clear();
+}
+
+void TppBandLayout::Build(TppBand* band) {
+    Clear();
+    band_ = band;
+    if (!band) return;
+    std::map<Bucket, std::vector<TppComponent*>> sorted;
+    for (int i = 0; i < band->GetObjectCount(); ++i) {
+        TppComponent* object = band->GetObjects(i);
+        object->SetZOrder(i);
+        if (object->Region()) continue;
+        auto* stretchable = dynamic_cast<TppStretchable*>(object);
+        if (stretchable && stretchable->ShiftRelativeTo()) continue;
+        Bucket bucket = bkStatic;
+        if (stretchable && stretchable->Stretch())
+            bucket = bkStretch;
+        else if (object->StretchWithParent())
+            bucket = bkStretchWithParent;
+        else if (object->GetShiftWithParent())
+            bucket = bkShiftWithParent;
+        sorted[bucket].push_back(object);
+    }
+    for (auto& [bucket, list] : sorted)
+        lists_.emplace_back(bucket, std::move(list));
+}
+
+int TppBandLayout::ListSize(int listIndex) const {
+    if (listIndex < 0 || listIndex >= ListCount()) return 0;
+    return static_cast<int>(lists_[static_cast<size_t>(listIndex)].second.size());
+}
+
+TppComponent* TppBandLayout::ObjectAt(int listIndex, int objectIndex) const {
+    if (objectIndex < 0 || objectIndex >= ListSize(listIndex)) return nullptr;
+    return lists_[static_cast<size_t>(listIndex)].second[static_cast<size_t>(objectIndex)];
+}
+
+void TppBandLayout::StartPass() {
+    firstUnprintedFound_ = false;
+    firstUnprintedStretches_ = false;
+    listIndexFound_ = false;
+    printed_.clear();
+}
+
+void TppBandLayout::StartArea(int partialAdjustment) {
+    maxBottom_ = 0;
+    lowestUnprintedTop_ = partialAdjustment;
+}
+
+bool TppBandLayout::Dynamic() const {
+    return band_ && band_->PrintHeight() == phDynamic;
+}
+
+void TppBandLayout::ProcessMessages() const {
+    if (band_ && band_->Report()) band_->Report()->ProcessMessages();
+}
+
+void TppBandLayout::GenerateObjects(TppBandGenerationState& s, int listIndex, int objectIndex) {
+    if (!band_) return;
+    // The fixed objects print again on the page an overflow continues on.
+    if (s.OverFlow && !lists_.empty() && lists_.front().first == bkStatic && !s.PrintingSection &&
+        listIndex != 0 && !s.PartialGeneration)
+        GenerateList(s, 0, 0);
+    for (int i = std::max(listIndex, 0); i < ListCount(); ++i) {
+        GenerateList(s, i, i == listIndex ? objectIndex : 0);
+        if (!s.AllObjectsPrinted && !listIndexFound_) {
+            listIndexFound_ = true;
+            s.CurrentListIndex = i;
+        }
+        if (s.PrintingSection) break;
+        if (ListBucket(i) == bkStretch && s.SpaceUsed == 0) break;
+        ProcessMessages();
+    }
+    s.OverFlow = firstUnprintedStretches_ && !printed_.empty();
+    s.PartialGeneration = !(s.AllObjectsPrinted || s.OverFlow);
+    s.PartialAdjustment = lowestUnprintedTop_;
+    if (s.PartialGeneration && printed_.empty()) s.PartialAdjustment = 0;
+    if (!s.PartialGeneration) s.PartialAdjustment = band_->mmHeight();
+    if (s.AllObjectsPrinted) {
+        s.CurrentListIndex = 0;
+        s.CurrentObjectIndex = 0;
+    }
+    if (s.PartialGeneration || s.OverFlow) s.OutOfSpace = true;
+}
+
+void TppBandLayout::GenerateList(TppBandGenerationState& s, int listIndex, int startIndex) {
+    const std::vector<TppComponent*>& list = lists_[static_cast<size_t>(listIndex)].second;
+    const bool enteredPartial = s.PartialGeneration;
+    const bool enteredAllPrinted = s.AllObjectsPrinted;
+    const bool dynamic = Dynamic();
+    s.CumulativeCurrentPosition = s.CurrentPosition;
+    for (int k = std::max(startIndex, 0);
+         k < static_cast<int>(list.size()) && !s.GenerationComplete; ++k) {
+        TppComponent* object = list[static_cast<size_t>(k)];
+        object->Generate();
+        if (object->SpaceUsed() > 0) printed_.emplace(object->ZOrder(), object);
+        auto* stretchable = dynamic_cast<TppStretchable*>(object);
+        if (!object->GenerationComplete()) {
+            if (!firstUnprintedFound_) {
+                firstUnprintedFound_ = true;
+                s.CurrentObjectIndex = k;
+                firstUnprintedStretches_ = stretchable && stretchable->Stretch();
+                s.AllObjectsPrinted = false;
+            }
+            if (lowestUnprintedTop_ == 0) lowestUnprintedTop_ = band_->mmHeight();
+            lowestUnprintedTop_ = std::min(lowestUnprintedTop_, object->mmTop());
+        }
+        if (dynamic && !s.PrintingSection) {
+            if (stretchable && !s.MaxStretchable) s.MaxStretchable = stretchable;
+            if (object->SpaceUsed() > 0) {
+                const int bottom = object->PrintRect().Top + object->SpaceUsed();
+                s.CumulativeCurrentPosition = std::max(s.CumulativeCurrentPosition, bottom);
+                if (stretchable && bottom > maxBottom_) {
+                    maxBottom_ = bottom;
+                    s.MaxStretchable = stretchable;
+                }
+            }
+        }
+        if (s.PrintingSection) SectionStep(s, list, k);
+        ProcessMessages();
+    }
+    if (s.CumulativeCurrentPosition != s.CurrentPosition) {
+        s.CurrentPosition = s.CumulativeCurrentPosition;
+        s.SpaceUsed = s.CurrentPosition - s.PrintArea.Top;
+    }
+    if (enteredPartial && enteredAllPrinted && !s.AllObjectsPrinted &&
+        s.CurrentObjectIndex < static_cast<int>(list.size()))
+        lowestUnprintedTop_ = list[static_cast<size_t>(s.CurrentObjectIndex)]->mmTop();
+}
+
+void TppBandLayout::SectionStep(TppBandGenerationState& s, const std::vector<TppComponent*>& list,
+                                int index) {
+    TppComponent* object = list[static_cast<size_t>(index)];
+    if (!object->GenerationComplete()) {
+        // The band waits for the section to continue on its own pages.
+        s.GenerationComplete = true;
+        return;
+    }
+    TppComponent* next =
+        index + 1 < static_cast<int>(list.size()) ? list[static_cast<size_t>(index) + 1] : nullptr;
+    auto* sub = dynamic_cast<IppSubReport*>(next);
+    if (sub && sub->GetPrintBehavior() == pbSection) {
+        if (object->Visible()) s.SpaceUsed = object->SpaceUsed();
+        return;
+    }
+    s.CurrentPosition = s.PageBottom;
+    s.CumulativeCurrentPosition = s.PageBottom;
+    s.SpaceUsed = s.PageBottom - s.PrintArea.Top;
+    s.PrintArea.Top = s.PageBottom;
+    s.PrintArea.Bottom = s.PageBottom;
+    s.PrintingSection = false;
+    s.PartialGeneration = false;
+    if (Dynamic()) s.PartialAdjustment = -1;
+}
+
+void TppBandLayout::Draw(TppPage* page) {
+    for (const auto& [zOrder, object] : printed_) {
+        object->Print(page);
+        ProcessMessages();
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The layout of one band's components on a page, shared by the band's own generation and
+// the detail band's band engines: the components sorted into four generation lists, their
+// generation from where the band stands, the tracking of the lowest stretching component,
+// of where an unfinished band continues, and of sections, and the drawing of the components
+// that used space in z-order.
+
+#include "platform/graphics/types.h"
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+class TppBand;
+class TppComponent;
+class TppPage;
+class TppStretchable;
+
+// Where a band stands on the page while it generates (thousandths of a millimetre, page
+// coordinates). The band holds its own; the detail band hands its band engine's.
+struct TppBandGenerationState {
+    bool AllObjectsPrinted = false;
+    int Count = 0;
+    int CurrentPosition = 0;
+    int CumulativeCurrentPosition = 0;
+    bool Generating = false;
+    bool GenerationComplete = false;
+    TppStretchable* MaxStretchable = nullptr;
+    int CurrentListIndex = 0;
+    int CurrentObjectIndex = 0;
+    bool OutOfSpace = false;
+    bool OverFlow = false;
+    int PageBottom = 0;
+    bool PartialGeneration = false;
+    int PartialAdjustment = 0;
+    bool PrintingSection = false;
+    bool PrintPositionBreak = false;
+    TRect PrintArea;
+    int SpaceUsed = 0;
+    int StartingPosition = 0;
+};
+
+class TppBandLayout {
+public:
+    // The generation list of each kind of component, in generation order.
+    enum Bucket {
+        bkStatic = 1,
+        bkStretch = 2,
+        bkStretchWithParent = 3,
+        bkShiftWithParent = 4
+    };
+
+    // Numbers every object's ZOrder by its place in the band and sorts the objects into the
+    // lists; objects in a region and shifters go into none (their region or target
+    // generates them). Only lists with members exist.
+    void Build(TppBand* band);
+    void Clear();
+    int ListCount() const { return static_cast<int>(lists_.size()); }
+    Bucket ListBucket(int listIndex) const { return lists_[static_cast<size_t>(listIndex)].first; }
+    int ListSize(int listIndex) const;
+    // The object at that place, or none.
+    TppComponent* ObjectAt(int listIndex, int objectIndex) const;
+
+    // A new pass: the working values and the printed list cleared.
+    void StartPass();
+    // The band's area is known: the unfinished part starts from adjustment.
+    void StartArea(int partialAdjustment);
+    // Generates the lists from (listIndex, objectIndex) and leaves in state where the band
+    // stands: OverFlow, PartialGeneration, PartialAdjustment, where it resumes, OutOfSpace.
+    void GenerateObjects(TppBandGenerationState& state, int listIndex, int objectIndex);
+    // Every object that used space makes its draw commands on the page, in z-order.
+    void Draw(TppPage* page);
+    int PrintedCount() const { return static_cast<int>(printed_.size()); }
+
+private:
+    void GenerateList(TppBandGenerationState& state, int listIndex, int startIndex);
+    void SectionStep(TppBandGenerationState& state, const std::vector<TppComponent*>& list,
+                     int index);
+    bool Dynamic() const;
+    void ProcessMessages() const;
+
+    TppBand* band_ = nullptr;
+    std::vector<std::pair<Bucket, std::vector<TppComponent*>>> lists_;
+    std::multimap<int, TppComponent*> printed_;
+    int lowestUnprintedTop_ = 0;
+    bool firstUnprintedFound_ = false;
+    bool firstUnprintedStretches_ = false;
+    bool listIndexFound_ = false;
+    int maxBottom_ = 0;
+};

@@ -1,0 +1,223 @@
+#include "report/model/bands/customband.h"
+
+#include "report/foundation/errors.h"
+#include "report/foundation/language.h"
+#include "report/foundation/units.h"
+#include "report/model/components/stretchable.h"
+#include "report/model/customengine.h"
+#include "report/model/report/customreport.h"
+
+RL_DEFINE_CLASS(TppCustomBand) {
+    b.Abstract();
+}
+
+TppCustomBand::TppCustomBand(TComponent* owner) : TppBand(owner) {
+    SetCacheRecordSize(ppCacheRecordSize::CustomBand);
+}
+
+TppCustomEngine* TppCustomBand::GetEngine() const {
+    TppCustomEngine* engine = Report() ? Report()->Engine() : nullptr;
+    if (!engine)
+        throw EPrintError(
+            QStringLiteral("TppCustomBand.Generate: No engine to generate %1.").arg(Name()));
+    return engine;
+}
+
+float TppCustomBand::GetBottomOffset() const {
+    return ToUnits(mmBottomOffset());
+}
+
+void TppCustomBand::SetBottomOffset(float value) {
+    SetmmBottomOffset(FromUnits(value));
+    PropertyChanged();
+    ResetReport();
+}
+
+float TppCustomBand::GetPrintPosition() const {
+    return ToUnits(mmPrintPosition());
+}
+
+void TppCustomBand::SetPrintPosition(float value) {
+    SetmmPrintPosition(FromUnits(value));
+    PropertyChanged();
+    ResetReport();
+}
+
+void TppCustomBand::Init() {
+    inherited::Init();
+    TppBandGenerationState& s = GenState();
+    s.CurrentObjectIndex = 0;
+    s.CurrentListIndex = 0;
+    s.OverFlow = false;
+    s.PartialGeneration = false;
+    s.PartialAdjustment = mmHeight();
+    layout_.Build(this);
+    stalledPages_ = 0;
+    lastStalledPage_ = 0;
+}
+
+TppComponent* TppCustomBand::GetCurrentObject() const {
+    if (!IsMainReportPrinting()) return nullptr;
+    return layout_.ObjectAt(GetCurrentListIndex(), GetCurrentObjectIndex());
+}
+
+// --- generation ---------------------------------------------------------------------------------
+
+bool TppCustomBand::Done(TppCustomEngine* engine) {
+    const TppBandGenerationState& s = GenState();
+    if (s.GenerationComplete || engine->StopRequested() || s.OutOfSpace) return true;
+    if (PrintCondition() == ppPrintConditionOnce && s.Count >= 1) return true;
+    if (PrintCondition() == ppPrintConditionCounted && s.Count >= PrintCount()) return true;
+    return (GetBandKind() & engine->PendingBandKinds()) == 0;
+}
+
+TppBand* TppCustomBand::Generate() {
+    TppCustomEngine* engine = GetEngine();
+    TppBandGenerationState& s = GenState();
+    s.Generating = true;
+    s.GenerationComplete = false;
+    s.OutOfSpace = false;
+    s.Count = 0;
+    CheckPrintCondition();
+    s.SpaceUsed = 0;
+    do {
+        s.AllObjectsPrinted = true;
+        s.MaxStretchable = nullptr;
+        layout_.StartPass();
+        s.SpaceUsed = 0;
+        if (!s.OverFlow && !s.PartialGeneration)
+            for (int i = 0; i < GetObjectCount(); ++i)
+                GetObjects(i)->SetDrawComponent(true);
+        StartGeneration();
+        CalcPageBottom();
+        if (Visible()) {
+            if (!s.OutOfSpace) {
+                if (!s.OverFlow && !s.PartialGeneration)
+                    engine->SetReportBandCount(engine->ReportBandCount() + 1);
+                engine->SetPageBandCount(engine->PageBandCount() + 1);
+                ++s.Count;
+                BeginGenerate();
+                layout_.GenerateObjects(s, s.CurrentListIndex, s.CurrentObjectIndex);
+                FinishGenerate();
+                CalcSpaceUsed();
+            }
+            Draw(engine);
+        }
+        s.GenerationComplete = !Visible();
+        EndGeneration();
+        if (Report()) Report()->ProcessMessages();
+    } while (!Done(engine));
+    CheckProgress(engine);
+    TppBand* result = CheckNewPage();
+    s.Generating = false;
+    return result;
+}
+
+void TppCustomBand::StartGeneration() {
+    if (NeedsRecordSync()) GetEngine()->SyncRecord();
+    for (int i = 0; i < GetObjectCount(); ++i)
+        GetObjects(i)->StartGeneration();
+    DoBeforePrint();
+}
+
+void TppCustomBand::CalcPageBottom() {
+    TppCustomEngine* engine = GetEngine();
+    TppBandGenerationState& s = GenState();
+    s.PageBottom = engine->GetPageBottom() - mmBottomOffset();
+    s.StartingPosition = engine->LayoutArea().Top;
+    UpdatePrintPosition();
+    const bool isStatic = PrintHeight() == phStatic;
+    if (Visible() && s.StartingPosition + (isStatic ? mmHeight() : 0) > s.PageBottom) {
+        s.OutOfSpace = true;
+        return;
+    }
+    const TRect& area = engine->LayoutArea();
+    s.PrintArea = TRect{area.Left, s.StartingPosition, area.Right,
+                        isStatic ? s.StartingPosition + mmHeight() : s.PageBottom};
+    s.CurrentPosition = s.PrintArea.Top;
+    layout_.StartArea(s.PartialAdjustment);
+}
+
+void TppCustomBand::UpdatePrintPosition() {
+    TppBandGenerationState& s = GenState();
+    const int position = mmPrintPosition();
+    if (position == 0) return;
+    if (position >= s.PageBottom) FailGeneration(ppGetLanguageText(415) + QStringLiteral("."));
+    if (position >= s.StartingPosition &&
+        (PrintHeight() == phDynamic || position + mmHeight() <= s.PageBottom)) {
+        s.PrintPositionBreak = false;
+        s.StartingPosition = position;
+    } else if (s.PrintPositionBreak) {
+        // Moved to a new page once already: it prints where it stands.
+        s.PrintPositionBreak = false;
+    } else {
+        s.OutOfSpace = true;
+        s.PrintPositionBreak = true;
+    }
+}
+
+void TppCustomBand::CalcSpaceUsed() {
+    TppCustomEngine* engine = GetEngine();
+    TppBandGenerationState& s = GenState();
+    if (PrintHeight() == phStatic) s.SpaceUsed = mmHeight();
+    s.SpaceUsed += mmBottomOffset();
+    const int top = s.PrintArea.Top + s.SpaceUsed;
+    engine->SetLayoutArea(s.PrintArea.Left, top, s.PrintArea.Right, top);
+    engine->SetSpaceUsed(engine->SpaceUsed() + s.SpaceUsed);
+}
+
+void TppCustomBand::Draw(TppCustomEngine* engine) {
+    if (!DrawPage()) return;
+    TppPage* page = engine->GetPage();
+    BeforeDraw(page);
+    layout_.Draw(page);
+}
+
+void TppCustomBand::EndGeneration() {
+    for (int i = 0; i < GetObjectCount(); ++i)
+        GetObjects(i)->EndGeneration();
+    const TppBandGenerationState& s = GenState();
+    if (!(s.OutOfSpace && !s.OverFlow)) DoAfterPrint();
+}
+
+void TppCustomBand::CheckProgress(TppCustomEngine* engine) {
+    const TppBandGenerationState& s = GenState();
+    const bool stalled =
+        Visible() && s.OutOfSpace && !s.GenerationComplete && layout_.PrintedCount() == 0;
+    const int page = engine->AbsolutePageNo();
+    if (!stalled || page <= 0) {
+        if (!stalled) stalledPages_ = 0;
+        return;
+    }
+    // Columns of one page count as one page.
+    if (page == lastStalledPage_) return;
+    stalledPages_ = page == lastStalledPage_ + 1 ? stalledPages_ + 1 : 1;
+    lastStalledPage_ = page;
+    if (stalledPages_ > ppMaxPagesWithoutProgress)
+        FailGeneration(QStringLiteral("TppCustomBand.Generate: %1 does not fit on a page.")
+                           .arg(GetUserName().isEmpty() ? Name() : GetUserName()));
+}
+
+// --- page-state cache ---------------------------------------------------------------------------
+
+void TppCustomBand::WriteCacheFields(TppCacheRecord& record) const {
+    const TppBandGenerationState& s = GenState();
+    record.SetInteger(0, s.CurrentListIndex);
+    record.SetInteger(4, s.CurrentObjectIndex);
+    record.SetBoolean(8, s.OverFlow);
+    record.SetBoolean(9, s.PartialGeneration);
+    record.SetInteger(12, s.PartialAdjustment);
+    record.SetBoolean(16, s.PrintPositionBreak);
+    record.SetBoolean(17, s.PrintingSection);
+}
+
+void TppCustomBand::ReadCacheFields(const TppCacheRecord& record) {
+    TppBandGenerationState& s = GenState();
+    s.CurrentListIndex = record.GetInteger(0);
+    s.CurrentObjectIndex = record.GetInteger(4);
+    s.OverFlow = record.GetBoolean(8);
+    s.PartialGeneration = record.GetBoolean(9);
+    s.PartialAdjustment = record.GetInteger(12);
+    s.PrintPositionBreak = record.GetBoolean(16);
+    s.PrintingSection = record.GetBoolean(17);
+}

@@ -1,0 +1,236 @@
+#include "band_fixtures.h"
+
+#include "platform/core/classes.h"
+#include "report/model/draw/drawtext.h"
+#include "report/model/pages/page.h"
+
+RL_DEFINE_CLASS(TtsBox) {}
+RL_DEFINE_CLASS(TtsMemo) {
+    b.Property("Lines", &TtsMemo::Lines, &TtsMemo::SetLines).Default(0);
+    b.Property("LineHeight", &TtsMemo::LineHeight, &TtsMemo::SetLineHeight).Default(4000);
+    b.Property("Stretch", &TtsMemo::Stretch, &TtsMemo::SetStretch).Default(false);
+    b.Property("KeepTogether", &TtsMemo::KeepTogether, &TtsMemo::SetKeepTogether).Default(false);
+    b.Property("ShiftRelativeTo", &TtsMemo::ShiftRelativeTo, &TtsMemo::SetShiftRelativeTo);
+    b.Property("Anchors", &TtsMemo::Anchors, &TtsMemo::SetAnchors)
+        .Default(TppAnchors{atLeft, atTop});
+}
+RL_DEFINE_CLASS(TtsSaveText) {
+    b.Property("Save", &TtsSaveText::GetSave, &TtsSaveText::SetSave).Default(true);
+    b.Property("SaveOrder", &TtsSaveText::SaveOrder, &TtsSaveText::SetSaveOrder).Default(-1);
+}
+RL_DEFINE_CLASS(TLayoutEngine) {}
+
+void RegisterBandTestClasses() {
+    RegisterClasses({TtsBox::StaticClass(), TtsMemo::StaticClass(), TtsSaveText::StaticClass()});
+}
+
+void UnregisterBandTestClasses() {
+    for (TClass cls : {TtsBox::StaticClass(), TtsMemo::StaticClass(), TtsSaveText::StaticClass()})
+        UnRegisterClass(cls);
+}
+
+namespace {
+void SetCommandBounds(TppDrawCommand* command, const TppPrintable* printable, const QString& text) {
+    const TRect& r = printable->PrintRect();
+    command->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    if (auto* t = dynamic_cast<TppDrawText*>(command)) t->SetText(text);
+}
+} // namespace
+
+// --- box ----------------------------------------------------------------------------------------
+
+TtsBox::TtsBox(TComponent* owner) : TppComponent(owner) {
+    SetCacheRecordSize(ppCacheRecordSize::CustomComponent);
+    SetDrawCommandClass(TppDrawText::StaticClass());
+}
+
+void TtsBox::Generate() {
+    if (ReprintOnOverFlow() && ParentOverFlow()) EnableDraw();
+    DoOnPrint();
+    TppCustomBand* band = GenerationBand();
+    if (DrawComponent() && Visible() && band) {
+        const TRect area = band->GetPrintArea();
+        const int left = area.Left + mmLeft();
+        int top = area.Top + mmTop();
+        int height = mmHeight();
+        if (band->GetPartialGeneration()) top -= band->GetPartialAdjustment();
+        if (GetShiftWithParent() && band->GetSpaceUsed() > 0) {
+            if (TppStretchable* m = band->GetMaxStretchable())
+                top =
+                    m->PrintRect().Top + m->SpaceUsed() + (mmTop() - (m->mmTop() + m->mmHeight()));
+            else
+                top += band->GetSpaceUsed() - band->mmHeight();
+        }
+        if (StretchWithParent()) {
+            if (top < band->GetCurrentPosition()) height = band->GetCurrentPosition() - top;
+            if (top < band->GetPageBottom() && top + height > band->GetPageBottom())
+                height = band->GetPageBottom() - top;
+        }
+        if (band->PrintHeight() == phDynamic && top + height > band->GetPageBottom() + 1) {
+            SetOutOfSpace(true);
+            return;
+        }
+        SetPrintRect(TRect{left, top, left + mmWidth(), top + height});
+        SetSpaceUsed(height);
+    }
+    SetGenerationComplete(true);
+}
+
+void TtsBox::WriteCacheFields(TppCacheRecord& record) const {
+    record.SetBoolean(0, DrawComponent());
+}
+
+void TtsBox::ReadCacheFields(const TppCacheRecord& record) {
+    SetDrawComponent(record.GetBoolean(0));
+}
+
+void TtsBox::FillDrawCommand(TppDrawCommand* command) {
+    inherited::FillDrawCommand(command);
+    SetCommandBounds(command, this, Name());
+}
+
+// --- memo ---------------------------------------------------------------------------------------
+
+TtsMemo::TtsMemo(TComponent* owner) : TppStretchable(owner) {
+    SetCacheRecordSize(ppCacheRecordSize::CustomMemo);
+    SetDrawCommandClass(TppDrawText::StaticClass());
+}
+
+void TtsMemo::GenerateContent() {
+    if (!OverFlow()) nextLine = 0;
+    const int room = PageBottom() - PrintRect().Top;
+    const int fit = lineHeight > 0 ? std::max(room, 0) / lineHeight : lines;
+    const int placed = std::min(fit, lines - nextLine);
+    if (CanStretch()) SetSpaceUsed(placed * lineHeight);
+    nextLine += placed;
+    SetOverFlow(nextLine < lines);
+}
+
+void TtsMemo::FillDrawCommand(TppDrawCommand* command) {
+    inherited::FillDrawCommand(command);
+    SetCommandBounds(command, this, Name());
+}
+
+void TtsMemo::WriteCacheFields(TppCacheRecord& record) const {
+    inherited::WriteCacheFields(record);
+    record.SetInteger(12, nextLine);
+}
+
+void TtsMemo::ReadCacheFields(const TppCacheRecord& record) {
+    inherited::ReadCacheFields(record);
+    nextLine = record.GetInteger(12);
+}
+
+// --- engine -------------------------------------------------------------------------------------
+
+TLayoutEngine::TLayoutEngine(TComponent* report) : TTestEngine(report), cache(nullptr) {
+    SetCacheRecordSize(ppCacheRecordSize::Engine);
+}
+
+void TLayoutEngine::WriteCacheFields(TppCacheRecord& record) const {
+    record.SetInteger(4, bandIndex);
+}
+
+void TLayoutEngine::ReadCacheFields(const TppCacheRecord& record) {
+    bandIndex = record.GetInteger(4);
+}
+
+std::vector<QStringList> TLayoutEngine::Run(int maxPages) {
+    auto* r = static_cast<TppCustomReport*>(Report());
+    for (int i = 0; i < r->BandCount(); ++i)
+        r->Bands(i)->Init();
+    bandIndex = 0;
+    if (!cache) cache = NewObject<TppCacheManager>(r);
+    cache->Reset();
+    cache->SavePage(0);
+    std::vector<QStringList> pages;
+    for (int page = 1; page <= maxPages && bandIndex < r->BandCount(); ++page) {
+        pages.push_back(GeneratePage(page));
+        cache->SavePage(page);
+    }
+    return pages;
+}
+
+QStringList TLayoutEngine::Regenerate(int pageNo) {
+    cache->RestorePage(pageNo - 1);
+    return GeneratePage(pageNo);
+}
+
+QStringList TLayoutEngine::GeneratePage(int pageNo) {
+    auto* r = static_cast<TppCustomReport*>(Report());
+    SetAbsolutePageNo(pageNo);
+    GetPage()->FreeDrawCommands();
+    SetSpaceUsed(0);
+    SetPageBandCount(1);
+    IncludePendingBands(0xFFFF);
+    for (int i = 0; i < r->BandCount(); ++i) {
+        r->Bands(i)->SetDrawPage(true);
+        r->Bands(i)->StartPage();
+    }
+    SetLayoutArea(left, pageTop, right, pageTop);
+    while (bandIndex < r->BandCount()) {
+        auto* band = static_cast<TppCustomBand*>(r->Bands(bandIndex));
+        band->Generate();
+        if (band->GetOutOfSpace()) break;
+        ++bandIndex;
+    }
+    QStringList commands;
+    for (int i = 0; i < GetPage()->GetDrawCommandCount(); ++i) {
+        auto* c = dynamic_cast<TppDrawText*>(GetPage()->GetDrawCommand(i));
+        commands << QStringLiteral("%1 %2,%3,%4,%5")
+                        .arg(c ? c->Text() : QStringLiteral("?"))
+                        .arg(GetPage()->GetDrawCommand(i)->Left())
+                        .arg(GetPage()->GetDrawCommand(i)->Top())
+                        .arg(GetPage()->GetDrawCommand(i)->Width())
+                        .arg(GetPage()->GetDrawCommand(i)->Height());
+    }
+    return commands;
+}
+
+// --- fixture ------------------------------------------------------------------------------------
+
+void BandTest::SetUp() {
+    RegisterTsClasses();
+    RegisterBandTestClasses();
+    ppSetEngineClass(TLayoutEngine::StaticClass());
+    form->SetName(QStringLiteral("Form1"));
+    report = NewObject<TtsReport>(form.get());
+    report->SetName(QStringLiteral("rptOrders"));
+}
+
+void BandTest::TearDown() {
+    form.reset();
+    ppSetEngineClass(nullptr);
+    UnregisterBandTestClasses();
+    UnregisterTsClasses();
+}
+
+TtsBand* BandTest::AddBand(TClass cls, const char* name, int height,
+                           TppPrintHeightType printHeight) {
+    auto* band = static_cast<TtsBand*>(cls->Create(form.get()));
+    band->SetName(QString::fromLatin1(name));
+    band->SetReport(report);
+    band->SetmmHeight(height);
+    band->SetPrintHeight(printHeight);
+    return band;
+}
+
+TtsBox* BandTest::AddBox(TppBand* band, const char* name, int left, int top, int width,
+                         int height) {
+    auto* box = NewObject<TtsBox>(form.get());
+    box->SetName(QString::fromLatin1(name));
+    box->SetBand(band);
+    box->SetBounds(left, top, width, height);
+    return box;
+}
+
+TtsMemo* BandTest::AddMemo(TppBand* band, const char* name, int top, int lines, int lineHeight) {
+    auto* memo = NewObject<TtsMemo>(form.get());
+    memo->SetName(QString::fromLatin1(name));
+    memo->SetBand(band);
+    memo->SetBounds(0, top, 50000, 10000);
+    memo->lines = lines;
+    memo->lineHeight = lineHeight;
+    memo->SetStretch(true);
+    return memo;
+}

@@ -1,0 +1,282 @@
+// Bands and components as a model: streamed and read back, the save list rebuilt on
+// reading, positions set with and without a band, anchors, z-order, band types of group
+// bands, and shifting relative to another component.
+
+#include "band_fixtures.h"
+
+#include "platform/core/exceptions.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/registries.h"
+#include "report/model/components/classutils.h"
+
+namespace {
+
+class BandModel : public BandTest {
+protected:
+    template <class T> T* Find(TComponent* root, const char* name) {
+        return dynamic_cast<T*>(root->FindComponent(QString::fromLatin1(name)));
+    }
+};
+
+TEST_F(BandModel, BandsAndComponentsReadBackAsTheyWereStreamed) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 30000, phDynamic);
+    detail->SetmmBottomOffset(2500);
+    detail->SetmmPrintPosition(40000);
+    detail->SetSave(true);
+    detail->SetVisible(false);
+    TtsMemo* first = AddMemo(detail, "First", 1000, 3);
+    first->SetmmBottomOffset(2000);
+    first->SetmmOverFlowOffset(1500);
+    first->SetmmStopPosition(150000);
+    TtsMemo* second = AddMemo(detail, "Second", 25000, 2);
+    second->SetShiftRelativeTo(first);
+    TtsBox* box = AddBox(detail, "Box1", 12000, 3000, 7000, 4000);
+    box->SetUserName(QStringLiteral("Total"));
+
+    const QByteArray text = ToText(form.get());
+    TOwned<TPipelineForm> read = ReadForm(text);
+
+    auto* band = Find<TtsBand>(read.get(), "Detail1");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->mmHeight(), 30000);
+    EXPECT_EQ(band->mmBottomOffset(), 2500);
+    EXPECT_EQ(band->mmPrintPosition(), 40000);
+    EXPECT_TRUE(band->Save());
+    EXPECT_FALSE(band->Visible());
+    ASSERT_EQ(band->GetObjectCount(), 3);
+    auto* readFirst = Find<TtsMemo>(read.get(), "First");
+    auto* readSecond = Find<TtsMemo>(read.get(), "Second");
+    auto* readBox = Find<TtsBox>(read.get(), "Box1");
+    EXPECT_EQ(band->GetObjects(0), readFirst);
+    EXPECT_EQ(band->GetObjects(2), readBox);
+    EXPECT_EQ(readFirst->mmBottomOffset(), 2000);
+    EXPECT_EQ(readFirst->mmOverFlowOffset(), 1500);
+    EXPECT_EQ(readFirst->mmStopPosition(), 150000);
+    EXPECT_EQ(readFirst->Lines(), 3);
+    EXPECT_TRUE(readFirst->Stretch());
+    EXPECT_EQ(readSecond->ShiftRelativeTo(), readFirst);
+    ASSERT_EQ(readFirst->ShifterCount(), 1);
+    EXPECT_EQ(readFirst->Shifters(0), readSecond);
+    EXPECT_EQ((std::vector<int>{readBox->mmLeft(), readBox->mmTop(), readBox->mmWidth(),
+                                readBox->mmHeight()}),
+              (std::vector<int>{12000, 3000, 7000, 4000}));
+    EXPECT_EQ(readBox->Band(), band);
+    EXPECT_EQ(readBox->BandType(), ppbtDetail);
+    EXPECT_EQ(readBox->GetUserName(), QStringLiteral("Total"));
+    // Written again, the layout reads the same.
+    EXPECT_EQ(ToText(read.get()), text);
+}
+
+TEST_F(BandModel, ReadingRebuildsTheSaveListInStoredOrder) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 30000);
+    for (auto [name, order] :
+         {std::pair{"Third", 2}, std::pair{"First", 0}, std::pair{"Second", 1}}) {
+        auto* text = NewObject<TtsSaveText>(form.get());
+        text->SetName(QString::fromLatin1(name));
+        text->saveOrder = order;
+        text->SetBand(detail);
+    }
+    auto* unsaved = NewObject<TtsSaveText>(form.get());
+    unsaved->SetName(QStringLiteral("Unsaved"));
+    unsaved->save = false;
+    unsaved->SetBand(detail);
+    ASSERT_EQ(detail->GetSaveCount(), 3);
+
+    TOwned<TPipelineForm> read = ReadForm(ToText(form.get()));
+
+    auto* band = Find<TtsBand>(read.get(), "Detail1");
+    ASSERT_EQ(band->GetSaveCount(), 3);
+    EXPECT_EQ(band->GetSaves(0)->Name(), QStringLiteral("First"));
+    EXPECT_EQ(band->GetSaves(1)->Name(), QStringLiteral("Second"));
+    EXPECT_EQ(band->GetSaves(2)->Name(), QStringLiteral("Third"));
+}
+
+TEST_F(BandModel, LegacyShiftWithParentAnchorsToTheBottom) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 30000);
+    AddBox(detail, "Box1", 0, 0, 1000, 1000);
+    QByteArray text = ToText(form.get());
+    const int at = text.indexOf("object Box1: TtsBox");
+    ASSERT_GE(at, 0) << text.toStdString();
+    text.insert(text.indexOf('\n', at) + 1, "ShiftWithParent = True\n");
+
+    TOwned<TPipelineForm> read = ReadForm(text);
+
+    EXPECT_EQ(Find<TtsBox>(read.get(), "Box1")->Anchors(), (TppAnchors{atLeft, atBottom}));
+}
+
+TEST_F(BandModel, BandTypeAndGroupNumberFollowTheBand) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 30000);
+    TtsGroup::Make(report, QStringLiteral("Outer"));
+    TtsGroup* inner = TtsGroup::Make(report, QStringLiteral("Inner"));
+    TtsBox* box = AddBox(inner->FooterBand(), "Box1", 0, 0, 1000, 1000);
+    EXPECT_EQ(box->BandType(), ppbtGroupFooter);
+    EXPECT_EQ(box->GroupNo(), 1);
+
+    box->SetBand(detail);
+    EXPECT_EQ(box->BandType(), ppbtDetail);
+    EXPECT_EQ(box->GroupNo(), -1);
+}
+
+// Position setters: a component without a band keeps what it is given (never below 0), one
+// on a band stays inside the band's width.
+struct PositionCase {
+    const char* name;
+    bool onBand;
+    int left;
+    int expectedLeft; // -1: the band's width
+};
+
+class Positions : public BandTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(Positions, ClampLeftToTheBand) {
+    const PositionCase& c = GetParam();
+    TOwned<TtsBox> loose;
+    TtsBox* box;
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 30000);
+    if (c.onBand) {
+        box = AddBox(detail, "Box1", 0, 0, 1000, 1000);
+    } else {
+        loose.reset(NewObject<TtsBox>(nullptr));
+        box = loose.get();
+    }
+    box->SetmmLeft(c.left);
+    box->SetmmTop(-4);
+    box->SetmmWidth(-1);
+    EXPECT_EQ(box->mmLeft(), c.expectedLeft < 0 ? detail->GetmmWidth() : c.expectedLeft);
+    EXPECT_EQ(box->mmTop(), 0);
+    EXPECT_EQ(box->mmWidth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Component, Positions,
+                         ::testing::Values(PositionCase{"NoBandKeepsTheValue", false, 900000,
+                                                        900000},
+                                           PositionCase{"NoBandNotBelowZero", false, -5, 0},
+                                           PositionCase{"OnBandInside", true, 12000, 12000},
+                                           PositionCase{"OnBandBeyondTheWidth", true, 9000000, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BandModel, AnchorsKeepTheDistanceToTheEdgesWhenTheBandGrows) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
+    TtsBox* top = AddBox(detail, "Top", 0, 5000, 1000, 1000);
+    TtsBox* bottom = AddBox(detail, "Bottom", 0, 15000, 1000, 1000);
+    bottom->SetAnchors(TppAnchors{atLeft, atBottom});
+    TtsBox* full = AddBox(detail, "Full", 0, 0, 1000, 1000);
+    full->SetParentHeight(true);
+    detail->Reset();
+
+    // Opposite edges together are refused.
+    top->SetAnchors(TppAnchors{atTop, atBottom});
+    top->SetAnchors(TppAnchors{atLeft, atRight});
+    EXPECT_EQ(top->Anchors(), (TppAnchors{atLeft, atTop}));
+
+    detail->ChangeHeight(30000);
+    EXPECT_EQ(top->mmTop(), 5000);
+    EXPECT_EQ(bottom->mmTop(), 25000);
+    EXPECT_EQ(full->mmHeight(), 30000);
+    // With ParentHeight the height follows the band alone.
+    full->SetmmHeight(500);
+    EXPECT_EQ(full->mmHeight(), 30000);
+}
+
+TEST_F(BandModel, ZOrderMovesWithinTheBand) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
+    TtsBox* a = AddBox(detail, "A", 0, 0, 1000, 1000);
+    TtsBox* b = AddBox(detail, "B", 0, 0, 1000, 1000);
+    TtsBox* c = AddBox(detail, "C", 0, 0, 1000, 1000);
+    auto order = [&] {
+        QStringList names;
+        for (int i = 0; i < detail->GetObjectCount(); ++i)
+            names << detail->GetObjects(i)->Name();
+        return names.join(QLatin1Char(' '));
+    };
+    a->BringToFront();
+    EXPECT_EQ(order(), QStringLiteral("B C A"));
+    a->SendToBack();
+    EXPECT_EQ(order(), QStringLiteral("A B C"));
+    detail->MoveObject(0, 7);
+    EXPECT_EQ(order(), QStringLiteral("B C A"));
+    EXPECT_EQ(b->GetIndex(), 0);
+    EXPECT_EQ(b->GetNextSibling(), c);
+    EXPECT_EQ(a->GetNextSibling(), nullptr);
+
+    // Freeing a component takes it out of the band.
+    c->Free();
+    EXPECT_EQ(order(), QStringLiteral("B A"));
+}
+
+TEST_F(BandModel, ShiftingRelativeToRefusesCyclesAndMakesTheTargetStretch) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
+    auto* a = NewObject<TtsMemo>(form.get());
+    a->SetName(QStringLiteral("A"));
+    a->SetBand(detail);
+    auto* b = NewObject<TtsMemo>(form.get());
+    b->SetName(QStringLiteral("B"));
+    b->SetBand(detail);
+    ASSERT_FALSE(a->Stretch());
+    ASSERT_EQ(detail->PrintHeight(), phStatic);
+
+    b->SetShiftRelativeTo(a);
+    EXPECT_TRUE(a->Stretch());
+    EXPECT_EQ(detail->PrintHeight(), phDynamic);
+    // A component that others shift below keeps stretching.
+    a->SetStretch(false);
+    EXPECT_TRUE(a->Stretch());
+
+    EXPECT_TRUE(ppCanShiftRelativeTo(a, nullptr));
+    EXPECT_FALSE(ppCanShiftRelativeTo(a, b));
+    for (TtsMemo* target : {b, a}) {
+        try {
+            a->SetShiftRelativeTo(target);
+            FAIL() << "a cycle was accepted";
+        } catch (const EInvalidPropertyError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Cyclic assignment of ShiftRelativeTo property."));
+        }
+    }
+    EXPECT_EQ(a->ShiftRelativeTo(), nullptr);
+
+    // Freeing the target leaves the shifter without one.
+    a->Free();
+    EXPECT_EQ(b->ShiftRelativeTo(), nullptr);
+}
+
+TEST_F(BandModel, FreeingABandFreesItsComponentsLastFirst) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
+    AddBox(detail, "A", 0, 0, 1000, 1000);
+    AddMemo(detail, "B", 0, 1);
+    detail->Free();
+    EXPECT_EQ(form->FindComponent(QStringLiteral("A")), nullptr);
+    EXPECT_EQ(form->FindComponent(QStringLiteral("B")), nullptr);
+    EXPECT_EQ(report->BandCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BandModel, NamesForTheDesignerLeaveOutWhatWouldMakeACycle) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
+    TtsMemo* a = AddMemo(detail, "A", 0, 1);
+    TtsMemo* b = AddMemo(detail, "B", 0, 1);
+    AddMemo(detail, "C", 0, 1);
+    AddBox(detail, "Box1", 0, 0, 1000, 1000);
+    b->SetShiftRelativeTo(a);
+
+    TStringList names;
+    ppGetShiftRelativeToNames(a, &names, false);
+    EXPECT_EQ(names.Text(), QStringLiteral("C\r\n"));
+    names.Clear();
+    ppGetBandComponentNames(a, &names, false);
+    EXPECT_EQ(names.Text(), QStringLiteral("B\r\nC\r\nBox1\r\n"));
+}
+
+TEST_F(BandModel, RegisteringOnThePaletteWithoutItsRegistryIsAClearError) {
+    TppRegisterComponentProc saved = ppRegisterComponentHook;
+    ppRegisterComponentHook = nullptr;
+    EXPECT_THROW(ppRegisterComponent(TtsBox::StaticClass(), QStringLiteral("Standard Components"),
+                                     0, 0, QString(), 172),
+                 EComponentError);
+    ppRegisterComponentHook = saved;
+}
+
+} // namespace
