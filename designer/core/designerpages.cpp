@@ -12,6 +12,8 @@
 #include "report/foundation/language.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/units.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
 
 // --- pages ---------------------------------------------------------------------------------------
@@ -111,12 +113,14 @@ void TppDesignerWindow::UpdateStatusBar() {
     }
     panels.SetText(0, text);
     if (panels.Count() <= 4) return;
-    // The top is shown within the selection's band.
+    // The top is shown within the band the selection starts in.
+    TppBand* band = BandUnderSelectionTop();
+    const int bandTop = band ? band->mmTop() : 0;
     const TppUnitType units = currentReport_->Units();
     TObject* printer =
         units == utPrinterPixels ? static_cast<TObject*>(currentReport_->GetPrinter()) : nullptr;
-    const int values[4] = {selectionBounds_.Left, selectionBounds_.Top, selectionBounds_.Width,
-                           selectionBounds_.Height};
+    const int values[4] = {selectionBounds_.Left, selectionBounds_.Top - bandTop,
+                           selectionBounds_.Width, selectionBounds_.Height};
     for (int i = 0; i < 4; ++i) {
         const int axis = i % 2; // left and width across, top and height down
         const float value =
@@ -124,4 +128,14 @@ void TppDesignerWindow::UpdateStatusBar() {
         panels.SetText(i + 1, ppGetLanguageText(181 + i) + QStringLiteral(": ") +
                                   FloatToStrF(value, ffGeneral, 7, 0));
     }
+}
+
+TppBand* TppDesignerWindow::BandUnderSelectionTop() const {
+    // The band of the selected component whose top is the selection's top.
+    for (TComponent* selected : selection_) {
+        auto* component = dynamic_cast<TppComponent*>(selected);
+        TppBand* band = component ? component->Band() : nullptr;
+        if (band && band->mmTop() + component->mmTop() == selectionBounds_.Top) return band;
+    }
+    return nullptr;
 }

@@ -17,6 +17,7 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
+#include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
 #include "report/model/template/customtemplate.h"
 
@@ -518,24 +519,26 @@ void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
 void TppDesignerWindow::UpdateSelectionBounds() {
     selectionBounds_ = {};
     bool first = true;
-    for (TComponent* component : selection_) {
-        const int left = static_cast<int>(ppGetOrdPropValue(component, QStringLiteral("mmLeft")));
-        int top = static_cast<int>(ppGetOrdPropValue(component, QStringLiteral("mmTop")));
-        const int width = static_cast<int>(ppGetOrdPropValue(component, QStringLiteral("mmWidth")));
-        const int height =
-            static_cast<int>(ppGetOrdPropValue(component, QStringLiteral("mmHeight")));
-        // The band's top on the workspace comes with the band strips.
+    for (TComponent* selected : selection_) {
+        auto* component = dynamic_cast<TppComponent*>(selected);
+        if (!component) continue;
+        // Tops on the workspace: the band's top (from its strip) and the component's own.
+        const int left = component->mmLeft();
+        const int top = (component->Band() ? component->Band()->mmTop() : 0) + component->mmTop();
+        const int right = left + component->mmWidth();
+        const int bottom = top + component->mmHeight();
+        // The bounds locks of the design controls join here.
         if (first) {
-            selectionBounds_ = {left, top, width, height, 0};
+            selectionBounds_ = {left, top, right - left, bottom - top, 0};
             first = false;
             continue;
         }
-        const int right = std::max(selectionBounds_.Left + selectionBounds_.Width, left + width);
-        const int bottom = std::max(selectionBounds_.Top + selectionBounds_.Height, top + height);
+        const int unionRight = std::max(selectionBounds_.Left + selectionBounds_.Width, right);
+        const int unionBottom = std::max(selectionBounds_.Top + selectionBounds_.Height, bottom);
         selectionBounds_.Left = std::min(selectionBounds_.Left, left);
         selectionBounds_.Top = std::min(selectionBounds_.Top, top);
-        selectionBounds_.Width = right - selectionBounds_.Left;
-        selectionBounds_.Height = bottom - selectionBounds_.Top;
+        selectionBounds_.Width = unionRight - selectionBounds_.Left;
+        selectionBounds_.Height = unionBottom - selectionBounds_.Top;
     }
 }
 

@@ -139,6 +139,8 @@ public:
     void AddSelection(TComponent* component);
     void RemoveFromSelection(TComponent* component);
     void UpdateSelectionBounds();
+    // The band under the selection's top edge; none without a selection.
+    TppBand* BandUnderSelectionTop() const;
 
     // --- workspace (laid out and edited by the workspace editing of the Design page)
     // --------------

@@ -1,19 +1,17 @@
 #include "designer/core/undo/componentundoables.h"
 
-#include "designer/core/undo/propertyundoables.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
 #include "report/foundation/eventids.h"
-#include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
-#include "report/model/bands/bandobject.h"
+#include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/data/pipelinelist.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
 
 #include <QScopeGuard>
-#include <algorithm>
+#include <array>
 #include <vector>
 
 RL_DEFINE_CLASS(TppSetBoundsUnDoable) {}
@@ -28,72 +26,27 @@ RL_DEFINE_CLASS(TppComponentInstanceUndoable) {}
 RL_DEFINE_CLASS(TppComponentDestroyUndoable) {}
 
 // --- component access --------------------------------------------------------------------------
-// Everything these steps ask of a component on a band goes through the functions of this
-// section. The component classes are not in the model yet, so they read and write the
-// component's stored properties by name ("mmLeft", "Band", "Region", "BandType",
-// "GroupNumber"); once TppComponent and TppPrintable exist, their bodies become calls of
-// SetBounds, SetBand, SetRegion and the band's MoveObject, and nothing else here changes.
 
 namespace {
 
-const char* const kBoundsNames[4] = {"mmLeft", "mmTop", "mmWidth", "mmHeight"};
-
-bool HasBounds(TObject* component) {
-    return ppHasProperty(component, QLatin1String(kBoundsNames[0]));
-}
-
-void GetBounds(TObject* component, int (&bounds)[4]) {
-    for (int i = 0; i < 4; ++i)
-        bounds[i] = static_cast<int>(ppGetOrdPropValue(component, QLatin1String(kBoundsNames[i])));
-}
-
-void SetBounds(TObject* component, const int (&bounds)[4]) {
-    for (int i = 0; i < 4; ++i)
-        ppSetOrdPropValue(component, QLatin1String(kBoundsNames[i]), bounds[i]);
+TppComponent* AsComponent(TObject* object) {
+    return dynamic_cast<TppComponent*>(object);
 }
 
 TppBand* BandOf(TObject* component) {
-    return dynamic_cast<TppBand*>(ppGetObjectPropValue(component, QStringLiteral("Band")));
+    TppComponent* c = AsComponent(component);
+    return c ? c->Band() : nullptr;
 }
 
-void SetBandOf(TObject* component, TppBand* band) {
-    ppSetObjectPropValue(component, QStringLiteral("Band"), band);
-}
-
-TComponent* RegionOf(TObject* component) {
-    return dynamic_cast<TComponent*>(ppGetObjectPropValue(component, QStringLiteral("Region")));
-}
-
-void SetRegionOf(TObject* component, TComponent* region) {
-    ppSetObjectPropValue(component, QStringLiteral("Region"), region);
-}
-
-TppCustomReport* ReportOf(TObject* component) {
-    TppBand* band = BandOf(component);
-    return band ? band->Report() : nullptr;
+TppComponent* RegionOf(TObject* component) {
+    TppComponent* c = AsComponent(component);
+    return c ? c->Region() : nullptr;
 }
 
 // The band a component read from a stream belongs in, by the band type and group number
 // it stored.
-TppBand* StoredBandOf(TObject* component, TppCustomReport* report) {
-    const int bandType = static_cast<int>(ppGetOrdPropValue(component, QStringLiteral("BandType")));
-    const int group = static_cast<int>(ppGetOrdPropValue(component, QStringLiteral("GroupNumber")));
-    return report ? report->GetBand(bandType, group) : nullptr;
-}
-
-void MoveInBand(TppBand* band, int from, int to) {
-    std::vector<TppCacheable*> objects;
-    for (int i = 0; i < band->GetObjectCount(); ++i)
-        objects.push_back(band->GetObjects(i));
-    TppCacheable* moved = objects[static_cast<size_t>(from)];
-    objects.erase(objects.begin() + from);
-    objects.insert(objects.begin() + to, moved);
-    // Appending in the new order from the first changed place on gives the new list.
-    const int first = std::min(from, to);
-    for (size_t i = static_cast<size_t>(first); i < objects.size(); ++i)
-        band->RemoveObject(objects[i]);
-    for (size_t i = static_cast<size_t>(first); i < objects.size(); ++i)
-        band->AddObject(objects[i]);
+TppBand* StoredBandOf(TppComponent* component, TppCustomReport* report) {
+    return report ? report->GetBand(component->BandType(), component->GroupNo()) : nullptr;
 }
 
 } // namespace
@@ -105,40 +58,33 @@ TppMoveUnDoable::TppMoveUnDoable() = default;
 TppResizeUnDoable::TppResizeUnDoable() = default;
 
 void TppSetBoundsUnDoable::CaptureState(TObject* object) {
-    if (HasBounds(object)) GetBounds(object, bounds_);
+    if (auto* p = dynamic_cast<TppPrintable*>(object))
+        bounds_ = {p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
 }
 
 void TppSetBoundsUnDoable::Swap(TObject* object) {
-    if (!HasBounds(object)) return;
-    int current[4];
-    GetBounds(object, current);
-    SetBounds(object, bounds_);
-    std::copy(std::begin(current), std::end(current), bounds_);
+    auto* p = dynamic_cast<TppPrintable*>(object);
+    if (!p) return;
+    const std::array<int, 4> current{p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
+    p->SetBounds(bounds_[0], bounds_[1], bounds_[2], bounds_[3]);
+    bounds_ = current;
 }
 
 // --- z-order ---------------------------------------------------------------------------------
 
 TppZOrderUnDoable::TppZOrderUnDoable() = default;
 
-namespace {
-
-int IndexInBand(TObject* object) {
-    TppBand* band = BandOf(object);
-    auto* cacheable = dynamic_cast<TppCacheable*>(object);
-    return band && cacheable ? band->IndexOfObject(cacheable) : -1;
-}
-
-} // namespace
-
 void TppZOrderUnDoable::CaptureState(TObject* object) {
-    index_ = IndexInBand(object);
+    TppComponent* c = AsComponent(object);
+    index_ = c ? c->GetIndex() : -1;
 }
 
 void TppZOrderUnDoable::Swap(TObject* object) {
-    const int current = IndexInBand(object);
+    TppComponent* c = AsComponent(object);
     TppBand* band = BandOf(object);
+    const int current = c ? c->GetIndex() : -1;
     if (current < 0 || index_ < 0 || index_ >= band->GetObjectCount()) return;
-    if (current != index_) MoveInBand(band, current, index_);
+    if (current != index_) band->MoveObject(current, index_);
     index_ = current;
 }
 
@@ -180,7 +126,8 @@ QString TppSetBandUndoable::ReadLink(TComponent* component) const {
 }
 
 void TppSetBandUndoable::WriteLink(TComponent* component, const QString& name) const {
-    SetBandOf(component, dynamic_cast<TppBand*>(Sibling(component, name)));
+    if (TppComponent* c = AsComponent(component))
+        c->SetBand(dynamic_cast<TppBand*>(Sibling(component, name)));
 }
 
 QString TppSetRegionUndoable::ReadLink(TComponent* component) const {
@@ -188,23 +135,27 @@ QString TppSetRegionUndoable::ReadLink(TComponent* component) const {
 }
 
 void TppSetRegionUndoable::WriteLink(TComponent* component, const QString& name) const {
-    SetRegionOf(component, Sibling(component, name));
+    if (TppComponent* c = AsComponent(component))
+        c->SetRegion(dynamic_cast<TppComponent*>(Sibling(component, name)));
 }
 
 QString TppSetDataPipelineUndoable::ReadLink(TComponent* component) const {
-    auto* pipeline = dynamic_cast<TppDataPipeline*>(
-        ppGetObjectPropValue(component, QStringLiteral("DataPipeline")));
+    auto* p = dynamic_cast<TppPrintable*>(component);
+    TppDataPipeline* pipeline = p ? p->GetDataPipeline() : nullptr;
     return pipeline ? pipeline->GetUserName() : QString();
 }
 
 void TppSetDataPipelineUndoable::WriteLink(TComponent* component, const QString& name) const {
+    auto* p = dynamic_cast<TppPrintable*>(component);
+    if (!p) return;
     TppDataPipeline* pipeline = nullptr;
     if (!name.isEmpty()) {
-        TppCustomReport* report = ReportOf(component);
+        TppComponent* c = AsComponent(component);
+        TppCustomReport* report = c ? c->GetReport() : nullptr;
         TppDataPipelineList list(report ? static_cast<TComponent*>(report) : component);
         pipeline = list.FindByUserName(name);
     }
-    ppSetObjectPropValue(component, QStringLiteral("DataPipeline"), pipeline);
+    p->SetDataPipeline(pipeline);
 }
 
 // --- creation and deletion -------------------------------------------------------------------
@@ -292,10 +243,12 @@ void TppComponentInstanceUndoable::FixUpComponent(TComponent* object, TppCustomR
         target->NotifyDesigner(ppdmComponentRecreate, ppDesignerMessageCode, group->HeaderBand());
         return;
     }
-    if (TppBand* band = StoredBandOf(object, report)) SetBandOf(object, band);
-    if (auto* bandObject = dynamic_cast<IppBandObject*>(object))
-        if (bandObject->IsDataAware()) bandObject->ResolvePipelineReferences(pipelines);
-    if (TComponent* region = Sibling(object, regionName_)) SetRegionOf(object, region);
+    TppComponent* component = AsComponent(object);
+    if (!component) return;
+    if (TppBand* band = StoredBandOf(component, report)) component->SetBand(band);
+    if (component->IsDataAware()) component->ResolvePipelineReferences(pipelines);
+    if (auto* region = dynamic_cast<TppComponent*>(Sibling(object, regionName_)))
+        component->SetRegion(region);
 }
 
 TppComponentDestroyUndoable::TppComponentDestroyUndoable() = default;

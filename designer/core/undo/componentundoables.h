@@ -5,6 +5,7 @@
 
 #include "designer/core/undo/undoable.h"
 
+#include <array>
 #include <memory>
 
 class TComponent;
@@ -24,7 +25,7 @@ public:
     int Height() const { return bounds_[3]; }
 
 private:
-    int bounds_[4] = {0, 0, 0, 0};
+    std::array<int, 4> bounds_{};
 };
 
 class TppMoveUnDoable : public TppSetBoundsUnDoable {

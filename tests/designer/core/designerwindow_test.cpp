@@ -12,6 +12,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabs.h"
+#include "report/foundation/borders.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/fonts.h"
@@ -281,9 +282,9 @@ TEST_F(DesignerWindowTest, EachKindOfAnnouncedChangeIsUndoneAndRedoneFromTheEdit
     const UndoCase cases[] = {
         {"SetProp (text)",
          [](TdsLabel* l, TppCustomReport*) { l->SetCaption(QStringLiteral("Invoices")); },
-         [](TdsLabel* l) { return l->Caption(); }},
-        {"SetProp (Boolean)", [](TdsLabel* l, TppCustomReport*) { l->SetVisible(false); },
-         [](TdsLabel* l) { return QString::number(l->Visible()); }},
+         [](TdsLabel* l) { return l->CaptionText(); }},
+        {"SetProp (Boolean)", [](TdsLabel* l, TppCustomReport*) { l->SetTransparent(true); },
+         [](TdsLabel* l) { return QString::number(l->Transparent()); }},
         {"Font",
          [](TdsLabel* l, TppCustomReport*) {
              TppFont font;
@@ -303,7 +304,7 @@ TEST_F(DesignerWindowTest, EachKindOfAnnouncedChangeIsUndoneAndRedoneFromTheEdit
              TppBorder border(nullptr);
              border.SetWeight(3);
              border.SetBorderPositions({bpLeft, bpTop});
-             l->SetBorder(&border);
+             l->SetWholeBorder(&border);
          },
          [](TdsLabel* l) {
              return QStringLiteral("%1 %2")
@@ -328,8 +329,10 @@ TEST_F(DesignerWindowTest, EachKindOfAnnouncedChangeIsUndoneAndRedoneFromTheEdit
         {"Band", [](TdsLabel* l, TppCustomReport* r) { l->SetBand(r->GetBand(ppbtDetail, 0)); },
          [](TdsLabel* l) { return l->Band() ? l->Band()->Name() : QString(); }},
         {"DataPipeline",
-         [pipelineB](TdsLabel* l, TppCustomReport*) { l->SetDataPipelineProp(pipelineB); },
-         [](TdsLabel* l) { return l->DataPipeline() ? l->DataPipeline()->Name() : QString(); }},
+         [pipelineB](TdsLabel* l, TppCustomReport*) { l->SetDataPipeline(pipelineB); },
+         [](TdsLabel* l) {
+             return l->GetDataPipeline() ? l->GetDataPipeline()->Name() : QString();
+         }},
     };
     window->SetReport(report);
     TMenuItem* undo = window->FindMenuItem(QStringLiteral("mniEditUndo"));
@@ -375,7 +378,7 @@ TEST_F(DesignerWindowTest, AFailingUndoIsShownInAnErrorBoxAndKeptOnTheUndoStack)
     EXPECT_EQ(window->UndoManager()->GetUndoCount(), 2);
     EXPECT_EQ(window->UndoManager()->GetRedoCount(), 0);
     EXPECT_TRUE(window->UndoManager()->Active());
-    EXPECT_EQ(label->Caption(), QStringLiteral("Invoices"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Invoices"));
 }
 
 // --- settings ------------------------------------------------------------------------------------

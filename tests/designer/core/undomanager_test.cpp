@@ -5,6 +5,7 @@
 #include "designer/core/undo/undoregistry.h"
 #include "designer_fixtures.h"
 #include "platform/graphics/graphics.h"
+#include "report/foundation/borders.h"
 #include "report/foundation/designerintf.h"
 #include "report/foundation/errors.h"
 
@@ -121,18 +122,18 @@ TEST_F(UndoTest, TheOperationNameChoosesTheStep) {
 
 TEST_F(UndoTest, EachAnnouncedChangeIsOneTaskThatUndoesAndRedoes) {
     label->SetCaption(QStringLiteral("Invoices"));
-    label->SetVisible(false);
+    label->SetTransparent(true);
     ASSERT_EQ(manager->GetUndoCount(), 2);
     manager->Undo(report);
-    EXPECT_TRUE(label->Visible());
-    EXPECT_EQ(label->Caption(), QStringLiteral("Invoices"));
+    EXPECT_FALSE(label->Transparent());
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Invoices"));
     manager->Undo(report);
-    EXPECT_EQ(label->Caption(), QStringLiteral("Orders"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Orders"));
     EXPECT_EQ(manager->GetUndoCount(), 0);
     EXPECT_EQ(manager->GetRedoCount(), 2);
     // The steps' own changes are not recorded again.
     manager->Redo(report);
-    EXPECT_EQ(label->Caption(), QStringLiteral("Invoices"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Invoices"));
     EXPECT_EQ(manager->GetUndoCount(), 1);
     EXPECT_EQ(manager->GetRedoCount(), 1);
     EXPECT_TRUE(manager->Active());
@@ -148,9 +149,9 @@ TEST_F(UndoTest, ATaskUndoesItsStepsNewestFirstAndRedoesThemOldestFirst) {
     ASSERT_EQ(manager->UndoStack().Peek()->StepCount(), 2);
 
     manager->Undo(report);
-    EXPECT_EQ(label->Caption(), QStringLiteral("Orders"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Orders"));
     manager->Redo(report);
-    EXPECT_EQ(label->Caption(), QStringLiteral("Credit Notes"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Credit Notes"));
 }
 
 TEST_F(UndoTest, AFailingTaskStaysOnItsStackAndLeavesTheReportAsItWas) {
@@ -163,20 +164,20 @@ TEST_F(UndoTest, AFailingTaskStaysOnItsStackAndLeavesTheReportAsItWas) {
     TExplodingUndoable::fail = true;
     EXPECT_THROW(manager->Undo(report), EDesignError);
     // The caption step ran before the failing one and was put back.
-    EXPECT_EQ(label->Caption(), QStringLiteral("Invoices"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Invoices"));
     EXPECT_EQ(manager->GetUndoCount(), 1);
     EXPECT_EQ(manager->GetRedoCount(), 0);
     EXPECT_TRUE(manager->Active());
 
     TExplodingUndoable::fail = false;
     manager->Undo(report);
-    EXPECT_EQ(label->Caption(), QStringLiteral("Orders"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Orders"));
     EXPECT_EQ(manager->GetRedoCount(), 1);
 
     // The same on the way back.
     TExplodingUndoable::fail = true;
     EXPECT_THROW(manager->Redo(report), EDesignError);
-    EXPECT_EQ(label->Caption(), QStringLiteral("Orders"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("Orders"));
     EXPECT_EQ(manager->GetRedoCount(), 1);
     EXPECT_EQ(manager->GetUndoCount(), 0);
 }
@@ -193,7 +194,7 @@ TEST_F(UndoTest, StacksKeepTheirCapacity) {
     // The ten newest stay: undoing all of them gets back to the 41st caption.
     while (manager->GetUndoCount() > 0)
         manager->Undo(report);
-    EXPECT_EQ(label->Caption(), QStringLiteral("41"));
+    EXPECT_EQ(label->CaptionText(), QStringLiteral("41"));
 
     manager->Clear();
     manager->SetCapacity(0);
@@ -206,7 +207,7 @@ TEST_F(UndoTest, ANewChangeEmptiesTheRedoStack) {
     label->SetCaption(QStringLiteral("Invoices"));
     manager->Undo(report);
     ASSERT_EQ(manager->GetRedoCount(), 1);
-    label->SetVisible(false);
+    label->SetTransparent(true);
     EXPECT_EQ(manager->GetRedoCount(), 0);
 }
 
@@ -255,14 +256,14 @@ TEST_F(UndoTest, DeletingAComponentIsUndoneAndRedone) {
     auto* back = dynamic_cast<TdsLabel*>(form->FindComponent(QStringLiteral("lblTitle")));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Band(), header);
-    EXPECT_EQ(back->Caption(), QStringLiteral("Orders"));
+    EXPECT_EQ(back->CaptionText(), QStringLiteral("Orders"));
     EXPECT_EQ(back->DesignState() & pppcPasting, 0);
     EXPECT_EQ(header->GetObjectCount(), 2);
 
     manager->Redo(report);
     EXPECT_EQ(form->FindComponent(QStringLiteral("lblTitle")), nullptr);
     EXPECT_EQ(header->GetObjectCount(), 1);
-    EXPECT_EQ(second->Caption(), QStringLiteral("Total"));
+    EXPECT_EQ(second->CaptionText(), QStringLiteral("Total"));
 }
 
 } // namespace
