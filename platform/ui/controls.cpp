@@ -60,6 +60,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_) parent_->InsertControl(this);
     ParentChanged();
     RequestAlign();
+    WidgetsWithParent();
 }
 
 void TControl::SetParentForm(TForm* form) {
@@ -76,6 +77,16 @@ void TControl::SetParentForm(TForm* form) {
     }
     ParentChanged();
     RequestAlign();
+    WidgetsWithParent();
+}
+
+void TControl::WidgetsWithParent() {
+    // A control that joins a window already made gets its widget at once.
+    auto* self = dynamic_cast<TWinControl*>(this);
+    if (!self) return;
+    const bool parentMade =
+        parent_ ? parent_->HandleAllocated() : parentForm_ && parentForm_->HasWidget();
+    if (parentMade) self->CreateWidgets();
 }
 
 void TControl::LeaveForm() {
@@ -249,7 +260,10 @@ QWidget* TWinControl::Widget() {
     if (!IsMainThread())
         throw EInvalidOperation(
             QStringLiteral("%1: windows can only be made on the main thread").arg(ClassName()));
-    widget_ = CreateWidget(ParentWidget());
+    QWidget* parentWidget = ParentWidget();
+    // Making the parent's window makes the widgets of its controls, this one among them.
+    if (widget_) return widget_.data();
+    widget_ = CreateWidget(parentWidget);
     InitWidget(widget_.data());
     return widget_.data();
 }
@@ -265,6 +279,12 @@ void TWinControl::InitWidget(QWidget* widget) {
     widget->setToolTip(Hint());
     // A control without a container stays hidden: it would be a window of its own.
     widget->setVisible(Visible() && widget->parentWidget());
+}
+
+void TWinControl::CreateWidgets() {
+    Widget();
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* child = dynamic_cast<TWinControl*>(control)) child->CreateWidgets();
 }
 
 void TWinControl::Repaint() {

@@ -95,6 +95,7 @@ private:
     // The parent, window or form arranges its aligned controls again.
     void RequestAlign();
     void LeaveForm();
+    void WidgetsWithParent();
 
     TWinControl* parent_ = nullptr;
     TForm* parentForm_ = nullptr;
@@ -125,6 +126,9 @@ public:
     // parent's widget went.
     QWidget* Widget();
     bool HandleAllocated() const { return !widget_.isNull(); }
+    // Makes the widget and those of the windowed controls it holds, as a shown window
+    // needs them.
+    void CreateWidgets();
     // Repaints the widget at once when there is one.
     void Repaint();
     // The widget the children's widgets are made in (the widget itself unless a container

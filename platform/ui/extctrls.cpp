@@ -162,7 +162,16 @@ QWidget* TScrollBox::CreateWidget(QWidget* parentWidget) {
     auto* w = new TScrollBoxWidget(this, parentWidget);
     w->setFrameShape(bordered_ ? QFrame::StyledPanel : QFrame::NoFrame);
     w->widget()->resize(horzRange_, vertRange_);
+    ApplyColor(w);
     return w;
+}
+
+void TScrollBox::ApplyColor(QWidget* widget) {
+    auto* area = static_cast<QScrollArea*>(widget);
+    QPalette p = area->viewport()->palette();
+    p.setColor(QPalette::Window, ColorToQColor(color_));
+    area->viewport()->setPalette(p);
+    area->viewport()->setAutoFillBackground(true);
 }
 
 QWidget* TScrollBox::ClientWidget() {
@@ -171,12 +180,7 @@ QWidget* TScrollBox::ClientWidget() {
 
 void TScrollBox::SetColor(TColor value) {
     color_ = value;
-    if (auto* w = static_cast<QScrollArea*>(ExistingWidget())) {
-        QPalette p = w->viewport()->palette();
-        p.setColor(QPalette::Window, ColorToQColor(value));
-        w->viewport()->setPalette(p);
-        w->viewport()->setAutoFillBackground(true);
-    }
+    if (QWidget* w = ExistingWidget()) ApplyColor(w);
 }
 
 void TScrollBox::SetBordered(bool value) {

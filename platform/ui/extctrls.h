@@ -83,6 +83,7 @@ protected:
 
 private:
     void ApplyRanges();
+    void ApplyColor(QWidget* widget);
 
     TColor color_ = clBtnFace;
     bool bordered_ = true;

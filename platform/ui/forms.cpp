@@ -121,6 +121,8 @@ QWidget* TForm::Widget() {
     QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
                      [this](QWidget* old, QWidget* now) { ControlFocused(old, now); });
     BuildMenuBar();
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->CreateWidgets();
     WindowCreated();
     return window_.get();
 }

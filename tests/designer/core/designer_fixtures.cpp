@@ -100,7 +100,13 @@ TdsSubReport* TdsSubReport::Make(TppBand* band, const QString& name) {
     sub->child_->SetName(name + QStringLiteral("Report"));
     sub->child_->EnsureDefaultBands();
     sub->child_->SetParentReport(band->Report());
+    sub->child_->FreeNotification(sub);
     return sub;
+}
+
+void TdsSubReport::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && component == child_) child_ = nullptr;
 }
 
 void TdsSubReport::BeforeDestruction() {

@@ -93,6 +93,7 @@ public:
     bool GetParentPrinterSetup() const override { return true; }
     QString GetCaption() const override { return Name(); }
     TppPrintBehaviorType GetPrintBehavior() const override { return pbChild; }
+    void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
 
 private:

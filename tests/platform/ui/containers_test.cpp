@@ -58,6 +58,22 @@ TEST_F(ContainersTest, AlignedControlsShareTheParentInThePlatformsOrder) {
     EXPECT_EQ(client->BoundsRect(), (TControlRect{0, 2, 400, 181}));
 }
 
+TEST_F(ContainersTest, AWindowMakesTheWidgetsOfItsControls) {
+    auto* panel = NewObject<TPanel>(form);
+    panel->SetParentForm(form);
+    auto* inner = NewObject<TPanel>(form);
+    inner->SetParent(panel);
+    EXPECT_FALSE(inner->HandleAllocated());
+    form->Widget();
+    ASSERT_TRUE(inner->HandleAllocated());
+    EXPECT_EQ(inner->Widget()->parentWidget(), panel->Widget());
+    // A control joining a window that exists gets its widget at once.
+    auto* late = NewObject<TPanel>(form);
+    late->SetParent(inner);
+    EXPECT_TRUE(late->HandleAllocated());
+    EXPECT_EQ(late->Widget()->parentWidget(), inner->Widget());
+}
+
 TEST_F(ContainersTest, StatusBarPanelsAndTheirResize) {
     auto* bar = NewObject<TStatusBar>(form);
     int resizes = 0;
