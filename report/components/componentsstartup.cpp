@@ -2,6 +2,9 @@
 
 #include "platform/core/classes.h"
 #include "platform/graphics/graphics.h"
+#include "report/components/barcode/barcode.h"
+#include "report/components/barcode/barcodertti.h"
+#include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
 #include "report/components/richtext/drawrichtext.h"
 #include "report/components/richtext/richeditclass.h"
@@ -49,6 +52,8 @@ void ppComponentsStartup() {
     // Layouts name Windows fonts: measuring and printing go through our substitutes.
     InstallFontSubstitutes();
     RegisterClass(TppDrawBarCode::StaticClass());
+    RegisterClasses({TppBarCode::StaticClass(), TppDBBarCode::StaticClass()});
+    ppRegisterRTTI(TraTppBarCodeRTTI::Class());
     RegisterClass(TppDrawRichText::StaticClass());
     ppSetRichEditClass(TppRichEdit::StaticClass());
     ppRegisterRTTI(TraTppDrawRichTextRTTI::Class());
@@ -70,5 +75,8 @@ void ppComponentsShutdown() {
     ppUnRegisterRTTI(TraTppDrawRichTextRTTI::Class());
     ppSetRichEditClass(nullptr);
     UnRegisterClass(TppDrawRichText::StaticClass());
+    ppUnRegisterRTTI(TraTppBarCodeRTTI::Class());
+    UnRegisterClass(TppDBBarCode::StaticClass());
+    UnRegisterClass(TppBarCode::StaticClass());
     UnRegisterClass(TppDrawBarCode::StaticClass());
 }

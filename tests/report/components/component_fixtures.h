@@ -2,7 +2,7 @@
 // Labels, memos, shapes and lines on the bands of a report that the layout engine of the
 // band tests lays out page after page.
 
-#include "tests/report/model/band_fixtures.h"
+#include "band_fixtures.h"
 
 #include "report/model/pages/page.h"
 
