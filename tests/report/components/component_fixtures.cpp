@@ -1,8 +1,33 @@
 #include "component_fixtures.h"
 
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
 #include "report/model/draw/drawcommand.h"
 
 #include <QScopeGuard>
+
+void ComponentTest::SetUp() {
+    swap_ = std::make_unique<TSpoolerOverride>(spooler_);
+    ppGetPrinterList()->Refresh();
+    BandTest::SetUp();
+}
+
+void ComponentTest::TearDown() {
+    BandTest::TearDown();
+    swap_.reset();
+    ppGetPrinterList()->Refresh();
+}
+
+void ComponentTest::UsePrinter(int pixelsPerInch) {
+    TFakePrinter& p = spooler_.AddPrinter(QStringLiteral("Proofs"));
+    p.PaperNames = {QStringLiteral("A4")};
+    p.PaperNumbers = {9};
+    p.PaperSizes = {{2100, 2970}};
+    p.Metrics.LogPixelsX = pixelsPerInch;
+    p.Metrics.LogPixelsY = pixelsPerInch;
+    spooler_.SetDefaultPrinter(QStringLiteral("Proofs"));
+    ppGetPrinterList()->Refresh();
+}
 
 TppPage* ComponentTest::Generate(int pageNo) {
     // As a print job does: the report and its engine print while the pages are made.

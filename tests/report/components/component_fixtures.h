@@ -4,10 +4,21 @@
 
 #include "band_fixtures.h"
 
+#include "platform/printing/fakespooler.h"
+#include "platform/printing/spooler.h"
 #include "report/model/pages/page.h"
 
+#include <memory>
+
+// The system's printers are those of a fake spooler, none unless a test adds one: without a
+// printer, components measure on the screen.
 class ComponentTest : public BandTest {
 protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A printer of that resolution becomes the default, so the report measures on its canvas.
+    void UsePrinter(int pixelsPerInch);
+
     // A component of class T on the band, named and placed (thousandths of a millimetre).
     template <class T>
     T* Add(TppBand* band, const char* name, int left, int top, int width, int height) {
@@ -31,4 +42,6 @@ protected:
 private:
     TppDrawCommand* FindCommand(TppPage* page, const TComponent* component);
     int lastTag_ = 0;
+    TFakeSpooler spooler_;
+    std::unique_ptr<TSpoolerOverride> swap_;
 };

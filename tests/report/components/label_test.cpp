@@ -2,6 +2,7 @@
 // angles, save order, and the caption following the user name.
 
 #include "component_fixtures.h"
+#include "image_devices.h"
 
 #include "platform/core/lists.h"
 #include "platform/graphics/canvas.h"
@@ -93,6 +94,20 @@ TEST_F(Label, ARightAlignedLabelKeepsItsLeftEdgeOnceAfterItsBorderSidesChanged) 
     // The next growth keeps the right edge again.
     label->SetCaption(QStringLiteral("$10,000.00"));
     EXPECT_EQ(label->mmLeft() + label->mmWidth(), right);
+}
+
+TEST_F(Label, WithAPrinterALabelMeasuresItselfInThePrintersPixels) {
+    UsePrinter(300);
+    TppLabel* label = AddLabel("Amount", "Sales Trust Account Receipt Number");
+    TImagePage printer(8, 8, 300);
+    printer.Canvas()->SetFont(label->Font());
+    TRect r;
+    printer.Canvas()->DrawText(label->Caption(), r,
+                               DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX | DT_EXTERNALLEADING);
+    EXPECT_EQ(label->mmWidth(), ppPixelsToMMThousandths(static_cast<float>(r.Right), 300));
+    EXPECT_EQ(label->mmHeight(), ppPixelsToMMThousandths(static_cast<float>(r.Bottom), 300));
+    // Finer than the screen's whole pixels.
+    EXPECT_NE(label->mmWidth(), Measured(label->Font(), label->Caption()).cx);
 }
 
 TEST_F(Label, AFixedSizeLabelTakesTheTextHeightUnlessABorderIsShown) {
