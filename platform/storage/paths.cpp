@@ -17,10 +17,15 @@ QString UserConfigDir() {
     return QDir::cleanPath(base + QStringLiteral("/receipt-layout"));
 }
 
-QString MapWindowsPath(const QString& path) {
-    static const QString winsys = QStringLiteral("($WINSYS)");
+QString MapPathSeparators(const QString& path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+QString MapWindowsPath(const QString& path) {
+    static const QString winsys = QStringLiteral("($WINSYS)");
+    QString p = MapPathSeparators(path);
     if (p.startsWith(winsys, Qt::CaseInsensitive)) {
         QString rest = p.mid(winsys.size());
         while (rest.startsWith(QLatin1Char('/')))
@@ -45,12 +50,16 @@ TFileStamp FileStampOf(const QString& path) {
     return stamp;
 }
 
+bool IsReadOnlyFile(const QString& path) {
+    const QFileInfo info(path);
+    // The owner's write bit counts as the read-only mark even for a user who may write anyway.
+    return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+}
+
 QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
-    // A rename would replace a read-only file; the user meant it to stay as it is. The
-    // owner's write bit counts as the read-only mark even for a user who may write anyway.
-    if (info.exists() &&
-        (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+    // A rename would replace a read-only file; the user meant it to stay as it is.
+    if (info.exists() && (!info.isFile() || IsReadOnlyFile(path)))
         return QStringLiteral("the file is not writable");
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir)) return QStringLiteral("cannot create the folder %1").arg(dir);
