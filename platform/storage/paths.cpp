@@ -5,7 +5,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString UserConfigDir() {
     const QString override = qEnvironmentVariable("RL_CONFIG_DIR");
@@ -64,11 +67,22 @@ QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir)) return QStringLiteral("cannot create the folder %1").arg(dir);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        QString why = file.errorString();
-        file.cancelWriting();
-        return why;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    // Written here, not through QSaveFile::write: Qt takes a write that stops short (a full
+    // disk, a file size limit) for success and would commit the truncated file.
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file.handle(), data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const QString why = written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                            : QStringLiteral("nothing could be written");
+            file.cancelWriting();
+            return why;
+        }
+        data += written;
+        left -= written;
     }
     if (!file.commit()) return file.errorString();
     return {};
