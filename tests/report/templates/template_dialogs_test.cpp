@@ -96,18 +96,6 @@ protected:
         TemplateTest::TearDown();
     }
 
-    // The layout with two properties that cannot be read: the two labels' positions.
-    QByteArray TwoBadValues() {
-        QByteArray bytes = SaveBytes(ftBinary);
-        for (const QByteArray& value :
-             {QByteArray("\x06mmLeft\x03\x38\x63", 10), QByteArray("\x06mmLeft\x03\xE8\x03", 10)}) {
-            const qsizetype at = bytes.indexOf(value);
-            EXPECT_GE(at, 0);
-            bytes.replace(at, value.size(), QByteArray("\x06mmLeft\x08", 8));
-        }
-        return bytes;
-    }
-
     QString Load(const QByteArray& bytes) {
         TBytesStream stream(bytes);
         try {
@@ -213,7 +201,7 @@ TEST_F(TemplateDialogs, WithoutARegisteredFormNoDialogIsOffered) {
 }
 
 TEST_F(TemplateDialogs, TheUserDecidesAboutEachReadErrorWhileDesigning) {
-    const QByteArray bytes = TwoBadValues();
+    const QByteArray bytes = WithBadPositions();
     ChangeLayout();
     report->IncludeDesignState(pppcDesigning);
     const QByteArray before = Snapshot();
@@ -243,7 +231,7 @@ TEST_F(TemplateDialogs, TheUserDecidesAboutEachReadErrorWhileDesigning) {
 }
 
 TEST_F(TemplateDialogs, ReadErrorsReachTheCallerWhereNobodyCanBeAsked) {
-    const QByteArray bytes = TwoBadValues();
+    const QByteArray bytes = WithBadPositions();
     ChangeLayout();
     const QByteArray before = Snapshot();
     TTestErrorDialog::answers = {mrIgnore, mrIgnore, mrIgnore, mrIgnore};

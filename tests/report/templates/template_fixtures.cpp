@@ -71,6 +71,18 @@ void TemplateTest::ChangeLayout() {
     report->SetModified(true);
 }
 
+QByteArray TemplateTest::WithBadPositions() {
+    QByteArray bytes = SaveBytes(ftBinary);
+    for (const QByteArray& value :
+         {QByteArray("\x06mmLeft\x03\x38\x63", 10), QByteArray("\x06mmLeft\x03\xE8\x03", 10)}) {
+        const qsizetype at = bytes.indexOf(value);
+        EXPECT_GE(at, 0);
+        // False where a number belongs.
+        if (at >= 0) bytes.replace(at, value.size(), QByteArray("\x06mmLeft\x08", 8));
+    }
+    return bytes;
+}
+
 void WriteFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();

@@ -37,6 +37,9 @@ protected:
     QByteArray SaveBytes(TppFormatType format);
     // The report's layout changed in ways a load must undo.
     void ChangeLayout();
+    // The layout as set up, with two values that cannot be read: the positions of Amount1
+    // and then of PageNo1.
+    QByteArray WithBadPositions();
 
     QTemporaryDir dir;
     // The labels of the layout as set up; a load that succeeds replaces them.
