@@ -5,7 +5,8 @@
 
 The layers and their order come from RL_LAYERS in DIR/CMakeLists.txt; a layer folder
 that does not exist yet simply has no files. Each .h and .cpp file of a layer (feature
-subfolders included) may include project headers of its own layer and of the layers
+subfolders included, except a subfolder that is a layer of its own, such as
+report/templates/dialogs) may include project headers of its own layer and of the layers
 before it only. The layers in RL_WIDGET_FREE_LAYERS may include no Qt Widgets header, no
 QPixmap and no project header that brings widgets along: one that names QWidget or
 QPixmap, or includes a Qt Widgets header or another such header; nor any header of a layer

@@ -248,3 +248,30 @@ TEST_F(TemplateTest, ByNameAccessDescribesAndDrivesTheTemplate) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TemplateTest, AReportThatKeepsItsLayoutAsATemplateLoadsItWhenStreamedIn) {
+    const QString path = FilePath(QStringLiteral("stored.rtm"));
+    Template()->SetFileName(path);
+    Template()->SaveToFile();
+    // A window that holds only the report's settings: the layout comes from the file.
+    const QByteArray window = QStringLiteral("object Form1: TPipelineForm\r\n"
+                                             "  object rptOrders: TtsReport\r\n"
+                                             "    SaveAsTemplate = True\r\n"
+                                             "    Template.FileName = '%1'\r\n"
+                                             "  end\r\n"
+                                             "end\r\n")
+                                  .arg(path)
+                                  .toUtf8();
+    TOwned<TPipelineForm> copy = ReadForm(window);
+    auto* read = dynamic_cast<TtsReport*>(copy->FindComponent(QStringLiteral("rptOrders")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->BandCount(), report->BandCount());
+    EXPECT_EQ(read->GroupCount(), 1);
+    EXPECT_TRUE(copy->FindComponent(QStringLiteral("Amount1")));
+    EXPECT_EQ(read->Template()->FileName(), path);
+    EXPECT_FALSE(read->Modified());
+}
+
+} // namespace
