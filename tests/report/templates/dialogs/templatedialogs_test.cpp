@@ -39,12 +39,20 @@ QFileDialog* Chooser(QWidget* window) {
     return chooser;
 }
 
-// Chooses the file in the chooser and presses its OK.
+// Chooses the file in the chooser and presses its OK. The chooser leaves a name being
+// typed alone and keeps earlier list selections when a name is typed, so the name edit
+// gives up the focus first.
 ModalDriver::Step Choose(const QString& path) {
     return [path](QWidget* window) {
         QFileDialog* chooser = Chooser(window);
+        auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clearFocus();
         chooser->selectFile(path);
-        static_cast<QDialog*>(chooser)->accept(); // its own check, as its OK button runs it
+        // Only this file (with the default extension when it has none).
+        ASSERT_EQ(chooser->selectedFiles().size(), 1);
+        ASSERT_TRUE(chooser->selectedFiles().first().startsWith(path));
+        static_cast<QDialog*>(chooser)->accept(); // its own checks, as its OK button runs it
     };
 }
 
