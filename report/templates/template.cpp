@@ -37,9 +37,6 @@ void TppTemplate::SetFileName(const QString& value) {
 void TppTemplate::AssignWithEvents(TppTemplate* other) {
     if (!other || other == this) return;
     Assign(other);
-    fileExtension_ = other->fileExtension_;
-    fileFilter_ = other->fileFilter_;
-    forwardEvents_ = other->forwardEvents_;
     OnDialogCreated = other->OnDialogCreated;
     ForwardedOnDialogCreated = other->ForwardedOnDialogCreated;
     OnReadingStream = other->OnReadingStream;

@@ -275,3 +275,34 @@ TEST_F(TemplateTest, AReportThatKeepsItsLayoutAsATemplateLoadsItWhenStreamedIn) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TemplateTest, AssigningKeepsTheLocationWhenAsked) {
+    auto* other = MakeReport("rptOther");
+    auto* source = dynamic_cast<TppTemplate*>(other->Template());
+    source->SetFileName(QStringLiteral("other.rtm"));
+    source->DatabaseSettings()->SetName(QStringLiteral("Other"));
+    source->SetFormat(ftASCII);
+    source->SetOffset(12);
+    int loaded = 0;
+    source->ForwardedOnLayoutLoaded = TNotifyEvent::FromFunction([&](TObject*) { ++loaded; });
+    Template()->SetFileName(QStringLiteral("mine.rtm"));
+    Template()->DatabaseSettings()->SetName(QStringLiteral("Mine"));
+
+    Template()->AssignKeepLocation(source);
+    EXPECT_EQ(Template()->FileName(), QStringLiteral("mine.rtm"));
+    EXPECT_EQ(Template()->DatabaseSettings()->Name(), QStringLiteral("Mine"));
+    EXPECT_EQ(Template()->Format(), ftASCII);
+    EXPECT_EQ(Template()->Offset(), 12);
+    ASSERT_TRUE(Template()->ForwardedOnLayoutLoaded.Assigned());
+
+    Template()->AssignWithEvents(source);
+    EXPECT_EQ(Template()->FileName(), QStringLiteral("other.rtm"));
+    Template()->SetOffset(0);
+    TBytesStream stream(SaveBytes(ftBinary));
+    Template()->LoadFromStream(stream);
+    EXPECT_EQ(loaded, 1) << "the handlers came along";
+}
+
+} // namespace
