@@ -1,5 +1,5 @@
 // Pages and page requests.
-#include "fixtures.h"
+#include "tests/support/model_fixtures.h"
 
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"

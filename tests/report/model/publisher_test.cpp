@@ -1,5 +1,5 @@
 // The publisher, the device protocol and the device class registry.
-#include "fixtures.h"
+#include "tests/support/model_fixtures.h"
 
 #include "platform/core/lists.h"
 #include "report/foundation/eventids.h"

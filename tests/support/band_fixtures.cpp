@@ -1,4 +1,4 @@
-#include "band_fixtures.h"
+#include "tests/support/band_fixtures.h"
 
 #include "platform/core/classes.h"
 #include "report/model/draw/drawtext.h"
@@ -174,6 +174,7 @@ QStringList TLayoutEngine::GeneratePage(int pageNo) {
         if (band->GetOutOfSpace()) break;
         ++bandIndex;
     }
+    if (pageDone) pageDone(GetPage());
     QStringList commands;
     for (int i = 0; i < GetPage()->GetDrawCommandCount(); ++i) {
         auto* c = dynamic_cast<TppDrawText*>(GetPage()->GetDrawCommand(i));

@@ -5,13 +5,14 @@
 // generator does, saving and restoring the page-state cache, and keeps each page's draw
 // commands as text ("Name left,top,width,height" in thousandths of a millimetre).
 
-#include "report_fixtures.h"
+#include "tests/support/report_fixtures.h"
 
 #include "report/model/bands/customband.h"
 #include "report/model/cache/cachemanager.h"
 #include "report/model/components/stretchable.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // A component of fixed size: it prints at its place in the band (moved by a partial
@@ -90,6 +91,8 @@ public:
     int right = 200000;
     int bandIndex = 0;
     TppCacheManager* cache;
+    // Sees each page when it is complete, before the next one starts.
+    std::function<void(TppPage* page)> pageDone;
 
 protected:
     void WriteCacheFields(TppCacheRecord& record) const override;
