@@ -2,8 +2,11 @@
 
 #include "platform/core/classes.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/richtext/dbrichtext.h"
 #include "report/components/richtext/drawrichtext.h"
 #include "report/components/richtext/richeditclass.h"
+#include "report/components/richtext/richtext.h"
+#include "report/components/richtext/richtextrtti.h"
 #include "report/foundation/rtti.h"
 
 void ppComponentsStartup() {
@@ -11,9 +14,16 @@ void ppComponentsStartup() {
     RegisterClass(TppDrawRichText::StaticClass());
     ppSetRichEditClass(TppRichEdit::StaticClass());
     ppRegisterRTTI(TraTppDrawRichTextRTTI::Class());
+    RegisterClasses({TppRichText::StaticClass(), TppDBRichText::StaticClass()});
+    ppRegisterRTTI(TraTppCustomRichTextRTTI::Class());
+    ppRegisterRTTI(TraTppDBRichTextRTTI::Class());
 }
 
 void ppComponentsShutdown() {
+    ppUnRegisterRTTI(TraTppDBRichTextRTTI::Class());
+    ppUnRegisterRTTI(TraTppCustomRichTextRTTI::Class());
+    UnRegisterClass(TppDBRichText::StaticClass());
+    UnRegisterClass(TppRichText::StaticClass());
     ppUnRegisterRTTI(TraTppDrawRichTextRTTI::Class());
     ppSetRichEditClass(nullptr);
     UnRegisterClass(TppDrawRichText::StaticClass());
