@@ -5,7 +5,7 @@
 
 #include "platform/richtext/richedit.h"
 #include "report/components/richtext/mailmerge.h"
-#include "tests/support/report_fixtures.h"
+#include "report_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "richtext_support.h"
 
+#include "band_fixtures.h"
 #include "report/components/richtext/dbrichtext.h"
 #include "report/components/richtext/drawrichtext.h"
 #include "report/components/richtext/richtext.h"
-#include "tests/support/band_fixtures.h"
 
 #include <QByteArray>
 #include <functional>

@@ -3,7 +3,7 @@
 // page-state cache, print positions and counts, and the guards that end a generation that
 // could never finish.
 
-#include "tests/support/band_fixtures.h"
+#include "band_fixtures.h"
 
 #include "platform/core/exceptions.h"
 #include "report/foundation/errors.h"

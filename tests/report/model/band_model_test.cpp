@@ -2,7 +2,7 @@
 // reading, positions set with and without a band, anchors, z-order, band types of group
 // bands, and shifting relative to another component.
 
-#include "tests/support/band_fixtures.h"
+#include "band_fixtures.h"
 
 #include "platform/core/exceptions.h"
 #include "report/foundation/errors.h"

@@ -1,7 +1,7 @@
 // Bands and components by name: what the by-name classes found for them read, write and
 // describe.
 
-#include "tests/support/band_fixtures.h"
+#include "band_fixtures.h"
 
 #include "report/foundation/rtti.h"
 #include "report/model/components/componentrtti.h"

@@ -1,6 +1,6 @@
 // The page-state cache: record layout, slots, truncation, the fall-back to temporary files
 // and the errors of a full disk.
-#include "tests/support/model_fixtures.h"
+#include "fixtures.h"
 
 #include "platform/core/streams.h"
 #include "report/foundation/errors.h"

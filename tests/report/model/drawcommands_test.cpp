@@ -1,6 +1,6 @@
 // Draw commands: streaming through the component stream, comparison, updates of page
 // numbers and look-ahead values, images and rotated text.
-#include "tests/support/model_fixtures.h"
+#include "fixtures.h"
 
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"

@@ -1,5 +1,5 @@
 // The engine interface: its state, the report's callbacks and its page.
-#include "tests/support/model_fixtures.h"
+#include "fixtures.h"
 
 #include "report/foundation/eventids.h"
 #include "report/foundation/pagedef.h"

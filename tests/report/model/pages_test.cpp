@@ -1,5 +1,5 @@
 // Pages and page requests.
-#include "tests/support/model_fixtures.h"
+#include "fixtures.h"
 
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"

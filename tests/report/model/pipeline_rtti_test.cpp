@@ -1,4 +1,4 @@
-#include "tests/support/pipeline_fixtures.h"
+#include "pipeline_fixtures.h"
 
 #include "platform/core/lists.h"
 #include "report/model/data/datartti.h"

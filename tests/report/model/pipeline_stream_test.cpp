@@ -1,4 +1,4 @@
-#include "tests/support/pipeline_fixtures.h"
+#include "pipeline_fixtures.h"
 
 #include "platform/core/classes.h"
 #include "platform/core/streams.h"

@@ -1,4 +1,4 @@
-#include "tests/support/pipeline_fixtures.h"
+#include "pipeline_fixtures.h"
 
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"

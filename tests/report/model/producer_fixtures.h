@@ -3,7 +3,7 @@
 // producer by their registered names and class names), and dialog forms registered
 // through the dialog-form registry as a dialog module registers its own.
 
-#include "tests/support/model_fixtures.h"
+#include "fixtures.h"
 
 #include "platform/printing/fakespooler.h"
 #include "report/foundation/dialogforms.h"

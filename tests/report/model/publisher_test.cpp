@@ -1,5 +1,5 @@
 // The publisher, the device protocol and the device class registry.
-#include "tests/support/model_fixtures.h"
+#include "fixtures.h"
 
 #include "platform/core/lists.h"
 #include "report/foundation/eventids.h"

@@ -1,4 +1,4 @@
-#include "tests/support/report_fixtures.h"
+#include "report_fixtures.h"
 
 #include "platform/core/lists.h"
 #include "report/foundation/errors.h"

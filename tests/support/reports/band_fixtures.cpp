@@ -1,4 +1,4 @@
-#include "tests/support/band_fixtures.h"
+#include "band_fixtures.h"
 
 #include "platform/core/classes.h"
 #include "report/model/draw/drawtext.h"

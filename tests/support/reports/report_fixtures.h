@@ -5,8 +5,8 @@
 // and a sub-report holding a child report, and an engine that runs the report's hooks the
 // way a generator does and records what the report asks of it.
 
-#include "tests/support/model_fixtures.h"
-#include "tests/support/pipeline_fixtures.h"
+#include "fixtures.h"
+#include "pipeline_fixtures.h"
 
 #include "platform/ui/dialogs.h"
 #include "report/foundation/designerintf.h"

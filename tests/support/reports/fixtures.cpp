@@ -1,4 +1,4 @@
-#include "tests/support/model_fixtures.h"
+#include "fixtures.h"
 
 #include "report/model/draw/drawcommand.h"
 #include "report/model/pages/page.h"

@@ -5,7 +5,7 @@
 // generator does, saving and restoring the page-state cache, and keeps each page's draw
 // commands as text ("Name left,top,width,height" in thousandths of a millimetre).
 
-#include "tests/support/report_fixtures.h"
+#include "report_fixtures.h"
 
 #include "report/model/bands/customband.h"
 #include "report/model/cache/cachemanager.h"
