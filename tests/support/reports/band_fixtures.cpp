@@ -174,6 +174,7 @@ QStringList TLayoutEngine::GeneratePage(int pageNo) {
         if (band->GetOutOfSpace()) break;
         ++bandIndex;
     }
+    if (pageDone) pageDone(GetPage());
     QStringList commands;
     for (int i = 0; i < GetPage()->GetDrawCommandCount(); ++i) {
         auto* c = dynamic_cast<TppDrawText*>(GetPage()->GetDrawCommand(i));

@@ -12,6 +12,7 @@
 #include "report/model/components/stretchable.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // A component of fixed size: it prints at its place in the band (moved by a partial
@@ -90,6 +91,8 @@ public:
     int right = 200000;
     int bandIndex = 0;
     TppCacheManager* cache;
+    // Sees each page when it is complete, before the next one starts.
+    std::function<void(TppPage* page)> pageDone;
 
 protected:
     void WriteCacheFields(TppCacheRecord& record) const override;
