@@ -2,6 +2,9 @@
 
 #include "platform/core/classes.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/layout/pagebreak.h"
+#include "report/components/layout/region.h"
+#include "report/components/layout/regionrtti.h"
 #include "report/components/richtext/drawrichtext.h"
 #include "report/components/richtext/richeditclass.h"
 #include "report/foundation/rtti.h"
@@ -11,9 +14,14 @@ void ppComponentsStartup() {
     RegisterClass(TppDrawRichText::StaticClass());
     ppSetRichEditClass(TppRichEdit::StaticClass());
     ppRegisterRTTI(TraTppDrawRichTextRTTI::Class());
+    RegisterClasses({TppRegion::StaticClass(), TppPageBreak::StaticClass()});
+    ppRegisterRTTI(TraTppCustomRegionRTTI::Class());
 }
 
 void ppComponentsShutdown() {
+    ppUnRegisterRTTI(TraTppCustomRegionRTTI::Class());
+    UnRegisterClass(TppPageBreak::StaticClass());
+    UnRegisterClass(TppRegion::StaticClass());
     ppUnRegisterRTTI(TraTppDrawRichTextRTTI::Class());
     ppSetRichEditClass(nullptr);
     UnRegisterClass(TppDrawRichText::StaticClass());
