@@ -124,6 +124,7 @@ struct AnchorCase {
     TppAnchors anchors;
     bool parentWidth;
     std::vector<int> bounds; // left, top, width, height afterwards
+    bool designed = false;   // moved in the designer
 };
 
 class RegionAnchors : public RegionModel, public ::testing::WithParamInterface<AnchorCase> {};
@@ -133,6 +134,7 @@ TEST_P(RegionAnchors, ChildrenKeepTheirDistanceToTheAnchoredEdges) {
     TtsBox* child = In(region, AddBox(detail, "Child", 15000, 8000, 5000, 4000));
     child->SetAnchors(c.anchors);
     child->SetParentWidth(c.parentWidth);
+    if (c.designed) detail->IncludeDesignState(pppcDesigning);
 
     region->SetBounds(20000, 5000, 60000, 30000);
 
@@ -144,12 +146,13 @@ TEST_P(RegionAnchors, ChildrenKeepTheirDistanceToTheAnchoredEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Region, RegionAnchors,
-    ::testing::Values(AnchorCase{"LeftTop", {atLeft, atTop}, false, {25000, 8000, 5000, 4000}},
-                      AnchorCase{"Right", {atRight}, false, {35000, 8000, 5000, 4000}},
-                      AnchorCase{
-                          "RightBottom", {atRight, atBottom}, false, {35000, 18000, 5000, 4000}},
-                      AnchorCase{"None", {}, false, {15000, 8000, 5000, 4000}},
-                      AnchorCase{"ParentWidth", {atLeft, atTop}, true, {20000, 8000, 60000, 4000}}),
+    ::testing::Values(
+        AnchorCase{"LeftTop", {atLeft, atTop}, false, {25000, 8000, 5000, 4000}},
+        AnchorCase{"Right", {atRight}, false, {35000, 8000, 5000, 4000}},
+        AnchorCase{"RightBottom", {atRight, atBottom}, false, {35000, 18000, 5000, 4000}},
+        AnchorCase{"None", {}, false, {15000, 8000, 5000, 4000}},
+        AnchorCase{"ParentWidth", {atLeft, atTop}, true, {20000, 8000, 60000, 4000}},
+        AnchorCase{"RightInTheDesigner", {atRight}, false, {35000, 8000, 5000, 4000}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegionModel, TransparencyAndAClearBrushFollowEachOther) {
