@@ -5,6 +5,9 @@
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/layout/pagebreak.h"
+#include "report/components/layout/region.h"
+#include "report/components/layout/regionrtti.h"
 #include "report/components/richtext/dbrichtext.h"
 #include "report/components/richtext/drawrichtext.h"
 #include "report/components/richtext/richeditclass.h"
@@ -22,9 +25,14 @@ void ppComponentsStartup() {
     RegisterClasses({TppRichText::StaticClass(), TppDBRichText::StaticClass()});
     ppRegisterRTTI(TraTppCustomRichTextRTTI::Class());
     ppRegisterRTTI(TraTppDBRichTextRTTI::Class());
+    RegisterClasses({TppRegion::StaticClass(), TppPageBreak::StaticClass()});
+    ppRegisterRTTI(TraTppCustomRegionRTTI::Class());
 }
 
 void ppComponentsShutdown() {
+    ppUnRegisterRTTI(TraTppCustomRegionRTTI::Class());
+    UnRegisterClass(TppPageBreak::StaticClass());
+    UnRegisterClass(TppRegion::StaticClass());
     ppUnRegisterRTTI(TraTppDBRichTextRTTI::Class());
     ppUnRegisterRTTI(TraTppCustomRichTextRTTI::Class());
     UnRegisterClass(TppDBRichText::StaticClass());
