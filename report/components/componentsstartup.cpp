@@ -6,8 +6,14 @@
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/layout/pagebreak.h"
+#include "report/components/layout/region.h"
+#include "report/components/layout/regionrtti.h"
+#include "report/components/richtext/dbrichtext.h"
 #include "report/components/richtext/drawrichtext.h"
 #include "report/components/richtext/richeditclass.h"
+#include "report/components/richtext/richtext.h"
+#include "report/components/richtext/richtextrtti.h"
 #include "report/components/shapes/line.h"
 #include "report/components/shapes/shape.h"
 #include "report/components/shapes/shapesrtti.h"
@@ -57,6 +63,11 @@ void ppComponentsStartup() {
     RegisterClass(TppDrawRichText::StaticClass());
     ppSetRichEditClass(TppRichEdit::StaticClass());
     ppRegisterRTTI(TraTppDrawRichTextRTTI::Class());
+    RegisterClasses({TppRichText::StaticClass(), TppDBRichText::StaticClass()});
+    ppRegisterRTTI(TraTppCustomRichTextRTTI::Class());
+    ppRegisterRTTI(TraTppDBRichTextRTTI::Class());
+    RegisterClasses({TppRegion::StaticClass(), TppPageBreak::StaticClass()});
+    ppRegisterRTTI(TraTppCustomRegionRTTI::Class());
     for (const TPaletteEntry& e : kPalette) {
         RegisterClass(e.Class());
         ppRegisterComponent(e.Class(), QLatin1String(e.Page), e.Position, 0, QString(), e.Hint);
@@ -72,6 +83,13 @@ void ppComponentsShutdown() {
         ppUnRegisterComponent(it->Class());
         UnRegisterClass(it->Class());
     }
+    ppUnRegisterRTTI(TraTppCustomRegionRTTI::Class());
+    UnRegisterClass(TppPageBreak::StaticClass());
+    UnRegisterClass(TppRegion::StaticClass());
+    ppUnRegisterRTTI(TraTppDBRichTextRTTI::Class());
+    ppUnRegisterRTTI(TraTppCustomRichTextRTTI::Class());
+    UnRegisterClass(TppDBRichText::StaticClass());
+    UnRegisterClass(TppRichText::StaticClass());
     ppUnRegisterRTTI(TraTppDrawRichTextRTTI::Class());
     ppSetRichEditClass(nullptr);
     UnRegisterClass(TppDrawRichText::StaticClass());

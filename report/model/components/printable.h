@@ -78,7 +78,7 @@ public:
 
     // --- appearance --------------------------------------------------------------------------
     virtual QString GetCaption();
-    // The caption as stored, without filling it in.
+    // The designed caption as stored, without filling it in.
     const QString& Caption() const { return caption_; }
     virtual void SetCaption(const QString& value);
     virtual QString GetText() { return text_; }

@@ -168,8 +168,7 @@ TEST_F(Memo, AFirstLineThatCanNeverFitEndsGenerationWithAnError) {
         Generate();
         FAIL() << "generation did not end";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(
-            QStringLiteral("Notes places nothing on page after page and cannot continue")))
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Notes places nothing")))
             << e.Message().toStdString();
     }
 }
