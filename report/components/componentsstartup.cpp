@@ -1,6 +1,7 @@
 #include "report/components/componentsstartup.h"
 
 #include "platform/core/classes.h"
+#include "platform/graphics/graphics.h"
 #include "report/components/barcode/barcode.h"
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
@@ -13,9 +14,49 @@
 #include "report/components/richtext/richeditclass.h"
 #include "report/components/richtext/richtext.h"
 #include "report/components/richtext/richtextrtti.h"
+#include "report/components/shapes/line.h"
+#include "report/components/shapes/shape.h"
+#include "report/components/shapes/shapesrtti.h"
+#include "report/components/text/dbmemo.h"
+#include "report/components/text/label.h"
+#include "report/components/text/textrtti.h"
 #include "report/foundation/rtti.h"
+#include "report/model/components/classutils.h"
+
+namespace {
+
+const TraRTTI* const* ComponentRTTIs() {
+    static const TraRTTI* const classes[] = {TraTppCustomTextRTTI::Class(),
+                                             TraTppCustomMemoRTTI::Class(),
+                                             TraTppDBMemoRTTI::Class(),
+                                             TraTppCustomGraphicRTTI::Class(),
+                                             TraTppShapeRTTI::Class(),
+                                             TraTppLineRTTI::Class(),
+                                             nullptr};
+    return classes;
+}
+
+// The designer's palette: page, position and library text of the hint.
+struct TPaletteEntry {
+    TClass (*Class)();
+    const char* Page;
+    int Position;
+    int Hint;
+};
+
+const TPaletteEntry kPalette[] = {
+    {&TppLabel::StaticClass, "Standard Components", 0, 172},
+    {&TppMemo::StaticClass, "Standard Components", 1, 175},
+    {&TppShape::StaticClass, "Standard Components", 6, 178},
+    {&TppLine::StaticClass, "Standard Components", 7, 174},
+    {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+};
+
+} // namespace
 
 void ppComponentsStartup() {
+    // Layouts name Windows fonts: measuring and printing go through our substitutes.
+    InstallFontSubstitutes();
     RegisterClass(TppDrawBarCode::StaticClass());
     RegisterClasses({TppBarCode::StaticClass(), TppDBBarCode::StaticClass()});
     ppRegisterRTTI(TraTppBarCodeRTTI::Class());
@@ -27,9 +68,21 @@ void ppComponentsStartup() {
     ppRegisterRTTI(TraTppDBRichTextRTTI::Class());
     RegisterClasses({TppRegion::StaticClass(), TppPageBreak::StaticClass()});
     ppRegisterRTTI(TraTppCustomRegionRTTI::Class());
+    for (const TPaletteEntry& e : kPalette) {
+        RegisterClass(e.Class());
+        ppRegisterComponent(e.Class(), QLatin1String(e.Page), e.Position, 0, QString(), e.Hint);
+    }
+    for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
+        ppRegisterRTTI(*c);
 }
 
 void ppComponentsShutdown() {
+    for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
+        ppUnRegisterRTTI(*c);
+    for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {
+        ppUnRegisterComponent(it->Class());
+        UnRegisterClass(it->Class());
+    }
     ppUnRegisterRTTI(TraTppCustomRegionRTTI::Class());
     UnRegisterClass(TppPageBreak::StaticClass());
     UnRegisterClass(TppRegion::StaticClass());

@@ -55,7 +55,7 @@ TCanvas* ppGetPrinterCanvas(TObject* printer) {
     return p->GetCanvas();
 }
 
-std::unique_ptr<TppTextMeasurer> ppCreateTextMeasurer(TObject* printer) {
+std::unique_ptr<TppCanvasTextMeasurer> ppCreateTextMeasurer(TObject* printer) {
     if (TCanvas* canvas = ppGetPrinterCanvas(printer))
         return std::make_unique<TppCanvasTextMeasurer>(canvas, utPrinterPixels, printer);
     return std::make_unique<TppCanvasTextMeasurer>();

@@ -62,4 +62,4 @@ TCanvas* ppGetPrinterCanvas(TObject* printer);
 // The printer's canvas when it has one; otherwise a scratch bitmap, measured and
 // converted as screen pixels (converting screen measures with the printer's resolution
 // would scale every width wrongly).
-std::unique_ptr<TppTextMeasurer> ppCreateTextMeasurer(TObject* printer);
+std::unique_ptr<TppCanvasTextMeasurer> ppCreateTextMeasurer(TObject* printer);

@@ -33,6 +33,8 @@ public:
     void SetWeight(float value);
 
     TppBorderPositions PreviousBorderPositions() const { return previousPositions_; }
+    // The current positions become the previous ones: the change has been taken into account.
+    void AcknowledgePositions() { previousPositions_ = borderPositions_; }
 
     // Thousandths of a millimetre.
     int GetMMWeight() const;

@@ -77,8 +77,7 @@ template <class F> void Quietly(TppDrawBarCode* command, bool quiet, F work) {
 
 } // namespace
 
-TppCustomBarCode::TppCustomBarCode(TComponent* owner) : TppComponent(owner) {
-    SetCacheRecordSize(ppCacheRecordSize::CustomComponent);
+TppCustomBarCode::TppCustomBarCode(TComponent* owner) : TppCustomComponent(owner) {
     // Before AutoSize is on, so that the font's changes measure nothing yet. The bars start
     // black, and the text with them.
     Font()->SetColor(barColor_);
@@ -433,7 +432,6 @@ void TppCustomBarCode::FillDrawCommand(TppDrawCommand* command) {
 void TppCustomBarCode::DefineProperties(TFiler* filer) {
     inherited::DefineProperties(filer);
     if (!filer) return;
-    DefineFixedSizeProperties(filer);
     auto* ancestor = dynamic_cast<TppCustomBarCode*>(filer->Ancestor());
     ppDefineMMProperty(filer, QStringLiteral("mmBarWidth"), barWidth_,
                        !ancestor || ancestor->barWidth_ != barWidth_);

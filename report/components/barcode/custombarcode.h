@@ -6,16 +6,16 @@
 // component fills one for each page and keeps one of its own to measure itself.
 
 #include "platform/graphics/colors.h"
+#include "report/components/customcomponent.h"
 #include "report/foundation/types.h"
-#include "report/model/components/component.h"
 
 #include <QString>
 
 class TCanvas;
 class TppDrawBarCode;
 
-class TppCustomBarCode : public TppComponent {
-    RL_CLASS(TppCustomBarCode, TppComponent)
+class TppCustomBarCode : public TppCustomComponent {
+    RL_CLASS(TppCustomBarCode, TppCustomComponent)
 public:
     explicit TppCustomBarCode(TComponent* owner);
 
@@ -83,21 +83,15 @@ public:
     void SetAutoSize(bool value) override;
     void SetFont(TFont* value) override;
     void DefineProperties(TFiler* filer) override;
-    void Generate() override;
     void BeforeDestruction() override;
 
 protected:
     void FillDrawCommand(TppDrawCommand* command) override;
-    void WriteCacheFields(TppCacheRecord& record) const override;
-    void ReadCacheFields(const TppCacheRecord& record) override;
 
 private:
     // Messages may be shown: the component is not being read or loaded and does not print.
     bool MessagesShown() const;
     bool Validate(const QString& data, bool show);
-    // The print rectangle on the page and the space used, or OutOfSpace.
-    void CalcPosition();
-    void DefineFixedSizeProperties(TFiler* filer);
 
     TppBarCodeType barCodeType_ = bcCode39;
     QString data_ = QStringLiteral("Barcode");

@@ -54,7 +54,7 @@ class IppSaveText {
 public:
     virtual bool GetSave() const = 0;
     // The position as stored; the band orders its list by it after reading.
-    virtual int GetSaveOrder() const = 0;
+    virtual int GetStoredSaveOrder() const = 0;
     virtual void MoveSaveOrder(int newOrder) = 0;
 
 protected:

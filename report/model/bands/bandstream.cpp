@@ -83,7 +83,7 @@ void RebuildInOrder(std::vector<TppComponent*>& list, const std::vector<TppCompo
 void TppBand::OrderSaveList() {
     RebuildInOrder<IppSaveText>(
         saves_, objects_, [](IppSaveText* text) { return text->GetSave(); },
-        &IppSaveText::GetSaveOrder, &IppSaveText::MoveSaveOrder);
+        &IppSaveText::GetStoredSaveOrder, &IppSaveText::MoveSaveOrder);
 }
 
 void TppBand::OrderVariableList() {

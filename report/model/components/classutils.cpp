@@ -37,6 +37,16 @@ bool ppParseUserNameNumber(const QString& base, const TppCommunicator* communica
     return number > 0;
 }
 
+void ppConvertTabStopSeparators(TComponent* report) {
+    auto* r = dynamic_cast<TppCustomReport*>(report);
+    if (!r) return;
+    for (int i = 0; i < r->BandCount(); ++i) {
+        TppBand* band = r->Bands(i);
+        for (int j = 0; j < band->GetObjectCount(); ++j)
+            band->GetObjects(j)->ConvertDecimalSeparators();
+    }
+}
+
 // --- names for the designer ---------------------------------------------------------------------
 
 bool ppCanShiftRelativeTo(const TppComponent* component, const TppComponent* candidate) {

@@ -22,6 +22,10 @@ TComponent* ppCreateReportComponent(TComponent* report, TClass cls);
 // number stays.
 bool ppParseUserNameNumber(const QString& base, const TppCommunicator* communicator, int& number);
 
+// Every component on every band of the report converts the decimal separators of the
+// numbers it keeps as text (a memo's tab stops), after a layout was read.
+void ppConvertTabStopSeparators(TComponent* report);
+
 // Whether component may shift relative to candidate without a cycle: always for none;
 // never for itself, for a component inside the region being edited, or for a candidate
 // whose own chain of shift-relative-to targets leads back to the component.

@@ -27,7 +27,8 @@ enum TppPropEditType {
     peCaption,
     peDefault,
     peDataField,
-    peDataPipeline
+    peDataPipeline,
+    peEnumerated // a choice among the default property's values
 };
 
 class TppPrintable : public TppCacheable {
@@ -186,6 +187,9 @@ public:
     virtual void EndLookAhead() {}
     virtual void EndReportGeneration() {}
     virtual void ConvertVersion(int version);
+    // After a layout was read under a decimal separator other than ".": numbers it keeps as
+    // text take the user's separator.
+    virtual void ConvertDecimalSeparators() {}
     void DoOnPrint();
 
     bool DrawComponent() const { return drawComponent_; }

@@ -11,6 +11,7 @@
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
+#include "report/model/components/classutils.h"
 #include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/groups/group.h"
@@ -63,8 +64,10 @@ void TppCustomReport::ReadState(TReader& reader) {
 
 void TppCustomReport::Loaded() {
     ResolveDataPipelines();
-    if (FormatSettings().DecimalSeparator != QLatin1Char('.'))
+    if (FormatSettings().DecimalSeparator != QLatin1Char('.')) {
         ppConvertDecimalSeparators(storedColumnPositions_);
+        ppConvertTabStopSeparators(this);
+    }
     inherited::Loaded();
     if (saveAsTemplate_ && !InDesignState(pppcTemplateLoading) &&
         !(IsDesigning() && GetMainReport() == this))

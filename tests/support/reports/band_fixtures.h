@@ -62,7 +62,7 @@ class TtsSaveText : public TtsBox, public IppSaveText {
 public:
     explicit TtsSaveText(TComponent* owner) : TtsBox(owner) {}
     bool GetSave() const override { return save; }
-    int GetSaveOrder() const override { return saveOrder; }
+    int GetStoredSaveOrder() const override { return saveOrder; }
     void MoveSaveOrder(int newOrder) override { saveOrder = newOrder; }
     void SetSave(bool value) { save = value; }
     int SaveOrder() const { return saveOrder; }

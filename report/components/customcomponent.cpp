@@ -1,22 +1,25 @@
-// The bar code's generation as a component of fixed size: where on the page it goes,
-// moved by a partial continuation or by the growth above it when anchored to the bottom,
-// stretched to its parent with StretchWithParent, and held back in a dynamic band whose
-// page it would pass. What every fixed-size component shares; it moves to their common
-// base once that exists.
+#include "report/components/customcomponent.h"
 
 #include "platform/streaming/filer.h"
-#include "report/components/barcode/custombarcode.h"
 #include "report/model/bands/customband.h"
 #include "report/model/cache/cacheable.h"
 #include "report/model/components/regionintf.h"
 #include "report/model/components/stretchable.h"
 
-void TppCustomBarCode::Generate() {
+RL_DEFINE_CLASS(TppCustomComponent) {
+    b.Abstract();
+}
+
+TppCustomComponent::TppCustomComponent(TComponent* owner) : TppComponent(owner) {
+    SetCacheRecordSize(ppCacheRecordSize::CustomComponent);
+}
+
+void TppCustomComponent::Generate() {
     if (ReprintOnOverFlow() && ParentOverFlow()) EnableDraw();
-    const bool hidden = !Visible() && !DrawComponent();
+    const bool wasShown = DrawComponent() || Visible();
     DoOnPrint();
-    // A handler that made the component visible has it drawn.
-    if (hidden && Visible()) SetDrawComponent(true);
+    // A handler that made a hidden component visible has it drawn on this page.
+    if (!wasShown && Visible()) SetDrawComponent(true);
     if (DrawComponent() && Visible()) {
         CalcPosition();
         if (OutOfSpace()) return;
@@ -24,52 +27,52 @@ void TppCustomBarCode::Generate() {
     SetGenerationComplete(true);
 }
 
-void TppCustomBarCode::CalcPosition() {
+void TppCustomComponent::CalcPosition() {
     TppCustomBand* band = GenerationBand();
     if (!band) return;
     const TRect area = band->GetPrintArea();
     const int left = area.Left + mmLeft();
     int height = mmHeight();
-    int top = 0;
-    int current = 0;
-    int pageBottom = 0;
-    bool partial = false;
-    int adjustment = 0;
-    // The parent's growth on this page, and the stretching object above that reached lowest.
-    int growth = 0;
+    int top;
+    int currentPosition;
+    int pageBottom;
+    bool partial;
+    int adjustment;
+    int overflowOffset = 0;
     const TppStretchable* tallest = nullptr;
-    if (auto* region = dynamic_cast<const TppStretchable*>(Region())) {
-        current = region->CurrentPosition();
+    auto* region = dynamic_cast<const TppStretchable*>(Region());
+    if (region) {
+        currentPosition = region->CurrentPosition();
         pageBottom = region->PageBottom();
         partial = region->PartialGeneration();
         adjustment = region->PartialAdjustment();
         top = region->PrintRect().Top + (mmTop() - region->mmTop());
         if (region->SpaceUsed() > 0) {
             if (IppRegion* r = RegionIntf()) tallest = r->GetMaxStretchable();
-            growth = region->SpaceUsed() - region->mmHeight();
+            overflowOffset = region->SpaceUsed() - region->mmHeight();
         }
     } else {
-        current = band->GetCurrentPosition();
+        currentPosition = band->GetCurrentPosition();
         pageBottom = band->GetPageBottom();
         partial = band->GetPartialGeneration();
         adjustment = band->GetPartialAdjustment();
         top = area.Top + mmTop();
         if (band->GetSpaceUsed() > 0) {
             tallest = band->GetMaxStretchable();
-            growth = band->GetSpaceUsed() - band->mmHeight();
+            overflowOffset = band->GetSpaceUsed() - band->mmHeight();
         }
     }
     if (partial) top -= adjustment;
     if (GetShiftWithParent()) {
-        // The distance below the lowest stretching object stays as designed.
+        // The design distance below the tallest stretched component stays the same.
         if (tallest)
             top = tallest->PrintRect().Top + tallest->SpaceUsed() +
                   (mmTop() - (tallest->mmTop() + tallest->mmHeight()));
         else
-            top += growth;
+            top += overflowOffset;
     }
     if (StretchWithParent()) {
-        if (top < current) height = current - top;
+        if (top < currentPosition) height = currentPosition - top;
         if (top < pageBottom && top + height > pageBottom) height = pageBottom - top;
     }
     if (IsParentDynamic() && top + height > pageBottom + 1) {
@@ -78,18 +81,24 @@ void TppCustomBarCode::CalcPosition() {
     }
     SetPrintRect(TRect{left, top, left + mmWidth(), top + height});
     SetSpaceUsed(height);
+    GenerateContent();
+    TRect rect = PrintRect();
+    rect.Bottom = rect.Top + SpaceUsed();
+    SetPrintRect(rect);
 }
 
-void TppCustomBarCode::WriteCacheFields(TppCacheRecord& record) const {
+void TppCustomComponent::WriteCacheFields(TppCacheRecord& record) const {
     record.SetBoolean(0, DrawComponent());
 }
 
-void TppCustomBarCode::ReadCacheFields(const TppCacheRecord& record) {
+void TppCustomComponent::ReadCacheFields(const TppCacheRecord& record) {
     SetDrawComponent(record.GetBoolean(0));
 }
 
-// Values that older layouts wrote; read, never written.
-void TppCustomBarCode::DefineFixedSizeProperties(TFiler* filer) {
+void TppCustomComponent::DefineProperties(TFiler* filer) {
+    inherited::DefineProperties(filer);
+    if (!filer) return;
+    // Older layouts named the two settings after the band.
     filer->DefineProperty(
         QStringLiteral("ShiftWithBand"),
         [this](TReader& reader) { SetShiftWithParent(reader.ReadBoolean()); }, nullptr, false);

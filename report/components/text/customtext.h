@@ -1,0 +1,93 @@
+#pragma once
+// TppCustomText: the base of every text component. One block of text, turned by Angle or
+// not, sized to the text when AutoSize is on, word-wrapped (or broken inside words with
+// CharWrap), passed through OnGetText before it prints, and written to delimited text files
+// in the band's save order. Its draw command is a TppDrawText.
+
+#include "report/components/customcomponent.h"
+#include "report/model/bands/band.h"
+
+#include <vector>
+
+class TStrings;
+class TppGroup;
+
+class TppCustomText : public TppCustomComponent, public IppSaveText {
+    RL_CLASS(TppCustomText, TppCustomComponent)
+public:
+    explicit TppCustomText(TComponent* owner);
+
+    // Degrees counter-clockwise, 0..359; a non-zero angle turns word wrap off.
+    int Angle() const { return angle_; }
+    void SetAngle(int value);
+    bool CharWrap() const { return charWrap_; }
+    void SetCharWrap(bool value);
+    const QString& DisplayFormat() const { return displayFormat_; }
+    virtual void SetDisplayFormat(const QString& value);
+    // Where rotated text starts, relative to the component's top-left corner.
+    int RotatedOriginLeft() const { return rotatedOriginLeft_; }
+    int RotatedOriginTop() const { return rotatedOriginTop_; }
+
+    // --- delimited text files --------------------------------------------------------------------
+    bool Save() const { return save_; }
+    void SetSave(bool value);
+    int SaveLength() const { return saveLength_; }
+    void SetSaveLength(int value);
+    // The position in the band's save list; -1 without band.
+    int GetSaveOrder() const;
+    void SetSaveOrder(int value);
+    // The order a stream gave, kept until the band orders its list.
+    int GetStoredSaveOrder() const override { return storedSaveOrder_; }
+    void MoveSaveOrder(int value) override;
+    bool GetSave() const override { return save_; }
+
+    // Groups that break on this component's text.
+    void AddBreakGroup(TppGroup* group);
+    void RemoveBreakGroup(TppGroup* group);
+    int BreakGroupCount() const { return static_cast<int>(breakGroups_.size()); }
+
+    // The bounds for a measured text (0, 0, W, H): left, top, width and height.
+    void AdjustBounds(const TRect& measured, TRect& result);
+
+    // The text before OnGetText.
+    virtual QString GetRawText() { return Text(); }
+
+    TppGetTextEvent OnGetText;
+    TppFormatEvent OnFormat;
+
+    // --- overrides -------------------------------------------------------------------------------
+    QString GetText() override;
+    QString GetDescription() override;
+    void SetCaption(const QString& value) override;
+    void SetFont(TFont* value) override;
+    void SetWordWrap(bool value) override;
+    void UpdateBounds() override;
+    void BoundsChanged() override;
+    void ConvertVersion(int version) override;
+    void SetName(const QString& name) override;
+    void DefineProperties(TFiler* filer) override;
+    void BeforeDestruction() override;
+
+protected:
+    void FillDrawCommand(TppDrawCommand* command) override;
+
+private:
+    void SizeToText();
+    void SizeRotatedText();
+    void CalcRotatedOrigin();
+
+    int angle_ = 0;
+    bool charWrap_ = false;
+    QString displayFormat_;
+    int rotatedOriginLeft_ = 0;
+    int rotatedOriginTop_ = 0;
+    bool save_ = false;
+    int saveLength_ = 0;
+    int storedSaveOrder_ = -1;
+    std::vector<TppGroup*> breakGroups_;
+    QString oldSaveHandlerName_;
+};
+
+// Appends, for every text component on every band of the report, its component name, or its
+// user name when userNames is set.
+void ppGetTextComponentNames(TComponent* report, TStrings* list, bool userNames);
