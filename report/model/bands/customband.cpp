@@ -132,9 +132,14 @@ void TppCustomBand::CalcPageBottom() {
         return;
     }
     const TRect& area = engine->LayoutArea();
-    s.PrintArea = TRect{area.Left, s.StartingPosition, area.Right,
-                        isStatic ? s.StartingPosition + mmHeight() : s.PageBottom};
-    s.CurrentPosition = s.PrintArea.Top;
+    StartPrintArea(TRect{area.Left, s.StartingPosition, area.Right,
+                         isStatic ? s.StartingPosition + mmHeight() : s.PageBottom});
+}
+
+void TppCustomBand::StartPrintArea(const TRect& area) {
+    TppBandGenerationState& s = GenState();
+    s.PrintArea = area;
+    s.CurrentPosition = area.Top;
     layout_.StartArea(s.PartialAdjustment);
 }
 
