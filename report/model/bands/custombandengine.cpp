@@ -1,8 +1,10 @@
 #include "report/model/bands/custombandengine.h"
 
-#include "report/model/bands/band.h"
-
 #include <atomic>
+
+RL_DEFINE_CLASS(TppCustomBandEngine) {
+    b.Abstract();
+}
 
 namespace {
 std::atomic<TClass> verticalClass{nullptr};
@@ -14,36 +16,6 @@ void ppSetBandEngineClasses(TClass vertical, TClass horizontal) {
     horizontalClass.store(horizontal);
 }
 
-TClass ppVerticalBandEngineClass() {
-    return verticalClass.load();
-}
-
-TClass ppHorizontalBandEngineClass() {
-    return horizontalClass.load();
-}
-
-RL_DEFINE_CLASS(TppCustomBandEngine) {
-    b.Abstract();
-}
-
-TppCustomBandEngine::TppCustomBandEngine(TComponent* owner) : TppCommunicator(owner) {}
-
-void TppCustomBandEngine::SetBand(TppBand* band) {
-    if (band_) RemoveNotifyLink(band_);
-    band_ = band;
-    if (band_) AddNotifyLink(band_);
-}
-
-void TppCustomBandEngine::Notify(TppCommunicator* communicator, int operation) {
-    inherited::Notify(communicator, operation);
-    if (operation == ppopRemove && communicator && communicator == band_) {
-        band_ = nullptr;
-        layout_.Clear();
-    }
-}
-
-void TppCustomBandEngine::BeforeDestruction() {
-    Destroying();
-    SetBand(nullptr);
-    inherited::BeforeDestruction();
+TClass ppBandEngineClass(bool leftToRightColumns) {
+    return leftToRightColumns ? horizontalClass.load() : verticalClass.load();
 }

@@ -88,14 +88,16 @@ int TppDetailBand::BandsPerRecordCount() const {
 
 TppComponent* TppDetailBand::GetCurrentObject() const {
     if (!bandEngine_ || !IsMainReportPrinting()) return nullptr;
-    return bandEngine_->Layout().ObjectAt(GetCurrentListIndex(), GetCurrentObjectIndex());
+    // The band engine sorts the same objects into the same lists.
+    TppBandLayout lists;
+    lists.Build(const_cast<TppDetailBand*>(this));
+    return lists.ObjectAt(GetCurrentListIndex(), GetCurrentObjectIndex());
 }
 
 void TppDetailBand::MakeBandEngine() {
     FreeAndNil(bandEngine_);
-    const bool horizontal =
-        columnTraversal_ == ctLeftToRight && Report() && Report()->Columns() >= 2;
-    TClass cls = horizontal ? ppHorizontalBandEngineClass() : ppVerticalBandEngineClass();
+    TClass cls = ppBandEngineClass(columnTraversal_ == ctLeftToRight && Report() &&
+                                   Report()->Columns() >= 2);
     if (!cls) return;
     TOwned<TObject> made(cls->Create(this));
     bandEngine_ = dynamic_cast<TppCustomBandEngine*>(made.get());

@@ -14,7 +14,7 @@ enum TppColumnTraversalType {
 };
 RL_ENUM_TYPE(TppColumnTraversalType, "ctTopToBottom", "ctLeftToRight");
 
-class TppDetailBand : public TppBasicBand {
+class TppDetailBand : public TppBasicBand, public IppDetailBand {
     RL_CLASS(TppDetailBand, TppBasicBand)
 public:
     explicit TppDetailBand(TComponent* owner);
@@ -40,9 +40,11 @@ public:
     const QString& DataPipelineName() const { return dataPipelineName_; }
 
     // Made by Init for each run; none before the first.
-    TppCustomBandEngine* BandEngine() const { return bandEngine_; }
+    TppCustomBandEngine* GetBandEngine() const override { return bandEngine_; }
     // Bands printed for the current record; 0 without a band engine.
     int BandsPerRecordCount() const;
+    int GetBandsPerRecord() const override { return bandsPerRecord_; }
+    bool TraversesLeftToRight() const override { return columnTraversal_ == ctLeftToRight; }
 
     // Without a band engine a state that reads as finished and is not kept.
     TppBandGenerationState& GenState() override;

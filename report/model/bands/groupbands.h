@@ -7,6 +7,7 @@
 // footers last.
 
 #include "report/model/bands/customband.h"
+#include "report/model/groups/groupgeneration.h"
 
 class TppGroupBand : public TppCustomBand {
     RL_CLASS(TppGroupBand, TppCustomBand)
@@ -55,7 +56,7 @@ private:
     bool saveGeneration_ = false;
 };
 
-class TppGroupHeaderBand : public TppGroupBand {
+class TppGroupHeaderBand : public TppGroupBand, public IppGroupHeaderGeneration {
     RL_CLASS(TppGroupHeaderBand, TppGroupBand)
 public:
     explicit TppGroupHeaderBand(TComponent* owner);
@@ -71,7 +72,12 @@ public:
     void SetColumnBreakDone(bool value) { columnBreakDone_ = value; }
     // The header has forced, or needs no, new page for this instance.
     bool AlreadyPageBreak() const { return alreadyPageBreak_; }
-    void SetAlreadyPageBreak(bool value) { alreadyPageBreak_ = value; }
+    void SetAlreadyPageBreak(bool value) override { alreadyPageBreak_ = value; }
+
+    bool GetGeneration() const override { return Generation(); }
+    void SetGeneration(bool value) override { TppGroupBand::SetGeneration(value); }
+    bool GetSaveGeneration() const override { return SaveGeneration(); }
+    void SetSaveGeneration(bool value) override { TppGroupBand::SetSaveGeneration(value); }
 
 protected:
     void CheckPrintCondition() override;

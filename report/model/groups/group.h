@@ -10,6 +10,7 @@
 #include "report/foundation/outlineintf.h"
 #include "report/foundation/types.h"
 #include "report/model/cache/cacheable.h"
+#include "report/model/groups/groupgeneration.h"
 
 #include <QStringList>
 
@@ -34,7 +35,7 @@ protected:
     ~IppBreakText() = default;
 };
 
-class TppGroup : public TppCacheable, public IppOutlineParticipant {
+class TppGroup : public TppCacheable, public IppOutlineParticipant, public IppGroupGeneration {
     RL_CLASS(TppGroup, TppCacheable)
 public:
     explicit TppGroup(TComponent* owner);
@@ -67,29 +68,29 @@ public:
     // The pipeline's component name as stored, before the link is resolved.
     const QString& DataPipelineName() const { return dataPipelineName_; }
     void SetDataPipelineName(const QString& value) { dataPipelineName_ = value; }
-    bool HeaderForOrphanedFooter() const { return headerForOrphanedFooter_; }
+    bool HeaderForOrphanedFooter() const override { return headerForOrphanedFooter_; }
     void SetHeaderForOrphanedFooter(bool value);
     // Keeping together and a new page or column exclude each other.
-    bool KeepTogether() const { return keepTogether_; }
+    bool KeepTogether() const override { return keepTogether_; }
     void SetKeepTogether(bool value);
-    bool NewColumn() const { return newColumn_; }
+    bool NewColumn() const override { return newColumn_; }
     void SetNewColumn(bool value);
-    bool NewPage() const { return newPage_; }
+    bool NewPage() const override { return newPage_; }
     void SetNewPage(bool value);
     // In Units; the space that must be left below the header's start.
     float NewColumnThreshold() const;
     void SetNewColumnThreshold(float value);
     float NewPageThreshold() const;
     void SetNewPageThreshold(float value);
-    int mmNewColumnThreshold() const { return mmNewColumnThreshold_; }
-    int mmNewPageThreshold() const { return mmNewPageThreshold_; }
+    int mmNewColumnThreshold() const override { return mmNewColumnThreshold_; }
+    int mmNewPageThreshold() const override { return mmNewPageThreshold_; }
     TppOutlineSettings* OutlineSettings() const { return outlineSettings_; }
     void SetOutlineSettings(TppOutlineSettings* value);
     bool ReprintOnSubsequentColumn() const { return reprintOnSubsequentColumn_; }
     void SetReprintOnSubsequentColumn(bool value);
-    bool ReprintOnSubsequentPage() const { return reprintOnSubsequentPage_; }
+    bool ReprintOnSubsequentPage() const override { return reprintOnSubsequentPage_; }
     void SetReprintOnSubsequentPage(bool value);
-    bool ResetPageNo() const { return resetPageNo_; }
+    bool ResetPageNo() const override { return resetPageNo_; }
     void SetResetPageNo(bool value) { resetPageNo_ = value; }
 
     TNotifyEvent AfterGroupBreak;
@@ -103,17 +104,17 @@ public:
     // The text component of a custom-field break; none for a field break.
     TppComponent* GetBreakComponent();
     // Called by the generator for every group on every record, innermost first.
-    void CheckBreak();
-    void Break();
-    void InitBreakValue();
+    void CheckBreak() override;
+    void Break() override;
+    void InitBreakValue() override;
     // The start of a run.
-    void Reset();
-    bool Breaking() const { return breaking_; }
+    void Reset() override;
+    bool Breaking() const override { return breaking_; }
     void SetBreaking(bool value) { breaking_ = value; }
     const QString& BreakValue() const { return breakValue_; }
     const QString& PriorValue() const { return priorValue_; }
     // Instances finished so far in the run.
-    int BreakNo() const { return breakNo_; }
+    int BreakNo() const override { return breakNo_; }
     void SetBreakNo(int value) { breakNo_ = value; }
     // The header fires BeforeGroupBreak and event 28; the footer AfterGroupBreak and 27.
     void DoBeforeGroupBreak();
@@ -121,16 +122,16 @@ public:
 
     // --- pages of an instance ------------------------------------------------------------------
     int FirstPageNo() const { return firstPageNo_; }
-    void SetFirstPageNo(int value) { firstPageNo_ = value; }
+    void SetFirstPageNo(int value) override { firstPageNo_ = value; }
     int LastPageNo() const { return lastPageNo_; }
     int FirstColumn() const { return firstColumn_; }
     void SetFirstColumn(int value) { firstColumn_ = value; }
-    int GetPageNo() const;
-    int GetPageCount() const;
+    int GetPageNo() override;
+    int GetPageCount() override;
     bool IsFirstPage() const;
     // The first pass starts a page not generated before: the cached records of this
     // instance learn its page range so far.
-    void UpdateCachedPageNos();
+    void UpdateCachedPageNos() override;
 
     // --- keep-together -------------------------------------------------------------------------
     bool KeptTogether() const { return keptTogether_; }
@@ -143,7 +144,7 @@ public:
     // The header is due: the state where the instance starts is kept.
     void TakeKeepTogetherSnapshot();
     // The instance does not fit: the state where it started comes back, once.
-    virtual void RestoreKeepTogether();
+    void RestoreKeepTogether() override;
 
     // --- hooks ---------------------------------------------------------------------------------
     virtual void ResetPageNumbers();

@@ -24,11 +24,11 @@ TppCustomEngine* EngineOf(TppCustomReport* report) {
 
 // --- pages of an instance -----------------------------------------------------------------------
 
-int TppGroup::GetPageNo() const {
+int TppGroup::GetPageNo() {
     return (report_ ? report_->AbsolutePageNo() : 0) - firstPageNo_ + 1;
 }
 
-int TppGroup::GetPageCount() const {
+int TppGroup::GetPageCount() {
     return lastPageNo_ - firstPageNo_ + 1;
 }
 
