@@ -14,18 +14,7 @@
 
 namespace {
 
-class BandKinds : public BandKindTest {
-protected:
-    // Generates the band alone at the top of a fresh page: answers whether it printed.
-    bool GenerateAlone(TppCustomBand* band, int top = 10000) {
-        Engine()->GetPage()->FreeDrawCommands();
-        Engine()->IncludePendingBands(0xFFFF);
-        Engine()->SetLayoutArea(Engine()->left, top, Engine()->right, top);
-        band->SetDrawPage(true);
-        band->Generate();
-        return band->GetCount() > 0 && !band->GetOutOfSpace();
-    }
-};
+class BandKinds : public BandKindTest {};
 
 struct KindRow {
     TppBand* (*make)(BandKindTest*, TComponent*);
@@ -71,14 +60,14 @@ TEST_F(BandKinds, EachKindKnowsItsPlaceKindTypeNamesAndRecord) {
 }
 
 TEST_F(BandKinds, AReportKeepsItsBandsInPrintOrderWithTheGroupsNested) {
-    Make<TppSummaryBand>("Summary1");
-    Make<TppFooterBand>("Footer1");
+    MakeBand<TppSummaryBand>("Summary1");
+    MakeBand<TppFooterBand>("Footer1");
     MakeGroup("Inner");
-    Make<TppDetailBand>("Detail1");
-    Make<TppColumnFooterBand>("ColumnFooter1");
-    Make<TppHeaderBand>("Header1");
-    Make<TppColumnHeaderBand>("ColumnHeader1");
-    Make<TppTitleBand>("Title1");
+    MakeBand<TppDetailBand>("Detail1");
+    MakeBand<TppColumnFooterBand>("ColumnFooter1");
+    MakeBand<TppHeaderBand>("Header1");
+    MakeBand<TppColumnHeaderBand>("ColumnHeader1");
+    MakeBand<TppTitleBand>("Title1");
     TppGroup* outer = MakeGroup("Outer");
     report->MoveGroup(outer, 0);
 
@@ -113,8 +102,8 @@ TEST_F(BandKinds, PageBandsLeaveOutTheFirstAndLastPagesWhenAsked) {
         {"one pass: any other page", true, false, ppesFirstPass, 4, 4, false, true},
     };
     SetPage(297000, 10000);
-    for (TppPageBand* band : std::initializer_list<TppPageBand*>{Make<TppHeaderBand>("Header1"),
-                                                                 Make<TppFooterBand>("Footer1")}) {
+    for (TppPageBand* band : std::initializer_list<TppPageBand*>{
+             MakeBand<TppHeaderBand>("Header1"), MakeBand<TppFooterBand>("Footer1")}) {
         for (const PageBandRow& row : rows) {
             SCOPED_TRACE(band->Name().toStdString() + ": " + row.name);
             band->SetPrintOnFirstPage(row.printOnFirstPage);
@@ -133,7 +122,7 @@ TEST_F(BandKinds, PageBandsLeaveOutTheFirstAndLastPagesWhenAsked) {
 TEST_F(BandKinds, TheFooterSitsAtTheBottomOfThePageWhateverCameBefore) {
     SetPage(297000, 10000);
     Engine()->pageBottom = 200000; // the space the other bands may use
-    TppFooterBand* footer = Make<TppFooterBand>("Footer1", 20000);
+    TppFooterBand* footer = MakeBand<TppFooterBand>("Footer1", 20000);
     footer->SetPrintHeight(phDynamic);
     EXPECT_EQ(footer->PrintHeight(), phStatic);
     footer->Init();
@@ -147,7 +136,7 @@ TEST_F(BandKinds, TheFooterSitsAtTheBottomOfThePageWhateverCameBefore) {
 TEST_F(BandKinds, TheColumnFooterSitsRightBelowTheSpaceLeftForTheColumns) {
     SetPage(297000, 10000);
     Engine()->pageBottom = 180000;
-    TppColumnFooterBand* footer = Make<TppColumnFooterBand>("ColumnFooter1", 8000);
+    TppColumnFooterBand* footer = MakeBand<TppColumnFooterBand>("ColumnFooter1", 8000);
     footer->SetPrintHeight(phDynamic);
     EXPECT_EQ(footer->PrintHeight(), phStatic);
     footer->Init();
@@ -158,7 +147,7 @@ TEST_F(BandKinds, TheColumnFooterSitsRightBelowTheSpaceLeftForTheColumns) {
 
 TEST_F(BandKinds, ATitleOnAPageOfItsOwnEndsThePageOnceAndRemembersItWithThePage) {
     SetPage(297000, 10000);
-    TppTitleBand* title = Make<TppTitleBand>("Title1", 20000);
+    TppTitleBand* title = MakeBand<TppTitleBand>("Title1", 20000);
     title->SetNewPage(true);
     title->Init();
     auto* cache = NewObject<TppCacheManager>(report);
@@ -186,7 +175,7 @@ TEST_F(BandKinds, ATitleOnAPageOfItsOwnEndsThePageOnceAndRemembersItWithThePage)
 
 TEST_F(BandKinds, ATitleWithoutItsOwnPageLeavesThePageOpen) {
     SetPage(297000, 10000);
-    TppTitleBand* title = Make<TppTitleBand>("Title1", 20000);
+    TppTitleBand* title = MakeBand<TppTitleBand>("Title1", 20000);
     title->Init();
     EXPECT_TRUE(GenerateAlone(title));
     EXPECT_FALSE(Engine()->InState(ppesTitle));
@@ -194,7 +183,7 @@ TEST_F(BandKinds, ATitleWithoutItsOwnPageLeavesThePageOpen) {
 
 TEST_F(BandKinds, ASummaryOnAPageOfItsOwnWaitsForTheNextPage) {
     SetPage(297000, 10000);
-    TppSummaryBand* summary = Make<TppSummaryBand>("Summary1", 20000);
+    TppSummaryBand* summary = MakeBand<TppSummaryBand>("Summary1", 20000);
     summary->SetNewPage(true);
     summary->Init();
     // Room enough on this page, and still it waits.
@@ -211,7 +200,7 @@ TEST_F(BandKinds, TheSummaryPagesCountAsPagesOfTheLastPageNumberGroup) {
     TppGroup* group = MakeGroup("Customer");
     group->SetBreakNo(4);
     Engine()->SetPageNoResetGroup(group);
-    TppSummaryBand* summary = Make<TppSummaryBand>("Summary1", 20000);
+    TppSummaryBand* summary = MakeBand<TppSummaryBand>("Summary1", 20000);
     summary->Init();
     ASSERT_TRUE(GenerateAlone(summary));
     EXPECT_EQ(group->BreakNo(), 3);
@@ -219,9 +208,9 @@ TEST_F(BandKinds, TheSummaryPagesCountAsPagesOfTheLastPageNumberGroup) {
 
 TEST_F(BandKinds, InColumnsFilledDownwardsTheSummaryWaitsForTheFirstColumn) {
     SetPage(297000, 10000);
-    Make<TppDetailBand>("Detail1");
+    MakeBand<TppDetailBand>("Detail1");
     report->SetColumns(3);
-    TppSummaryBand* summary = Make<TppSummaryBand>("Summary1", 20000);
+    TppSummaryBand* summary = MakeBand<TppSummaryBand>("Summary1", 20000);
     summary->Init();
     Engine()->left = 80000; // the second column
     EXPECT_FALSE(GenerateAlone(summary));
@@ -232,9 +221,9 @@ TEST_F(BandKinds, InColumnsFilledDownwardsTheSummaryWaitsForTheFirstColumn) {
 
 TEST_F(BandKinds, InColumnsFilledAcrossTheSummaryGoesBackToTheLeftMargin) {
     SetPage(297000, 10000);
-    Make<TppDetailBand>("Detail1")->SetColumnTraversal(ctLeftToRight);
+    MakeBand<TppDetailBand>("Detail1")->SetColumnTraversal(ctLeftToRight);
     report->SetColumns(3);
-    TppSummaryBand* summary = Make<TppSummaryBand>("Summary1", 20000);
+    TppSummaryBand* summary = MakeBand<TppSummaryBand>("Summary1", 20000);
     summary->Init();
     Engine()->left = 80000;
     EXPECT_TRUE(GenerateAlone(summary));
@@ -257,9 +246,9 @@ TEST_F(BandKinds, ByNameTheFixedHeightIsShownReadOnlyAndNewPageIsWritable) {
         EXPECT_TRUE(ppGetPropDescriptionForObject(rtti, band, QString::fromLatin1(name), desc));
         return desc.ReadOnly;
     };
-    EXPECT_TRUE(describe(Make<TppFooterBand>("Footer1"), "PrintHeight"));
-    EXPECT_TRUE(describe(Make<TppColumnFooterBand>("ColumnFooter1"), "PrintHeight"));
-    TppSummaryBand* summary = Make<TppSummaryBand>("Summary1");
+    EXPECT_TRUE(describe(MakeBand<TppFooterBand>("Footer1"), "PrintHeight"));
+    EXPECT_TRUE(describe(MakeBand<TppColumnFooterBand>("ColumnFooter1"), "PrintHeight"));
+    TppSummaryBand* summary = MakeBand<TppSummaryBand>("Summary1");
     EXPECT_FALSE(describe(summary, "NewPage"));
     const TraRTTI* rtti = TraRTTIClassRegistry::GetRTTIClass(summary->ClassType());
     EXPECT_TRUE(rtti->SetPropValue(summary, QStringLiteral("NewPage"), TraValue(true)));

@@ -6,6 +6,7 @@
 
 RL_DEFINE_CLASS(TtsBandEngine) {}
 RL_DEFINE_CLASS(TtsHorizontalBandEngine) {}
+RL_DEFINE_CLASS(TtsBreakText) {}
 
 void TtsBandEngine::Initialize() {
     calls << QStringLiteral("Initialize");
@@ -59,4 +60,14 @@ void BandKindTest::SetPage(int height, int marginBottom) {
     pageDef->SetmmMarginTop(Engine()->pageTop);
     pageDef->SetmmMarginLeft(Engine()->left);
     Engine()->pageBottom = height - marginBottom;
+}
+
+bool BandKindTest::GenerateAlone(TppCustomBand* band, int top, std::uint16_t pending) {
+    Engine()->GetPage()->FreeDrawCommands();
+    Engine()->ExcludePendingBands(0xFFFF);
+    Engine()->IncludePendingBands(pending);
+    Engine()->SetLayoutArea(Engine()->left, top, Engine()->right, top);
+    band->SetDrawPage(true);
+    band->Generate();
+    return band->GetCount() > 0 && !band->GetOutOfSpace();
 }

@@ -37,7 +37,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    template <class T> T* Make(const char* name, int height = -1) {
+    template <class T> T* MakeBand(const char* name, int height = -1) {
         auto* band = NewObject<T>(form.get());
         band->SetName(QString::fromLatin1(name));
         band->SetReport(report);
@@ -49,4 +49,17 @@ protected:
                         const char* field = "");
     // The page the layout engine generates on: its printer setup and page area.
     void SetPage(int height, int marginBottom);
+    // Generates the band alone at top on a fresh page with the kinds given due: answers
+    // whether it printed.
+    bool GenerateAlone(TppCustomBand* band, int top = 10000, std::uint16_t pending = 0xFFFF);
+};
+
+// A text component a group can break on: it records the groups that keep it.
+class TtsBreakText : public TtsBox, public IppBreakText {
+    RL_CLASS(TtsBreakText, TtsBox)
+public:
+    explicit TtsBreakText(TComponent* owner) : TtsBox(owner) {}
+    void AddBreakGroup(TppGroup* group) override { groups.push_back(group); }
+    void RemoveBreakGroup(TppGroup* group) override { std::erase(groups, group); }
+    std::vector<TppGroup*> groups;
 };
