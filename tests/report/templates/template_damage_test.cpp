@@ -115,7 +115,7 @@ TEST_F(DamagedTemplate, DamageOfEveryKindGivesTheStreamsOwnError) {
                   QByteArray("\x06mmLeft\x08", 8)),
          "Error reading Amount1.mmLeft: Invalid property value (at byte "},
         {"a property no class has", replaced(binary, "\x06mmLeft", "\x06mmLefx"),
-         "Error reading Amount1.mmLefx: Property mmLefx does not exist"},
+         ".mmLefx: Property mmLefx does not exist (at byte "},
         {"a wrong signature", replaced(binary, "TPF0", "TPF1"), "Invalid Template Format"},
         {"a text syntax error", replaced(text, "mmLeft = ", "mmLeft "), " on line "},
         {"a text with an unknown class", replaced(text, ": TtsLabel", ": TtxLabel"),
