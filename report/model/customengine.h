@@ -19,6 +19,10 @@ class TppCustomBand;
 constexpr std::uint16_t ppesInitialized = 1;
 constexpr std::uint16_t ppesFirstPass = 2;
 constexpr std::uint16_t ppesSecondPass = 4;
+constexpr std::uint16_t ppesNoData = 8;
+// The title band prints on a page of its own; the summary band is generating.
+constexpr std::uint16_t ppesTitle = 16;
+constexpr std::uint16_t ppesSummary = 32;
 
 using TppCachedPageCountEvent = TEvent<void(TObject* Sender, int& aLastCachedPage)>;
 

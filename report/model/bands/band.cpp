@@ -11,10 +11,15 @@
 #include "report/model/bands/bandobject.h"
 #include "report/model/components/stretchable.h"
 #include "report/model/customengine.h"
+#include "report/model/data/datapipeline.h"
 #include "report/model/report/customreport.h"
 
 #include <algorithm>
 #include <cmath>
+
+QString ppRankKey(int number) {
+    return QString::asprintf("%8d", number);
+}
 
 QString ppBandClassName(int bandType) {
     static const char* const names[ppBandTypeCount] = {
@@ -427,6 +432,18 @@ void TppBand::DataFieldNameChanged(TppDataPipeline* pipeline, const QString& old
 void TppBand::PipelineNameChanged(TppDataPipeline* pipeline, const QString& oldName) {
     for (TppComponent* object : std::vector<TppComponent*>(objects_))
         object->PipelineNameChanged(pipeline, oldName);
+}
+
+void TppBand::RetargetPipeline(TppDataPipeline* newPipeline, TppDataPipeline* oldPipeline) {
+    for (TppComponent* object : std::vector<TppComponent*>(objects_)) {
+        if (!object->IsDataAware() || !object->ParentDataPipeline()) continue;
+        if (TppDataPipeline* own = object->GetDataPipeline()) {
+            if (own == oldPipeline) object->SetDataPipeline(newPipeline);
+        } else if (newPipeline && (object->DataField().isEmpty() ||
+                                   newPipeline->IndexOfFieldName(object->DataField()) >= 0)) {
+            object->SetDataPipeline(newPipeline);
+        }
+    }
 }
 
 // --- generation hooks ---------------------------------------------------------------------------

@@ -37,6 +37,20 @@ constexpr int ppbtFooter = 8;
 constexpr int ppbtPageStyle = 9;
 constexpr int ppBandTypeCount = 10;
 
+// Band kind bits: what GetBandKind answers and the engine's pending band kinds hold.
+constexpr std::uint16_t ppbkTitle = 1;
+constexpr std::uint16_t ppbkSummary = 2;
+constexpr std::uint16_t ppbkHeader = 4;
+constexpr std::uint16_t ppbkFooter = 8;
+constexpr std::uint16_t ppbkColumnHeader = 16;
+constexpr std::uint16_t ppbkColumnFooter = 32;
+constexpr std::uint16_t ppbkGroupHeader = 64;
+constexpr std::uint16_t ppbkGroupFooter = 128;
+constexpr std::uint16_t ppbkDetail = 256;
+
+// The rank key of a band kind: "%8d" of the number.
+QString ppRankKey(int number);
+
 // How often a band generates on one occasion.
 constexpr int ppPrintConditionOnce = 1;
 constexpr int ppPrintConditionWhileDue = 2;
@@ -199,6 +213,9 @@ public:
     void DataFieldNameChanged(TppDataPipeline* pipeline, const QString& oldName,
                               const QString& newName);
     virtual void PipelineNameChanged(TppDataPipeline* pipeline, const QString& oldName);
+    // Data-aware objects that follow their parent's pipeline move from the old pipeline to
+    // the new one; one without a pipeline takes the new one when it has the object's field.
+    void RetargetPipeline(TppDataPipeline* newPipeline, TppDataPipeline* oldPipeline);
 
     // --- generation hooks ----------------------------------------------------------------------
     virtual void DoAfterGenerate();

@@ -80,7 +80,8 @@ TppBand* TppCustomBand::Generate() {
     s.Count = 0;
     CheckPrintCondition();
     s.SpaceUsed = 0;
-    do {
+    // A band whose print condition finished it, or whose kind is not due, does not run.
+    while (!Done(engine)) {
         s.AllObjectsPrinted = true;
         s.MaxStretchable = nullptr;
         layout_.StartPass();
@@ -106,7 +107,7 @@ TppBand* TppCustomBand::Generate() {
         s.GenerationComplete = !Visible();
         EndGeneration();
         if (Report()) Report()->ProcessMessages();
-    } while (!Done(engine));
+    }
     CheckProgress(engine);
     TppBand* result = CheckNewPage();
     s.Generating = false;
@@ -132,9 +133,14 @@ void TppCustomBand::CalcPageBottom() {
         return;
     }
     const TRect& area = engine->LayoutArea();
-    s.PrintArea = TRect{area.Left, s.StartingPosition, area.Right,
-                        isStatic ? s.StartingPosition + mmHeight() : s.PageBottom};
-    s.CurrentPosition = s.PrintArea.Top;
+    StartPrintArea(TRect{area.Left, s.StartingPosition, area.Right,
+                         isStatic ? s.StartingPosition + mmHeight() : s.PageBottom});
+}
+
+void TppCustomBand::StartPrintArea(const TRect& area) {
+    TppBandGenerationState& s = GenState();
+    s.PrintArea = area;
+    s.CurrentPosition = area.Top;
     layout_.StartArea(s.PartialAdjustment);
 }
 

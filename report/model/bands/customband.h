@@ -23,7 +23,7 @@ public:
     void Init() override;
 
     // The object at (CurrentListIndex, CurrentObjectIndex) while the main report prints.
-    TppComponent* GetCurrentObject() const;
+    virtual TppComponent* GetCurrentObject() const;
     // The engine of the band's report; raises EPrintError without one.
     TppCustomEngine* GetEngine() const;
     const TppBandLayout& Layout() const { return layout_; }
@@ -92,6 +92,8 @@ protected:
     virtual void EndGeneration();
     virtual TppBand* CheckNewPage() { return this; }
     virtual bool NeedsRecordSync() const { return false; }
+    // The band's area on the page is known: the output starts at its top.
+    void StartPrintArea(const TRect& area);
     void WriteCacheFields(TppCacheRecord& record) const override;
     void ReadCacheFields(const TppCacheRecord& record) override;
 

@@ -61,15 +61,7 @@ void TppCustomReport::RetargetPipeline(TppDataPipeline* newPipeline, TppDataPipe
     for (TppBand* band : std::vector<TppBand*>(bands_)) {
         // A detail band with a pipeline of its own keeps its components on it.
         if (band->GetBandType() == ppbtDetail && band->DataPipeline()) continue;
-        for (int i = 0; i < band->GetObjectCount(); ++i) {
-            TppComponent* object = band->GetObjects(i);
-            if (!object->IsDataAware() || !object->ParentDataPipeline()) continue;
-            if (TppDataPipeline* own = object->GetDataPipeline()) {
-                if (own == oldPipeline) object->SetDataPipeline(newPipeline);
-            } else if (newPipeline && HasField(newPipeline, object->DataField())) {
-                object->SetDataPipeline(newPipeline);
-            }
-        }
+        band->RetargetPipeline(newPipeline, oldPipeline);
     }
     for (TppGroup* group : std::vector<TppGroup*>(groups_)) {
         if (group->BreakType() != btDataField) continue;

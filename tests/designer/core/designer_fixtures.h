@@ -90,7 +90,10 @@ public:
     // On the band, with a child report named name + "Report".
     static TdsSubReport* Make(TppBand* band, const QString& name);
     TppCustomReport* GetChildReport() const override { return child_; }
+    void SetChildReport(TppCustomReport*) override {}
     bool GetParentPrinterSetup() const override { return true; }
+    void SetParentPrinterSetup(bool) override {}
+    int GetCount() const override { return 0; }
     QString GetCaption() const override { return Name(); }
     TppPrintBehaviorType GetPrintBehavior() const override { return pbChild; }
     void Notification(TComponent* component, TOperation operation) override;

@@ -139,12 +139,16 @@ class TtsSubReport : public TtsLabel, public IppSubReport {
 public:
     explicit TtsSubReport(TComponent* owner);
     TppCustomReport* GetChildReport() const override { return child; }
+    void SetChildReport(TppCustomReport*) override {}
     bool GetParentPrinterSetup() const override { return parentPrinterSetup; }
+    void SetParentPrinterSetup(bool value) override { parentPrinterSetup = value; }
+    int GetCount() const override { return count; }
     QString GetCaption() const override;
     TppPrintBehaviorType GetPrintBehavior() const override { return pbChild; }
 
     TtsReport* child;
     bool parentPrinterSetup = true;
+    int count = 0;
 };
 
 // Records what the report asks of the engine, and runs a generation of pageCount pages
