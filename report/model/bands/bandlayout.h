@@ -71,6 +71,12 @@ public:
     // Every object that used space makes its draw commands on the page, in z-order.
     void Draw(TppPage* page);
     int PrintedCount() const { return static_cast<int>(printed_.size()); }
+    // After the band's generation on absolute page pageNo: ends generation when the band,
+    // on more consecutive pages than any layout needs, ran out of space without placing
+    // anything (several columns of one page count as one page).
+    void CheckProgress(const TppBandGenerationState& state, int pageNo);
+    // A new run: no stalled pages yet.
+    void ResetProgress();
 
 private:
     void GenerateList(TppBandGenerationState& state, int listIndex, int startIndex);
@@ -87,4 +93,6 @@ private:
     bool firstUnprintedStretches_ = false;
     bool listIndexFound_ = false;
     int maxBottom_ = 0;
+    int stalledPages_ = 0;
+    int lastStalledPage_ = 0;
 };

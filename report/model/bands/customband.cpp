@@ -52,8 +52,7 @@ void TppCustomBand::Init() {
     s.PartialGeneration = false;
     s.PartialAdjustment = mmHeight();
     layout_.Build(this);
-    stalledPages_ = 0;
-    lastStalledPage_ = 0;
+    layout_.ResetProgress();
 }
 
 TppComponent* TppCustomBand::GetCurrentObject() const {
@@ -107,7 +106,7 @@ TppBand* TppCustomBand::Generate() {
         EndGeneration();
         if (Report()) Report()->ProcessMessages();
     } while (!Done(engine));
-    CheckProgress(engine);
+    layout_.CheckProgress(s, engine->AbsolutePageNo());
     TppBand* result = CheckNewPage();
     s.Generating = false;
     return result;
@@ -178,24 +177,6 @@ void TppCustomBand::EndGeneration() {
         GetObjects(i)->EndGeneration();
     const TppBandGenerationState& s = GenState();
     if (!(s.OutOfSpace && !s.OverFlow)) DoAfterPrint();
-}
-
-void TppCustomBand::CheckProgress(TppCustomEngine* engine) {
-    const TppBandGenerationState& s = GenState();
-    const bool stalled =
-        Visible() && s.OutOfSpace && !s.GenerationComplete && layout_.PrintedCount() == 0;
-    const int page = engine->AbsolutePageNo();
-    if (!stalled || page <= 0) {
-        if (!stalled) stalledPages_ = 0;
-        return;
-    }
-    // Columns of one page count as one page.
-    if (page == lastStalledPage_) return;
-    stalledPages_ = page == lastStalledPage_ + 1 ? stalledPages_ + 1 : 1;
-    lastStalledPage_ = page;
-    if (stalledPages_ > ppMaxPagesWithoutProgress)
-        FailGeneration(QStringLiteral("TppCustomBand.Generate: %1 does not fit on a page.")
-                           .arg(GetUserName().isEmpty() ? Name() : GetUserName()));
 }
 
 // --- page-state cache ---------------------------------------------------------------------------
