@@ -305,10 +305,10 @@ int TppEngine::ColumnPosition(int index, int columnNo) {
     TppCustomReport* report = GetReport();
     TStrings* positions = report->ColumnPositions();
     if (!positions || index >= positions->Count())
-        Fail(ppFormatLanguageText(43, {columnNo}) + QStringLiteral("."));
+        Fail(ppFormatLanguageText(43, {QString::number(columnNo)}) + QStringLiteral("."));
     double value = 0;
     if (!TryStrToFloat(positions->Strings(index).trimmed(), value))
-        Fail(ppFormatLanguageText(42, {columnNo}) + QStringLiteral("."));
+        Fail(ppFormatLanguageText(42, {QString::number(columnNo)}) + QStringLiteral("."));
     return ppUnitsToMMThousandths(report->Units(), 0, report->GetPrinter(),
                                   static_cast<float>(value));
 }
@@ -322,7 +322,8 @@ bool TppEngine::PlaceColumn() {
     const bool withPositions = positions && positions->Count() > 0;
     // Every column needs its position.
     if (withPositions && report->Columns() > positions->Count())
-        Fail(ppFormatLanguageText(43, {positions->Count() + 1}) + QStringLiteral("."));
+        Fail(ppFormatLanguageText(43, {QString::number(positions->Count() + 1)}) +
+             QStringLiteral("."));
     const int left = withPositions ? ColumnPosition(column - 1, column)
                                    : pageDef->mmMarginLeft() + (column - 1) * width;
     const int rightEdge = pageDef->mmWidth() - pageDef->mmMarginRight();

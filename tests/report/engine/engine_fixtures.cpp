@@ -44,6 +44,19 @@ TtgReport::TtgReport(TComponent* owner)
     engine->GetCachedPageCountHandler = TppCachedPageCountEvent(this, &TtgReport::CachedPageCount);
 }
 
+TClass TtgReport::GetBandClass(int bandType) const {
+    switch (bandType) {
+    case ppbtDetail:
+        return TtgDetailBand::StaticClass();
+    case ppbtFooter:
+        return TtgFooterBand::StaticClass();
+    case ppbtColumnFooter:
+        return TtgColumnFooterBand::StaticClass();
+    default:
+        return inherited::GetBandClass(bandType);
+    }
+}
+
 void TtgReport::ResetCache(TObject*) {
     cache_->Reset();
 }
@@ -156,7 +169,7 @@ void TtgFieldBox::FillDrawCommand(TppDrawCommand* command) {
     if (!text) return;
     QString value;
     if (DataField() == QStringLiteral("#"))
-        value = QString::number(GetReport()->PageNo());
+        value = QStringLiteral("%1/%2").arg(GetReport()->PageNo()).arg(GetReport()->PageCount());
     else if (GetDataPipeline())
         value = GetDataPipeline()->GetFieldAsString(DataField());
     text->SetText(Name() + QStringLiteral(" ") + value);

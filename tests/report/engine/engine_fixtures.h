@@ -21,6 +21,8 @@ class TtgReport : public TtsReport {
 public:
     explicit TtgReport(TComponent* owner);
 
+    // The detail band and the footers are the engine's test kinds.
+    TClass GetBandClass(int bandType) const override;
     void SendPageHandler(TObject* sender) override;
     void PageRequest(TObject* sender, TppPageRequest* pageRequest) override;
     TppCacheManager* Cache() const { return cache_; }
@@ -42,6 +44,7 @@ public:
         SetCacheRecordSize(ppCacheRecordSize::DetailBand);
     }
     int GetBandType() const override { return ppbtDetail; }
+    int GetDefaultPrintCondition() const override { return ppPrintConditionWhileDue; }
 
     TppBandGenerationState& GenState() override;
     TppBand* Generate() override;
@@ -90,8 +93,8 @@ public:
     int GetBandType() const override { return ppbtColumnFooter; }
 };
 
-// A box whose text is a field of the current record of its pipeline, or the report's page
-// number ("#"), as the command's text.
+// A box whose text is its name and a field of the current record of its pipeline, or with
+// the field "#" the report's page number and page count ("2/5").
 class TtgFieldBox : public TtsBox {
     RL_CLASS(TtgFieldBox, TtsBox)
 public:
