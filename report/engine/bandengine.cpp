@@ -89,6 +89,7 @@ void TppBandEngine::Generate() {
     s.Count = 0;
     StartLayout();
     s.SpaceUsed = 0;
+    layout_.StartGenerate();
     do {
         s.AllObjectsPrinted = true;
         s.MaxStretchable = nullptr;

@@ -48,6 +48,7 @@ TppComponent* TppBandLayout::ObjectAt(int listIndex, int objectIndex) const {
 }
 
 void TppBandLayout::StartPass() {
+    if (!printed_.empty()) placed_ = true;
     firstUnprintedFound_ = false;
     firstUnprintedStretches_ = false;
     listIndexFound_ = false;
@@ -173,7 +174,7 @@ void TppBandLayout::ResetProgress() {
 void TppBandLayout::CheckProgress(const TppBandGenerationState& s, int pageNo) {
     if (!band_) return;
     const bool stalled =
-        band_->Visible() && s.OutOfSpace && !s.GenerationComplete && printed_.empty();
+        band_->Visible() && s.OutOfSpace && !s.GenerationComplete && !placed_ && printed_.empty();
     if (!stalled || pageNo <= 0) {
         if (!stalled) stalledPages_ = 0;
         return;

@@ -61,6 +61,8 @@ public:
     // The object at that place, or none.
     TppComponent* ObjectAt(int listIndex, int objectIndex) const;
 
+    // The band starts generating on this occasion (one or more passes).
+    void StartGenerate() { placed_ = false; }
     // A new pass: the working values and the printed list cleared.
     void StartPass();
     // The band's area is known: the unfinished part starts from adjustment.
@@ -73,7 +75,7 @@ public:
     int PrintedCount() const { return static_cast<int>(printed_.size()); }
     // After the band's generation on absolute page pageNo: ends generation when the band,
     // on more consecutive pages than any layout needs, ran out of space without placing
-    // anything (several columns of one page count as one page).
+    // anything in any pass (several columns of one page count as one page).
     void CheckProgress(const TppBandGenerationState& state, int pageNo);
     // A new run: no stalled pages yet.
     void ResetProgress();
@@ -93,6 +95,7 @@ private:
     bool firstUnprintedStretches_ = false;
     bool listIndexFound_ = false;
     int maxBottom_ = 0;
+    bool placed_ = false;
     int stalledPages_ = 0;
     int lastStalledPage_ = 0;
 };

@@ -79,7 +79,9 @@ TppBand* TppCustomBand::Generate() {
     s.Count = 0;
     CheckPrintCondition();
     s.SpaceUsed = 0;
-    do {
+    layout_.StartGenerate();
+    // A kind that does not print on this occasion says so in CheckPrintCondition.
+    while (!Done(engine)) {
         s.AllObjectsPrinted = true;
         s.MaxStretchable = nullptr;
         layout_.StartPass();
@@ -105,7 +107,7 @@ TppBand* TppCustomBand::Generate() {
         s.GenerationComplete = !Visible();
         EndGeneration();
         if (Report()) Report()->ProcessMessages();
-    } while (!Done(engine));
+    }
     layout_.CheckProgress(s, engine->AbsolutePageNo());
     TppBand* result = CheckNewPage();
     s.Generating = false;

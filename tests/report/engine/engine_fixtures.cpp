@@ -207,6 +207,11 @@ void EngineTest::SetUp() {
     device->SetPublisher(report->Publisher());
 }
 
+void EngineTest::TearDown() {
+    BandTest::TearDown();
+    UnregisterEngineTestClasses();
+}
+
 TClass EngineTest::EngineClass() const {
     return TppEngine::StaticClass();
 }

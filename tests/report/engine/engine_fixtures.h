@@ -125,6 +125,7 @@ public:
 class EngineTest : public BandTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
     TClass EngineClass() const override;
     TtsReport* NewReport() override;
 
