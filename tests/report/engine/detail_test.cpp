@@ -55,6 +55,35 @@ TEST_F(Details, ALongReportRunsToItsEnd) {
     EXPECT_EQ(Numbers(36).last(), "1200");
 }
 
+// Customers 1 to 4 and their orders (none for customer 2), the detail band traversing the
+// orders of each customer in turn: 5 details of 50 mm on a page.
+TEST_F(Details, ADetailPipelineRunsThroughTheRecordsOfEachMasterRecord) {
+    TppTestPipeline* customers =
+        Make("plCustomers", {{"CustNo", dtInteger}}, {{1}, {2}, {3}, {4}}, false);
+    TppTestPipeline* orders =
+        Make("plOrders", {{"CustNo", dtInteger}, {"Item"}},
+             {{1, "a"}, {1, "b"}, {3, "c"}, {4, "d"}, {4, "e"}, {4, "f"}}, false);
+    orders->AddLink(customers, "CustNo", "CustNo");
+    report->SetDataPipeline(customers);
+    TtgDetailBand* detail = AddDetail("Detail", 50000);
+    detail->pipeline = orders;
+    AddField(detail, "Cust", "CustNo", 0, 0, 20000, 5000);
+    AddField(detail, "Item", "Item", 30000, 0, 20000, 5000)->SetDataPipeline(orders);
+    Print();
+    auto texts = [this](int page) {
+        QStringList lines;
+        for (const QString& command : Page(page))
+            lines << command.section(QLatin1Char(' '), 0, 1);
+        return lines.join(QLatin1Char(' '));
+    };
+    ASSERT_EQ(device->order, (QStringList{"1f", "2f"}));
+    EXPECT_EQ(texts(1), "Cust 1 Item a Cust 1 Item b Cust 3 Item c Cust 4 Item d Cust 4 Item e");
+    EXPECT_EQ(texts(2), "Cust 4 Item f");
+    const QStringList second = Page(2);
+    Print(psSinglePage, 2);
+    EXPECT_EQ(Page(2), second);
+}
+
 class NoData : public EngineTest {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "report/foundation/pagedef.h"
 #include "report/foundation/printersetup.h"
 #include "report/model/cache/cachemanager.h"
+#include "report/model/data/datapipeline.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
@@ -55,6 +56,14 @@ TClass TtgReport::GetBandClass(int bandType) const {
     default:
         return inherited::GetBandClass(bandType);
     }
+}
+
+void TtgReport::InitGeneration() {
+    TppDataPipelines pipelines;
+    GetDataPipelines(pipelines);
+    for (TppDataPipeline* pipeline : pipelines)
+        pipeline->ResetState(pipelines);
+    inherited::InitGeneration();
 }
 
 void TtgReport::ResetCache(TObject*) {

@@ -23,6 +23,8 @@ public:
 
     // The detail band and the footers are the engine's test kinds.
     TClass GetBandClass(int bandType) const override;
+    // The report's pipelines start their traversal afresh, as the full report has them.
+    void InitGeneration() override;
     void SendPageHandler(TObject* sender) override;
     void PageRequest(TObject* sender, TppPageRequest* pageRequest) override;
     TppCacheManager* Cache() const { return cache_; }
