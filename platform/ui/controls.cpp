@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TControl) {
+    b.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
     b.Property("Left", &TControl::Left, &TControl::SetLeft);
     b.Property("Top", &TControl::Top, &TControl::SetTop);
     b.Property("Width", &TControl::Width, &TControl::SetWidth);
@@ -52,14 +54,13 @@ void TControl::SetParent(TWinControl* parent) {
         if (p == this)
             throw EInvalidOperation(QStringLiteral("A control cannot be the parent of its parent"));
     if (parent == parent_ && !parentForm_) return;
-    if (parentForm_) {
-        parentForm_->RemoveFreeNotification(this);
-        parentForm_ = nullptr;
-    }
+    LeaveForm();
     if (parent_) parent_->RemoveControl(this);
     parent_ = parent;
     if (parent_) parent_->InsertControl(this);
     ParentChanged();
+    RequestAlign();
+    WidgetsWithParent();
 }
 
 void TControl::SetParentForm(TForm* form) {
@@ -68,10 +69,48 @@ void TControl::SetParentForm(TForm* form) {
         parent_->RemoveControl(this);
         parent_ = nullptr;
     }
-    if (parentForm_) parentForm_->RemoveFreeNotification(this);
+    LeaveForm();
     parentForm_ = form;
-    if (parentForm_) parentForm_->FreeNotification(this);
+    if (parentForm_) {
+        parentForm_->FreeNotification(this);
+        parentForm_->controls_.push_back(this);
+    }
     ParentChanged();
+    RequestAlign();
+    WidgetsWithParent();
+}
+
+void TControl::WidgetsWithParent() {
+    // A control that joins a window already made gets its widget at once.
+    auto* self = dynamic_cast<TWinControl*>(this);
+    if (!self) return;
+    const bool parentMade =
+        parent_ ? parent_->HandleAllocated() : parentForm_ && parentForm_->HasWidget();
+    if (parentMade) self->CreateWidgets();
+}
+
+void TControl::LeaveForm() {
+    if (!parentForm_) return;
+    TForm* form = parentForm_;
+    parentForm_ = nullptr;
+    form->RemoveFreeNotification(this);
+    auto& list = form->controls_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (align_ != alNone) form->Realign();
+}
+
+void TControl::SetAlign(TAlign value) {
+    if (align_ == value) return;
+    align_ = value;
+    RequestAlign();
+}
+
+void TControl::RequestAlign() {
+    if (align_ == alNone) return;
+    if (parent_)
+        parent_->Realign();
+    else if (parentForm_)
+        parentForm_->Realign();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -83,12 +122,14 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     BoundsChanged();
+    RequestAlign();
 }
 
 void TControl::SetVisible(bool value) {
     if (visible_ == value) return;
     visible_ = value;
     StateChanged();
+    RequestAlign();
 }
 
 void TControl::SetEnabled(bool value) {
@@ -120,6 +161,8 @@ void TControl::SetParentComponent(TComponent* parent) {
 void TControl::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
     if (operation == opRemove && component == parentForm_) {
+        auto& list = parentForm_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
         parentForm_ = nullptr;
         ParentChanged();
     }
@@ -127,14 +170,51 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 
 void TControl::BeforeDestruction() {
     if (parent_) {
-        parent_->RemoveControl(this);
+        TWinControl* parent = parent_;
+        parent->RemoveControl(this);
         parent_ = nullptr;
+        if (align_ != alNone) parent->Realign();
     }
-    if (parentForm_) {
-        parentForm_->RemoveFreeNotification(this);
-        parentForm_ = nullptr;
-    }
+    LeaveForm();
     inherited::BeforeDestruction();
+}
+
+void AlignControlsIn(const std::vector<TControl*>& controls, TControlRect rect) {
+    auto of = [&controls](TAlign align) {
+        std::vector<TControl*> list;
+        for (TControl* c : controls)
+            if (c->Align() == align && c->Visible()) list.push_back(c);
+        return list;
+    };
+    auto byTop = [](TControl* a, TControl* b) { return a->Top() < b->Top(); };
+    auto byLeft = [](TControl* a, TControl* b) { return a->Left() < b->Left(); };
+    std::vector<TControl*> tops = of(alTop), bottoms = of(alBottom), lefts = of(alLeft),
+                           rights = of(alRight);
+    std::stable_sort(tops.begin(), tops.end(), byTop);
+    std::stable_sort(bottoms.begin(), bottoms.end(),
+                     [&](TControl* a, TControl* b) { return byTop(b, a); });
+    std::stable_sort(lefts.begin(), lefts.end(), byLeft);
+    std::stable_sort(rights.begin(), rights.end(),
+                     [&](TControl* a, TControl* b) { return byLeft(b, a); });
+    const int width = rect.Right - rect.Left;
+    for (TControl* c : tops) {
+        c->SetBounds(rect.Left, rect.Top, width, c->Height());
+        rect.Top += c->Height();
+    }
+    for (TControl* c : bottoms) {
+        rect.Bottom -= c->Height();
+        c->SetBounds(rect.Left, rect.Bottom, width, c->Height());
+    }
+    for (TControl* c : lefts) {
+        c->SetBounds(rect.Left, rect.Top, c->Width(), rect.Bottom - rect.Top);
+        rect.Left += c->Width();
+    }
+    for (TControl* c : rights) {
+        rect.Right -= c->Width();
+        c->SetBounds(rect.Right, rect.Top, c->Width(), rect.Bottom - rect.Top);
+    }
+    for (TControl* c : of(alClient))
+        c->SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -167,7 +247,7 @@ void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
 }
 
 QWidget* TWinControl::ParentWidget() {
-    if (Parent()) return Parent()->Widget();
+    if (Parent()) return Parent()->ClientWidget();
     if (ParentForm()) return ParentForm()->Widget();
     return nullptr;
 }
@@ -180,7 +260,10 @@ QWidget* TWinControl::Widget() {
     if (!IsMainThread())
         throw EInvalidOperation(
             QStringLiteral("%1: windows can only be made on the main thread").arg(ClassName()));
-    widget_ = CreateWidget(ParentWidget());
+    QWidget* parentWidget = ParentWidget();
+    // Making the parent's window makes the widgets of its controls, this one among them.
+    if (widget_) return widget_.data();
+    widget_ = CreateWidget(parentWidget);
     InitWidget(widget_.data());
     return widget_.data();
 }
@@ -190,11 +273,18 @@ QWidget* TWinControl::CreateWidget(QWidget* parentWidget) {
 }
 
 void TWinControl::InitWidget(QWidget* widget) {
-    widget->setGeometry(Left(), Top(), Width(), Height());
+    const int below = !Parent() && ParentForm() ? ParentForm()->ClientTop() : 0;
+    widget->setGeometry(Left(), Top() + below, Width(), Height());
     widget->setEnabled(Enabled());
     widget->setToolTip(Hint());
     // A control without a container stays hidden: it would be a window of its own.
     widget->setVisible(Visible() && widget->parentWidget());
+}
+
+void TWinControl::CreateWidgets() {
+    Widget();
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* child = dynamic_cast<TWinControl*>(control)) child->CreateWidgets();
 }
 
 void TWinControl::Repaint() {
@@ -204,7 +294,21 @@ void TWinControl::Repaint() {
 void TWinControl::PaintAfter(QPaintDevice*) {}
 
 void TWinControl::BoundsChanged() {
-    if (widget_) widget_->setGeometry(Left(), Top(), Width(), Height());
+    PlaceWidget();
+    Realign();
+}
+
+void TWinControl::PlaceWidget() {
+    if (!widget_) return;
+    const int below = !Parent() && ParentForm() ? ParentForm()->ClientTop() : 0;
+    widget_->setGeometry(Left(), Top() + below, Width(), Height());
+}
+
+void TWinControl::Realign() {
+    if (aligning_) return;
+    aligning_ = true;
+    auto done = qScopeGuard([this] { aligning_ = false; });
+    AlignControlsIn(controls_, ClientRect());
 }
 
 void TWinControl::StateChanged() {

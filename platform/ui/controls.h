@@ -16,6 +16,18 @@ class QWidget;
 class TForm;
 class TWinControl;
 
+// Where a control keeps itself inside its parent: along an edge (taking the parent's whole
+// width or height there), filling what the edges leave, or where its bounds say.
+enum TAlign {
+    alNone,
+    alTop,
+    alBottom,
+    alLeft,
+    alRight,
+    alClient
+};
+RL_ENUM_TYPE(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
+
 struct TControlRect {
     int Left = 0;
     int Top = 0;
@@ -52,6 +64,9 @@ public:
     // Negative sizes are taken as 0.
     virtual void SetBounds(int left, int top, int width, int height);
 
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign value);
+
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool value);
     void Show() { SetVisible(true); }
@@ -77,6 +92,11 @@ protected:
 
 private:
     friend class TWinControl; // drops the parent of the children it frees
+    // The parent, window or form arranges its aligned controls again.
+    void RequestAlign();
+    void LeaveForm();
+    void WidgetsWithParent();
+
     TWinControl* parent_ = nullptr;
     TForm* parentForm_ = nullptr;
     int left_ = 0;
@@ -85,8 +105,13 @@ private:
     int height_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
+    TAlign align_ = alNone;
     QString hint_;
 };
+
+// Places the visible aligned controls of a list inside the rectangle, in the platform's
+// order: top edges, bottom edges, left, right, then the client filling the rest.
+void AlignControlsIn(const std::vector<TControl*>& controls, TControlRect rect);
 
 class TWinControl : public TControl {
     RL_CLASS(TWinControl, TControl)
@@ -101,8 +126,20 @@ public:
     // parent's widget went.
     QWidget* Widget();
     bool HandleAllocated() const { return !widget_.isNull(); }
+    // Makes the widget and those of the windowed controls it holds, as a shown window
+    // needs them.
+    void CreateWidgets();
     // Repaints the widget at once when there is one.
     void Repaint();
+    // The widget the children's widgets are made in (the widget itself unless a container
+    // holds its children in an inner one).
+    virtual QWidget* ClientWidget() { return Widget(); }
+    // The area inside the control that aligned children share, in its own pixels.
+    virtual TControlRect ClientRect() const { return {0, 0, Width(), Height()}; }
+    // Arranges the aligned children again.
+    void Realign();
+    // Puts the widget where the bounds say (below the menu bar of a form).
+    void PlaceWidget();
 
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void BeforeDestruction() override;
@@ -130,4 +167,5 @@ private:
 
     std::vector<TControl*> controls_;
     QPointer<QWidget> widget_;
+    bool aligning_ = false;
 };

@@ -3,13 +3,20 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/threads.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/thread.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QWidget>
 
 RL_DEFINE_CLASS(TForm) {
@@ -19,6 +26,7 @@ RL_DEFINE_CLASS(TForm) {
     b.Property("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
     b.Property("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
     b.Property("Left", &TForm::Left, &TForm::SetLeft);
+    b.Property("Menu", &TForm::Menu, &TForm::SetMenu);
     b.Property("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
     b.Property("Position", &TForm::Position, &TForm::SetPosition).Default(poDesigned);
     b.Property("Top", &TForm::Top, &TForm::SetTop);
@@ -30,6 +38,7 @@ RL_DEFINE_CLASS(TForm) {
     b.Field("OnDeactivate", &TForm::OnDeactivate);
     b.Field("OnDestroy", &TForm::OnDestroy);
     b.Field("OnHide", &TForm::OnHide);
+    b.Field("OnResize", &TForm::OnResize);
     b.Field("OnShow", &TForm::OnShow);
 }
 
@@ -38,6 +47,7 @@ class TFormWindow : public QWidget {
 public:
     explicit TFormWindow(TForm* form) : form_(form) {}
     bool applying = false;
+    QPointer<QMenuBar> menuBar;
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -53,6 +63,7 @@ protected:
     // would shift the designed position at every show.
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
+        if (menuBar) menuBar->setGeometry(0, 0, width(), menuBar->height());
         if (!applying && e->spontaneous() &&
             (form_->BorderStyle() == bsSizeable || form_->BorderStyle() == bsSizeToolWin)) {
             form_->SetClientWidth(width());
@@ -88,6 +99,7 @@ void TForm::BeforeDestruction() {
         destroying_ = true;
     }
     *alive_ = false;
+    SetMenu(nullptr);
     if (Screen()->ActiveForm() == this) Screen()->SetActiveForm(nullptr);
     if (Application()->MainForm() == this) Application()->SetMainForm(nullptr);
     inherited::BeforeDestruction();
@@ -108,7 +120,108 @@ QWidget* TForm::Widget() {
     ApplyGeometry();
     QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
                      [this](QWidget* old, QWidget* now) { ControlFocused(old, now); });
+    BuildMenuBar();
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->CreateWidgets();
+    WindowCreated();
     return window_.get();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (menu == menu_) return;
+    if (menu_) {
+        menu_->OnChange = nullptr;
+        menu_->RemoveFreeNotification(this);
+    }
+    menu_ = menu;
+    if (menu_) {
+        menu_->FreeNotification(this);
+        menu_->OnChange = [this] { BuildMenuBar(); };
+    }
+    BuildMenuBar();
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && component == menu_) {
+        menu_ = nullptr;
+        BuildMenuBar();
+    }
+}
+
+QMenuBar* TForm::MenuBar() const {
+    return window_ ? window_->menuBar.data() : nullptr;
+}
+
+int TForm::ClientTop() const {
+    QMenuBar* bar = MenuBar();
+    return bar ? bar->height() : 0;
+}
+
+void TForm::BuildMenuBar() {
+    if (!window_) return;
+    const int before = ClientTop();
+    if (QMenuBar* old = window_->menuBar.data()) {
+        // A handler of the old bar may be what changed the menu: it goes once that is done.
+        for (QAction* action : old->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            window_->removeAction(action);
+        for (QMenu* menu : old->findChildren<QMenu*>())
+            menu->disconnect();
+        old->hide();
+        old->deleteLater();
+        window_->menuBar = nullptr;
+    }
+    if (menu_) {
+        auto* bar = new QMenuBar(window_.get());
+        const std::vector<TMenuItem*> items = menu_->BarItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            QMenu* menu = bar->addMenu(items[i]->Caption());
+            menu->setEnabled(items[i]->Enabled());
+            // A top menu is found again by its place, so a menu changed meanwhile opens empty.
+            auto resolve = [this, i](const std::vector<int>& path) -> TMenuItem* {
+                if (!menu_) return nullptr;
+                const std::vector<TMenuItem*> now = menu_->BarItems();
+                return i < now.size() ? ppMenuItemAt(now[i], path) : nullptr;
+            };
+            auto chosen = [resolve, this](const std::vector<int>& path) {
+                if (TMenuItem* item = resolve(path)) RunGuarded(this, [item] { item->Click(); });
+            };
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, resolve, chosen, this] {
+                menu->clear();
+                TMenuItem* top = resolve({});
+                if (!top) return;
+                RunGuarded(this, [top] { top->Click(); });
+                std::vector<int> path;
+                ppFillQMenu(menu, top, path, chosen, resolve);
+            });
+        }
+        // The short cuts work while the window is active, also with the menus closed.
+        for (TShortCut key : menu_->ShortCuts()) {
+            auto* action = new QAction(bar);
+            action->setShortcut(QKeySequence(key));
+            action->setShortcutContext(Qt::WindowShortcut);
+            window_->addAction(action);
+            QObject::connect(action, &QAction::triggered, bar, [this, key] { MenuKey(key); });
+        }
+        bar->setGeometry(0, 0, window_->width(), bar->sizeHint().height());
+        bar->show();
+        window_->menuBar = bar;
+    }
+    if (ClientTop() != before) Realign();
+}
+
+void TForm::MenuKey(int key) {
+    if (menu_) RunGuarded(this, [this, key] { menu_->IsShortCut(key); });
+}
+
+void TForm::Realign() {
+    if (aligning_) return;
+    aligning_ = true;
+    auto done = qScopeGuard([this] { aligning_ = false; });
+    AlignControlsIn(controls_, {0, 0, clientWidth_, clientHeight_ - ClientTop()});
+    // Controls on the form lie below the bar; their widgets follow.
+    for (TControl* control : controls_)
+        if (auto* w = dynamic_cast<TWinControl*>(control)) w->PlaceWidget();
 }
 
 void TForm::SetCaption(const QString& caption) {
@@ -132,12 +245,16 @@ void TForm::SetClientWidth(int value) {
     if (clientWidth_ == value) return;
     clientWidth_ = value;
     ApplyGeometry();
+    Realign();
+    DoResize();
 }
 
 void TForm::SetClientHeight(int value) {
     if (clientHeight_ == value) return;
     clientHeight_ = value;
     ApplyGeometry();
+    Realign();
+    DoResize();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle value) {
@@ -453,4 +570,8 @@ void TForm::DoActivate() {
 
 void TForm::DoDeactivate() {
     if (OnDeactivate && !destroying_) OnDeactivate(this);
+}
+
+void TForm::DoResize() {
+    if (OnResize && !destroying_) OnResize(this);
 }

@@ -10,9 +10,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+class QMenuBar;
 class QWidget;
+class TControl;
 class TFormWindow;
+class TMainMenu;
 
 enum TPosition {
     poDesigned,
@@ -90,6 +94,18 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool value);
 
+    // The menu bar across the top of the window; none for no bar. The controls on the form
+    // lie below it.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+    // The height of the menu bar in the window (0 without a menu or window).
+    int ClientTop() const;
+    QMenuBar* MenuBar() const;
+    // The controls placed on the form itself, in the order they came.
+    const std::vector<TControl*>& FormControls() const { return controls_; }
+    // Arranges the aligned controls on the form in the area below the menu bar.
+    void Realign();
+
     bool Visible() const { return visible_; }
     void SetVisible(bool value);
     void Show();
@@ -125,12 +141,14 @@ public:
     TCloseEvent OnClose;
     TNotifyEvent OnHide;
     TNotifyEvent OnDestroy;
+    TNotifyEvent OnResize;
 
     void AfterConstruction() override;
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
     // Called by the window for the user's own closing and activation.
-    void WindowCloseRequested();
+    virtual void WindowCloseRequested();
     void WindowActivated();
     void ControlFocused(QWidget* old, QWidget* now);
 
@@ -143,10 +161,17 @@ protected:
     virtual void DoDestroy();
     virtual void DoActivate();
     virtual void DoDeactivate();
+    virtual void DoResize();
+    // The window was made: the form builds what it shows in it.
+    virtual void WindowCreated() {}
     friend class TScreen; // calls DoActivate and DoDeactivate as the active form changes
 
 private:
+    friend class TControl; // keeps the list of controls on the form
+    friend class TFormWindow;
     void ApplyGeometry();
+    void BuildMenuBar();
+    void MenuKey(int key);
     void ApplyFlags();
     void PlaceForShow();
     void CloseModal();
@@ -174,4 +199,7 @@ private:
     unsigned focusGeneration_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::map<QWidget*, TControlExitHandler> exitHandlers_;
+    TMainMenu* menu_ = nullptr;
+    std::vector<TControl*> controls_;
+    bool aligning_ = false;
 };

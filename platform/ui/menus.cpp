@@ -3,8 +3,11 @@
 #include "platform/core/classes.h"
 #include "platform/core/exceptions.h"
 
+#include "platform/ui/application.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <algorithm>
 
@@ -12,9 +15,14 @@ RL_DEFINE_CLASS(TMenuItem) {
     b.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
     b.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
     b.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+    b.Property("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
+    b.Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
+    b.Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
     b.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
     b.Field("OnClick", &TMenuItem::OnClick);
 }
+
+RL_DEFINE_CLASS(TMainMenu) {}
 
 RL_DEFINE_CLASS(TPopupMenu) {
     b.Property("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
@@ -86,6 +94,8 @@ void Discard(QMenu* menu) {
     if (!menu) return;
     for (QAction* action : menu->findChildren<QAction*>())
         action->disconnect();
+    for (QMenu* sub : menu->findChildren<QMenu*>())
+        sub->disconnect();
     menu->hide();
     menu->deleteLater();
 }
@@ -110,10 +120,19 @@ void TPopupMenu::DoPopup() {
 
 namespace {
 
-// Fills menu with the visible sub-items of item; each action keeps its path of indexes,
-// so an item freed while the menu is open is never called.
-void Fill(QMenu* menu, TMenuItem* item, std::vector<int>& path,
-          const std::function<void(const std::vector<int>&)>& chosen) {
+QString EntryText(const TMenuItem* item) {
+    if (!item->ShortCut()) return item->Caption();
+    // Menus show the text after a tab as the entry's short cut.
+    return item->Caption() + QLatin1Char('\t') +
+           QKeySequence(item->ShortCut()).toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+// Each action keeps its path of indexes from the top, so an item freed while the menu is
+// open is never called: chosen and the sub-menus find their item again by it.
+void ppFillQMenu(QMenu* menu, TMenuItem* item, std::vector<int>& path, const TMenuChosen& chosen,
+                 const TMenuResolver& resolve) {
     for (int i = 0; i < item->Count(); ++i) {
         TMenuItem* sub = item->Items(i);
         if (!sub->Visible()) continue;
@@ -125,9 +144,17 @@ void Fill(QMenu* menu, TMenuItem* item, std::vector<int>& path,
         if (sub->Count() > 0) {
             QMenu* child = menu->addMenu(sub->Caption());
             child->setEnabled(sub->Enabled());
-            Fill(child, sub, path, chosen);
+            QObject::connect(child, &QMenu::aboutToShow, child,
+                             [child, own = path, chosen, resolve] {
+                                 child->clear();
+                                 TMenuItem* opened = resolve(own);
+                                 if (!opened) return;
+                                 RunGuarded(opened, [opened] { opened->Click(); });
+                                 std::vector<int> p = own;
+                                 ppFillQMenu(child, opened, p, chosen, resolve);
+                             });
         } else {
-            QAction* action = menu->addAction(sub->Caption());
+            QAction* action = menu->addAction(EntryText(sub));
             action->setEnabled(sub->Enabled());
             action->setCheckable(sub->Checked());
             action->setChecked(sub->Checked());
@@ -137,7 +164,13 @@ void Fill(QMenu* menu, TMenuItem* item, std::vector<int>& path,
     }
 }
 
-} // namespace
+TMenuItem* ppMenuItemAt(TMenuItem* item, const std::vector<int>& path) {
+    for (int index : path) {
+        if (!item || index < 0 || index >= item->Count()) return nullptr;
+        item = item->Items(index);
+    }
+    return item;
+}
 
 void TPopupMenu::Popup(int x, int y) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -147,7 +180,9 @@ void TPopupMenu::Popup(int x, int y) {
     auto* menu = new QMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     std::vector<int> path;
-    Fill(menu, items_, path, [this](const std::vector<int>& p) { ItemChosen(p); });
+    ppFillQMenu(
+        menu, items_, path, [this](const std::vector<int>& p) { ItemChosen(p); },
+        [this](const std::vector<int>& p) { return ppMenuItemAt(items_, p); });
     menu_ = menu;
     menu->popup(QPoint(x, y));
 }
@@ -157,10 +192,123 @@ QMenu* TPopupMenu::PopupWidget() const {
 }
 
 void TPopupMenu::ItemChosen(const std::vector<int>& path) {
-    TMenuItem* item = items_;
-    for (int index : path) {
-        if (!item || index >= item->Count()) return;
-        item = item->Items(index);
-    }
+    TMenuItem* item = ppMenuItemAt(items_, path);
     if (item && item != items_) item->Click();
+}
+
+// --- main menu ----------------------------------------------------------------------------
+
+TMainMenu::TMainMenu(TComponent* owner)
+    : TComponent(owner), items_(NewObject<TMenuItem>(nullptr)) {}
+
+TMainMenu::~TMainMenu() = default;
+
+void TMainMenu::BeforeDestruction() {
+    Merge(nullptr);
+    OnChange = nullptr;
+    items_->Free();
+    items_ = nullptr;
+    inherited::BeforeDestruction();
+}
+
+void TMainMenu::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && component == merged_) {
+        merged_ = nullptr;
+        Changed();
+    }
+}
+
+void TMainMenu::Merge(TMainMenu* menu) {
+    if (menu == this || menu == merged_) return;
+    if (merged_) merged_->RemoveFreeNotification(this);
+    merged_ = menu;
+    if (merged_) merged_->FreeNotification(this);
+    Changed();
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+    if (menu && menu == merged_) Merge(nullptr);
+}
+
+std::vector<TMenuItem*> TMainMenu::BarItems() const {
+    std::vector<TMenuItem*> bar;
+    auto visible = [](TMenuItem* parent) {
+        std::vector<TMenuItem*> list;
+        for (int i = 0; parent && i < parent->Count(); ++i)
+            if (parent->Items(i)->Visible()) list.push_back(parent->Items(i));
+        return list;
+    };
+    bar = visible(items_);
+    if (!merged_) return bar;
+    for (TMenuItem* item : visible(merged_->Items())) {
+        const int group = item->GroupIndex();
+        auto same = [group](TMenuItem* i) { return i->GroupIndex() == group; };
+        auto first = std::find_if(bar.begin(), bar.end(), same);
+        if (first != bar.end()) {
+            // The merged item takes the place of its group.
+            first = bar.insert(first, item);
+            bar.erase(std::remove_if(first + 1, bar.end(), same), bar.end());
+            continue;
+        }
+        auto later = std::find_if(bar.begin(), bar.end(),
+                                  [group](TMenuItem* i) { return i->GroupIndex() > group; });
+        bar.insert(later, item);
+    }
+    return bar;
+}
+
+namespace {
+
+// The visible path to the item with key below parent, outermost first.
+bool FindShortCut(TMenuItem* parent, TShortCut key, std::vector<TMenuItem*>& path) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible() || item->IsLine()) continue;
+        path.push_back(item);
+        if (item->Count() == 0 ? item->ShortCut() == key : FindShortCut(item, key, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+void CollectShortCuts(TMenuItem* parent, std::vector<TShortCut>& keys) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (item->ShortCut() && item->Count() == 0) keys.push_back(item->ShortCut());
+        CollectShortCuts(item, keys);
+    }
+}
+
+} // namespace
+
+bool TMainMenu::IsShortCut(TShortCut key) {
+    if (!key) return false;
+    for (TMenuItem* top : BarItems()) {
+        std::vector<TMenuItem*> path{top};
+        if (!FindShortCut(top, key, path)) continue;
+        // The menus on the way open first, so their owner brings the entries up to date.
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            if (!path[i]->Enabled()) return true;
+            path[i]->Click();
+        }
+        TMenuItem* item = path.back();
+        if (item->Visible()) item->Click();
+        return true;
+    }
+    return false;
+}
+
+std::vector<TShortCut> TMainMenu::ShortCuts() const {
+    std::vector<TShortCut> keys;
+    for (TMenuItem* top : BarItems())
+        CollectShortCuts(top, keys);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+void TMainMenu::Changed() {
+    if (OnChange) OnChange();
 }

@@ -1,15 +1,25 @@
 #pragma once
-// Menu items and popup menus. An item holds its sub-items and frees them with itself; a
-// popup menu shows its items in a Qt menu and runs the chosen item's Click.
+// Menu items, popup menus and main menus. An item holds its sub-items and frees them with
+// itself; a popup menu shows its items in a Qt menu and runs the chosen item's Click; a
+// main menu is the menu bar a form shows (TForm::SetMenu). An item with sub-items fires
+// its OnClick as its sub-menu opens, so its owner can check and enable the entries.
 
 #include "platform/core/component.h"
 #include "platform/core/events.h"
 
+#include <QKeyCombination>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QMenu;
+
+// A key with its modifiers, as Qt combines them; 0 for none.
+using TShortCut = int;
+inline TShortCut ShortCutOf(QKeyCombination key) {
+    return key.toCombined();
+}
 
 class TMenuItem : public TComponent {
     RL_CLASS(TMenuItem, TComponent)
@@ -26,6 +36,13 @@ public:
     void SetEnabled(bool value) { enabled_ = value; }
     bool Visible() const { return visible_; }
     void SetVisible(bool value) { visible_ = value; }
+    TShortCut ShortCut() const { return shortCut_; }
+    void SetShortCut(TShortCut value) { shortCut_ = value; }
+    // Merged main menus replace the items of their group and join the others in order.
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int value) { groupIndex_ = value; }
+    QString Hint() const { return hint_; }
+    void SetHint(const QString& value) { hint_ = value; }
 
     TNotifyEvent OnClick;
     // Fires OnClick when the item is enabled.
@@ -51,6 +68,9 @@ private:
     bool checked_ = false;
     bool enabled_ = true;
     bool visible_ = true;
+    TShortCut shortCut_ = 0;
+    int groupIndex_ = 0;
+    QString hint_;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
 };
@@ -93,3 +113,52 @@ private:
     TComponent* popupComponent_ = nullptr;
     QPointer<QMenu> menu_;
 };
+
+class TMainMenu : public TComponent {
+    RL_CLASS(TMainMenu, TComponent)
+public:
+    explicit TMainMenu(TComponent* owner);
+
+    // The root item; the menu bar shows its sub-items.
+    TMenuItem* Items() const { return items_; }
+
+    // Shows the top-level items of menu beside this menu's own: an item of a group this
+    // menu has takes the place of that group's items, the others join by group index.
+    // The items stay with their menu; none unmerges.
+    void Merge(TMainMenu* menu);
+    void Unmerge(TMainMenu* menu);
+    TMainMenu* Merged() const { return merged_; }
+    // The top-level items the bar shows, merged ones included, hidden ones left out.
+    std::vector<TMenuItem*> BarItems() const;
+
+    // The enabled, visible item reached through visible menus whose ShortCut is key: the
+    // menus above it are opened first (their OnClick), then its Click runs. False when
+    // no item has that short cut.
+    bool IsShortCut(TShortCut key);
+    // The items with a short cut, for the form to listen for their keys.
+    std::vector<TShortCut> ShortCuts() const;
+
+    // Captions or items changed: the form showing the menu builds its bar again.
+    void Changed();
+    std::function<void()> OnChange;
+
+    void Notification(TComponent* component, TOperation operation) override;
+    void BeforeDestruction() override;
+
+protected:
+    ~TMainMenu() override;
+
+private:
+    TMenuItem* items_;
+    TMainMenu* merged_ = nullptr;
+};
+
+// Builds menu from the visible sub-items of item, whose path of indexes from the top item
+// is path. A sub-menu is filled as it opens, after its item's Click; chosen gets the path
+// of the chosen entry, resolve finds the item of a path again (none when it went).
+using TMenuChosen = std::function<void(const std::vector<int>& path)>;
+using TMenuResolver = std::function<TMenuItem*(const std::vector<int>& path)>;
+void ppFillQMenu(QMenu* menu, TMenuItem* item, std::vector<int>& path, const TMenuChosen& chosen,
+                 const TMenuResolver& resolve);
+// The entry at path below item, or none when the items changed meanwhile.
+TMenuItem* ppMenuItemAt(TMenuItem* item, const std::vector<int>& path);

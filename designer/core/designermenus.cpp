@@ -1,0 +1,284 @@
+// The designer window's main menu, the language step that captions the window from library
+// texts, and the menu commands of the window itself (Close, Undo, Redo, Rulers, Show Data).
+// Commands of the other designer features stand in the menus as disabled entries until
+// those features are part of the designer.
+
+#include "designer/core/designerwindow.h"
+
+#include "designer/core/ruler.h"
+#include "designer/core/undo/undomanager.h"
+#include "platform/core/lists.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/tabs.h"
+#include "report/foundation/language.h"
+#include "report/model/report/customreport.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// One entry of the menu as the form resource has it: depth 0 for the menus of the bar.
+struct TMenuRow {
+    int Depth;
+    const char* Name;
+    const char* Caption; // "-" for a separator
+    int Text;            // the library text of its caption, 0 for none
+    QKeyCombination Key;
+    bool Enabled;
+    bool Visible;
+    const char* Suffix; // added to the library text ("..." for New)
+};
+
+constexpr QKeyCombination kNoKey = QKeyCombination(Qt::Key_unknown);
+
+#define ROW(depth, name, caption, text)                                                            \
+    { depth, name, caption, text, kNoKey, false, true, "" }
+#define KEY(depth, name, caption, text, key)                                                       \
+    { depth, name, caption, text, key, false, true, "" }
+#define SEP(depth)                                                                                 \
+    { depth, "", "-", 0, kNoKey, true, true, "" }
+
+const TMenuRow kMenuRows[] = {
+    {0, "mniFile", "&File", 131, kNoKey, true, true, ""},
+    {1, "mniFileNew", "New...", 133, Qt::CTRL | Qt::Key_N, false, true, "..."},
+    ROW(1, "mniFileNewReport", "New &Report", 572),
+    KEY(1, "mniFileOpen", "&Open...", 134, Qt::CTRL | Qt::Key_O),
+    {1, "mniFileClose", "&Close", 132, kNoKey, true, true, ""},
+    SEP(1),
+    KEY(1, "mniFileSave", "Sa&ve", 138, Qt::CTRL | Qt::Key_S),
+    ROW(1, "mniFileSaveAs", "Save &As...", 139),
+    {1, "mniFileLine1", "-", 0, kNoKey, true, false, ""},
+    {1, "mniFileLoadSubreport", "&Load Subreport...", 696, kNoKey, false, false, ""},
+    {1, "mniFileSaveSubreport", "S&ave Subreport...", 697, kNoKey, false, false, ""},
+    {1, "mniFileLine3", "-", 0, kNoKey, true, false, ""},
+    {1, "mniFileLoadFromFile", "Loa&d From File...", 698, kNoKey, false, false, ""},
+    {1, "mniFileSaveToFile", "Sav&e To File...", 699, kNoKey, false, false, ""},
+    {1, "mniFileLine4", "-", 0, kNoKey, true, false, ""},
+    {1, "mniFileLoadSubreportFromFile", "Load Subreport From File...", 700, kNoKey, false, false,
+     ""},
+    {1, "mniFileSaveSubReportToFile", "Save SubReport To File...", 1101, kNoKey, false, false, ""},
+    SEP(1),
+    ROW(1, "mniFilePageSetup", "Page Set&up...", 135),
+    KEY(1, "mniFilePrint", "&Print...", 136, Qt::CTRL | Qt::Key_P),
+    SEP(1),
+    ROW(1, "mniFilePrintToFileSetup", "Print to &File Setup...", 137),
+    {0, "mniEdit", "&Edit", 120, kNoKey, true, true, ""},
+    {1, "mniEditUndo", "&Undo", 130, Qt::CTRL | Qt::Key_Z, true, true, ""},
+    KEY(1, "mniEditRedo", "&Redo", 126, Qt::CTRL | Qt::Key_Y),
+    SEP(1),
+    KEY(1, "mniEditCut", "Cu&t", 123, Qt::CTRL | Qt::Key_X),
+    KEY(1, "mniEditCopy", "&Copy", 122, Qt::CTRL | Qt::Key_C),
+    KEY(1, "mniEditPaste", "&Paste", 125, Qt::CTRL | Qt::Key_V),
+    KEY(1, "mniEditDelete", "&Delete", 124, Qt::CTRL | Qt::Key_Delete),
+    KEY(1, "mniEditSelectAll", "Se&lect All", 127, Qt::CTRL | Qt::Key_A),
+    SEP(1),
+    ROW(1, "mniEditBringToFront", "Bring To &Front", 121),
+    ROW(1, "mniEditSendToBack", "Send To &Back", 128),
+    {0, "mniView", "&View", 155, kNoKey, true, true, ""},
+    {1, "mniViewRulers", "&Rulers", 158, kNoKey, true, true, ""},
+    {1, "mniViewGridOptions", "Grid Options...", 344, kNoKey, false, true, "..."},
+    SEP(1),
+    {1, "mniViewShowData", "Show Data", 159, kNoKey, true, true, ""},
+    {0, "mniReport", "&Report", 145, kNoKey, true, true, ""},
+    ROW(1, "mniReportData", "&Data...", 394),
+    SEP(1),
+    ROW(1, "mniReportTitle", "&Title", 150),
+    ROW(1, "mniReportSummary", "&Summary", 149),
+    SEP(1),
+    ROW(1, "mniReportHeader", "&Header", 193),
+    ROW(1, "mniReportFooter", "&Footer", 190),
+    SEP(1),
+    ROW(1, "mniReportPageStyle", "Page St&yle", 691),
+    SEP(1),
+    KEY(1, "mniReportGroups", "&Groups...", 146, Qt::CTRL | Qt::Key_G),
+    SEP(1),
+    ROW(1, "mniReportPortrait", "&Portrait", 148),
+    ROW(1, "mniReportLandscape", "&Landscape", 147),
+    SEP(1),
+    ROW(1, "mniReportCachePages", "&Cache Pages", 1113),
+    ROW(1, "mniReportPassSetting", "P&ass Setting", 1114),
+    ROW(2, "mniPassSettingOnePass", "&One Pass", 1115),
+    ROW(2, "mniPassSettingTwoPass", "&Two Pass", 1116),
+    SEP(1),
+    ROW(1, "mniReportUnits", "&Units", 151),
+    ROW(2, "mniReportUnitsScreenPixels", "&Screen Pixels", 387),
+    ROW(2, "mniReportUnitsPrinterPixels", "&Printer Pixels", 388),
+    ROW(2, "mniReportUnitsInches", "&Inches", 152),
+    ROW(2, "mniReportUnitsMillimeters", "&Millimeters", 153),
+    ROW(2, "mniReportUnitsMMThousandths", "&Thousandths of MM", 389),
+    {0, "mniHelp", "&Help", 142, kNoKey, true, true, ""},
+    ROW(1, "mniHelpContents", "&Help Topics", 144),
+    SEP(1),
+    ROW(1, "mniHelpAbout", "&About...", 143),
+};
+
+#undef ROW
+#undef KEY
+#undef SEP
+
+TMenuItem* NewItem(const QString& name, const QString& caption, int text) {
+    auto* item = NewObject<TMenuItem>(nullptr);
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->SetTag(text);
+    return item;
+}
+
+TMenuItem* FindIn(TMenuItem* item, const QString& name) {
+    if (item->Name() == name) return item;
+    for (int i = 0; i < item->Count(); ++i)
+        if (TMenuItem* found = FindIn(item->Items(i), name)) return found;
+    return nullptr;
+}
+
+// Whether a form is registered for the text search settings dialog; that dialog class is
+// not part of the designer yet.
+bool TextSearchSettingsDialogRegistered() {
+    return false;
+}
+
+} // namespace
+
+void TppDesignerWindow::CreateMenus() {
+    mnuMain_ = NewObject<TMainMenu>(this);
+    mnuMain_->SetName(QStringLiteral("mnuMain"));
+    std::vector<TMenuItem*> parents{mnuMain_->Items()};
+    int group = 0;
+    for (const TMenuRow& row : kMenuRows) {
+        TMenuItem* item = NewItem(QLatin1String(row.Name), QLatin1String(row.Caption), row.Text);
+        if (row.Key != kNoKey) item->SetShortCut(ShortCutOf(row.Key));
+        item->SetEnabled(row.Enabled);
+        item->SetVisible(row.Visible);
+        parents.resize(static_cast<size_t>(row.Depth) + 1);
+        parents.back()->Add(item);
+        parents.push_back(item);
+        if (row.Depth == 0) item->SetGroupIndex(group += 10);
+    }
+    // Sub-menus open enabled; their entries stay as they are until their feature is there.
+    for (const char* submenu : {"mniReportPassSetting", "mniReportUnits"})
+        FindMenuItem(QLatin1String(submenu))->SetEnabled(true);
+    FindMenuItem(QStringLiteral("mniViewRulers"))->SetChecked(true);
+    FindMenuItem(QStringLiteral("mniReportCachePages"))->SetChecked(true);
+
+    auto on = [this](const char* name, void (TppDesignerWindow::*handler)(TObject*)) {
+        FindMenuItem(QLatin1String(name))->OnClick = TNotifyEvent(this, handler);
+    };
+    on("mniEdit", &TppDesignerWindow::mniEditClick);
+    on("mniEditUndo", &TppDesignerWindow::EditUndoClick);
+    on("mniEditRedo", &TppDesignerWindow::EditRedoClick);
+    on("mniFileClose", &TppDesignerWindow::FileCloseClick);
+    on("mniView", &TppDesignerWindow::mniViewClick);
+    on("mniViewRulers", &TppDesignerWindow::mniViewRulersClick);
+    on("mniViewShowData", &TppDesignerWindow::mniViewShowDataClick);
+}
+
+void TppDesignerWindow::InsertReportMenuItems() {
+    TMenuItem* report = FindMenuItem(QStringLiteral("mniReport"));
+    std::vector<TMenuItem*> items;
+    TMenuItem* outline =
+        NewItem(QStringLiteral("mniReportOutlineSettings"), ppGetLanguageText(1140), 0);
+    outline->SetEnabled(false); // the outline settings dialog is not part of the designer yet
+    items.push_back(outline);
+    if (TextSearchSettingsDialogRegistered()) {
+        TMenuItem* find = NewItem(QStringLiteral("mniReportFindTextSettings"),
+                                  ppGetLanguageText(1150) + QStringLiteral("..."), 0);
+        find->SetEnabled(false);
+        items.push_back(find);
+        items.push_back(NewItem({}, QStringLiteral("-"), 0));
+    }
+    items.push_back(NewItem({}, QStringLiteral("-"), 0));
+    for (size_t i = 0; i < items.size(); ++i)
+        report->Insert(12 + static_cast<int>(i), items[i]);
+}
+
+TMenuItem* TppDesignerWindow::FindMenuItem(const QString& name) const {
+    return mnuMain_ && !name.isEmpty() ? FindIn(mnuMain_->Items(), name) : nullptr;
+}
+
+// --- language ------------------------------------------------------------------------------------
+
+void TppDesignerWindow::ApplyLanguage() {
+    // The toolbars and popup menus take the language too once they exist; until then the
+    // window's own texts are set here.
+    if (!mainReport_ || InState(dsRestoringSnapshot)) return;
+    if (ppResourceManager()->Language() != mainReport_->Language())
+        ppResourceManager()->SetLanguage(mainReport_->Language());
+    untitledName_ = ppGetLanguageText(571);
+    TStatusPanels& panels = stbStatusBar_->Panels();
+    if (panels.Count() == 5) {
+        panels.BeginUpdate();
+        panels.SetText(0, ppGetLanguageText(180));
+        for (int i = 1; i <= 4; ++i)
+            panels.SetText(i, ppGetLanguageText(180 + i) + QStringLiteral(": "));
+        panels.EndUpdate();
+    }
+    tshDesign_->SetCaption(ppGetLanguageText(185));
+    tshPreview_->SetCaption(ppGetLanguageText(186));
+    SetMenuCaptions();
+    selectReportButton_->SetHint(ppGetLanguageText(392));
+    if (tbsReport_->Tabs()->Count() > 0) tbsReport_->Tabs()->Put(0, mainReport_->GetDescription());
+    horizontalRuler_->SetLanguage(mainReport_->Language());
+}
+
+void TppDesignerWindow::SetMenuCaptions() {
+    for (const TMenuRow& row : kMenuRows)
+        if (row.Text > 0)
+            FindMenuItem(QLatin1String(row.Name))
+                ->SetCaption(ppGetLanguageText(row.Text) + QLatin1String(row.Suffix));
+    mnuMain_->Changed();
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+void TppDesignerWindow::mniEditClick(TObject*) {
+    TMenuItem* undo = FindMenuItem(QStringLiteral("mniEditUndo"));
+    TMenuItem* redo = FindMenuItem(QStringLiteral("mniEditRedo"));
+    const int undoCount = undoManager_->GetUndoCount();
+    const int redoCount = undoManager_->GetRedoCount();
+    undo->SetCaption(ppGetLanguageText(130) + QLatin1Char(':') + QString::number(undoCount));
+    redo->SetCaption(ppGetLanguageText(126) + QLatin1Char(':') + QString::number(redoCount));
+    undo->SetEnabled(undoCount > 0);
+    redo->SetEnabled(redoCount > 0);
+}
+
+void TppDesignerWindow::EditUndoClick(TObject*) {
+    // An undo that fails keeps its task and the report as they were; the user is told why.
+    RunCommand([this] {
+        ShowSelection(false);
+        auto show = qScopeGuard([this] { ShowSelection(true); });
+        undoManager_->Undo(currentReport_);
+    });
+}
+
+void TppDesignerWindow::EditRedoClick(TObject*) {
+    RunCommand([this] {
+        ShowSelection(false);
+        auto show = qScopeGuard([this] { ShowSelection(true); });
+        undoManager_->Redo(currentReport_);
+    });
+}
+
+void TppDesignerWindow::FileCloseClick(TObject*) {
+    if (CanCloseDesigner()) Close();
+}
+
+void TppDesignerWindow::mniViewClick(TObject*) {
+    FindMenuItem(QStringLiteral("mniViewRulers"))->SetChecked(pnlHorizontalRuler_->Visible());
+    TMenuItem* showData = FindMenuItem(QStringLiteral("mniViewShowData"));
+    showData->SetEnabled(currentReport_ != nullptr);
+    if (currentReport_) showData->SetChecked(showData_);
+}
+
+void TppDesignerWindow::mniViewRulersClick(TObject*) {
+    TMenuItem* rulers = FindMenuItem(QStringLiteral("mniViewRulers"));
+    rulers->SetChecked(!rulers->Checked());
+    pnlHorizontalRuler_->SetVisible(rulers->Checked());
+    pnlVerticalRuler_->SetVisible(rulers->Checked());
+}
+
+void TppDesignerWindow::mniViewShowDataClick(TObject*) {
+    SetShowData(!showData_);
+}

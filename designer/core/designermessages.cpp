@@ -1,0 +1,196 @@
+// The designer messages that report objects send the window: on each, the window refreshes
+// or rebuilds what shows the report.
+
+#include "designer/core/designerwindow.h"
+
+#include "designer/core/ruler.h"
+#include "platform/ui/tabs.h"
+#include "report/foundation/eventids.h"
+#include "report/model/bands/band.h"
+#include "report/model/report/customreport.h"
+
+#include <algorithm>
+
+void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* aObject) {
+    (void)aCode; // the design-control messages carry 5050; they are bound by the workspace
+    const bool destroying = InState(dsDestroying);
+    switch (aMessage) {
+    case ppdmNameChange:
+        UpdateCaption();
+        UpdateStatusBar();
+        // The report tree refreshes its captions while Design is active.
+        Modified();
+        break;
+    case ppdmBandControl:
+        if (currentReport_) LayoutBands();
+        break;
+    case ppdmReportFree:
+        ReportFreed(aObject);
+        break;
+    case ppdmBandsChange:
+        if (currentReport_) {
+            LayoutWorkspace();
+            Modified();
+        }
+        break;
+    case ppdmComponentFree:
+        if (!destroying) ComponentFreed(aObject);
+        break;
+    case ppdmUnitsChange:
+        UnitsChanged(aObject);
+        break;
+    case ppdmBandPopupMenu:
+        // Report, Groups... once the group dialog is part of the designer.
+        break;
+    case ppdmPropertyChange:
+        PropertyChangedMessage();
+        break;
+    case ppdmDataPipelineChange:
+        if (currentReport_ && currentReport_->IsDesigning() && Visible()) UpdateToolbarState();
+        break;
+    case ppdmLanguageChange:
+        if (!destroying) ApplyLanguage();
+        break;
+    case ppdmComponentPopupMenu:
+        // Display formats for the component under the open popup menu.
+        break;
+    case ppdmDesignControl1136:
+    case ppdmDesignControl1137:
+        // The workspace takes each design control and band strip as it is bound.
+        break;
+    case ppdmComponentRecreate:
+        if (currentReport_) {
+            currentBand_ = nullptr;
+            LayoutBands();
+            if (Visible()) ShowSelection(true);
+            Modified();
+        }
+        break;
+    case ppdmDesignControl1139:
+        if (currentReport_ && !InState(dsPreviewing) && !destroying) {
+            currentBand_ = nullptr;
+            ClearSelection(true);
+            LayoutBands();
+            Modified();
+        }
+        break;
+    case ppdmBandFree:
+        if (auto* band = dynamic_cast<TppBand*>(aObject);
+            band && band->Report() == currentReport_) {
+            if (band == currentBand_) currentBand_ = nullptr;
+            ClearSelection(true);
+        }
+        break;
+    case ppdmPrintJob:
+        if (aObject)
+            IncludeState(dsPrinting);
+        else
+            ExcludeState(dsPrinting);
+        break;
+    case ppdmDesignerAttach:
+        if (!destroying) ReportAttached(aObject);
+        break;
+    case ppdmDesignerDetach:
+        if (!destroying) ReportDetached(aObject);
+        break;
+    case ppdmDesignControl1144:
+        UpdateSelectionBounds();
+        break;
+    case ppdmReportTreeChange:
+        RenameReportTab(aObject);
+        break;
+    case ppdmTemplateLoadBegin:
+        if (!InState(dsReportUpdate)) {
+            SwitchToReport(nullptr);
+            NotifyPlugInPages(6);
+        }
+        break;
+    case ppdmTemplateLoadEnd:
+    case ppdmNewReportEnd:
+        if (!InState(dsReportUpdate)) {
+            auto* report = dynamic_cast<TppCustomReport*>(aObject);
+            SwitchToReport(report);
+            SelectReportTabOf(report);
+            if (aMessage == ppdmTemplateLoadEnd) NotifyPlugInPages(7);
+        }
+        break;
+    case ppdmBeginUpdate:
+        SwitchToReport(nullptr);
+        IncludeState(dsReportUpdate);
+        break;
+    case ppdmEndUpdate:
+        if (!destroying) {
+            ExcludeState(dsReportUpdate);
+            auto* report = dynamic_cast<TppCustomReport*>(aObject);
+            SwitchToReport(report);
+            SelectReportTabOf(report);
+        }
+        break;
+    case ppdmComponentAdd:
+    case ppdmComponentRemove:
+        // The report tree adds or removes the object and follows the selection.
+        if (!destroying) Modified();
+        break;
+    case ppdmComponentOrderChange:
+        if (!destroying && pgcDesigner_->ActivePage() == tshDesign_) Modified();
+        break;
+    case ppdmNewReportBegin:
+        if (!InState(dsReportUpdate)) SwitchToReport(nullptr);
+        break;
+    case ppdmTemplateSaveBegin:
+        NotifyPlugInPages(8);
+        break;
+    default:
+        break;
+    }
+}
+
+void TppDesignerWindow::ReportFreed(TObject* report) {
+    if (report && report == mainReport_) {
+        if (OnReportFreed) OnReportFreed();
+        SetDesignReport(nullptr);
+    } else if (dynamic_cast<TppCustomReport*>(report)) {
+        RemoveReportTab(report);
+    }
+}
+
+void TppDesignerWindow::ReportAttached(TObject* report) {
+    if (!dynamic_cast<TppCustomReport*>(report)) return;
+    if (IsMainReport(report))
+        SetDesignReport(static_cast<TppCustomReport*>(report));
+    else if (mainReport_)
+        RebuildReportTabs();
+}
+
+void TppDesignerWindow::ReportDetached(TObject* report) {
+    if (!dynamic_cast<TppCustomReport*>(report)) return;
+    if (IsMainReport(report)) {
+        if (report == mainReport_) SetDesignReport(nullptr);
+    } else {
+        RemoveReportTab(report);
+    }
+}
+
+void TppDesignerWindow::ComponentFreed(TObject* component) {
+    auto* c = dynamic_cast<TComponent*>(component);
+    if (!c) return;
+    if (std::find(selection_.begin(), selection_.end(), c) != selection_.end())
+        RemoveFromSelection(c);
+    if (OnDestroyComponent) OnDestroyComponent(this, c);
+}
+
+void TppDesignerWindow::UnitsChanged(TObject* units) {
+    // The object carries the unit's value.
+    const auto unit = static_cast<TppUnitType>(reinterpret_cast<std::intptr_t>(units));
+    if (horizontalRuler_->Units() != unit) horizontalRuler_->SetUnits(unit);
+    UpdateStatusBar();
+}
+
+void TppDesignerWindow::PropertyChangedMessage() {
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
+    if (!Visible() || InState(dsPreviewing)) return;
+    Modified();
+    UpdateSelectionBounds();
+    UpdateToolbarState();
+    UpdateStatusBar();
+}

@@ -1,0 +1,141 @@
+// The pages of the designer window (Design and Preview): how a change of page is asked,
+// refused and carried out; and the status bar that the Design page keeps up to date.
+
+#include "designer/core/designerwindow.h"
+
+#include "platform/core/format.h"
+#include "platform/ui/application.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/tabs.h"
+#include "report/foundation/eventids.h"
+#include "report/foundation/language.h"
+#include "report/foundation/printer.h"
+#include "report/foundation/units.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+#include "report/model/report/customreport.h"
+
+// --- pages ---------------------------------------------------------------------------------------
+
+void TppDesignerWindow::pgcDesignerChanging(TObject*, bool& allowChange) {
+    if (!mainReport_ || InState(dsRestoringSnapshot)) return;
+    TTabSheet* active = pgcDesigner_->ActivePage();
+    ChangePage(active, false, allowChange);
+    if (allowChange) previousPage_ = active;
+}
+
+void TppDesignerWindow::pgcDesignerChange(TObject*) {
+    if (!mainReport_) return;
+    TTabSheet* entered = pgcDesigner_->ActivePage();
+    bool allow = true;
+    ChangePage(entered, true, allow);
+    if (allow) return;
+    // Refused: leave the page again and go back to the one before.
+    bool leave = true;
+    ChangePage(entered, false, leave);
+    pgcDesigner_->SetActivePage(previousPage_);
+    bool back = true;
+    ChangePage(previousPage_, true, back);
+}
+
+void TppDesignerWindow::ChangePage(TTabSheet* sheet, bool entering, bool& allow) {
+    if (InState(dsRestoringSnapshot) || !sheet) return;
+    if (entering && OnTabChange) OnTabChange(pgcDesigner_, sheet->Caption(), allow);
+    if (!allow) return;
+    // A designer page registered for the window answers for its own sheet.
+    if (sheet == tshDesign_)
+        EnterLeaveDesign(entering);
+    else if (sheet == tshPreview_)
+        EnterLeavePreview(entering, allow);
+    if (entering && OnTabChanged) OnTabChanged(this);
+}
+
+void TppDesignerWindow::EnterLeaveDesign(bool entering) {
+    // The floating tool windows follow the Design page once there are any.
+    if (!entering) return;
+    SetMenu(mnuMain_);
+    stbStatusBar_->SetSimplePanel(false);
+    ResetStatusPanels();
+    UpdateToolbarState();
+    UpdateStatusBar();
+    Application()->ProcessMessages();
+}
+
+void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
+    // The Preview page shows the report through the previewer; without one the page
+    // cannot be entered.
+    if (entering) {
+        if (!preview_) allow = false;
+        return;
+    }
+    ExcludeState(dsPreviewing);
+    if (mainReport_) mainReport_->ExcludeDesignState(pppcPreviewing);
+    if (stbStatusBar_->SimplePanel() || stbStatusBar_->Panels().Count() == 1) ResetStatusPanels();
+}
+
+// --- status bar ----------------------------------------------------------------------------------
+
+void TppDesignerWindow::ResetStatusPanels() {
+    TStatusPanels& panels = stbStatusBar_->Panels();
+    panels.BeginUpdate();
+    panels.Clear();
+    for (int i = 0; i < 5; ++i)
+        panels.Add().Width = 90;
+    panels.EndUpdate();
+    stbStatusBarResize(stbStatusBar_);
+}
+
+void TppDesignerWindow::stbStatusBarResize(TObject*) {
+    if (!pgcDesigner_ || pgcDesigner_->ActivePage() != tshDesign_) return;
+    TStatusPanels& panels = stbStatusBar_->Panels();
+    if (panels.Count() == 0) return;
+    int rest = stbStatusBar_->Width() - 20;
+    for (int i = 1; i < panels.Count() && i <= 4; ++i)
+        rest -= panels.Items(i).Width;
+    panels.SetWidth(0, rest);
+}
+
+void TppDesignerWindow::UpdateStatusBar() {
+    if (InState(dsDestroying) || !currentReport_ || refreshLock_ > 0) return;
+    TStatusPanels& panels = stbStatusBar_->Panels();
+    if (panels.Count() == 0) return;
+    const int count = static_cast<int>(selection_.size());
+    QString text;
+    if (count == 0) {
+        text = ppGetLanguageText(180);
+    } else if (count == 1) {
+        auto* c = dynamic_cast<TppCommunicator*>(selection_.front());
+        text = ppGetLanguageText(269) + QStringLiteral(": ") +
+               (c ? c->GetUserName() : selection_.front()->Name());
+    } else {
+        text = ppGetLanguageText(270) + QStringLiteral(": ") + QString::number(count);
+    }
+    panels.SetText(0, text);
+    if (panels.Count() <= 4) return;
+    // The top is shown within the band the selection starts in.
+    TppBand* band = BandUnderSelectionTop();
+    const int bandTop = band ? band->mmTop() : 0;
+    const TppUnitType units = currentReport_->Units();
+    TObject* printer =
+        units == utPrinterPixels ? static_cast<TObject*>(currentReport_->GetPrinter()) : nullptr;
+    const int values[4] = {selectionBounds_.Left, selectionBounds_.Top - bandTop,
+                           selectionBounds_.Width, selectionBounds_.Height};
+    for (int i = 0; i < 4; ++i) {
+        const int axis = i % 2; // left and width across, top and height down
+        const float value =
+            count == 0 ? 0.0f : ppMMThousandthsToUnits(values[i], units, axis, printer);
+        panels.SetText(i + 1, ppGetLanguageText(181 + i) + QStringLiteral(": ") +
+                                  FloatToStrF(value, ffGeneral, 7, 0));
+    }
+}
+
+TppBand* TppDesignerWindow::BandUnderSelectionTop() const {
+    // The band of the selected component whose top is the selection's top.
+    for (TComponent* selected : selection_) {
+        auto* component = dynamic_cast<TppComponent*>(selected);
+        TppBand* band = component ? component->Band() : nullptr;
+        if (band && band->mmTop() + component->mmTop() == selectionBounds_.Top) return band;
+    }
+    return nullptr;
+}

@@ -1,0 +1,161 @@
+// What the designer window keeps in the settings storage from one run to the next, and the
+// close query that asks about unsaved reports before the window goes.
+
+#include "designer/core/designerwindow.h"
+
+#include "designer/core/undo/undomanager.h"
+#include "platform/core/lists.h"
+#include "platform/graphics/graphics.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/tabs.h"
+#include "report/foundation/inistorage.h"
+#include "report/foundation/language.h"
+#include "report/foundation/utils.h"
+#include "report/model/report/customreport.h"
+#include "report/model/template/customtemplate.h"
+
+#include <memory>
+
+namespace {
+
+const QString kPreferences = QStringLiteral("Designer Preferences");
+const QString kPosition = QStringLiteral("Designer Position");
+const QString kGrid = QStringLiteral("Grid Options");
+const QString kUndo = QStringLiteral("Undo Options");
+const QString kFormat = QStringLiteral("Format");
+
+struct TStorageDeleter {
+    void operator()(TppIniStorage* storage) const {
+        if (storage) storage->Free();
+    }
+};
+using TStoragePtr = std::unique_ptr<TppIniStorage, TStorageDeleter>;
+
+} // namespace
+
+TppIniStorage* TppDesignerWindow::CreateSettingsStorage() const {
+    return TppIniStoragePlugIn::CreateInstance();
+}
+
+void TppDesignerWindow::LoadSettings() {
+    TStoragePtr storage(CreateSettingsStorage());
+    if (!storage) return;
+    int screenWidth = 0, screenHeight = 0;
+    ppGetScreenResolution(screenWidth, screenHeight);
+    int width = 790, height = 600;
+    if (screenWidth != 1024) {
+        width = 790 * screenWidth / 1024;
+        height = Height() * screenHeight / 768;
+    }
+    int left = (screenWidth - width) / 2;
+    int top = (screenHeight - height) / 2;
+
+    SetShowData(storage->ReadBool(kPreferences, QStringLiteral("ShowData"), true));
+    const int state = storage->ReadInteger(kPosition, QStringLiteral("WindowState"), 0);
+    if (state == wsNormal) {
+        left = storage->ReadInteger(kPosition, QStringLiteral("Left"), left);
+        top = storage->ReadInteger(kPosition, QStringLiteral("Top"), top);
+        width = storage->ReadInteger(kPosition, QStringLiteral("Width"), width);
+        height = storage->ReadInteger(kPosition, QStringLiteral("Height"), height);
+    }
+    SetLeft(left);
+    SetTop(top);
+    SetWidth(width);
+    SetHeight(height);
+    // A stored minimised window opens normal.
+    if (state != wsMinimized && state >= wsNormal && state <= wsMaximized)
+        SetWindowState(static_cast<TWindowState>(state));
+
+    snapToGrid_ = storage->ReadBool(kGrid, QStringLiteral("SnapToGrid"), false);
+    SetGrid(storage->ReadBool(kGrid, QStringLiteral("DisplayGrid"), displayGrid_),
+            storage->ReadInteger(kGrid, QStringLiteral("XGridSpace"), gridX_),
+            storage->ReadInteger(kGrid, QStringLiteral("YGridSpace"), gridY_));
+    undoManager_->SetCapacity(
+        storage->ReadInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity()));
+    defaultFont_->SetName(
+        storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial")));
+    defaultFont_->SetSize(storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10));
+    storage.reset();
+    NotifyPlugInPages(5);
+}
+
+void TppDesignerWindow::SaveSettings() {
+    TStoragePtr storage(CreateSettingsStorage());
+    if (!storage) return;
+    storage->WriteBool(kPreferences, QStringLiteral("ShowData"), showData_);
+    storage->WriteInteger(kPosition, QStringLiteral("WindowState"), WindowState());
+    storage->WriteInteger(kPosition, QStringLiteral("Left"), Left());
+    storage->WriteInteger(kPosition, QStringLiteral("Top"), Top());
+    storage->WriteInteger(kPosition, QStringLiteral("Width"), Width());
+    storage->WriteInteger(kPosition, QStringLiteral("Height"), Height());
+    storage->EraseSection(kGrid);
+    storage->WriteBool(kGrid, QStringLiteral("SnapToGrid"), snapToGrid_);
+    storage->WriteBool(kGrid, QStringLiteral("DisplayGrid"), displayGrid_);
+    storage->WriteInteger(kGrid, QStringLiteral("XGridSpace"), gridX_);
+    storage->WriteInteger(kGrid, QStringLiteral("YGridSpace"), gridY_);
+    if (undoManager_)
+        storage->WriteInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity());
+    storage.reset();
+    NotifyPlugInPages(4);
+    // The toolbars save their state here while Design is the active page.
+}
+
+// --- closing -------------------------------------------------------------------------------------
+
+bool TppDesignerWindow::QuerySaveChanges(TppCustomReport* report) {
+    if (!report || !report->SaveAsTemplate() || !report->Modified()) return true;
+    const QString message = ppPlaceholdersToFormat(ppGetLanguageText(357));
+    QString name;
+    const int tab = ReportTabOf(report);
+    if (tbsReport_->Visible() && tab > 0)
+        name = tbsReport_->Tabs()->Get(tab) + QStringLiteral(": ");
+    TppCustomTemplate* tmpl = report->Template();
+    if (tmpl && tmpl->GetDescription().isEmpty()) tmpl->SetDescription(untitledName_);
+    if (tmpl) name += tmpl->GetDescription();
+    switch (MessageDlg(Format(message, {name}), mtConfirmation, mbYesNoCancel)) {
+    case mrYes:
+        return SaveReport(report);
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TppDesignerWindow::SaveReport(TppCustomReport* report) {
+    if (!report) return true;
+    if (OnCustomSaveDoc) {
+        OnCustomSaveDoc(report);
+        return true;
+    }
+    // The report's template writes it once the template store is part of the library; until
+    // then the report stays open and unsaved.
+    return false;
+}
+
+bool TppDesignerWindow::CanCloseDesigner() {
+    if (!mainReport_) return true;
+    if (mainReport_->Printing()) return false;
+    bool result = NotifyPlugInPages(3);
+    // The child reports first, the main report last.
+    TStringList reports;
+    mainReport_->GetChildReports(&reports);
+    reports.InsertObject(0, QStringLiteral("Main"), mainReport_);
+    for (int i = reports.Count() - 1; i >= 0 && result; --i)
+        result = QuerySaveChanges(dynamic_cast<TppCustomReport*>(reports.GetObject(i)));
+    if (result) CloseDesigner();
+    return result;
+}
+
+void TppDesignerWindow::CloseDesigner() {
+    SaveSettings();
+    NotifyPlugInPages(2);
+    // The main report closes the data pipelines it opened.
+}
+
+void TppDesignerWindow::WindowCloseRequested() {
+    RunCommand([this] {
+        if (CanCloseDesigner()) inherited::WindowCloseRequested();
+    });
+}

@@ -1,0 +1,22 @@
+#include "designer/core/designerstartup.h"
+
+#include "designer/core/designer.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/undo/undoregistry.h"
+#include "platform/core/classes.h"
+#include "platform/ui/clipboard.h"
+#include "report/foundation/language.h"
+
+void ppDesignerCoreStartup() {
+    ppResourceManager()->AddModule(QStringLiteral("qxIDE"));
+    RegisterClipboardFormat(QStringLiteral("CF_PPDATA"));
+    ppRegisterUndoables();
+    RegisterClasses({TppDesigner::StaticClass(), TppDesignerWindow::StaticClass()});
+}
+
+void ppDesignerCoreShutdown() {
+    UnRegisterClass(TppDesignerWindow::StaticClass());
+    UnRegisterClass(TppDesigner::StaticClass());
+    ppFreeUndoables();
+    ppResourceManager()->RemoveModule(QStringLiteral("qxIDE"));
+}

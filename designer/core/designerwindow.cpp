@@ -1,0 +1,644 @@
+#include "designer/core/designerwindow.h"
+
+#include "designer/core/ruler.h"
+#include "designer/core/undo/undomanager.h"
+#include "platform/core/lists.h"
+#include "platform/graphics/graphic.h"
+#include "platform/graphics/graphics.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/tabs.h"
+#include "report/foundation/eventids.h"
+#include "report/foundation/fonts.h"
+#include "report/foundation/language.h"
+#include "report/foundation/printer.h"
+#include "report/foundation/utils.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+#include "report/model/report/customreport.h"
+#include "report/model/template/customtemplate.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QScopeGuard>
+#include <QWidget>
+
+RL_DEFINE_CLASS(TppDesignerWindow) {}
+
+namespace {
+
+constexpr int kUntitledText = 571;
+constexpr int kReadOnlyText = 685;
+constexpr int kSelectReportText = 392;
+
+} // namespace
+
+// --- construction ------------------------------------------------------------------------------
+
+TppDesignerWindow::TppDesignerWindow(TComponent* owner)
+    : TppComponentDesigner(owner), publishedSelection_(new TppDesignerSelectionList),
+      defaultFont_(NewObject<TppFont>()), plugInPages_(new TStringList) {
+    // The application's own short cuts are those of its window, which Qt keeps to that
+    // window: nothing to hold back while this one is active.
+    SetCaption(QStringLiteral("Tessaly"));
+    SetClientWidth(768);
+    SetClientHeight(558);
+    captionText_ = QStringLiteral("Tessaly");
+    untitledName_ = ppGetLanguageText(kUntitledText);
+    CreateMenus();
+    CreateControls();
+    defaultFont_->SetName(QStringLiteral("Arial"));
+    defaultFont_->SetSize(10);
+    defaultFont_->SetColor(clBlack);
+
+    // Room for the values, measured as the panels' texts with eight wide letters.
+    TppFont statusFont;
+    statusFont.SetName(QStringLiteral("MS Sans Serif"));
+    statusFont.SetHeight(-11);
+    for (int i = 1; i < stbStatusBar_->Panels().Count() && i <= 4; ++i)
+        stbStatusBar_->Panels().SetWidth(
+            i, ppGetTextWidth(&statusFont,
+                              stbStatusBar_->Panels().Items(i).Text + QStringLiteral("XXXXXXXX")));
+
+    undoManager_ = NewObject<TppUndoManager>();
+    LoadSettings();
+    ResetStatusPanels();
+    scriptInterface_ = {riDialog, riNotebookTab};
+    scriptOptions_ = {roViewVariables, roEditVariables, roViewEvents,
+                      roEditEvents,    roViewGlobals,   roEditGlobals};
+    pgcDesigner_->SetActivePage(tshDesign_);
+    previousPage_ = tshDesign_;
+    InsertReportMenuItems();
+    SetMenu(mnuMain_);
+}
+
+TppDesignerWindow::~TppDesignerWindow() = default;
+
+void TppDesignerWindow::CreateControls() {
+    panel3_ = NewObject<TPanel>(this);
+    panel3_->SetName(QStringLiteral("Panel3"));
+    panel3_->SetBounds(0, 0, ClientWidth(), 2);
+    panel3_->SetBevelOuter(bvNone);
+    panel3_->SetBevelInner(bvLowered);
+    panel3_->SetParentForm(this);
+    panel3_->SetAlign(alTop);
+    panel4_ = NewObject<TPanel>(this);
+    panel4_->SetName(QStringLiteral("Panel4"));
+    panel4_->SetBounds(0, 2, ClientWidth(), 3);
+    panel4_->SetBevelOuter(bvNone);
+    panel4_->SetParentForm(this);
+    panel4_->SetAlign(alTop);
+
+    stbStatusBar_ = NewObject<TStatusBar>(this);
+    stbStatusBar_->SetName(QStringLiteral("stbStatusBar"));
+    for (const char* text : {"Ready", "Left:", "Top:", "Width:", "Height:"}) {
+        TStatusPanel& panel = stbStatusBar_->Panels().Add();
+        panel.Text = QLatin1String(text);
+        panel.Width = stbStatusBar_->Panels().Count() == 1 ? 350 : 90;
+    }
+    stbStatusBar_->SetParentForm(this);
+    stbStatusBar_->OnResize = TNotifyEvent(this, &TppDesignerWindow::stbStatusBarResize);
+
+    pgcDesigner_ = NewObject<TPageControl>(this);
+    pgcDesigner_->SetName(QStringLiteral("pgcDesigner"));
+    pgcDesigner_->SetParentForm(this);
+    pgcDesigner_->SetAlign(alClient);
+    pgcDesigner_->OnChanging = TTabChangingEvent(this, &TppDesignerWindow::pgcDesignerChanging);
+    pgcDesigner_->OnChange = TNotifyEvent(this, &TppDesignerWindow::pgcDesignerChange);
+    tshDesign_ = NewObject<TTabSheet>(this);
+    tshDesign_->SetName(QStringLiteral("tshDesign"));
+    tshDesign_->SetCaption(QStringLiteral("Design"));
+    tshDesign_->SetPageControl(pgcDesigner_);
+    // The previewer is built into this page; the page's tab shows only with one.
+    tshPreview_ = NewObject<TTabSheet>(this);
+    tshPreview_->SetName(QStringLiteral("tshPreview"));
+    tshPreview_->SetCaption(QStringLiteral("Preview"));
+    tshPreview_->SetPageControl(pgcDesigner_);
+    tshPreview_->SetTabVisible(preview_ != nullptr);
+
+    tbsReport_ = NewObject<TTabSet>(this);
+    tbsReport_->SetName(QStringLiteral("tbsReport"));
+    tbsReport_->SetHeight(18);
+    tbsReport_->SetStartMargin(13);
+    tbsReport_->SetParent(tshDesign_);
+    tbsReport_->SetAlign(alBottom);
+    tbsReport_->SetVisible(false);
+    tbsReport_->OnChange = TTabChangeEvent(this, &TppDesignerWindow::tbsReportChange);
+
+    pnlDesign_ = NewObject<TPanel>(this);
+    pnlDesign_->SetName(QStringLiteral("pnlDesign"));
+    pnlDesign_->SetBevelOuter(bvLowered);
+    pnlDesign_->SetParent(tshDesign_);
+    pnlDesign_->SetAlign(alClient);
+    pnlHorizontalRuler_ = NewObject<TPanel>(this);
+    pnlHorizontalRuler_->SetName(QStringLiteral("pnlHorizontalRuler"));
+    pnlHorizontalRuler_->SetBevelOuter(bvNone);
+    pnlHorizontalRuler_->SetHeight(23);
+    pnlHorizontalRuler_->SetParentBackground(false);
+    pnlHorizontalRuler_->SetParent(pnlDesign_);
+    pnlHorizontalRuler_->SetAlign(alTop);
+    pnlVerticalRuler_ = NewObject<TPanel>(this);
+    pnlVerticalRuler_->SetName(QStringLiteral("pnlVerticalRuler"));
+    pnlVerticalRuler_->SetBevelOuter(bvNone);
+    pnlVerticalRuler_->SetWidth(23);
+    pnlVerticalRuler_->SetParentBackground(false);
+    pnlVerticalRuler_->SetParent(pnlDesign_);
+    pnlVerticalRuler_->SetAlign(alLeft);
+    sbxWorkspace_ = NewObject<TScrollBox>(this);
+    sbxWorkspace_->SetName(QStringLiteral("sbxWorkspace"));
+    sbxWorkspace_->SetBordered(false);
+    sbxWorkspace_->SetColor(clBtnShadow);
+    sbxWorkspace_->SetParent(pnlDesign_);
+    sbxWorkspace_->SetAlign(alClient);
+    // The workspace with its band strips and design controls, the bounds rectangles, the
+    // sizing handles and the design-control manager come into sbxWorkspace here.
+
+    horizontalRuler_ = NewObject<TppRuler>(this);
+    horizontalRuler_->SetOrientation(roHorizontal);
+    horizontalRuler_->SetParent(pnlHorizontalRuler_);
+    horizontalRuler_->SetBounds(pnlVerticalRuler_->Width(), 0, ClientWidth(),
+                                pnlHorizontalRuler_->Height());
+    horizontalRuler_->OnSetUnits = TNotifyEvent::FromFunction([this](TObject* sender) {
+        auto* ruler = dynamic_cast<TppRuler*>(sender);
+        if (!ruler || !currentReport_ || currentReport_->Units() == ruler->Units()) return;
+        currentReport_->SetUnits(ruler->Units());
+        Modified();
+    });
+    horizontalRuler_->OnHide = TNotifyEvent(this, &TppDesignerWindow::RulerHide);
+    horizontalRuler_->OnGetPrinter = TppGetPrinterEvent(this, &TppDesignerWindow::RulerGetPrinter);
+
+    selectReportButton_ = NewObject<TSpeedButton>(this);
+    selectReportButton_->SetFlat(true);
+    selectReportButton_->SetBounds(0, 0, 23, 23);
+    selectReportButton_->SetGlyph(ppLoadBitmap(QStringLiteral("PPSELECTREPORT")));
+    selectReportButton_->SetHint(ppGetLanguageText(kSelectReportText));
+    selectReportButton_->SetParent(pnlHorizontalRuler_);
+    selectReportButton_->OnClick = TNotifyEvent(this, &TppDesignerWindow::SelectReportClick);
+}
+
+void TppDesignerWindow::BeforeDestruction() {
+    if (OnWindowDestroyed) OnWindowDestroyed();
+    OnWindowDestroyed = nullptr;
+    OnReportFreed = nullptr;
+    IncludeState(dsDestroying);
+    SetMenu(nullptr);
+    FreeAndNil(horizontalRuler_);
+    if (mainReport_) SetDesignReport(nullptr);
+    delete plugInPages_;
+    plugInPages_ = nullptr;
+    FreeAndNil(defaultFont_);
+    delete publishedSelection_;
+    publishedSelection_ = nullptr;
+    selection_.clear();
+    FreeAndNil(undoManager_);
+    inherited::BeforeDestruction();
+}
+
+void TppDesignerWindow::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation != opRemove) return;
+    // A report freed without saying so (while it printed) is forgotten all the same.
+    if (component == mainReport_) {
+        mainReport_ = nullptr;
+        currentReport_ = nullptr;
+        currentBand_ = nullptr;
+        selection_.clear();
+        if (tbsReport_) tbsReport_->Tabs()->Clear();
+    } else if (component == currentReport_) {
+        currentReport_ = nullptr;
+        currentBand_ = nullptr;
+        selection_.clear();
+    }
+}
+
+// --- IppDesigner ---------------------------------------------------------------------------------
+
+void TppDesignerWindow::PropertyChanging(const QString& aPropName, TObject* aObject) {
+    if (!undoManager_) return;
+    undoManager_->BeginTask();
+    undoManager_->RecordOperation(aPropName, aObject);
+}
+
+void TppDesignerWindow::ObjectModified() {
+    if (undoManager_) undoManager_->EndTask();
+}
+
+// --- the designer base ---------------------------------------------------------------------------
+
+void TppDesignerWindow::RegisteredClassesChanged() {
+    // Designer pages registered for this window are made from the registration list; no
+    // part of the library registers one.
+}
+
+bool TppDesignerWindow::NotifyPlugInPages(int) {
+    return true;
+}
+
+bool TppDesignerWindow::IsMainReport(TObject* report) const {
+    // The main report is its own main report; a child report answers its parent's.
+    auto* r = dynamic_cast<TppCustomReport*>(report);
+    return r && r->GetMainReport() == r;
+}
+
+void TppDesignerWindow::SetReport(TComponent* report) {
+    inherited::SetReport(report);
+    if (!report || IsMainReport(report)) SetDesignReport(static_cast<TppCustomReport*>(report));
+}
+
+TComponent* TppDesignerWindow::GetReport() const {
+    return currentReport_;
+}
+
+void TppDesignerWindow::SelectReportTab(TComponent* report) {
+    const int tab = ReportTabOf(report);
+    if (tab >= 0) tbsReport_->SetTabIndex(tab);
+}
+
+QWidget* TppDesignerWindow::GetStatusBar() const {
+    return stbStatusBar_ ? stbStatusBar_->Widget() : nullptr;
+}
+
+void TppDesignerWindow::Modified() {
+    if (!currentReport_ || currentReport_->IsDestroying() || InState(dsDestroying)) return;
+    currentReport_->SetModified(true);
+    // The report tree window's inspector refreshes here.
+}
+
+// --- binding reports -----------------------------------------------------------------------------
+
+void TppDesignerWindow::SetDesignReport(TppCustomReport* report) {
+    if (report == mainReport_) return;
+    if (!InState(dsDestroying)) {
+        tbsReport_->Tabs()->Clear();
+        tbsReport_->SetVisible(false);
+        undoManager_->Clear();
+        undoManager_->SetActive(true);
+    }
+    TppCustomReport* old = mainReport_;
+    if (old) old->RemoveFreeNotification(this);
+    mainReport_ = report;
+    if (mainReport_) mainReport_->FreeNotification(this);
+    if (old) {
+        old->SetReportDesigner(nullptr);
+        SwitchToReport(nullptr);
+    }
+    if (report) {
+        tbsReport_->Tabs()->AddObject(report->GetDescription(), report);
+        report->SetReportDesigner(this);
+        tbsReport_->SetTabIndex(0);
+        UpdateCaption();
+        ApplyLanguage();
+    }
+}
+
+void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
+    if (report == currentReport_) return;
+    if (mainReport_ && mainReport_->Printing()) return;
+    currentBand_ = nullptr;
+    ClearSelection(false);
+    if (currentReport_ && currentReport_ != mainReport_)
+        currentReport_->RemoveFreeNotification(this);
+    if (!report) {
+        currentReport_ = nullptr;
+        return;
+    }
+    currentReport_ = report;
+    if (currentReport_ != mainReport_) currentReport_->FreeNotification(this);
+    report->EnsureDefaultBands();
+    // A child report takes the main report's template settings (keeping its own location)
+    // once the template store is there; its design controls are built here.
+    if (showData_)
+        report->IncludeDesignState(pppcShowData);
+    else
+        report->ExcludeDesignState(pppcShowData);
+    LayoutBands();
+    if (pgcDesigner_->ActivePage() != tshDesign_ && !InState(dsRestoringSnapshot)) {
+        bool allow = true;
+        pgcDesignerChanging(pgcDesigner_, allow);
+        if (allow) {
+            pgcDesigner_->SetActivePage(tshDesign_);
+            pgcDesignerChange(pgcDesigner_);
+        }
+    }
+    // The ruler follows the report's units without marking it modified.
+    const bool modified = report->Modified();
+    horizontalRuler_->SetUnits(report->Units());
+    report->SetModified(modified);
+    LayoutWorkspace();
+    PublishSelection();
+    UpdateToolbarState();
+    if (OnReportSelected) OnReportSelected(this);
+}
+
+void TppDesignerWindow::UpdateCaption() {
+    if (InState(dsSavingSnapshot) || InState(dsRestoringSnapshot)) return;
+    const int tab = tbsReport_->TabIndex();
+    if (mainReport_ && (tab < 0 || tbsReport_->Tabs()->GetObject(tab) != mainReport_)) return;
+    QString caption = captionText_;
+    if (mainReport_) {
+        if (mainReport_->IsDesigning()) caption += QStringLiteral(" - ") + mainReport_->Name();
+        TppCustomTemplate* tmpl = mainReport_->Template();
+        if (mainReport_->SaveAsTemplate() && tmpl) {
+            caption += QStringLiteral(": ") + tmpl->GetDescription();
+            if (tmpl->SaveTo() == stFile) {
+                const QFileInfo file(
+                    QString(tmpl->FileName()).replace(QLatin1Char('\\'), QLatin1Char('/')));
+                if (file.exists() && !file.isWritable())
+                    caption += QLatin1Char(' ') + ppGetLanguageText(kReadOnlyText);
+            }
+        }
+    }
+    if (Caption() != caption) SetCaption(caption);
+}
+
+void TppDesignerWindow::SetCaptionText(const QString& value) {
+    captionText_ = value;
+    UpdateCaption();
+}
+
+void TppDesignerWindow::SetTabsVisible(bool value) {
+    tabsVisible_ = value;
+    TTabSheet* active = pgcDesigner_->ActivePage();
+    for (int i = 0; i < pgcDesigner_->PageCount(); ++i) {
+        TTabSheet* sheet = pgcDesigner_->Pages(i);
+        sheet->SetTabVisible(value && (sheet != tshPreview_ || preview_));
+    }
+    pgcDesigner_->SetActivePage(active);
+    // The preview's viewer is bound to the report while the page tabs show.
+}
+
+void TppDesignerWindow::SetShowData(bool value) {
+    showData_ = value;
+    if (!currentReport_) return;
+    if (value)
+        currentReport_->IncludeDesignState(pppcShowData);
+    else
+        currentReport_->ExcludeDesignState(pppcShowData);
+}
+
+void TppDesignerWindow::SetScriptInterface(TppScriptInterfaceOptions value) {
+    scriptInterface_ = value;
+}
+
+void TppDesignerWindow::SetScriptOptions(TppScriptOptions value) {
+    scriptOptions_ = value;
+}
+
+void TppDesignerWindow::SetShownComponents(const QStringList& classNames) {
+    // The toolbar manager's palettes show these once the toolbars exist.
+    shownComponents_ = classNames;
+}
+
+// --- report tabs ---------------------------------------------------------------------------------
+
+int TppDesignerWindow::ReportTabOf(TObject* report) const {
+    return report ? tbsReport_->Tabs()->IndexOfObject(report) : -1;
+}
+
+void TppDesignerWindow::SelectReportTabOf(TppCustomReport* report) {
+    const int tab = ReportTabOf(report);
+    if (tab >= 0 && tab != tbsReport_->TabIndex()) tbsReport_->SetTabIndex(tab);
+}
+
+void TppDesignerWindow::tbsReportChange(TObject*, int newTab, bool& allowChange) {
+    if (!mainReport_ || newTab < 0) return;
+    auto* report = dynamic_cast<TppCustomReport*>(tbsReport_->Tabs()->GetObject(newTab));
+    if (!report || report == currentReport_) return;
+    TppCustomReport* previous = currentReport_;
+    try {
+        SwitchToReport(report);
+        undoManager_->Clear();
+    } catch (...) {
+        allowChange = false;
+        SwitchToReport(previous);
+        throw;
+    }
+}
+
+void TppDesignerWindow::RebuildReportTabs() {
+    if (!mainReport_) return;
+    TStringList children;
+    mainReport_->GetChildReports(&children);
+    TStrings* tabs = tbsReport_->Tabs();
+    tabs->Clear();
+    tabs->AddObject(mainReport_->GetDescription(), mainReport_);
+    for (int i = 0; i < children.Count(); ++i)
+        tabs->AddObject(children.Get(i), children.GetObject(i));
+    tbsReport_->SetVisible(tabs->Count() > 1);
+    SelectReportTabOf(currentReport_);
+}
+
+void TppDesignerWindow::RemoveReportTab(TObject* report) {
+    const int tab = ReportTabOf(report);
+    if (tab < 0) return;
+    if (report == currentReport_) SwitchToReport(nullptr);
+    tbsReport_->Tabs()->Delete(tab);
+    tbsReport_->SetVisible(tbsReport_->Tabs()->Count() > 1);
+    // The report shown went: the main report takes its place, so the workspace is never
+    // left empty under a chosen tab.
+    if (!currentReport_ && mainReport_ && !InState(dsDestroying)) {
+        SwitchToReport(mainReport_);
+        SelectReportTabOf(mainReport_);
+    }
+}
+
+void TppDesignerWindow::RenameReportTab(TObject* report) {
+    auto* r = dynamic_cast<TppCustomReport*>(report);
+    const int tab = ReportTabOf(report);
+    if (r && tab >= 0) tbsReport_->Tabs()->Put(tab, r->GetDescription());
+}
+
+// --- refreshes -----------------------------------------------------------------------------------
+
+void TppDesignerWindow::EndRefreshLock() {
+    if (refreshLock_ == 0) return;
+    if (--refreshLock_ == 0) RefreshViews();
+}
+
+void TppDesignerWindow::RefreshViews() {
+    UpdateToolbarState();
+    UpdateStatusBar();
+    PublishSelection();
+    SyncTreeSelection();
+}
+
+void TppDesignerWindow::UpdateToolbarState() {
+    if (InState(dsDestroying) || !currentReport_ || !mainReport_ || refreshLock_ > 0) return;
+    // The toolbars follow the selection once they exist.
+}
+
+void TppDesignerWindow::PublishSelection() {
+    if (refreshLock_ > 0 || InState(dsDestroying) || InState(dsSelectionFromOutside)) return;
+    if (!currentReport_ || !mainReport_) return;
+    publishedSelection_->Clear();
+    if (!selection_.empty()) {
+        for (TComponent* component : selection_)
+            publishedSelection_->Add(component);
+    } else if (currentBand_) {
+        publishedSelection_->Add(currentBand_);
+    } else {
+        publishedSelection_->Add(currentReport_);
+    }
+    SelectionChanged(publishedSelection_);
+}
+
+void TppDesignerWindow::SyncTreeSelection() {
+    if (IsDestroying() || refreshLock_ > 0) return;
+    // The report tree window selects the first selected component, else the current band.
+}
+
+// --- selection -----------------------------------------------------------------------------------
+
+void TppDesignerWindow::ClearSelection(bool refresh) {
+    selection_.clear();
+    selectionBounds_ = {};
+    if (refresh) RefreshViews();
+}
+
+void TppDesignerWindow::AddSelection(TComponent* component) {
+    if (!currentReport_ || !component) return;
+    if (std::find(selection_.begin(), selection_.end(), component) != selection_.end()) return;
+    // The workspace gives the component its selection object and handles here.
+    selection_.push_back(component);
+    UpdateSelectionBounds();
+    RefreshViews();
+}
+
+void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
+    auto it = std::find(selection_.begin(), selection_.end(), component);
+    if (!currentReport_ || it == selection_.end()) return;
+    selection_.erase(it);
+    UpdateSelectionBounds();
+    RefreshViews();
+}
+
+void TppDesignerWindow::UpdateSelectionBounds() {
+    selectionBounds_ = {};
+    bool first = true;
+    for (TComponent* selected : selection_) {
+        auto* component = dynamic_cast<TppComponent*>(selected);
+        if (!component) continue;
+        // Tops on the workspace: the band's top (from its strip) and the component's own.
+        const int left = component->mmLeft();
+        const int top = (component->Band() ? component->Band()->mmTop() : 0) + component->mmTop();
+        const int right = left + component->mmWidth();
+        const int bottom = top + component->mmHeight();
+        // The bounds locks of the design controls join here.
+        if (first) {
+            selectionBounds_ = {left, top, right - left, bottom - top, 0};
+            first = false;
+            continue;
+        }
+        const int unionRight = std::max(selectionBounds_.Left + selectionBounds_.Width, right);
+        const int unionBottom = std::max(selectionBounds_.Top + selectionBounds_.Height, bottom);
+        selectionBounds_.Left = std::min(selectionBounds_.Left, left);
+        selectionBounds_.Top = std::min(selectionBounds_.Top, top);
+        selectionBounds_.Width = unionRight - selectionBounds_.Left;
+        selectionBounds_.Height = unionBottom - selectionBounds_.Top;
+    }
+}
+
+void TppDesignerWindow::SetSelection(TppDesignerSelectionList* selection) {
+    if (InState(dsDestroying) || !currentReport_ || !Visible() || refreshLock_ > 0 ||
+        InState(dsDeleting) || !selection)
+        return;
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
+    bool same = selection->Count() == static_cast<int>(selection_.size());
+    for (int i = 0; same && i < selection->Count(); ++i)
+        same = selection->GetItem(i) == selection_[static_cast<size_t>(i)];
+    if (same) return;
+    IncludeState(dsSelectionFromOutside);
+    auto done = qScopeGuard([this] { ExcludeState(dsSelectionFromOutside); });
+    if (!selection_.empty()) ClearSelection(true);
+    for (int i = 0; i < selection->Count(); ++i) {
+        auto* component = dynamic_cast<TComponent*>(selection->GetItem(i));
+        // Components on the bands of the current report.
+        auto* bandOwner = dynamic_cast<TppBand*>(component ? component->GetParentComponent()
+                                                           : static_cast<TComponent*>(nullptr));
+        if (bandOwner && bandOwner->Report() == currentReport_) AddSelection(component);
+    }
+}
+
+// --- workspace -----------------------------------------------------------------------------------
+
+void TppDesignerWindow::LayoutBands() {
+    // Band tops and the workspace's height follow the band strips of the design controls.
+}
+
+void TppDesignerWindow::LayoutWorkspace() {
+    // The workspace's width and column area follow the page and the report's columns.
+}
+
+void TppDesignerWindow::ShowSelection(bool) {
+    // The selection objects show or hide their marks and sizing handles.
+}
+
+void TppDesignerWindow::SetGrid(bool display, int x, int y) {
+    displayGrid_ = display;
+    if (x > 0) gridX_ = x;
+    if (y > 0) gridY_ = y;
+}
+
+void TppDesignerWindow::SelectReportClick(TObject*) {
+    currentBand_ = nullptr;
+    ClearSelection(true);
+}
+
+// --- window events -------------------------------------------------------------------------------
+
+void TppDesignerWindow::DoActivate() {
+    if (TMenuItem* undo = FindMenuItem(QStringLiteral("mniEditUndo")))
+        undo->SetEnabled(undoManager_ && undoManager_->GetUndoCount() > 0);
+    if (pgcDesigner_->ActivePage() == tshPreview_ && currentReport_)
+        currentReport_->IncludeDesignState(pppcPreviewing);
+    inherited::DoActivate();
+}
+
+void TppDesignerWindow::DoDeactivate() {
+    if (mainReport_) {
+        horizontalRuler_->HideGuides();
+        if (!mainReport_->Printing()) mainReport_->ExcludeDesignState(pppcPreviewing);
+    }
+    inherited::DoDeactivate();
+}
+
+void TppDesignerWindow::DoShow() {
+    inherited::DoShow();
+    if (InState(dsDestroying)) SaveSettings();
+}
+
+void TppDesignerWindow::DoHide() {
+    if (InState(dsDestroying)) SaveSettings();
+    inherited::DoHide();
+}
+
+void TppDesignerWindow::SetIcon(TIcon* icon) {
+    icon_ = icon && !icon->Empty() ? icon->ToImage() : QImage();
+    if (HasWidget())
+        Widget()->setWindowIcon(icon_.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon_)));
+}
+
+void TppDesignerWindow::WindowCreated() {
+    inherited::WindowCreated();
+    if (!icon_.isNull()) Widget()->setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
+}
+
+void TppDesignerWindow::RulerGetPrinter(TObject*, TObject*& printer) {
+    printer = currentReport_ ? static_cast<TObject*>(currentReport_->GetPrinter()) : nullptr;
+}
+
+void TppDesignerWindow::RulerHide(TObject* sender) {
+    mniViewRulersClick(sender);
+}
+
+void TppDesignerWindow::RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (...) {
+        Application()->HandleException(this, std::current_exception());
+    }
+}

@@ -1,0 +1,315 @@
+#pragma once
+// TppDesignerWindow: the end-user designer's form. It binds one main report and shows it
+// and its child reports for editing: a page control with the Design page (rulers, the
+// workspace, the report tabs) and the Preview page, the main menu, the status bar. Report
+// objects reach it through IppDesigner: numbered messages on which it refreshes or
+// rebuilds its views, and the announcements of property changes that feed undo.
+
+#include "report/foundation/designerintf.h"
+#include "report/foundation/types.h"
+#include "report/ui/componentdesigner.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TEdit;
+class TIcon;
+class TFont;
+class TMainMenu;
+class TMenuItem;
+class TPageControl;
+class TPanel;
+class TScrollBox;
+class TSpeedButton;
+class TStatusBar;
+class TStringList;
+class TTabSet;
+class TTabSheet;
+class TppBand;
+class TppCustomReport;
+class TppIniStorage;
+class TppRuler;
+class TppUndoManager;
+
+// The window's state flags.
+enum TppDesignerState : std::uint32_t {
+    dsShownModal = 1u << 0,
+    dsMoving = 1u << 1,
+    dsBandSizing = 1u << 2,
+    dsRubberBand = 1u << 3,
+    dsRubberBandAdds = 1u << 4,
+    dsHandleSizing = 1u << 5,
+    dsDeleting = 1u << 6,
+    dsSelectionFromOutside = 1u << 7,
+    dsDestroying = 1u << 8,
+    dsPreviewing = 1u << 9,
+    dsPrinting = 1u << 10,
+    dsReportUpdate = 1u << 11,
+    dsRestoringSnapshot = 1u << 12,
+    dsSavingSnapshot = 1u << 13,
+};
+
+// Selection bounds in thousandths of a millimetre, with the union of their bounds locks.
+struct TppSelectionBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int Locks = 0;
+};
+
+class TppDesignerWindow : public TppComponentDesigner, public IppDesigner {
+    RL_CLASS(TppDesignerWindow, TppComponentDesigner)
+public:
+    explicit TppDesignerWindow(TComponent* owner);
+
+    // --- IppDesigner ---------------------------------------------------------------------------
+    void HandleDesignerMessage(int aMessage, int aCode, TObject* aObject) override;
+    // Opens (or deepens) an undo task and records the change's step.
+    void PropertyChanging(const QString& aPropName, TObject* aObject) override;
+    // Closes the task level the announcement opened.
+    void ObjectModified() override;
+
+    // --- the designer base ---------------------------------------------------------------------
+    void RegisteredClassesChanged() override;
+    // Stores the report; a main report (or none) is bound as the designed report.
+    void SetReport(TComponent* report) override;
+    // The report shown on the workspace (the main report or a child report).
+    TComponent* GetReport() const override;
+    void SelectReportTab(TComponent* report) override;
+    QWidget* GetStatusBar() const override;
+    // The current report is marked modified.
+    void Modified() override;
+    void SetSelection(TppDesignerSelectionList* selection) override;
+
+    // --- reports -------------------------------------------------------------------------------
+    TppCustomReport* MainReport() const { return mainReport_; }
+    TppCustomReport* CurrentReport() const { return currentReport_; }
+    // Binds the main report: tabs for it and its child reports, undo cleared.
+    void SetDesignReport(TppCustomReport* report);
+    // Shows the main report or a child report on the workspace.
+    void SwitchToReport(TppCustomReport* report);
+    void UpdateCaption();
+    TppBand* CurrentBand() const { return currentBand_; }
+
+    // --- values TppDesigner hands over -----------------------------------------------------------
+    QString CaptionText() const { return captionText_; }
+    // The title is rebuilt from it.
+    void SetCaptionText(const QString& value);
+    bool AllowSaveToFile() const { return allowSaveToFile_; }
+    void SetAllowSaveToFile(bool value) { allowSaveToFile_ = value; }
+    bool TabsVisible() const { return tabsVisible_; }
+    void SetTabsVisible(bool value);
+    bool ShowData() const { return showData_; }
+    void SetShowData(bool value);
+    TppScriptInterfaceOptions ScriptInterface() const { return scriptInterface_; }
+    void SetScriptInterface(TppScriptInterfaceOptions value);
+    TppScriptOptions ScriptOptions() const { return scriptOptions_; }
+    void SetScriptOptions(TppScriptOptions value);
+    // The component classes the palettes may show (all when never set).
+    const QStringList& ShownComponents() const { return shownComponents_; }
+    void SetShownComponents(const QStringList& classNames);
+    QString UntitledName() const { return untitledName_; }
+    // The window's icon follows the designer component's; an empty icon leaves the
+    // platform's own.
+    void SetIcon(TIcon* icon);
+
+    // --- state -----------------------------------------------------------------------------------
+    bool InState(TppDesignerState flag) const { return (state_ & flag) != 0; }
+    void IncludeState(TppDesignerState flag) { state_ |= flag; }
+    void ExcludeState(TppDesignerState flag) { state_ &= ~static_cast<std::uint32_t>(flag); }
+    // A bulk operation defers the toolbar, status bar, selection and tree refreshes to its end.
+    void BeginRefreshLock() { ++refreshLock_; }
+    void EndRefreshLock();
+    int RefreshLock() const { return refreshLock_; }
+    // Toolbar state, status bar, published selection and report-tree selection.
+    void RefreshViews();
+    void UpdateToolbarState();
+    void UpdateStatusBar();
+    void PublishSelection();
+
+    // --- selection -------------------------------------------------------------------------------
+    const std::vector<TComponent*>& Selection() const { return selection_; }
+    const TppSelectionBounds& SelectionBounds() const { return selectionBounds_; }
+    void ClearSelection(bool refresh);
+    void AddSelection(TComponent* component);
+    void RemoveFromSelection(TComponent* component);
+    void UpdateSelectionBounds();
+    // The band under the selection's top edge; none without a selection.
+    TppBand* BandUnderSelectionTop() const;
+
+    // --- workspace (laid out and edited by the workspace editing of the Design page)
+    // --------------
+    void LayoutBands();
+    void LayoutWorkspace();
+    void SyncTreeSelection();
+    // The selected components' marks or handles.
+    void ShowSelection(bool show);
+    // Grid options the workspace paints and snaps by.
+    bool SnapToGrid() const { return snapToGrid_; }
+    void SetSnapToGrid(bool value) { snapToGrid_ = value; }
+    bool DisplayGrid() const { return displayGrid_; }
+    int GridSizeX() const { return gridX_; }
+    int GridSizeY() const { return gridY_; }
+    // Sizes of 0 or less are ignored.
+    void SetGrid(bool display, int x, int y);
+    TFont* DefaultFont() const { return defaultFont_; }
+    int DefaultAlignment() const { return defaultAlignment_; }
+
+    // --- pages -----------------------------------------------------------------------------------
+    TPageControl* PageControl() const { return pgcDesigner_; }
+    TTabSheet* DesignSheet() const { return tshDesign_; }
+    TTabSheet* PreviewSheet() const { return tshPreview_; }
+    TTabSheet* PreviousPage() const { return previousPage_; }
+    void pgcDesignerChanging(TObject* sender, bool& allowChange);
+    void pgcDesignerChange(TObject* sender);
+    void ChangePage(TTabSheet* sheet, bool entering, bool& allow);
+    void EnterLeaveDesign(bool entering);
+    void EnterLeavePreview(bool entering, bool& allow);
+    TTabSet* ReportTabs() const { return tbsReport_; }
+    void tbsReportChange(TObject* sender, int newTab, bool& allowChange);
+
+    // --- menus and commands --------------------------------------------------------------------
+    TMainMenu* MainMenu() const { return mnuMain_; }
+    // The item of that name (mniFileSave, mniEditUndo, ...), or none.
+    TMenuItem* FindMenuItem(const QString& name) const;
+    void ApplyLanguage();
+    void EditUndoClick(TObject* sender);
+    void EditRedoClick(TObject* sender);
+    void FileCloseClick(TObject* sender);
+    TppUndoManager* UndoManager() const { return undoManager_; }
+
+    // --- closing ---------------------------------------------------------------------------------
+    // The close query: refuses while the main report prints, asks about unsaved reports.
+    bool CanCloseDesigner();
+    void CloseDesigner();
+    // False when the user cancelled.
+    bool QuerySaveChanges(TppCustomReport* report);
+    bool SaveReport(TppCustomReport* report);
+    void WindowCloseRequested() override;
+
+    // --- settings --------------------------------------------------------------------------------
+    void LoadSettings();
+    void SaveSettings();
+
+    // --- controls --------------------------------------------------------------------------------
+    TStatusBar* StatusBar() const { return stbStatusBar_; }
+    void ResetStatusPanels();
+    void stbStatusBarResize(TObject* sender);
+    TppRuler* HorizontalRuler() const { return horizontalRuler_; }
+    TPanel* HorizontalRulerPanel() const { return pnlHorizontalRuler_; }
+    TPanel* VerticalRulerPanel() const { return pnlVerticalRuler_; }
+    TPanel* DesignPanel() const { return pnlDesign_; }
+    TScrollBox* WorkspaceBox() const { return sbxWorkspace_; }
+    TSpeedButton* SelectReportButton() const { return selectReportButton_; }
+    void SelectReportClick(TObject* sender);
+
+    // --- events of the application (installed by TppDesigner) ------------------------------------
+    TNotifyEvent OnAssignField;
+    TppComponentEvent OnCreateComponent;
+    TppCreateReportEvent OnCreateReport;
+    TNotifyEvent OnCustomOpenDoc;
+    TNotifyEvent OnCustomSaveDoc;
+    TppComponentEvent OnDestroyComponent;
+    TppGetDataNamesEvent OnGetDataNames;
+    TppGetDisplayFormatsEvent OnGetDisplayFormats;
+    TppGetFieldsEvent OnGetFields;
+    TNotifyEvent OnReportSelected;
+    TppTabChangeEvent OnTabChange;
+    TNotifyEvent OnTabChanged;
+    TppValidateComponentEvent OnValidateComponent;
+    // The designer component's hooks.
+    std::function<void()> OnWindowDestroyed;
+    std::function<void()> OnReportFreed;
+
+    void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    ~TppDesignerWindow() override;
+
+protected:
+    void DoActivate() override;
+    void DoDeactivate() override;
+    void DoShow() override;
+    void DoHide() override;
+    void WindowCreated() override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void InsertReportMenuItems();
+    void SetMenuCaptions();
+    void mniEditClick(TObject* sender);
+    void mniViewClick(TObject* sender);
+    void mniViewRulersClick(TObject* sender);
+    void mniViewShowDataClick(TObject* sender);
+    void RulerHide(TObject* sender);
+    void RulerGetPrinter(TObject* sender, TObject*& printer);
+    void RunCommand(const std::function<void()>& command);
+    // Message handlers.
+    void ReportFreed(TObject* report);
+    void ReportAttached(TObject* report);
+    void ReportDetached(TObject* report);
+    void ComponentFreed(TObject* component);
+    void UnitsChanged(TObject* units);
+    void PropertyChangedMessage();
+    // Report tabs.
+    void RebuildReportTabs();
+    void RemoveReportTab(TObject* report);
+    void RenameReportTab(TObject* report);
+    int ReportTabOf(TObject* report) const;
+    void SelectReportTabOf(TppCustomReport* report);
+    bool IsMainReport(TObject* report) const;
+    // Settings storage.
+    TppIniStorage* CreateSettingsStorage() const;
+    bool NotifyPlugInPages(int code);
+
+    std::uint32_t state_ = 0;
+    int refreshLock_ = 0;
+    TppCustomReport* mainReport_ = nullptr;
+    TppCustomReport* currentReport_ = nullptr;
+    TppBand* currentBand_ = nullptr;
+
+    QString captionText_;
+    QString untitledName_;
+    bool allowSaveToFile_ = true;
+    bool tabsVisible_ = true;
+    bool showData_ = true;
+    bool snapToGrid_ = false;
+    bool displayGrid_ = true;
+    int gridX_ = 8;
+    int gridY_ = 8;
+    int defaultAlignment_ = 0;
+    TppScriptInterfaceOptions scriptInterface_;
+    TppScriptOptions scriptOptions_;
+    QStringList shownComponents_;
+
+    std::vector<TComponent*> selection_;
+    TppSelectionBounds selectionBounds_;
+    TppDesignerSelectionList* publishedSelection_;
+    TFont* defaultFont_;
+    TStringList* plugInPages_;
+    TppUndoManager* undoManager_ = nullptr;
+    // The previewer on the Preview page; its tab shows only when there is one.
+    TObject* preview_ = nullptr;
+    QImage icon_;
+
+    TMainMenu* mnuMain_ = nullptr;
+    TPanel* panel3_ = nullptr;
+    TPanel* panel4_ = nullptr;
+    TPageControl* pgcDesigner_ = nullptr;
+    TTabSheet* tshDesign_ = nullptr;
+    TTabSheet* tshPreview_ = nullptr;
+    TTabSheet* previousPage_ = nullptr;
+    TTabSet* tbsReport_ = nullptr;
+    TPanel* pnlDesign_ = nullptr;
+    TPanel* pnlHorizontalRuler_ = nullptr;
+    TPanel* pnlVerticalRuler_ = nullptr;
+    TScrollBox* sbxWorkspace_ = nullptr;
+    TStatusBar* stbStatusBar_ = nullptr;
+    TppRuler* horizontalRuler_ = nullptr;
+    TSpeedButton* selectReportButton_ = nullptr;
+};

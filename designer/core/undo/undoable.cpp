@@ -1,0 +1,156 @@
+#include "designer/core/undo/undoable.h"
+
+#include "platform/core/component.h"
+#include "report/model/report/customreport.h"
+
+RL_DEFINE_CLASS(TppUndoable) {}
+RL_DEFINE_CLASS(TppUndoableTask) {}
+RL_DEFINE_CLASS(TppUndoableTaskCollection) {}
+
+// --- step ------------------------------------------------------------------------------------
+
+TppUndoable::TppUndoable() = default;
+
+TppUndoable::~TppUndoable() = default;
+
+void TppUndoable::Init(TObject* object, const QString& operationName) {
+    operationName_ = operationName;
+    if (auto* component = dynamic_cast<TComponent*>(object)) objectName_ = component->Name();
+    CaptureState(object);
+}
+
+void TppUndoable::AddSubStep(TppUndoable* step) {
+    if (!subSteps_) subSteps_ = std::make_unique<TppUndoableCollection>();
+    subSteps_->Add(step);
+}
+
+int TppUndoable::SubStepCount() const {
+    return subSteps_ ? subSteps_->Count() : 0;
+}
+
+TppUndoable* TppUndoable::SubStep(int index) const {
+    return subSteps_->Items(index);
+}
+
+TComponent* TppUndoable::FindObject(TppCustomReport* report) const {
+    if (!report || !report->Owner() || objectName_.isEmpty()) return nullptr;
+    return report->Owner()->FindComponent(objectName_);
+}
+
+void TppUndoable::Run(TppCustomReport* report) {
+    TComponent* object = FindObject(report);
+    if (!object) return;
+    for (int i = 0; i < SubStepCount(); ++i)
+        SubStep(i)->Run(report);
+    Swap(object);
+}
+
+void TppUndoable::RunSingle(TppCustomReport* report) {
+    if (TComponent* object = FindObject(report)) Swap(object);
+}
+
+// --- steps of a task -------------------------------------------------------------------------
+
+TppUndoableCollection::~TppUndoableCollection() {
+    Clear();
+}
+
+void TppUndoableCollection::Clear() {
+    std::vector<TppUndoable*> steps;
+    steps.swap(steps_);
+    for (TppUndoable* step : steps)
+        step->Free();
+}
+
+// --- task ------------------------------------------------------------------------------------
+
+TppUndoableTask::TppUndoableTask() = default;
+
+TppUndoableTask::~TppUndoableTask() = default;
+
+namespace {
+
+// Runs the steps in the given order of indexes. When one fails, those run before it are
+// run once more, latest first, so each swaps its value back; the error then passes on.
+void RunInOrder(TppUndoableCollection& steps, TppCustomReport* report,
+                const std::vector<int>& order) {
+    size_t done = 0;
+    try {
+        for (; done < order.size(); ++done)
+            steps.Items(order[done])->Run(report);
+    } catch (...) {
+        while (done > 0) {
+            --done;
+            try {
+                steps.Items(order[done])->Run(report);
+            } catch (...) {
+                // The first error is the one the user must see.
+            }
+        }
+        throw;
+    }
+}
+
+std::vector<int> Indexes(int count, bool newestFirst) {
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = newestFirst ? count - 1 - i : i;
+    return order;
+}
+
+} // namespace
+
+void TppUndoableTask::Undo(TppCustomReport* report) {
+    RunInOrder(steps_, report, Indexes(steps_.Count(), true));
+}
+
+void TppUndoableTask::Redo(TppCustomReport* report) {
+    RunInOrder(steps_, report, Indexes(steps_.Count(), false));
+}
+
+// --- task stack ------------------------------------------------------------------------------
+
+TppUndoableTaskCollection::TppUndoableTaskCollection() = default;
+
+TppUndoableTaskCollection::~TppUndoableTaskCollection() {
+    Clear();
+}
+
+TppUndoableTask* TppUndoableTaskCollection::Task(int index) const {
+    return static_cast<TppUndoableTask*>(InnerList()->Items(index));
+}
+
+void TppUndoableTaskCollection::DropOldest() {
+    TppUndoableTask* oldest = Task(0);
+    InnerList()->Delete(0);
+    oldest->Free();
+}
+
+void TppUndoableTaskCollection::Push(TppUndoableTask* task) {
+    if (!task) return;
+    if (Count() >= capacity_ && Count() > 0) DropOldest();
+    InnerList()->Add(task);
+}
+
+TppUndoableTask* TppUndoableTaskCollection::Pop() {
+    if (Count() == 0) return nullptr;
+    TppUndoableTask* task = Task(Count() - 1);
+    InnerList()->Delete(Count() - 1);
+    return task;
+}
+
+TppUndoableTask* TppUndoableTaskCollection::Peek() const {
+    return Count() == 0 ? nullptr : Task(Count() - 1);
+}
+
+void TppUndoableTaskCollection::Clear() {
+    while (Count() > 0)
+        DropOldest();
+}
+
+void TppUndoableTaskCollection::SetCapacity(int value) {
+    if (value < 0) return;
+    capacity_ = value;
+    while (Count() > capacity_)
+        DropOldest();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Containers: the panel (a bevelled area with a caption that holds other controls) and the
+// scroll box (an area that scrolls the controls it holds).
+
+#include "platform/core/alignment.h"
+#include "platform/graphics/colors.h"
+#include "platform/ui/controls.h"
+
+enum TPanelBevel {
+    bvNone,
+    bvLowered,
+    bvRaised,
+    bvSpace
+};
+RL_ENUM_TYPE(TPanelBevel, "bvNone", "bvLowered", "bvRaised", "bvSpace");
+
+class TPanel : public TWinControl {
+    RL_CLASS(TPanel, TWinControl)
+public:
+    explicit TPanel(TComponent* owner);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& value);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment value);
+    TPanelBevel BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TPanelBevel value);
+    TPanelBevel BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TPanelBevel value);
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    // Whether the parent's background shows through; the panel fills with Color when off.
+    bool ParentBackground() const { return parentBackground_; }
+    void SetParentBackground(bool value);
+
+    // The bevels, inside the bounds; aligned children lie within them.
+    int BevelSize() const;
+    TControlRect ClientRect() const override;
+
+protected:
+    ~TPanel() override;
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+
+private:
+    void Changed();
+
+    QString caption_;
+    TAlignment alignment_ = taCenter;
+    TPanelBevel bevelInner_ = bvNone;
+    TPanelBevel bevelOuter_ = bvRaised;
+    TColor color_ = clBtnFace;
+    bool parentBackground_ = true;
+};
+
+class TScrollBox : public TWinControl {
+    RL_CLASS(TScrollBox, TWinControl)
+public:
+    explicit TScrollBox(TComponent* owner);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    bool Bordered() const { return bordered_; }
+    void SetBordered(bool value);
+    // The scrolled area's extent; the bars appear when it is larger than the box.
+    int HorzRange() const { return horzRange_; }
+    int VertRange() const { return vertRange_; }
+    void SetRanges(int horz, int vert);
+    // How far the area is scrolled, in pixels.
+    int HorzPosition() const;
+    int VertPosition() const;
+    void ScrollTo(int horz, int vert);
+
+    // The scrolled area the children lie on.
+    QWidget* ClientWidget() override;
+    TControlRect ClientRect() const override { return {0, 0, horzRange_, vertRange_}; }
+
+    // After the area scrolled.
+    TNotifyEvent OnScroll;
+
+protected:
+    ~TScrollBox() override;
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+
+private:
+    void ApplyRanges();
+    void ApplyColor(QWidget* widget);
+
+    TColor color_ = clBtnFace;
+    bool bordered_ = true;
+    int horzRange_ = 0;
+    int vertRange_ = 0;
+};

@@ -1,0 +1,24 @@
+// The report model, the designer's core and the test report classes for the whole test
+// program.
+#include "designer/core/designerstartup.h"
+#include "designer_fixtures.h"
+#include "report/model/modelstartup.h"
+#include "tests/support/foundation_environment.h"
+
+namespace {
+
+void Startup() {
+    ppModelStartup();
+    ppDesignerCoreStartup();
+    RegisterDsClasses();
+}
+
+void Shutdown() {
+    UnregisterDsClasses();
+    ppDesignerCoreShutdown();
+    ppModelShutdown();
+}
+
+[[maybe_unused]] const bool started = rlAddLayerStartup(&Startup, &Shutdown);
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "platform/core/exceptions.h"
+#include "platform/core/lists.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/tabs.h"
+
+#include <QMenuBar>
+#include <QTabBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct ContainersTest : ::testing::Test {
+    void TearDown() override { form->Free(); }
+    TForm* form = NewObject<TForm>(nullptr);
+};
+
+TEST_F(ContainersTest, AlignedControlsShareTheParentInThePlatformsOrder) {
+    form->SetClientWidth(400);
+    form->SetClientHeight(300);
+    auto* top1 = NewObject<TPanel>(form);
+    auto* client = NewObject<TPanel>(form);
+    auto* top2 = NewObject<TPanel>(form);
+    auto* bottom = NewObject<TStatusBar>(form); // aligned to the bottom, 19 high
+    auto* left = NewObject<TPanel>(form);
+    for (TPanel* p : {top1, client, top2, left})
+        p->SetParentForm(form);
+    bottom->SetParentForm(form);
+    top1->SetBounds(0, 0, 10, 2);
+    top2->SetBounds(0, 5, 10, 3);
+    left->SetWidth(23);
+    top1->SetAlign(alTop);
+    top2->SetAlign(alTop);
+    left->SetAlign(alLeft);
+    client->SetAlign(alClient);
+
+    EXPECT_EQ(top1->BoundsRect(), (TControlRect{0, 0, 400, 2}));
+    EXPECT_EQ(top2->BoundsRect(), (TControlRect{0, 2, 400, 5}));
+    EXPECT_EQ(bottom->BoundsRect(), (TControlRect{0, 281, 400, 300}));
+    EXPECT_EQ(left->BoundsRect(), (TControlRect{0, 5, 23, 281}));
+    EXPECT_EQ(client->BoundsRect(), (TControlRect{23, 5, 400, 281}));
+
+    // A hidden control gives its room away; the form's new size is shared out again.
+    top2->Hide();
+    form->SetClientHeight(200);
+    EXPECT_EQ(client->BoundsRect(), (TControlRect{23, 2, 400, 181}));
+    // Children inside a panel's bevel.
+    auto* inner = NewObject<TPanel>(form);
+    inner->SetParent(client);
+    inner->SetAlign(alClient);
+    EXPECT_EQ(inner->BoundsRect(), (TControlRect{1, 1, 376, 178}));
+    // A freed aligned control leaves its room too.
+    left->Free();
+    EXPECT_EQ(client->BoundsRect(), (TControlRect{0, 2, 400, 181}));
+}
+
+TEST_F(ContainersTest, AWindowMakesTheWidgetsOfItsControls) {
+    auto* panel = NewObject<TPanel>(form);
+    panel->SetParentForm(form);
+    auto* inner = NewObject<TPanel>(form);
+    inner->SetParent(panel);
+    EXPECT_FALSE(inner->HandleAllocated());
+    form->Widget();
+    ASSERT_TRUE(inner->HandleAllocated());
+    EXPECT_EQ(inner->Widget()->parentWidget(), panel->Widget());
+    // A control joining a window that exists gets its widget at once.
+    auto* late = NewObject<TPanel>(form);
+    late->SetParent(inner);
+    EXPECT_TRUE(late->HandleAllocated());
+    EXPECT_EQ(late->Widget()->parentWidget(), inner->Widget());
+}
+
+TEST_F(ContainersTest, StatusBarPanelsAndTheirResize) {
+    auto* bar = NewObject<TStatusBar>(form);
+    int resizes = 0;
+    bar->OnResize = TNotifyEvent::FromFunction([&resizes](TObject*) { ++resizes; });
+    bar->Panels().Add().Text = QStringLiteral("Ready");
+    bar->Panels().Add().Width = 90;
+    bar->Panels().SetText(1, QStringLiteral("Left:"));
+    ASSERT_EQ(bar->Panels().Count(), 2);
+    EXPECT_EQ(bar->Panels().Items(0).Text, QStringLiteral("Ready"));
+    EXPECT_EQ(bar->Panels().Items(1).Width, 90);
+    EXPECT_THROW(bar->Panels().Items(2), EListError);
+    bar->SetWidth(500);
+    bar->SetWidth(500);
+    EXPECT_EQ(resizes, 1);
+    bar->Panels().Clear();
+    EXPECT_EQ(bar->Panels().Count(), 0);
+}
+
+TEST_F(ContainersTest, PageControlAsksBeforeTheUserChangesThePage) {
+    auto* pages = NewObject<TPageControl>(form);
+    pages->SetParentForm(form);
+    auto* design = NewObject<TTabSheet>(form);
+    design->SetCaption(QStringLiteral("Design"));
+    design->SetPageControl(pages);
+    auto* preview = NewObject<TTabSheet>(form);
+    preview->SetCaption(QStringLiteral("Preview"));
+    preview->SetPageControl(pages);
+    EXPECT_EQ(pages->ActivePage(), design);
+    EXPECT_TRUE(design->Visible());
+    EXPECT_FALSE(preview->Visible());
+
+    std::vector<QString> log;
+    bool allow = false;
+    pages->OnChanging = TTabChangingEvent::FromFunction([&](TObject*, bool& a) {
+        log.push_back(QStringLiteral("changing from ") + pages->ActivePage()->Caption());
+        a = allow;
+    });
+    pages->OnChange = TNotifyEvent::FromFunction(
+        [&](TObject*) { log.push_back(QStringLiteral("now ") + pages->ActivePage()->Caption()); });
+
+    // The user clicks the Preview tab.
+    QTabBar* tabs = pages->Widget()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(pages->ActivePage(), design);
+    EXPECT_EQ(tabs->currentIndex(), 0); // the refused tab is not shown as chosen
+    allow = true;
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(pages->ActivePage(), preview);
+    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("changing from Design"),
+                                         QStringLiteral("changing from Design"),
+                                         QStringLiteral("now Preview")}));
+    // Code sets the page without asking.
+    pages->SetActivePage(design);
+    EXPECT_EQ(log.size(), 3u);
+    // A page whose tab is hidden is skipped by the next-page step.
+    preview->SetTabVisible(false);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_FALSE(pages->SelectNextPage(true));
+    design->SetPageIndex(1);
+    EXPECT_EQ(pages->Pages(0), preview);
+}
+
+TEST_F(ContainersTest, TabSetAsksEvenWhenCodeChoosesATab) {
+    auto* tabs = NewObject<TTabSet>(form);
+    tabs->Tabs()->Add(QStringLiteral("Main"));
+    tabs->Tabs()->Add(QStringLiteral("Orders"));
+    std::vector<int> asked;
+    bool allow = true;
+    tabs->OnChange = TTabChangeEvent::FromFunction([&](TObject*, int newTab, bool& a) {
+        asked.push_back(newTab);
+        a = allow;
+    });
+    tabs->SetTabIndex(1);
+    allow = false;
+    tabs->SetTabIndex(0);
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(asked, (std::vector<int>{1, 0}));
+    EXPECT_THROW(tabs->SetTabIndex(2), EListError);
+    // Removing the chosen tab moves the choice without asking.
+    tabs->Tabs()->Delete(1);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(ContainersTest, MainMenuOpensItsMenusThroughTheirItemsAndAnswersShortCuts) {
+    auto* menu = NewObject<TMainMenu>(form);
+    auto item = [](TMenuItem* parent, const char* caption) {
+        auto* i = NewObject<TMenuItem>(nullptr);
+        i->SetCaption(QLatin1String(caption));
+        parent->Add(i);
+        return i;
+    };
+    TMenuItem* file = item(menu->Items(), "&File");
+    TMenuItem* save = item(file, "Sa&ve");
+    save->SetShortCut(ShortCutOf(Qt::CTRL | Qt::Key_S));
+    TMenuItem* edit = item(menu->Items(), "&Edit");
+    item(edit, "&Undo");
+    std::vector<QString> log;
+    file->OnClick = TNotifyEvent::FromFunction([&](TObject*) {
+        log.push_back(QStringLiteral("file opened"));
+        save->SetEnabled(log.size() < 3);
+    });
+    save->OnClick =
+        TNotifyEvent::FromFunction([&](TObject*) { log.push_back(QStringLiteral("save")); });
+
+    EXPECT_TRUE(menu->IsShortCut(ShortCutOf(Qt::CTRL | Qt::Key_S)));
+    EXPECT_TRUE(
+        menu->IsShortCut(ShortCutOf(Qt::CTRL | Qt::Key_S))); // the menu disabled it this time
+    EXPECT_FALSE(menu->IsShortCut(ShortCutOf(Qt::CTRL | Qt::Key_Q)));
+    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("file opened"), QStringLiteral("save"),
+                                         QStringLiteral("file opened")}));
+    EXPECT_EQ(menu->ShortCuts(), (std::vector<TShortCut>{ShortCutOf(Qt::CTRL | Qt::Key_S)}));
+
+    // The window shows the bar; the controls lie below it.
+    form->SetMenu(menu);
+    auto* panel = NewObject<TPanel>(form);
+    panel->SetParentForm(form);
+    panel->SetAlign(alClient);
+    QMenuBar* bar = form->MenuBar();
+    form->Widget();
+    bar = form->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("&File"));
+    EXPECT_GT(form->ClientTop(), 0);
+    EXPECT_EQ(panel->Widget()->y(), form->ClientTop());
+    EXPECT_EQ(panel->Height(), form->ClientHeight() - form->ClientTop());
+
+    // A merged menu takes the place of the items of its group.
+    auto* other = NewObject<TMainMenu>(form);
+    TMenuItem* window = item(other->Items(), "&Window");
+    window->SetGroupIndex(edit->GroupIndex());
+    menu->Merge(other);
+    EXPECT_EQ(menu->BarItems(), (std::vector<TMenuItem*>{window}));
+    window->SetGroupIndex(5);
+    menu->Changed();
+    EXPECT_EQ(menu->BarItems(), (std::vector<TMenuItem*>{file, edit, window}));
+    other->Free();
+    EXPECT_EQ(menu->Merged(), nullptr);
+}
+
+} // namespace
