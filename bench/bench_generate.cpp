@@ -24,7 +24,9 @@
 #include "report/model/pages/pagerequest.h"
 #include "tests/support/test_pipeline.h"
 
+#include "bench/bench_memory.h"
 #include <QCoreApplication>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -36,15 +38,6 @@ namespace {
 
 constexpr int kLabels = 41;
 constexpr int kFields = 10;
-
-double ProcMB(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // Text components as labels, data-aware texts and the page number variable make them: the
 // text measured in the component's font, a text command with the bounds, font, colour and

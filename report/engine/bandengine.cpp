@@ -168,23 +168,7 @@ void TppBandEngine::PlaceBand(int left, int right) {
 }
 
 void TppBandEngine::CheckPrintPosition() {
-    TppBandGenerationState& s = State();
-    const int position = band_->mmPrintPosition();
-    // 0 means the band has no print position.
-    if (position == 0) return;
-    if (position >= s.PageBottom)
-        band_->FailGeneration(ppGetLanguageText(415) + QStringLiteral("."));
-    if (position >= s.StartingPosition &&
-        (band_->PrintHeight() == phDynamic || s.PageBottom >= position + band_->mmHeight())) {
-        s.PrintPositionBreak = false;
-        s.StartingPosition = position;
-    } else if (s.PrintPositionBreak) {
-        // Moved to a new page once already: it prints where it stands.
-        s.PrintPositionBreak = false;
-    } else {
-        s.OutOfSpace = true;
-        s.PrintPositionBreak = true;
-    }
+    layout_.ApplyPrintPosition(State());
 }
 
 void TppBandEngine::BeforeGenerate() {
@@ -196,13 +180,7 @@ void TppBandEngine::BeforePrint() {
 }
 
 void TppBandEngine::AdvancePrintPosition() {
-    TppCustomEngine* engine = PageEngine();
-    TppBandGenerationState& s = State();
-    if (band_->PrintHeight() == phStatic) s.SpaceUsed = band_->mmHeight();
-    s.SpaceUsed += band_->mmBottomOffset();
-    const int top = s.PrintArea.Top + s.SpaceUsed;
-    engine->SetLayoutArea(s.PrintArea.Left, top, s.PrintArea.Right, top);
-    engine->SetSpaceUsed(engine->SpaceUsed() + s.SpaceUsed);
+    layout_.UseSpace(State(), PageEngine());
 }
 
 void TppBandEngine::AfterPrint() {

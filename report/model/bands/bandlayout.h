@@ -13,6 +13,7 @@
 
 class TppBand;
 class TppComponent;
+class TppCustomEngine;
 class TppPage;
 class TppStretchable;
 
@@ -67,6 +68,12 @@ public:
     void StartPass();
     // The band's area is known: the unfinished part starts from adjustment.
     void StartArea(int partialAdjustment);
+    // The band's print position (0 is none) moves StartingPosition down to it, or sends the
+    // band to the next page once when it is passed; at or below PageBottom generation fails.
+    void ApplyPrintPosition(TppBandGenerationState& state) const;
+    // The band has finished on the page: its space used (a static band's height, plus the
+    // bottom offset) moves the engine's layout area down.
+    void UseSpace(TppBandGenerationState& state, TppCustomEngine* engine) const;
     // Generates the lists from (listIndex, objectIndex) and leaves in state where the band
     // stands: OverFlow, PartialGeneration, PartialAdjustment, where it resumes, OutOfSpace.
     void GenerateObjects(TppBandGenerationState& state, int listIndex, int objectIndex);

@@ -140,31 +140,11 @@ void TppCustomBand::CalcPageBottom() {
 }
 
 void TppCustomBand::UpdatePrintPosition() {
-    TppBandGenerationState& s = GenState();
-    const int position = mmPrintPosition();
-    if (position == 0) return;
-    if (position >= s.PageBottom) FailGeneration(ppGetLanguageText(415) + QStringLiteral("."));
-    if (position >= s.StartingPosition &&
-        (PrintHeight() == phDynamic || position + mmHeight() <= s.PageBottom)) {
-        s.PrintPositionBreak = false;
-        s.StartingPosition = position;
-    } else if (s.PrintPositionBreak) {
-        // Moved to a new page once already: it prints where it stands.
-        s.PrintPositionBreak = false;
-    } else {
-        s.OutOfSpace = true;
-        s.PrintPositionBreak = true;
-    }
+    layout_.ApplyPrintPosition(GenState());
 }
 
 void TppCustomBand::CalcSpaceUsed() {
-    TppCustomEngine* engine = GetEngine();
-    TppBandGenerationState& s = GenState();
-    if (PrintHeight() == phStatic) s.SpaceUsed = mmHeight();
-    s.SpaceUsed += mmBottomOffset();
-    const int top = s.PrintArea.Top + s.SpaceUsed;
-    engine->SetLayoutArea(s.PrintArea.Left, top, s.PrintArea.Right, top);
-    engine->SetSpaceUsed(engine->SpaceUsed() + s.SpaceUsed);
+    layout_.UseSpace(GenState(), GetEngine());
 }
 
 void TppCustomBand::Draw(TppCustomEngine* engine) {

@@ -89,6 +89,28 @@ TEST_F(Passes, OnePassShowsTheCountKnownWhenAPageIsGeneratedAgain) {
     EXPECT_EQ(Commands(2, "Page "), QStringList{"Page 2/3 10000,277000,20000,5000"});
 }
 
+TEST_F(Passes, TheEngineAnnouncesTheRunItsPagesAndTheReportsEnd) {
+    TEventRecorder recorder({ppevReportStart, ppevReportEnd, ppevAfterSendPage,
+                             ppevBeforeOpenDataPipelines, ppevAfterOpenDataPipelines});
+    report->Engine()->AddEventSubscriber(&recorder);
+    Print();
+    report->Engine()->RemoveEventSubscriber(&recorder);
+    EXPECT_EQ(
+        recorder.heard,
+        (std::vector<int>{ppevBeforeOpenDataPipelines, ppevAfterOpenDataPipelines, ppevReportStart,
+                          ppevAfterSendPage, ppevAfterSendPage, ppevReportEnd, ppevAfterSendPage}));
+}
+
+// A job cancelled while page 2 is being laid out: page 2 is not sent.
+TEST_F(Passes, ACancelledJobStopsAtThePageInProgress) {
+    report->OnStartPage = TNotifyEvent::FromFunction([this](TObject*) {
+        if (report->AbsolutePageNo() == 2) report->Cancel();
+    });
+    Print();
+    EXPECT_EQ(device->order, QStringList{"1f"});
+    EXPECT_FALSE(report->Engine()->Printing());
+}
+
 // Requests by page setting: the pages drawn, in order, on a fresh report and after the
 // first pass has completed.
 struct RequestCase {

@@ -99,6 +99,11 @@ void TtgReport::PageRequest(TObject* sender, TppPageRequest* pageRequest) {
     if (engine->StopRequested()) engine->Reset();
 }
 
+void TtgReport::Cancel() {
+    inherited::Cancel();
+    if (Engine()) Engine()->SetStopPrinting(true);
+}
+
 // --- detail band --------------------------------------------------------------------------------
 
 TppBandGenerationState& TtgDetailBand::GenState() {

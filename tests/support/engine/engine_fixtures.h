@@ -27,6 +27,8 @@ public:
     void InitGeneration() override;
     void SendPageHandler(TObject* sender) override;
     void PageRequest(TObject* sender, TppPageRequest* pageRequest) override;
+    // Cancelling also stops the engine.
+    void Cancel() override;
     TppCacheManager* Cache() const { return cache_; }
 
 private:
