@@ -16,7 +16,9 @@
 #include "report/model/modelstartup.h"
 #include "report/model/pages/page.h"
 
+#include "bench/bench_memory.h"
 #include <QDir>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -29,16 +31,6 @@ namespace {
 constexpr int kPages = 10000;
 constexpr int kCommandsPerPage = 50;
 constexpr int kCacheables = 1000;
-
-// Resident and peak memory of the process, in MB.
-double ProcMB(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // Takes every page and keeps nothing.
 class TNullDevice : public TppDevice {

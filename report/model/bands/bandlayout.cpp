@@ -1,8 +1,10 @@
 #include "report/model/bands/bandlayout.h"
 
+#include "report/foundation/language.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
 #include "report/model/components/stretchable.h"
+#include "report/model/customengine.h"
 #include "report/model/report/customreport.h"
 
 #include <algorithm>
@@ -58,6 +60,7 @@ TppComponent* TppBandLayout::ObjectAt(int listIndex, int objectIndex) const {
 }
 
 void TppBandLayout::StartPass() {
+    if (!printed_.empty()) placed_ = true;
     firstUnprintedFound_ = false;
     firstUnprintedStretches_ = false;
     listIndexFound_ = false;
@@ -67,6 +70,34 @@ void TppBandLayout::StartPass() {
 void TppBandLayout::StartArea(int partialAdjustment) {
     maxBottom_ = 0;
     lowestUnprintedTop_ = partialAdjustment;
+}
+
+void TppBandLayout::ApplyPrintPosition(TppBandGenerationState& s) const {
+    if (!band_) return;
+    const int position = band_->mmPrintPosition();
+    if (position == 0) return;
+    if (position >= s.PageBottom)
+        band_->FailGeneration(ppGetLanguageText(415) + QStringLiteral("."));
+    if (position >= s.StartingPosition &&
+        (Dynamic() || position + band_->mmHeight() <= s.PageBottom)) {
+        s.PrintPositionBreak = false;
+        s.StartingPosition = position;
+    } else if (s.PrintPositionBreak) {
+        // Moved to a new page once already: it prints where it stands.
+        s.PrintPositionBreak = false;
+    } else {
+        s.OutOfSpace = true;
+        s.PrintPositionBreak = true;
+    }
+}
+
+void TppBandLayout::UseSpace(TppBandGenerationState& s, TppCustomEngine* engine) const {
+    if (!band_) return;
+    if (!Dynamic()) s.SpaceUsed = band_->mmHeight();
+    s.SpaceUsed += band_->mmBottomOffset();
+    const int top = s.PrintArea.Top + s.SpaceUsed;
+    engine->SetLayoutArea(s.PrintArea.Left, top, s.PrintArea.Right, top);
+    engine->SetSpaceUsed(engine->SpaceUsed() + s.SpaceUsed);
 }
 
 bool TppBandLayout::Dynamic() const {
@@ -173,6 +204,28 @@ void TppBandLayout::SectionStep(TppBandGenerationState& s, const std::vector<Tpp
     s.PrintingSection = false;
     s.PartialGeneration = false;
     if (Dynamic()) s.PartialAdjustment = -1;
+}
+
+void TppBandLayout::ResetProgress() {
+    stalledPages_ = 0;
+    lastStalledPage_ = 0;
+}
+
+void TppBandLayout::CheckProgress(const TppBandGenerationState& s, int pageNo) {
+    if (!band_) return;
+    const bool stalled =
+        band_->Visible() && s.OutOfSpace && !s.GenerationComplete && !placed_ && printed_.empty();
+    if (!stalled || pageNo <= 0) {
+        if (!stalled) stalledPages_ = 0;
+        return;
+    }
+    if (pageNo == lastStalledPage_) return;
+    stalledPages_ = pageNo == lastStalledPage_ + 1 ? stalledPages_ + 1 : 1;
+    lastStalledPage_ = pageNo;
+    if (stalledPages_ > ppMaxPagesWithoutProgress)
+        band_->FailGeneration(
+            QStringLiteral("TppCustomBand.Generate: %1 does not fit on a page.")
+                .arg(band_->GetUserName().isEmpty() ? band_->Name() : band_->GetUserName()));
 }
 
 void TppBandLayout::Draw(TppPage* page) {

@@ -13,6 +13,7 @@
 
 class TppBand;
 class TppComponent;
+class TppCustomEngine;
 class TppPage;
 class TppStretchable;
 
@@ -69,16 +70,30 @@ public:
     // The object at that place, or none.
     TppComponent* ObjectAt(int listIndex, int objectIndex) const;
 
+    // The band starts generating on this occasion (one or more passes).
+    void StartGenerate() { placed_ = false; }
     // A new pass: the working values and the printed list cleared.
     void StartPass();
     // The band's area is known: the unfinished part starts from adjustment.
     void StartArea(int partialAdjustment);
+    // The band's print position (0 is none) moves StartingPosition down to it, or sends the
+    // band to the next page once when it is passed; at or below PageBottom generation fails.
+    void ApplyPrintPosition(TppBandGenerationState& state) const;
+    // The band has finished on the page: its space used (a static band's height, plus the
+    // bottom offset) moves the engine's layout area down.
+    void UseSpace(TppBandGenerationState& state, TppCustomEngine* engine) const;
     // Generates the lists from (listIndex, objectIndex) and leaves in state where the band
     // stands: OverFlow, PartialGeneration, PartialAdjustment, where it resumes, OutOfSpace.
     void GenerateObjects(TppBandGenerationState& state, int listIndex, int objectIndex);
     // Every object that used space makes its draw commands on the page, in z-order.
     void Draw(TppPage* page);
     int PrintedCount() const { return static_cast<int>(printed_.size()); }
+    // After the band's generation on absolute page pageNo: ends generation when the band,
+    // on more consecutive pages than any layout needs, ran out of space without placing
+    // anything in any pass (several columns of one page count as one page).
+    void CheckProgress(const TppBandGenerationState& state, int pageNo);
+    // A new run: no stalled pages yet.
+    void ResetProgress();
 
 private:
     void GenerateList(TppBandGenerationState& state, int listIndex, int startIndex);
@@ -95,4 +110,7 @@ private:
     bool firstUnprintedStretches_ = false;
     bool listIndexFound_ = false;
     int maxBottom_ = 0;
+    bool placed_ = false;
+    int stalledPages_ = 0;
+    int lastStalledPage_ = 0;
 };

@@ -52,8 +52,7 @@ void TppCustomBand::Init() {
     s.PartialGeneration = false;
     s.PartialAdjustment = mmHeight();
     layout_.Build(this);
-    stalledPages_ = 0;
-    lastStalledPage_ = 0;
+    layout_.ResetProgress();
 }
 
 TppComponent* TppCustomBand::GetCurrentObject() const {
@@ -80,7 +79,8 @@ TppBand* TppCustomBand::Generate() {
     s.Count = 0;
     CheckPrintCondition();
     s.SpaceUsed = 0;
-    // A band whose print condition finished it, or whose kind is not due, does not run.
+    layout_.StartGenerate();
+    // A kind that does not print on this occasion says so in CheckPrintCondition.
     while (!Done(engine)) {
         s.AllObjectsPrinted = true;
         s.MaxStretchable = nullptr;
@@ -108,7 +108,7 @@ TppBand* TppCustomBand::Generate() {
         EndGeneration();
         if (Report()) Report()->ProcessMessages();
     }
-    CheckProgress(engine);
+    layout_.CheckProgress(s, engine->AbsolutePageNo());
     TppBand* result = CheckNewPage();
     s.Generating = false;
     return result;
@@ -145,31 +145,11 @@ void TppCustomBand::StartPrintArea(const TRect& area) {
 }
 
 void TppCustomBand::UpdatePrintPosition() {
-    TppBandGenerationState& s = GenState();
-    const int position = mmPrintPosition();
-    if (position == 0) return;
-    if (position >= s.PageBottom) FailGeneration(ppGetLanguageText(415) + QStringLiteral("."));
-    if (position >= s.StartingPosition &&
-        (PrintHeight() == phDynamic || position + mmHeight() <= s.PageBottom)) {
-        s.PrintPositionBreak = false;
-        s.StartingPosition = position;
-    } else if (s.PrintPositionBreak) {
-        // Moved to a new page once already: it prints where it stands.
-        s.PrintPositionBreak = false;
-    } else {
-        s.OutOfSpace = true;
-        s.PrintPositionBreak = true;
-    }
+    layout_.ApplyPrintPosition(GenState());
 }
 
 void TppCustomBand::CalcSpaceUsed() {
-    TppCustomEngine* engine = GetEngine();
-    TppBandGenerationState& s = GenState();
-    if (PrintHeight() == phStatic) s.SpaceUsed = mmHeight();
-    s.SpaceUsed += mmBottomOffset();
-    const int top = s.PrintArea.Top + s.SpaceUsed;
-    engine->SetLayoutArea(s.PrintArea.Left, top, s.PrintArea.Right, top);
-    engine->SetSpaceUsed(engine->SpaceUsed() + s.SpaceUsed);
+    layout_.UseSpace(GenState(), GetEngine());
 }
 
 void TppCustomBand::Draw(TppCustomEngine* engine) {
@@ -184,24 +164,6 @@ void TppCustomBand::EndGeneration() {
         GetObjects(i)->EndGeneration();
     const TppBandGenerationState& s = GenState();
     if (!(s.OutOfSpace && !s.OverFlow)) DoAfterPrint();
-}
-
-void TppCustomBand::CheckProgress(TppCustomEngine* engine) {
-    const TppBandGenerationState& s = GenState();
-    const bool stalled =
-        Visible() && s.OutOfSpace && !s.GenerationComplete && layout_.PrintedCount() == 0;
-    const int page = engine->AbsolutePageNo();
-    if (!stalled || page <= 0) {
-        if (!stalled) stalledPages_ = 0;
-        return;
-    }
-    // Columns of one page count as one page.
-    if (page == lastStalledPage_) return;
-    stalledPages_ = page == lastStalledPage_ + 1 ? stalledPages_ + 1 : 1;
-    lastStalledPage_ = page;
-    if (stalledPages_ > ppMaxPagesWithoutProgress)
-        FailGeneration(QStringLiteral("TppCustomBand.Generate: %1 does not fit on a page.")
-                           .arg(GetUserName().isEmpty() ? Name() : GetUserName()));
 }
 
 // --- page-state cache ---------------------------------------------------------------------------

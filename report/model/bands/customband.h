@@ -100,12 +100,7 @@ protected:
 private:
     bool Done(TppCustomEngine* engine);
     void Draw(TppCustomEngine* engine);
-    // Ends generation when the band, on more consecutive pages than any layout needs, ran
-    // out of space without placing anything.
-    void CheckProgress(TppCustomEngine* engine);
 
     TppBandGenerationState state_;
     TppBandLayout layout_;
-    int stalledPages_ = 0;
-    int lastStalledPage_ = 0;
 };

@@ -201,15 +201,20 @@ QStringList TLayoutEngine::GeneratePage(int pageNo) {
         ++bandIndex;
     }
     if (pageDone) pageDone(GetPage());
+    return DrawCommandTexts(GetPage());
+}
+
+QStringList DrawCommandTexts(TppPage* page) {
     QStringList commands;
-    for (int i = 0; i < GetPage()->GetDrawCommandCount(); ++i) {
-        auto* c = dynamic_cast<TppDrawText*>(GetPage()->GetDrawCommand(i));
+    for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+        TppDrawCommand* command = page->GetDrawCommand(i);
+        auto* text = dynamic_cast<TppDrawText*>(command);
         commands << QStringLiteral("%1 %2,%3,%4,%5")
-                        .arg(c ? c->Text() : GetPage()->GetDrawCommand(i)->ClassName())
-                        .arg(GetPage()->GetDrawCommand(i)->Left())
-                        .arg(GetPage()->GetDrawCommand(i)->Top())
-                        .arg(GetPage()->GetDrawCommand(i)->Width())
-                        .arg(GetPage()->GetDrawCommand(i)->Height());
+                        .arg(text ? text->Text() : command->ClassName())
+                        .arg(command->Left())
+                        .arg(command->Top())
+                        .arg(command->Width())
+                        .arg(command->Height());
     }
     return commands;
 }
@@ -219,15 +224,20 @@ QStringList TLayoutEngine::GeneratePage(int pageNo) {
 void BandTest::SetUp() {
     RegisterTsClasses();
     RegisterBandTestClasses();
-    ppSetEngineClass(TLayoutEngine::StaticClass());
+    previousEngineClass_ = ppEngineClass();
+    ppSetEngineClass(EngineClass());
     form->SetName(QStringLiteral("Form1"));
-    report = NewObject<TtsReport>(form.get());
+    report = NewReport();
     report->SetName(QStringLiteral("rptOrders"));
+}
+
+TtsReport* BandTest::NewReport() {
+    return NewObject<TtsReport>(form.get());
 }
 
 void BandTest::TearDown() {
     form.reset();
-    ppSetEngineClass(nullptr);
+    ppSetEngineClass(previousEngineClass_);
     UnregisterBandTestClasses();
     UnregisterTsClasses();
 }

@@ -103,11 +103,18 @@ private:
     QStringList GeneratePage(int pageNo);
 };
 
+// Each draw command of the page as "Text left,top,width,height" (the text of a text command,
+// else "?"), in the page's order.
+QStringList DrawCommandTexts(TppPage* page);
+
 // A report with the layout engine and the given bands, in print order.
 class BandTest : public DataTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The engine class the report makes, and the report made in SetUp.
+    virtual TClass EngineClass() const { return TLayoutEngine::StaticClass(); }
+    virtual TtsReport* NewReport();
 
     TtsBand* AddBand(TClass cls, const char* name, int height,
                      TppPrintHeightType printHeight = phStatic);
@@ -116,6 +123,9 @@ protected:
     TLayoutEngine* Engine() const { return static_cast<TLayoutEngine*>(report->Engine()); }
 
     TtsReport* report = nullptr;
+
+private:
+    TClass previousEngineClass_ = nullptr;
 };
 
 void RegisterBandTestClasses();
