@@ -12,8 +12,9 @@ RL_DEFINE_CLASS(TdsSubReport) {}
 RL_DEFINE_CLASS(TdsLabel) {
     b.Property("Caption", &TdsLabel::CaptionText, &TdsLabel::SetCaption);
     b.Property("Font", &TdsLabel::Font, &TdsLabel::SetFont);
-    b.Property("Border", &TdsLabel::Border, &TdsLabel::SetWholeBorder);
+    b.Property("Border", &TdsLabel::Border, &TdsLabel::SetBorder);
     b.Property("Transparent", &TdsLabel::Transparent, &TdsLabel::SetTransparent).Default(false);
+    b.Property("Visible", &TdsLabel::Visible, &TdsLabel::SetVisible).Default(true);
 }
 
 namespace {
@@ -71,10 +72,6 @@ void TdsLabel::Announced(const char* name, const std::function<void()>& change) 
     PropertyChanging(QLatin1String(name));
     change();
     PropertyChanged();
-}
-
-void TdsLabel::SetWholeBorder(TppBorder* border) {
-    Announced("Border", [this, border] { SetBorder(border); });
 }
 
 void TdsLabel::ChangeFontSize(int size) {

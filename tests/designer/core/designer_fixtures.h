@@ -58,7 +58,8 @@ public:
     int GetBandType() const override { return ppbtFooter; }
 };
 
-// A label: published caption, font, border and transparency as the label class has them.
+// A label: published caption, font, border, transparency and visibility as the label class
+// has them.
 class TdsLabel : public TppComponent {
     RL_CLASS(TdsLabel, TppComponent)
 public:
@@ -67,8 +68,6 @@ public:
     static TdsLabel* Make(TppBand* band, const QString& name);
 
     QString CaptionText() const { return Text(); }
-    // The whole border at once, announced as "Border".
-    void SetWholeBorder(TppBorder* border);
     // The toolbars' font changes: announced as "Font.Size", "Font.Style", "Font.Color".
     void ChangeFontSize(int size);
     void ChangeFontStyle(TFontStyles style);
