@@ -151,6 +151,10 @@ void TppSelectionObject::ApplyBounds() {
         width == component_->GetSpWidth() ? component_->mmWidth() : ScreenToMM(width, 0);
     const int mmHeight =
         height == component_->GetSpHeight() ? component_->mmHeight() : ScreenToMM(height, 1);
+    // Unchanged bounds are no change: a click must leave nothing to undo.
+    if (mmLeft == component_->mmLeft() && mmTop == component_->mmTop() &&
+        mmWidth == component_->mmWidth() && mmHeight == component_->mmHeight())
+        return;
     component_->SetBounds(mmLeft, mmTop, mmWidth, mmHeight);
 }
 

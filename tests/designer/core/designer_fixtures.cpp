@@ -4,11 +4,14 @@
 #include "platform/graphics/graphics.h"
 #include "report/foundation/borders.h"
 
+#include <algorithm>
+
 RL_DEFINE_CLASS(TdsReport) {}
 RL_DEFINE_CLASS(TdsBand) {}
 RL_DEFINE_CLASS(TdsDetailBand) {}
 RL_DEFINE_CLASS(TdsFooterBand) {}
 RL_DEFINE_CLASS(TdsSubReport) {}
+RL_DEFINE_CLASS(TdsRegion) {}
 RL_DEFINE_CLASS(TdsLabel) {
     b.Property("Caption", &TdsLabel::CaptionText, &TdsLabel::SetCaption);
     b.Property("Font", &TdsLabel::Font, &TdsLabel::SetFont);
@@ -85,6 +88,21 @@ void TdsLabel::ChangeFontStyle(TFontStyles style) {
 
 void TdsLabel::ChangeFontColor(TColor color) {
     Announced("Font.Color", [this, color] { Font()->SetColor(color); });
+}
+
+// --- region ---------------------------------------------------------------------------------
+
+int TdsRegion::IndexOfObject(TppComponent* component) const {
+    auto it = std::find(objects.begin(), objects.end(), component);
+    return it == objects.end() ? -1 : static_cast<int>(it - objects.begin());
+}
+
+void TdsRegion::AddObject(TppComponent* component) {
+    if (IndexOfObject(component) < 0) objects.push_back(component);
+}
+
+void TdsRegion::RemoveObject(TppComponent* component) {
+    objects.erase(std::remove(objects.begin(), objects.end(), component), objects.end());
 }
 
 // --- sub-report -----------------------------------------------------------------------------

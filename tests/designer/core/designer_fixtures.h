@@ -7,10 +7,12 @@
 #include "report/model/bands/bandobject.h"
 #include "report/model/bands/customband.h"
 #include "report/model/components/component.h"
+#include "report/model/components/regionintf.h"
 #include "report/model/report/customreport.h"
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TFont;
 class TppBorder;
@@ -79,6 +81,26 @@ public:
 
 private:
     void Announced(const char* name, const std::function<void()>& change);
+};
+
+// A region: a component that holds other components of its band.
+class TdsRegion : public TdsLabel, public IppRegion {
+    RL_CLASS(TdsRegion, TdsLabel)
+public:
+    explicit TdsRegion(TComponent* owner) : TdsLabel(owner) {}
+    int GetObjectCount() const override { return static_cast<int>(objects.size()); }
+    TppComponent* GetObject(int index) const override {
+        return objects.at(static_cast<size_t>(index));
+    }
+    int IndexOfObject(TppComponent* component) const override;
+    void AddObject(TppComponent* component) override;
+    void RemoveObject(TppComponent* component) override;
+    void BringObjectToFront(TppComponent*) override {}
+    void SendObjectToBack(TppComponent*) override {}
+    TppBoundsRec GetPriorBounds() const override { return {}; }
+    TppStretchable* GetMaxStretchable() const override { return nullptr; }
+
+    std::vector<TppComponent*> objects;
 };
 
 // A component that holds a report of its own, as a sub-report does.
