@@ -5,7 +5,8 @@
 
 The layers and their order come from RL_LAYERS in DIR/CMakeLists.txt; a layer folder
 that does not exist yet simply has no files. Each .h and .cpp file of a layer (feature
-subfolders included) may include project headers of its own layer and of the layers
+subfolders included, except a subfolder that is a layer of its own, such as
+report/templates/dialogs) may include project headers of its own layer and of the layers
 before it only. The layers in RL_WIDGET_FREE_LAYERS may include no Qt Widgets header, no
 QPixmap and no project header that brings widgets along: one that names QWidget or
 QPixmap, or includes a Qt Widgets header or another such header; nor any header of a layer
@@ -54,9 +55,12 @@ def is_qt_widgets(name, widgets):
     return name in widgets or name.startswith("QtWidgets/") or name in GUI_WIDGET_HEADERS
 
 
-def source_files(root, layer):
+def source_files(root, layer, layers):
+    """The layer's files; a subfolder that is a layer of its own is left to that layer."""
     found = []
-    for folder, _, files in os.walk(os.path.join(root, layer)):
+    nested = {os.path.join(root, l) for l in layers if l.startswith(layer + "/")}
+    for folder, subfolders, files in os.walk(os.path.join(root, layer)):
+        subfolders[:] = [d for d in subfolders if os.path.join(folder, d) not in nested]
         for f in files:
             if f.endswith((".h", ".cpp")):
                 found.append(os.path.relpath(os.path.join(folder, f), root))
@@ -125,7 +129,7 @@ def main():
     first_free = min((rank[l] for l in widget_free if l in rank), default=len(layers))
     # Widget layers placed among the widget-free ones, such as report/ui.
     widget_between = {l for l in layers if rank[l] > first_free and l not in widget_free}
-    files = {layer: source_files(root, layer) for layer in layers}
+    files = {layer: source_files(root, layer, layers) for layer in layers}
     every_file = [p for layer in layers for p in files[layer]]
     widgets = qt_widgets_headers()
     widget_project = widget_headers(root, every_file, widgets)

@@ -5,7 +5,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString UserConfigDir() {
     const QString override = qEnvironmentVariable("RL_CONFIG_DIR");
@@ -17,10 +20,15 @@ QString UserConfigDir() {
     return QDir::cleanPath(base + QStringLiteral("/receipt-layout"));
 }
 
-QString MapWindowsPath(const QString& path) {
-    static const QString winsys = QStringLiteral("($WINSYS)");
+QString MapPathSeparators(const QString& path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+QString MapWindowsPath(const QString& path) {
+    static const QString winsys = QStringLiteral("($WINSYS)");
+    QString p = MapPathSeparators(path);
     if (p.startsWith(winsys, Qt::CaseInsensitive)) {
         QString rest = p.mid(winsys.size());
         while (rest.startsWith(QLatin1Char('/')))
@@ -45,21 +53,36 @@ TFileStamp FileStampOf(const QString& path) {
     return stamp;
 }
 
+bool IsReadOnlyFile(const QString& path) {
+    const QFileInfo info(path);
+    // The owner's write bit counts as the read-only mark even for a user who may write anyway.
+    return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+}
+
 QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
-    // A rename would replace a read-only file; the user meant it to stay as it is. The
-    // owner's write bit counts as the read-only mark even for a user who may write anyway.
-    if (info.exists() &&
-        (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+    // A rename would replace a read-only file; the user meant it to stay as it is.
+    if (info.exists() && (!info.isFile() || IsReadOnlyFile(path)))
         return QStringLiteral("the file is not writable");
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir)) return QStringLiteral("cannot create the folder %1").arg(dir);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        QString why = file.errorString();
-        file.cancelWriting();
-        return why;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    // Written here, not through QSaveFile::write: Qt takes a write that stops short (a full
+    // disk, a file size limit) for success and would commit the truncated file.
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file.handle(), data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const QString why = written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                            : QStringLiteral("nothing could be written");
+            file.cancelWriting();
+            return why;
+        }
+        data += written;
+        left -= written;
     }
     if (!file.commit()) return file.errorString();
     return {};

@@ -10,6 +10,9 @@
 // scratch folder), else $XDG_CONFIG_HOME or ~/.config, then "receipt-layout".
 QString UserConfigDir();
 
+// A Windows-style path with "\" between its parts as a path of this system ("/").
+QString MapPathSeparators(const QString& path);
+
 // "($WINSYS)" (any letter case) stands for UserConfigDir(); "\" becomes "/". A bare file
 // name lands in UserConfigDir(), as profile files do; any other path is kept.
 QString MapWindowsPath(const QString& path);
@@ -25,6 +28,10 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 };
 TFileStamp FileStampOf(const QString& path);
+
+// The file exists and may not be written: it lacks the owner's write permission (the
+// read-only mark), or this user may not write it.
+bool IsReadOnlyFile(const QString& path);
 
 // Replaces the file through a temporary file and a rename, creating its folder when
 // missing, so a failed write never leaves half a file. Returns an explanation on failure,

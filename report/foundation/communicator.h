@@ -73,6 +73,11 @@ public:
     TppDesignState DesignState() const { return designState_; }
     bool InDesignState(TppDesignState flags) const { return (designState_ & flags) != 0; }
 
+    // Set by the template store on an object whose stored name was taken in its owner, so
+    // that it was read under a new name.
+    bool RenamedDuringLoad() const { return renamedDuringLoad_; }
+    void SetRenamedDuringLoad(bool value) { renamedDuringLoad_ = value; }
+
     QString GetDefaultUserName() const;
     TppCommunicator* GetParentCommunicator() const;
     static TppCommunicator* FindUserNameInOwner(const QString& name, TComponent* owner);
@@ -98,6 +103,7 @@ private:
 
     TComponent* componentDesigner_ = nullptr;
     TppDesignState designState_ = 0;
+    bool renamedDuringLoad_ = false;
     std::unique_ptr<CommList> notifyLinks_;
     std::unique_ptr<CommList> eventSubscribers_;
     // Counts changes of the subscriber list, so a delivery walk knows it changed.

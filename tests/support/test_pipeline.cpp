@@ -1,6 +1,7 @@
 #include "tests/support/test_pipeline.h"
 
 #include "platform/core/lists.h"
+#include "platform/core/streams.h"
 #include "report/foundation/errors.h"
 #include "report/model/data/field.h"
 #include "report/model/data/linkrangeindex.h"
@@ -223,6 +224,74 @@ TAlignment TppTestPipeline::GetFieldAlignment(const QString& fieldName) {
 
 bool TppTestPipeline::IsDataTypeSupported(TppDataType dataType) const {
     return refused_.count(dataType) == 0;
+}
+
+// --- editing --------------------------------------------------------------------------------
+
+bool TppTestPipeline::Locate(const QString& fieldName, const Variant& value,
+                             TLocateOptions options) {
+    const int column = ColumnOf(fieldName);
+    if (!active_) return false;
+    const bool caseSensitive = !options.Contains(loCaseInsensitive);
+    for (int i = 0; i < RecordTotal(); ++i) {
+        const Row& row = rows_[static_cast<size_t>(i)];
+        if (column < static_cast<int>(row.size()) &&
+            CompareValues(row[static_cast<size_t>(column)], value, caseSensitive) == 0) {
+            cursor_ = i;
+            bof_ = false;
+            eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TppTestPipeline::Edit() {
+    if (!OnRecord()) throw EDataError(QStringLiteral("%1: no record to edit").arg(Name()));
+    buffer_ = rows_[static_cast<size_t>(cursor_)];
+    editState_ = TEditState::Edit;
+}
+
+void TppTestPipeline::Insert() {
+    if (!active_) throw EDataError(QStringLiteral("%1: not open").arg(Name()));
+    buffer_.assign(static_cast<size_t>(GetFieldCount()), Variant());
+    editState_ = TEditState::Insert;
+}
+
+void TppTestPipeline::SetFieldValue(const QString& fieldName, const Variant& value) {
+    const int column = ColumnOf(fieldName);
+    if (editState_ == TEditState::Browse)
+        throw EDataError(QStringLiteral("%1: not in edit or insert mode").arg(Name()));
+    if (column >= static_cast<int>(buffer_.size())) buffer_.resize(static_cast<size_t>(column) + 1);
+    buffer_[static_cast<size_t>(column)] = value;
+}
+
+void TppTestPipeline::WriteStreamToField(const QString& fieldName, TStream* stream) {
+    if (failStorage_)
+        throw EDataError(QStringLiteral("%1: the field cannot be written").arg(Name()));
+    stream->SetPosition(0);
+    // Latin-1 keeps every byte as one character.
+    SetFieldValue(fieldName, Variant(QString::fromLatin1(stream->ReadByteArray(stream->Size()))));
+}
+
+void TppTestPipeline::ReadFieldToStream(const QString& fieldName, TStream* stream) {
+    if (failStorage_) throw EDataError(QStringLiteral("%1: the field cannot be read").arg(Name()));
+    stream->WriteByteArray(GetFieldValue(fieldName).AsString().toLatin1());
+}
+
+void TppTestPipeline::Post() {
+    if (failStorage_)
+        throw EDataError(QStringLiteral("%1: the record cannot be posted").arg(Name()));
+    if (editState_ == TEditState::Edit) {
+        rows_[static_cast<size_t>(cursor_)] = buffer_;
+    } else if (editState_ == TEditState::Insert) {
+        rows_.push_back(buffer_);
+        cursor_ = RecordTotal() - 1;
+        bof_ = false;
+        eof_ = false;
+    }
+    editState_ = TEditState::Browse;
+    buffer_.clear();
 }
 
 // --- bookmarks ------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 // last record or trying to move past it, both on empty data. Bookmarks are numbers from a
 // bookmark table, ordered by record. As a detail it links to its master on link fields by
 // which its records are sorted, finding each master record's range by comparing keys (and,
-// when asked, remembering the ranges in the link range index).
+// when asked, remembering the ranges in the link range index). Records can be located,
+// edited and inserted; a stream written into a field is kept as its bytes.
 
 #include "report/model/data/datapipeline.h"
 
@@ -39,6 +40,8 @@ public:
     void SetFailMoves(bool value) { failMoves_ = value; }
     // MoveBy calls, for tests that count steps.
     int MoveCount() const { return moveCount_; }
+    // Reading or writing a field as a stream, and posting, raise EDataError while set.
+    void SetFailStorage(bool value) { failStorage_ = value; }
 
     // Data access.
     bool GetDataSetBOF() override;
@@ -78,6 +81,16 @@ public:
     }
     bool IsDataTypeSupported(TppDataType dataType) const override;
 
+    // Editing: Edit or Insert, then field values, then Post writes the record (an inserted
+    // one at the end, where the cursor goes).
+    bool Locate(const QString& fieldName, const Variant& value, TLocateOptions options) override;
+    void Edit() override;
+    void Insert() override;
+    void SetFieldValue(const QString& fieldName, const Variant& value) override;
+    void WriteStreamToField(const QString& fieldName, TStream* stream) override;
+    void ReadFieldToStream(const QString& fieldName, TStream* stream) override;
+    void Post() override;
+
     // Master-detail links.
     TppMasterFieldLink* AddLink(TppDataPipeline* masterPipeline, const QString& masterFieldAlias,
                                 const QString& detailFieldAlias) override;
@@ -103,7 +116,14 @@ private:
     bool useIndex_ = false;
     bool controlsDisabled_ = false;
     bool failMoves_ = false;
+    bool failStorage_ = false;
     int moveCount_ = 0;
+    enum class TEditState {
+        Browse,
+        Edit,
+        Insert
+    } editState_ = TEditState::Browse;
+    Row buffer_;
     std::set<TppDataType> refused_;
     TppBookmarkTable<int> bookmarks_;
 };

@@ -101,6 +101,8 @@ TppBarCodeMeasures TppBarCodePainter::Paint(TCanvas* canvas, int x, int y, int p
                                             bool draw) {
     m_ = {};
     if (!canvas || ppiX <= 0 || ppiY <= 0) return m_;
+    m_.PixelsPerInchX = ppiX;
+    m_.PixelsPerInchY = ppiY;
     // Lengths along the symbol use the resolution of the canvas axis it runs on, lengths
     // across it the other one; the two differ only on devices that are not square.
     const bool vertical = command_.Vertical();

@@ -12,12 +12,14 @@ class TppDrawBarCode;
 // Width and across it from 0 (the bars' top) to Height; the orientation turns it onto the
 // canvas.
 struct TppBarCodeMeasures {
-    int Width = 0;      // quiet zones, symbol and add-on
-    int Height = 0;     // bars and, with human-readable text, a text line
-    int QuietZone = 0;  // on each side of the symbol
-    int Module = 0;     // the narrow module
-    int BarHeight = 0;  // the bars' height above the text line
-    int TextHeight = 0; // of "0" in the font painted with
+    int Width = 0;          // quiet zones, symbol and add-on
+    int Height = 0;         // bars and, with human-readable text, a text line
+    int QuietZone = 0;      // on each side of the symbol
+    int Module = 0;         // the narrow module
+    int BarHeight = 0;      // the bars' height above the text line
+    int TextHeight = 0;     // of "0" in the font painted with
+    int PixelsPerInchX = 0; // the canvas's resolution the measures are in
+    int PixelsPerInchY = 0;
 };
 
 class TppBarCodePainter {

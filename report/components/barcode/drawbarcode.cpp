@@ -130,21 +130,22 @@ void TppDrawBarCode::EncodeAndPaint(TCanvas* canvas, int x, int y, int ppiX, int
 }
 
 void TppDrawBarCode::Measure(TppPrinter* printer) {
-    TObject* device = printer ? printer : ppGetSharedPrinter();
-    TCanvas* canvas = ppGetPrinterCanvas(device);
+    TCanvas* canvas = ppGetPrinterCanvas(printer ? printer : ppGetSharedPrinter());
     TOwned<TCanvas> screen;
-    TppUnitType unit = utPrinterPixels;
-    if (!canvas) {
+    int ppiX = 0;
+    int ppiY = 0;
+    if (canvas) {
+        ppiX = canvas->PixelsPerInchX();
+        ppiY = canvas->PixelsPerInchY();
+    } else {
         screen.reset(NewObject<TScreenCanvas>());
         canvas = screen.get();
-        unit = utScreenPixels;
-        device = nullptr;
+        ppiX = ppiY = ScreenPixelsPerInch();
     }
-    const int ppiX = unit == utScreenPixels ? ScreenPixelsPerInch() : canvas->PixelsPerInchX();
-    const int ppiY = unit == utScreenPixels ? ScreenPixelsPerInch() : canvas->PixelsPerInchY();
     EncodeAndPaint(canvas, 0, 0, ppiX, ppiY, false);
-    SetWidth(ppUnitsToMMThousandths(unit, 0, device, static_cast<float>(CanvasWidth())));
-    SetHeight(ppUnitsToMMThousandths(unit, 1, device, static_cast<float>(CanvasHeight())));
+    // In the pixels measured: the printer's are its canvas's.
+    SetWidth(ppPixelsToMMThousandths(static_cast<float>(CanvasWidth()), ppiX));
+    SetHeight(ppPixelsToMMThousandths(static_cast<float>(CanvasHeight()), ppiY));
 }
 
 void TppDrawBarCode::PaintOnCanvas(TCanvas* canvas) {

@@ -30,8 +30,12 @@ public:
     void Measure(TppPrinter* printer = nullptr);
     // The symbol's size in the canvas's pixels (SymbolWidth, SymbolHeight), nothing drawn.
     void PaintOnCanvas(TCanvas* canvas);
-    // Shown in an information box, except while drawing on a printer.
+    // Shown in an information box, except while drawing on a printer or while busy is set.
     void ReportError(const QString& message);
+    // Set, messages are dropped: while drawing on a printer, and while a component that
+    // shows no message (it prints, or it is being read) fills and measures the command.
+    bool Busy() const { return busy_; }
+    void SetBusy(bool value) { busy_ = value; }
 
     virtual bool DrawToPrinter(IppCanvasDevice* device);
     virtual bool DrawToScreen(IppScreenDevice* device);
@@ -122,6 +126,6 @@ private:
     QByteArray pattern_;
     QByteArray addOn_;
     TppBarCodeMeasures measures_;
-    // Set while drawing on a printer, where no message may be shown.
+    // Set while no message may be shown.
     bool busy_ = false;
 };

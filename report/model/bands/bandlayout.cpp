@@ -17,24 +17,34 @@ void TppBandLayout::Build(TppBand* band) {
     Clear();
     band_ = band;
     if (!band) return;
-    std::map<Bucket, std::vector<TppComponent*>> sorted;
+    std::vector<TppComponent*> objects;
     for (int i = 0; i < band->GetObjectCount(); ++i) {
         TppComponent* object = band->GetObjects(i);
         object->SetZOrder(i);
-        if (object->Region()) continue;
-        auto* stretchable = dynamic_cast<TppStretchable*>(object);
-        if (stretchable && stretchable->ShiftRelativeTo()) continue;
-        Bucket bucket = bkStatic;
-        if (stretchable && stretchable->Stretch())
-            bucket = bkStretch;
-        else if (object->StretchWithParent())
-            bucket = bkStretchWithParent;
-        else if (object->GetShiftWithParent())
-            bucket = bkShiftWithParent;
-        sorted[bucket].push_back(object);
+        if (!object->Region()) objects.push_back(object);
     }
+    lists_ = Sort(objects);
+}
+
+TppBandLayout::Lists TppBandLayout::Sort(const std::vector<TppComponent*>& objects) {
+    std::map<Bucket, std::vector<TppComponent*>> sorted;
+    for (TppComponent* object : objects) {
+        const Bucket bucket = BucketOf(object);
+        if (bucket != bkNone) sorted[bucket].push_back(object);
+    }
+    Lists lists;
     for (auto& [bucket, list] : sorted)
-        lists_.emplace_back(bucket, std::move(list));
+        lists.emplace_back(bucket, std::move(list));
+    return lists;
+}
+
+TppBandLayout::Bucket TppBandLayout::BucketOf(TppComponent* object) {
+    auto* stretchable = dynamic_cast<TppStretchable*>(object);
+    if (stretchable && stretchable->ShiftRelativeTo()) return bkNone;
+    if (stretchable && stretchable->Stretch()) return bkStretch;
+    if (object->StretchWithParent()) return bkStretchWithParent;
+    if (object->GetShiftWithParent()) return bkShiftWithParent;
+    return bkStatic;
 }
 
 int TppBandLayout::ListSize(int listIndex) const {

@@ -44,6 +44,7 @@ class TppBandLayout {
 public:
     // The generation list of each kind of component, in generation order.
     enum Bucket {
+        bkNone = 0,
         bkStatic = 1,
         bkStretch = 2,
         bkStretchWithParent = 3,
@@ -54,6 +55,13 @@ public:
     // lists; objects in a region and shifters go into none (their region or target
     // generates them). Only lists with members exist.
     void Build(TppBand* band);
+    using Lists = std::vector<std::pair<Bucket, std::vector<TppComponent*>>>;
+    // The list an object belongs in by its settings; none for a shifter (its target
+    // generates it).
+    static Bucket BucketOf(TppComponent* object);
+    // The objects sorted into the lists they belong in, each kept in the given order; only
+    // lists with members, in generation order. Regions sort their children so too.
+    static Lists Sort(const std::vector<TppComponent*>& objects);
     void Clear();
     int ListCount() const { return static_cast<int>(lists_.size()); }
     Bucket ListBucket(int listIndex) const { return lists_[static_cast<size_t>(listIndex)].first; }
@@ -80,7 +88,7 @@ private:
     void ProcessMessages() const;
 
     TppBand* band_ = nullptr;
-    std::vector<std::pair<Bucket, std::vector<TppComponent*>>> lists_;
+    Lists lists_;
     std::multimap<int, TppComponent*> printed_;
     int lowestUnprintedTop_ = 0;
     bool firstUnprintedFound_ = false;

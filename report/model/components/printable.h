@@ -77,6 +77,8 @@ public:
 
     // --- appearance --------------------------------------------------------------------------
     virtual QString GetCaption();
+    // The designed caption as stored, without filling it in.
+    const QString& Caption() const { return caption_; }
     virtual void SetCaption(const QString& value);
     virtual QString GetText() { return text_; }
     virtual void SetText(const QString& value);

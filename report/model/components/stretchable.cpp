@@ -347,7 +347,7 @@ void TppStretchable::GenerateShifters() {
         TppComponent* shifter = shifters_[static_cast<size_t>(i)];
         shifter->Generate();
         if (shifter->SpaceUsed() > 0) {
-            printList_.emplace(shifter->ZOrder(), shifter);
+            AddToPrintList(shifter);
             const int bottom = shifter->PrintRect().Top + shifter->SpaceUsed();
             lowest = anyBottom ? std::max(lowest, bottom) : bottom;
             anyBottom = true;
@@ -371,10 +371,14 @@ void TppStretchable::GenerateShifters() {
     partialGeneration_ = !allShiftersComplete_ && !OverFlow();
 }
 
+bool TppStretchable::MadeNoProgress(bool drawn) const {
+    return drawn && SpaceUsed() == 0 && (OverFlow() || partialGeneration_);
+}
+
 void TppStretchable::CheckProgress(bool drawn) {
-    // Content or shifters left for the next page while nothing was placed on this one: a
-    // page that can never hold any of it would make an endless report.
-    const bool stalled = drawn && SpaceUsed() == 0 && (OverFlow() || partialGeneration_);
+    // Work left for the next page while nothing was done on this one: a page that can never
+    // hold any of it would make an endless report.
+    const bool stalled = MadeNoProgress(drawn);
     TppCustomReport* report = GetReport();
     const int page = report ? report->AbsolutePageNo() : 0;
     if (!stalled || page <= 0) {
@@ -386,8 +390,8 @@ void TppStretchable::CheckProgress(bool drawn) {
     lastStalledPage_ = page;
     if (stalledPages_ > ppMaxPagesWithoutProgress)
         Band()->FailGeneration(
-            QStringLiteral("TppStretchable.Generate: %1 places nothing on page after page and "
-                           "cannot continue.")
+            QStringLiteral("TppStretchable.Generate: %1 places nothing of what is left on page "
+                           "after page and cannot continue.")
                 .arg(GetUserName().isEmpty() ? Name() : GetUserName()));
 }
 

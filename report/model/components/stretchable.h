@@ -81,6 +81,17 @@ public:
 protected:
     // The height the print step uses from a given top.
     int HeightFrom(int top) const;
+    // A component this one prints after itself, in z-order (its shifters, a region's
+    // children).
+    void AddToPrintList(TppComponent* component) {
+        printList_.emplace(component->ZOrder(), component);
+    }
+    void SetCurrentPosition(int value) { currentPosition_ = value; }
+    // Where shifter generation resumes on the next page.
+    void SetShifterIndex(int value) { shifterIndex_ = value; }
+    // Whether this attempt left work for a later page without getting any further: by
+    // default, content or shifters left while nothing was placed.
+    virtual bool MadeNoProgress(bool drawn) const;
     void WriteCacheFields(TppCacheRecord& record) const override;
     void ReadCacheFields(const TppCacheRecord& record) override;
 

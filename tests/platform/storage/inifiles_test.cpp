@@ -2,6 +2,7 @@
 
 #include "platform/core/lists.h"
 #include "storage_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFileDevice>
@@ -221,6 +222,19 @@ TEST_F(IniFileTest, UnwritableFileRaisesAndKeepsItsContents) {
     WriteAll(PathOf("plainfile"), "x");
     auto nested = Open(PathOf("plainfile/sub/a.ini"));
     EXPECT_THROW(nested->WriteBool("S", "K", true), EIniFileException);
+}
+
+TEST_F(IniFileTest, AWriteThatStopsShortKeepsTheOldFile) {
+    const QString path = PathOf("full.ini");
+    WriteAll(path, "[S]\nK=old\n");
+    auto ini = Open(path);
+    {
+        // The disk fills up halfway through the new contents.
+        FileSizeLimit limit(64);
+        EXPECT_THROW(ini->WriteString("S", "K", QString(500, QLatin1Char('n'))), EIniFileException);
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("[S]\nK=old\n"));
+    EXPECT_EQ(QDir(Dir()).entryList(QDir::Files), QStringList{QStringLiteral("full.ini")});
 }
 
 TEST_F(IniFileTest, WinsysNamesLandInTheConfigFolder) {

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -22,13 +23,16 @@ inline bool SpinUntil(const std::function<bool()>& done, int ms = 3000) {
     return true;
 }
 
-// Answers every message box with a fixed result and records the questions.
+// Answers every message box with a fixed result, or with the given results in turn (the
+// last one again once they are used up), and records the questions.
 class AnsweringMessages {
 public:
-    explicit AnsweringMessages(int answer = 1) : answer_(answer) {
+    explicit AnsweringMessages(int answer = 1) : AnsweringMessages(std::vector<int>{answer}) {}
+    explicit AnsweringMessages(std::vector<int> answers) : answers_(std::move(answers)) {
         previous_ = TMessageService::SetHandler([this](const TMessageRequest& r) {
             requests.push_back(r);
-            return answer_;
+            const size_t at = std::min(requests.size(), answers_.size()) - 1;
+            return answers_.empty() ? 1 : answers_[at];
         });
     }
     ~AnsweringMessages() { TMessageService::SetHandler(previous_); }
@@ -37,7 +41,15 @@ public:
 
     std::vector<TMessageRequest> requests;
 
+    // The texts asked, in order.
+    QStringList Texts() const {
+        QStringList texts;
+        for (const TMessageRequest& r : requests)
+            texts << r.Text;
+        return texts;
+    }
+
 private:
-    int answer_;
+    std::vector<int> answers_;
     TMessageHandler previous_;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
+#include "report/components/barcode/custombarcode.h"
 #include "report/components/barcode/drawbarcode.h"
 #include "tests/support/reference_image.h"
 
@@ -19,7 +20,7 @@ TppBarCodeSymbol Symbol(TppBarCodeType type, const QString& data, int barWidth =
     TppBarCodeSymbol s;
     s.BarCodeType = type;
     s.Data = data;
-    s.BarWidth = barWidth ? barWidth : DefaultBarWidth(type);
+    s.BarWidth = barWidth ? barWidth : TppCustomBarCode::DefaultBarWidth(type);
     return s;
 }
 

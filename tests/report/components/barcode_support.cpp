@@ -2,6 +2,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
+#include "report/components/barcode/custombarcode.h"
 #include "report/components/barcode/drawbarcode.h"
 #include "report/foundation/borders.h"
 #include "report/model/draw/drawcommand.h"
@@ -22,24 +23,6 @@ EncodedBarCode Encode(TppBarCodeSymbol symbol, int resolution) {
     result.AddOn = addOn.Pattern;
     result.Error = data.Error.isEmpty() ? addOn.Error : data.Error;
     return result;
-}
-
-int DefaultBarWidth(TppBarCodeType type) {
-    switch (type) {
-    case bcInt2of5:
-        return 381;
-    case bcPostnet:
-        return 508;
-    case bcFIM:
-        return 787;
-    case bcUPC_A:
-    case bcUPC_E:
-    case bcEAN_13:
-    case bcEAN_8:
-        return 330;
-    default:
-        return 254;
-    }
 }
 
 TppDrawBarCode* NewBarCode(const TppBarCodeSymbol& symbol, TppBarCodeOrientation orientation) {
@@ -119,7 +102,7 @@ std::vector<ScannedSymbol> ScanBarCodes(const QImage& source) {
 ScannedSymbol PrintAndScan(TppBarCodeSymbol symbol) {
     const int resolution = 300;
     const int margin = 5080; // 0.2 inch of white around the symbol
-    symbol.BarWidth = DefaultBarWidth(symbol.BarCodeType);
+    symbol.BarWidth = TppCustomBarCode::DefaultBarWidth(symbol.BarCodeType);
     {
         // Messages are shown when measuring, never while printing.
         AnsweringMessages messages;

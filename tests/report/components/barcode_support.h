@@ -22,9 +22,6 @@ struct EncodedBarCode {
 };
 EncodedBarCode Encode(TppBarCodeSymbol symbol, int resolution);
 
-// The bar width the component gives each type (thousandths of a millimetre).
-int DefaultBarWidth(TppBarCodeType type);
-
 // A draw command of the symbol: human-readable text in Arial, sized automatically.
 TppDrawBarCode* NewBarCode(const TppBarCodeSymbol& symbol,
                            TppBarCodeOrientation orientation = orLeftToRight);
@@ -42,8 +39,8 @@ struct ScannedSymbol {
 // Every symbol ZBar finds, with all symbologies and add-ons enabled and no minimum lengths.
 std::vector<ScannedSymbol> ScanBarCodes(const QImage& image);
 
-// The symbol with its type's usual bar width, printed at 300 pixels per inch through its
-// draw command in each of the four orientations and scanned. "error: <message>" when it
+// The symbol with the bar width the component gives its type, printed at 300 pixels per inch
+// through its draw command in each of the four orientations and scanned. "error: <message>" when it
 // cannot be encoded; "" when nothing or more than one symbol is found; "orientations
 // disagree: ..." when the four do not read alike.
 ScannedSymbol PrintAndScan(TppBarCodeSymbol symbol);

@@ -8,6 +8,7 @@
 #include "report/foundation/printersetup.h"
 #include "report/ui/ppform.h"
 #include "report/ui/printerfontdialog.h"
+#include "tests/support/modal_driver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,28 +21,6 @@
 
 namespace {
 
-// Acts on the modal window once it is up, as a user would.
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(QWidget*)> act) : act_(std::move(act)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* window = QApplication::activeModalWidget()) {
-                timer_.stop();
-                ran_ = true;
-                act_(window);
-            }
-        });
-        timer_.start();
-    }
-    bool Ran() const { return ran_; }
-
-private:
-    std::function<void(QWidget*)> act_;
-    QTimer timer_;
-    bool ran_ = false;
-};
-
 QComboBox* Combo(QWidget* window, const char* name) {
     auto* box = window->findChild<QComboBox*>(QLatin1String(name));
     EXPECT_NE(box, nullptr) << name;
@@ -53,12 +32,6 @@ void Choose(QWidget* window, const char* name, const QString& text) {
     const int at = box->findText(text);
     ASSERT_GE(at, 0) << name << " has no " << text.toStdString();
     box->setCurrentIndex(at);
-}
-
-void Press(QWidget* window, const char* name) {
-    auto* button = window->findChild<QPushButton*>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
 }
 
 // A printer of the fake spooler and a form the user works in.

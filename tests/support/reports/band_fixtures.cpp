@@ -1,6 +1,7 @@
 #include "band_fixtures.h"
 
 #include "platform/core/classes.h"
+#include "report/model/components/regionintf.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
 
@@ -49,24 +50,46 @@ void TtsBox::Generate() {
     DoOnPrint();
     TppCustomBand* band = GenerationBand();
     if (DrawComponent() && Visible() && band) {
-        const TRect area = band->GetPrintArea();
-        const int left = area.Left + mmLeft();
-        int top = area.Top + mmTop();
+        // Where the parent stands: the band, or the region the box is in.
+        struct {
+            int top, current, bottom, used, height, adjustment;
+            bool partial;
+            TppStretchable* tallest;
+        } p;
+        if (auto* region = dynamic_cast<TppStretchable*>(Region()))
+            p = {region->PrintRect().Top + mmTop() - region->mmTop(),
+                 region->CurrentPosition(),
+                 region->PageBottom(),
+                 region->SpaceUsed(),
+                 region->mmHeight(),
+                 region->PartialAdjustment(),
+                 region->PartialGeneration(),
+                 RegionIntf()->GetMaxStretchable()};
+        else
+            p = {band->GetPrintArea().Top + mmTop(),
+                 band->GetCurrentPosition(),
+                 band->GetPageBottom(),
+                 band->GetSpaceUsed(),
+                 band->mmHeight(),
+                 band->GetPartialAdjustment(),
+                 band->GetPartialGeneration(),
+                 band->GetMaxStretchable()};
+        const int left = band->GetPrintArea().Left + mmLeft();
+        int top = p.top;
         int height = mmHeight();
-        if (band->GetPartialGeneration()) top -= band->GetPartialAdjustment();
-        if (GetShiftWithParent() && band->GetSpaceUsed() > 0) {
-            if (TppStretchable* m = band->GetMaxStretchable())
+        if (p.partial) top -= p.adjustment;
+        if (GetShiftWithParent() && p.used > 0) {
+            if (TppStretchable* m = p.tallest)
                 top =
                     m->PrintRect().Top + m->SpaceUsed() + (mmTop() - (m->mmTop() + m->mmHeight()));
             else
-                top += band->GetSpaceUsed() - band->mmHeight();
+                top += p.used - p.height;
         }
         if (StretchWithParent()) {
-            if (top < band->GetCurrentPosition()) height = band->GetCurrentPosition() - top;
-            if (top < band->GetPageBottom() && top + height > band->GetPageBottom())
-                height = band->GetPageBottom() - top;
+            if (top < p.current) height = p.current - top;
+            if (top < p.bottom && top + height > p.bottom) height = p.bottom - top;
         }
-        if (band->PrintHeight() == phDynamic && top + height > band->GetPageBottom() + 1) {
+        if (IsParentDynamic() && top + height > p.bottom + 1) {
             SetOutOfSpace(true);
             return;
         }
@@ -168,17 +191,21 @@ QStringList TLayoutEngine::GeneratePage(int pageNo) {
         r->Bands(i)->StartPage();
     }
     SetLayoutArea(left, pageTop, right, pageTop);
+    SetPageStarted(false);
     while (bandIndex < r->BandCount()) {
         auto* band = static_cast<TppCustomBand*>(r->Bands(bandIndex));
         band->Generate();
+        // The page holds output from here on.
+        if (band->GetSpaceUsed() > 0) SetPageStarted(true);
         if (band->GetOutOfSpace()) break;
         ++bandIndex;
     }
+    if (pageDone) pageDone(GetPage());
     QStringList commands;
     for (int i = 0; i < GetPage()->GetDrawCommandCount(); ++i) {
         auto* c = dynamic_cast<TppDrawText*>(GetPage()->GetDrawCommand(i));
         commands << QStringLiteral("%1 %2,%3,%4,%5")
-                        .arg(c ? c->Text() : QStringLiteral("?"))
+                        .arg(c ? c->Text() : GetPage()->GetDrawCommand(i)->ClassName())
                         .arg(GetPage()->GetDrawCommand(i)->Left())
                         .arg(GetPage()->GetDrawCommand(i)->Top())
                         .arg(GetPage()->GetDrawCommand(i)->Width())

@@ -3,7 +3,8 @@
 // a memo of numbered lines that stretches and overflows, a text that takes part in text
 // saving) and an engine that lays the report's bands out page after page the way the
 // generator does, saving and restoring the page-state cache, and keeps each page's draw
-// commands as text ("Name left,top,width,height" in thousandths of a millimetre).
+// commands as text ("Name left,top,width,height" in thousandths of a millimetre; commands
+// without text show their class name).
 
 #include "report_fixtures.h"
 
@@ -12,12 +13,13 @@
 #include "report/model/components/stretchable.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
-// A component of fixed size: it prints at its place in the band (moved by a partial
-// continuation, by the growth above it when anchored to the bottom, and stretched to the
-// parent's position with StretchWithParent); in a dynamic band it does not start below
-// the page bottom.
+// A component of fixed size: it prints at its place in its parent, the band or a region
+// (moved by a partial continuation, by the growth above it when anchored to the bottom,
+// and stretched to the parent's position with StretchWithParent); in a parent of dynamic
+// height it does not start below the page bottom.
 class TtsBox : public TppComponent {
     RL_CLASS(TtsBox, TppComponent)
 public:
@@ -90,6 +92,8 @@ public:
     int right = 200000;
     int bandIndex = 0;
     TppCacheManager* cache;
+    // Sees each page when it is complete, before the next one starts.
+    std::function<void(TppPage* page)> pageDone;
 
 protected:
     void WriteCacheFields(TppCacheRecord& record) const override;
