@@ -4,6 +4,7 @@
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/ruler.h"
+#include "platform/core/lists.h"
 #include "platform/ui/tabs.h"
 #include "report/foundation/eventids.h"
 #include "report/model/bands/band.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 
 void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* aObject) {
-    (void)aCode; // the design-control messages carry 5050; they are bound by the workspace
     const bool destroying = InState(dsDestroying);
     switch (aMessage) {
     case ppdmNameChange:
@@ -52,18 +52,22 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         if (!destroying) ApplyLanguage();
         break;
     case ppdmComponentPopupMenu:
-        // Display formats for the component under the open popup menu.
+        if (currentReport_ && popupObject_ && OnGetDisplayFormats)
+            OnGetDisplayFormats(popupObject_, dynamic_cast<TStrings*>(aObject));
         break;
     case ppdmDesignControl1136:
+        if (aCode == ppDesignerMessageCode) HookDesignControl(aObject);
+        break;
     case ppdmDesignControl1137:
-        // The workspace takes each design control and band strip as it is bound.
+        if (aCode == ppDesignerMessageCode) HookBandControl(aObject);
         break;
     case ppdmComponentRecreate:
         if (currentReport_) {
             currentBand_ = nullptr;
             LayoutBands();
             if (Visible()) ShowSelection(true);
-            Modified();
+            // Building the controls of a report shown is no change of it.
+            if (!rebuildingControls_) Modified();
         }
         break;
     case ppdmDesignControl1139:
@@ -71,7 +75,7 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
             currentBand_ = nullptr;
             ClearSelection(true);
             LayoutBands();
-            Modified();
+            if (!rebuildingControls_) Modified();
         }
         break;
     case ppdmBandFree:

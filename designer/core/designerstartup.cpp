@@ -1,5 +1,6 @@
 #include "designer/core/designerstartup.h"
 
+#include "designer/core/controls/designcontrolregistry.h"
 #include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undoregistry.h"
@@ -11,12 +12,14 @@ void ppDesignerCoreStartup() {
     ppResourceManager()->AddModule(QStringLiteral("qxIDE"));
     RegisterClipboardFormat(QStringLiteral("CF_PPDATA"));
     ppRegisterUndoables();
+    ppRegisterDesignControls();
     RegisterClasses({TppDesigner::StaticClass(), TppDesignerWindow::StaticClass()});
 }
 
 void ppDesignerCoreShutdown() {
     UnRegisterClass(TppDesignerWindow::StaticClass());
     UnRegisterClass(TppDesigner::StaticClass());
+    ppUnRegisterDesignControls();
     ppFreeUndoables();
     ppResourceManager()->RemoveModule(QStringLiteral("qxIDE"));
 }

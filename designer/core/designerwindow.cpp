@@ -1,7 +1,11 @@
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/controls/bandcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/ruler.h"
 #include "designer/core/undo/undomanager.h"
+#include "designer/core/workspace/handles.h"
+#include "designer/core/workspace/workspace.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
@@ -25,6 +29,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 RL_DEFINE_CLASS(TppDesignerWindow) {}
@@ -154,8 +159,7 @@ void TppDesignerWindow::CreateControls() {
     sbxWorkspace_->SetColor(clBtnShadow);
     sbxWorkspace_->SetParent(pnlDesign_);
     sbxWorkspace_->SetAlign(alClient);
-    // The workspace with its band strips and design controls, the bounds rectangles, the
-    // sizing handles and the design-control manager come into sbxWorkspace here.
+    CreateWorkspace();
 
     horizontalRuler_ = NewObject<TppRuler>(this);
     horizontalRuler_->SetOrientation(roHorizontal);
@@ -188,6 +192,7 @@ void TppDesignerWindow::BeforeDestruction() {
     SetMenu(nullptr);
     FreeAndNil(horizontalRuler_);
     if (mainReport_) SetDesignReport(nullptr);
+    FreeWorkspace();
     delete plugInPages_;
     plugInPages_ = nullptr;
     FreeAndNil(defaultFont_);
@@ -298,8 +303,13 @@ void TppDesignerWindow::SetDesignReport(TppCustomReport* report) {
 void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     if (report == currentReport_) return;
     if (mainReport_ && mainReport_->Printing()) return;
+    if (sizingHandles_) sizingHandles_->HideAll();
     currentBand_ = nullptr;
     ClearSelection(false);
+    {
+        const QScopedValueRollback rebuilding(rebuildingControls_, true);
+        controlManager_->SetReport(nullptr);
+    }
     if (currentReport_ && currentReport_ != mainReport_)
         currentReport_->RemoveFreeNotification(this);
     if (!report) {
@@ -310,7 +320,11 @@ void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     if (currentReport_ != mainReport_) currentReport_->FreeNotification(this);
     report->EnsureDefaultBands();
     // A child report takes the main report's template settings (keeping its own location)
-    // once the template store is there; its design controls are built here.
+    // once the template store is there.
+    {
+        const QScopedValueRollback rebuilding(rebuildingControls_, true);
+        controlManager_->SetReport(report);
+    }
     if (showData_)
         report->IncludeDesignState(pppcShowData);
     else
@@ -328,7 +342,9 @@ void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     const bool modified = report->Modified();
     horizontalRuler_->SetUnits(report->Units());
     report->SetModified(modified);
+    workspace_->SetColumnAreaVisible(report->Columns() > 1);
     LayoutWorkspace();
+    WorkspaceResize(workspace_);
     PublishSelection();
     UpdateToolbarState();
     if (OnReportSelected) OnReportSelected(this);
@@ -491,57 +507,6 @@ void TppDesignerWindow::SyncTreeSelection() {
     // The report tree window selects the first selected component, else the current band.
 }
 
-// --- selection -----------------------------------------------------------------------------------
-
-void TppDesignerWindow::ClearSelection(bool refresh) {
-    selection_.clear();
-    selectionBounds_ = {};
-    if (refresh) RefreshViews();
-}
-
-void TppDesignerWindow::AddSelection(TComponent* component) {
-    if (!currentReport_ || !component) return;
-    if (std::find(selection_.begin(), selection_.end(), component) != selection_.end()) return;
-    // The workspace gives the component its selection object and handles here.
-    selection_.push_back(component);
-    UpdateSelectionBounds();
-    RefreshViews();
-}
-
-void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
-    auto it = std::find(selection_.begin(), selection_.end(), component);
-    if (!currentReport_ || it == selection_.end()) return;
-    selection_.erase(it);
-    UpdateSelectionBounds();
-    RefreshViews();
-}
-
-void TppDesignerWindow::UpdateSelectionBounds() {
-    selectionBounds_ = {};
-    bool first = true;
-    for (TComponent* selected : selection_) {
-        auto* component = dynamic_cast<TppComponent*>(selected);
-        if (!component) continue;
-        // Tops on the workspace: the band's top (from its strip) and the component's own.
-        const int left = component->mmLeft();
-        const int top = (component->Band() ? component->Band()->mmTop() : 0) + component->mmTop();
-        const int right = left + component->mmWidth();
-        const int bottom = top + component->mmHeight();
-        // The bounds locks of the design controls join here.
-        if (first) {
-            selectionBounds_ = {left, top, right - left, bottom - top, 0};
-            first = false;
-            continue;
-        }
-        const int unionRight = std::max(selectionBounds_.Left + selectionBounds_.Width, right);
-        const int unionBottom = std::max(selectionBounds_.Top + selectionBounds_.Height, bottom);
-        selectionBounds_.Left = std::min(selectionBounds_.Left, left);
-        selectionBounds_.Top = std::min(selectionBounds_.Top, top);
-        selectionBounds_.Width = unionRight - selectionBounds_.Left;
-        selectionBounds_.Height = unionBottom - selectionBounds_.Top;
-    }
-}
-
 void TppDesignerWindow::SetSelection(TppDesignerSelectionList* selection) {
     if (InState(dsDestroying) || !currentReport_ || !Visible() || refreshLock_ > 0 ||
         InState(dsDeleting) || !selection)
@@ -563,27 +528,20 @@ void TppDesignerWindow::SetSelection(TppDesignerSelectionList* selection) {
     }
 }
 
-// --- workspace -----------------------------------------------------------------------------------
-
-void TppDesignerWindow::LayoutBands() {
-    // Band tops and the workspace's height follow the band strips of the design controls.
-}
-
-void TppDesignerWindow::LayoutWorkspace() {
-    // The workspace's width and column area follow the page and the report's columns.
-}
-
-void TppDesignerWindow::ShowSelection(bool) {
-    // The selection objects show or hide their marks and sizing handles.
-}
-
 void TppDesignerWindow::SetGrid(bool display, int x, int y) {
     displayGrid_ = display;
     if (x > 0) gridX_ = x;
     if (y > 0) gridY_ = y;
+    if (!workspace_) return;
+    workspace_->SetDisplayGrid(display);
+    workspace_->SetGridSizeX(gridX_);
+    workspace_->SetGridSizeY(gridY_);
 }
 
 void TppDesignerWindow::SelectReportClick(TObject*) {
+    if (currentBand_)
+        if (TppBandControl* strip = StripOf(currentBand_))
+            if (strip->Ruler()) strip->Ruler()->HideGuides();
     currentBand_ = nullptr;
     ClearSelection(true);
 }

@@ -5,6 +5,8 @@
 // objects reach it through IppDesigner: numbered messages on which it refreshes or
 // rebuilds its views, and the announcements of property changes that feed undo.
 
+#include "designer/core/workspace/workspacegeometry.h"
+#include "platform/ui/inputtypes.h"
 #include "report/foundation/designerintf.h"
 #include "report/foundation/types.h"
 #include "report/ui/componentdesigner.h"
@@ -30,10 +32,18 @@ class TStringList;
 class TTabSet;
 class TTabSheet;
 class TppBand;
+class TppBandControl;
+class TppBoundsRect;
+class TppComponent;
 class TppCustomReport;
+class TppDesignControl;
+class TppDesignControlManager;
 class TppIniStorage;
 class TppRuler;
+class TppSelectionObject;
+class TppSizingHandles;
 class TppUndoManager;
+class TppWorkspace;
 
 // The window's state flags.
 enum TppDesignerState : std::uint32_t {
@@ -136,16 +146,30 @@ public:
     const std::vector<TComponent*>& Selection() const { return selection_; }
     const TppSelectionBounds& SelectionBounds() const { return selectionBounds_; }
     void ClearSelection(bool refresh);
+    // Components whose design control is hidden cannot be selected.
     void AddSelection(TComponent* component);
     void RemoveFromSelection(TComponent* component);
     void UpdateSelectionBounds();
     // The band under the selection's top edge; none without a selection.
     TppBand* BandUnderSelectionTop() const;
+    // The component the mouse grabbed last, and its outline.
+    TComponent* Anchor() const { return anchor_; }
+    TppSelectionObject* SelectionObjectOf(TComponent* component) const;
 
-    // --- workspace (laid out and edited by the workspace editing of the Design page)
-    // --------------
+    // --- workspace -------------------------------------------------------------------------------
+    TppWorkspace* Workspace() const { return workspace_; }
+    TEdit* HiddenEdit() const { return hiddenEdit_; }
+    TppDesignControlManager* ControlManager() const { return controlManager_; }
+    TppSizingHandles* SizingHandles() const { return sizingHandles_; }
+    TppBoundsRect* BandOutline() const { return bandOutline_; }
+    // Bands one under another, each followed by its strip.
     void LayoutBands();
+    TppBand* BandAtY(int y) const;
+    TppBand* BandOfRect(TppBoundsRect* rect) const;
+    // The topmost region of the band whose design control holds the point.
+    TppComponent* RegionAt(TppBand* band, TPoint point) const;
     void LayoutWorkspace();
+    void WorkspaceResize(TObject* sender);
     void SyncTreeSelection();
     // The selected components' marks or handles.
     void ShowSelection(bool show);
@@ -159,6 +183,45 @@ public:
     void SetGrid(bool display, int x, int y);
     TFont* DefaultFont() const { return defaultFont_; }
     int DefaultAlignment() const { return defaultAlignment_; }
+    // The lowest y the selection may reach: the top of the last strip.
+    int BottomLimit() const { return bottomLimit_; }
+
+    // --- editing on the workspace
+    // ------------------------------------------------------------------ The class name of the
+    // palette's pressed component button; empty while the select button is down (the palette sets
+    // it).
+    const QString& ComponentButton() const { return componentButton_; }
+    void SetComponentButton(const QString& className) { componentButton_ = className; }
+    bool SelectButtonDown() const { return componentButton_.isEmpty(); }
+    void WorkspaceMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void WorkspaceMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void WorkspaceMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void ControlMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void ControlMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void ControlMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void BandMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void BandMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void BandMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void HandleMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void HandleDragOver(TObject* sender, TShiftState shift, int x, int y);
+    void HandleEndDrag(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void CreateComponentAt(int x, int y);
+    void DragSelection(int x, int y);
+    void DragBandHeight(int y);
+    void ResizeWithHandle(int x, int y);
+    void EndDrag();
+    void BeginRubberBand(int x, int y, bool add);
+    void EndRubberBand();
+    // The rubber band's corners while one is drawn.
+    TRect RubberBand() const;
+    void CreateBandOfKind(TClass bandClass);
+    void DestroyBandOfKind(int bandType);
+    // The hidden edit's and the form's keys: resizing and moving the selection.
+    void FormKeyDown(TObject* sender, int& key, TShiftState shift);
+    // Guides of the rulers: at a rectangle of the workspace, or none.
+    void GuidesFollowRect(int x, int y, int width, int height);
+    void HideAllGuides();
+    void SetDualGuides(bool dual);
 
     // --- pages -----------------------------------------------------------------------------------
     TPageControl* PageControl() const { return pgcDesigner_; }
@@ -239,6 +302,22 @@ protected:
 
 private:
     void CreateControls();
+    void CreateWorkspace();
+    void FreeWorkspace();
+    // Designer messages 1136 and 1137: a design control or strip joins the workspace.
+    void HookDesignControl(TObject* control);
+    void HookBandControl(TObject* strip);
+    void WorkspaceScroll(TObject* sender);
+    void FocusHiddenEdit();
+    TppBandControl* StripOf(TppBand* band) const;
+    TppDesignControl* DesignControlOf(TComponent* component) const;
+    // The band outline's or a strip's top on the workspace.
+    int BandTopOf(TppBand* band) const;
+    void EndMove();
+    void EndBandSizing();
+    void EndHandleSizing();
+    void AnchorTo(TComponent* component);
+    void SelectOnly(TComponent* component);
     void CreateMenus();
     void InsertReportMenuItems();
     void SetMenuCaptions();
@@ -289,6 +368,27 @@ private:
 
     std::vector<TComponent*> selection_;
     TppSelectionBounds selectionBounds_;
+    TComponent* anchor_ = nullptr;
+    TppWorkspace* workspace_ = nullptr;
+    TEdit* hiddenEdit_ = nullptr;
+    TppDesignControlManager* controlManager_ = nullptr;
+    TppSizingHandles* sizingHandles_ = nullptr;
+    TppBoundsRect* bandOutline_ = nullptr;
+    // Set while the controls of a report are built or dropped: not a change of the report.
+    bool rebuildingControls_ = false;
+    QString componentButton_;
+    // The component under the last opened component popup menu.
+    TComponent* popupObject_ = nullptr;
+    TPoint pressPoint_;
+    TPoint pressOffset_;
+    bool dragStarted_ = false;
+    TPoint rubberAnchor_;
+    TPoint rubberCorner_;
+    int handleNo_ = 0;
+    bool firstMove_ = false;
+    int bottomLimit_ = 0;
+    int lastScrollTop_ = 0;
+    int lastScrollLeft_ = 0;
     TppDesignerSelectionList* publishedSelection_;
     TFont* defaultFont_;
     TStringList* plugInPages_;

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/events.h"
+#include "platform/ui/inputtypes.h"
 
 #include <exception>
 #include <mutex>
@@ -81,35 +82,6 @@ template <class F> void RunGuarded(TObject* sender, F&& fn) {
         Application()->HandleException(sender, std::current_exception());
     }
 }
-
-// Cursors by the platform's numbers.
-using TCursor = int;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crNone = -1;
-constexpr TCursor crArrow = -2;
-constexpr TCursor crCross = -3;
-constexpr TCursor crIBeam = -4;
-constexpr TCursor crSizeNESW = -6;
-constexpr TCursor crSizeNS = -7;
-constexpr TCursor crSizeNWSE = -8;
-constexpr TCursor crSizeWE = -9;
-constexpr TCursor crUpArrow = -10;
-constexpr TCursor crHourGlass = -11;
-constexpr TCursor crDrag = -12;
-constexpr TCursor crNoDrop = -13;
-constexpr TCursor crHSplit = -14;
-constexpr TCursor crVSplit = -15;
-constexpr TCursor crMultiDrag = -16;
-constexpr TCursor crSQLWait = -17;
-constexpr TCursor crNo = -18;
-constexpr TCursor crAppStart = -19;
-constexpr TCursor crHelp = -20;
-constexpr TCursor crHandPoint = -21;
-constexpr TCursor crSizeAll = -22;
-constexpr TCursor crSize = crSizeAll;
-
-// The Qt cursor shape of a cursor number (Qt::CursorShape as int; arrow for unknown ones).
-int CursorShapeOf(TCursor cursor);
 
 class TScreen : public TComponent {
     RL_CLASS(TScreen, TComponent)

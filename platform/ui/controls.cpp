@@ -2,9 +2,12 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/threads.h"
+#include "platform/graphics/canvas.h"
+#include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -24,22 +27,34 @@ RL_DEFINE_CLASS(TControl) {
 
 RL_DEFINE_CLASS(TWinControl) {}
 
+RL_DEFINE_CLASS(TGraphicControl) {}
+
 namespace {
 
-// The plain widget of a windowed control: lets the control paint after it.
+// The plain widget of a windowed control: paints the windowless controls it holds and
+// lets the control paint after it; passes the mouse on.
 class TControlWidget : public QWidget {
 public:
-    TControlWidget(TWinControl* control, QWidget* parent) : QWidget(parent), control_(control) {}
+    TControlWidget(TWinControl* control, QWidget* parent) : QWidget(parent), control_(control) {
+        setMouseTracking(true);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QWidget::paintEvent(event);
-        control_->PaintAfter(this);
+        control_->PaintWindow(this, event->rect());
     }
+    void mousePressEvent(QMouseEvent* event) override { control_->WidgetMouseEvent(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { control_->WidgetMouseEvent(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { control_->WidgetMouseEvent(event); }
 
 private:
     TWinControl* control_;
 };
+
+QRect ToQRect(const TControlRect& r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
 
 } // namespace
 
@@ -144,6 +159,32 @@ void TControl::SetHint(const QString& value) {
     StateChanged();
 }
 
+void TControl::SetCursor(TCursor value) {
+    if (cursor_ == value) return;
+    cursor_ = value;
+    CursorChanged();
+}
+
+void TControl::BringToFront() {
+    if (parent_) parent_->MoveControl(this, true);
+}
+
+void TControl::SendToBack() {
+    if (parent_) parent_->MoveControl(this, false);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
 TComponent* TControl::GetParentComponent() const {
     if (parent_) return parent_;
     return parentForm_;
@@ -239,6 +280,18 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    if (mouseCapture_ == control) mouseCapture_ = nullptr;
+}
+
+void TWinControl::MoveControl(TControl* control, bool toFront) {
+    auto it = std::find(controls_.begin(), controls_.end(), control);
+    if (it == controls_.end()) return;
+    controls_.erase(it);
+    if (toFront)
+        controls_.push_back(control);
+    else
+        controls_.insert(controls_.begin(), control);
+    control->ZOrderChanged();
 }
 
 void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
@@ -279,6 +332,8 @@ void TWinControl::InitWidget(QWidget* widget) {
     widget->setToolTip(Hint());
     // A control without a container stays hidden: it would be a window of its own.
     widget->setVisible(Visible() && widget->parentWidget());
+    if (Cursor() != crDefault)
+        widget->setCursor(QCursor(static_cast<Qt::CursorShape>(CursorShapeOf(Cursor()))));
 }
 
 void TWinControl::CreateWidgets() {
@@ -292,6 +347,79 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::PaintAfter(QPaintDevice*) {}
+
+void TWinControl::PaintWindow(QPaintDevice* device, const QRect& dirty) {
+    PaintControls(device, dirty);
+    PaintAfter(device);
+}
+
+void TWinControl::PaintControls(QPaintDevice* device, const QRect& dirty) {
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(control))
+            graphic->PaintOn(device, dirty);
+}
+
+void TWinControl::InvalidateRect(const TControlRect& r) {
+    if (widget_ && r.Right > r.Left && r.Bottom > r.Top) widget_->update(ToQRect(r));
+}
+
+TGraphicControl* TWinControl::ControlAtPos(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        auto* graphic = dynamic_cast<TGraphicControl*>(*it);
+        if (!graphic || !graphic->Visible() || !graphic->Enabled()) continue;
+        const TControlRect r = graphic->BoundsRect();
+        if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return graphic;
+    }
+    return nullptr;
+}
+
+void TWinControl::WidgetMouseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const TShiftState shift = ShiftStateOf(*event);
+    TControl* target = mouseCapture_;
+    if (!target) target = ControlAtPos(p.x(), p.y());
+    if (!target) target = this;
+    const int x = target == this ? p.x() : p.x() - target->Left();
+    const int y = target == this ? p.y() : p.y() - target->Top();
+    RunGuarded(target, [&] {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (target != this) mouseCapture_ = target;
+            target->MouseDown(MouseButtonOf(*event), shift, x, y);
+            break;
+        case QEvent::MouseButtonRelease:
+            // The handler may free the control: it lets the mouse go first.
+            if (event->buttons() == Qt::NoButton) mouseCapture_ = nullptr;
+            target->MouseUp(MouseButtonOf(*event), shift, x, y);
+            break;
+        default:
+            if (widget_ && event->buttons() == Qt::NoButton) ApplyCursor(target->Cursor());
+            target->MouseMove(shift, x, y);
+            break;
+        }
+    });
+}
+
+void TWinControl::ApplyCursor(TCursor cursor) {
+    if (!widget_) return;
+    if (cursor == crDefault)
+        widget_->unsetCursor();
+    else
+        widget_->setCursor(QCursor(static_cast<Qt::CursorShape>(CursorShapeOf(cursor))));
+}
+
+void TWinControl::CursorChanged() {
+    ApplyCursor(Cursor());
+}
+
+void TWinControl::ZOrderChanged() {
+    if (!widget_) return;
+    if (Parent() && !Parent()->controls_.empty() && Parent()->controls_.back() == this)
+        widget_->raise();
+    else
+        widget_->lower();
+}
 
 void TWinControl::BoundsChanged() {
     PlaceWidget();
@@ -326,4 +454,60 @@ void TWinControl::ParentChanged() {
 
 QWidget* TWinControl::ExistingWidget() const {
     return widget_.data();
+}
+
+// --- windowless controls -----------------------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), canvas_(NewObject<TCanvas>()) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::BeforeDestruction() {
+    Invalidate();
+    inherited::BeforeDestruction();
+    FreeAndNil(canvas_);
+}
+
+void TGraphicControl::InvalidateArea(const TControlRect& r) {
+    if (Parent()) Parent()->InvalidateRect(r);
+}
+
+void TGraphicControl::Invalidate() {
+    InvalidateArea(BoundsRect());
+}
+
+void TGraphicControl::Repaint() {
+    Invalidate();
+    if (Parent() && Parent()->HandleAllocated()) Parent()->Widget()->repaint(ToQRect(BoundsRect()));
+}
+
+void TGraphicControl::BoundsChanged() {
+    InvalidateArea(placed_);
+    placed_ = BoundsRect();
+    InvalidateArea(placed_);
+}
+
+void TGraphicControl::StateChanged() {
+    Invalidate();
+}
+
+void TGraphicControl::ParentChanged() {
+    placed_ = BoundsRect();
+    Invalidate();
+}
+
+void TGraphicControl::PaintOn(QPaintDevice* device, const QRect& dirty) {
+    if (!Visible() || Width() <= 0 || Height() <= 0) return;
+    const QRect area(Left(), Top(), Width(), Height());
+    const QRect clip = area & dirty;
+    if (clip.isEmpty()) return;
+    canvas_->ClearClip();
+    canvas_->SetDevice(device);
+    auto done = qScopeGuard([this] { canvas_->SetDevice(nullptr); });
+    if (QPainter* painter = canvas_->Painter()) {
+        painter->translate(Left(), Top());
+        painter->setClipRect(clip.translated(-Left(), -Top()));
+    }
+    Paint();
 }

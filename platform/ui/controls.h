@@ -6,14 +6,19 @@
 
 #include "platform/core/component.h"
 #include "platform/core/events.h"
+#include "platform/ui/inputtypes.h"
 
 #include <QPointer>
 #include <QString>
 #include <vector>
 
+class QMouseEvent;
 class QPaintDevice;
+class QRect;
 class QWidget;
+class TCanvas;
 class TForm;
+class TGraphicControl;
 class TWinControl;
 
 // Where a control keeps itself inside its parent: along an edge (taking the parent's whole
@@ -75,6 +80,25 @@ public:
     virtual void SetEnabled(bool value);
     QString Hint() const { return hint_; }
     virtual void SetHint(const QString& value);
+    // The mouse's shape over the control.
+    TCursor Cursor() const { return cursor_; }
+    virtual void SetCursor(TCursor value);
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor value) { dragCursor_ = value; }
+
+    // First or last among its parent's controls: a windowless control is painted over or
+    // under its siblings, a windowed one stacked over or under theirs.
+    void BringToFront();
+    void SendToBack();
+
+    // The mouse, in the control's own pixels.
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    // Fire the events; descendants react before or after.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
@@ -89,6 +113,8 @@ protected:
     virtual void ParentChanged() {}
     // Visible, Enabled or Hint changed.
     virtual void StateChanged() {}
+    virtual void CursorChanged() {}
+    virtual void ZOrderChanged() {}
 
 private:
     friend class TWinControl; // drops the parent of the children it frees
@@ -107,6 +133,44 @@ private:
     bool enabled_ = true;
     TAlign align_ = alNone;
     QString hint_;
+    TCursor cursor_ = crDefault;
+    TCursor dragCursor_ = crDrag;
+};
+
+// A control without a window of its own: its parent paints it over its own face, in the
+// order of its controls, and passes it the mouse over its bounds.
+class TGraphicControl : public TControl {
+    RL_CLASS(TGraphicControl, TControl)
+public:
+    explicit TGraphicControl(TComponent* owner);
+
+    // The surface while Paint runs, in the control's own pixels.
+    TCanvas* Canvas() const { return canvas_; }
+    // Its area on the parent is painted again soon.
+    virtual void Invalidate();
+    // Its area on the parent is painted again at once.
+    void Repaint();
+    // Paints the control at its place on the parent's device (a widget being painted);
+    // dirty is the parent's area being painted.
+    void PaintOn(QPaintDevice* device, const QRect& dirty);
+
+    void BeforeDestruction() override;
+
+protected:
+    ~TGraphicControl() override;
+    // Draws on Canvas(); (0, 0) is the control's top-left corner.
+    virtual void Paint() {}
+    void BoundsChanged() override;
+    void StateChanged() override;
+    void ParentChanged() override;
+    void ZOrderChanged() override { Invalidate(); }
+
+private:
+    void InvalidateArea(const TControlRect& r);
+
+    TCanvas* canvas_;
+    // Where it was last placed on its parent, to be painted over when it moves.
+    TControlRect placed_;
 };
 
 // Places the visible aligned controls of a list inside the rectangle, in the platform's
@@ -147,6 +211,17 @@ public:
     // Called by the widget after it painted itself; device is the widget, free to be
     // painted on again.
     virtual void PaintAfter(QPaintDevice* device);
+    // The widget's paint event after it painted its own face: the windowless controls it
+    // holds (PaintControls), then PaintAfter. dirty is the area being painted.
+    virtual void PaintWindow(QPaintDevice* device, const QRect& dirty);
+    void PaintControls(QPaintDevice* device, const QRect& dirty);
+    // Marks an area of the widget for painting (nothing without a widget).
+    void InvalidateRect(const TControlRect& r);
+    // The visible windowless control on top at a point of the control, or none.
+    TGraphicControl* ControlAtPos(int x, int y) const;
+    // The widget's mouse events: to the windowless control under the mouse (the one
+    // pressed keeps it until the buttons are released), else to the control itself.
+    void WidgetMouseEvent(QMouseEvent* event);
 
 protected:
     ~TWinControl() override;
@@ -158,14 +233,20 @@ protected:
     void BoundsChanged() override;
     void ParentChanged() override;
     void StateChanged() override;
+    void CursorChanged() override;
+    void ZOrderChanged() override;
 
 private:
     friend class TControl;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    void MoveControl(TControl* control, bool toFront);
     QWidget* ParentWidget();
+    void ApplyCursor(TCursor cursor);
 
     std::vector<TControl*> controls_;
     QPointer<QWidget> widget_;
     bool aligning_ = false;
+    // The windowless control that was pressed, until the buttons are released.
+    TControl* mouseCapture_ = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "platform/ui/extctrls.h"
 
+#include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
 
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -46,10 +49,15 @@ void DrawBevel(QPainter& p, QRect& r, TPanelBevel bevel) {
 
 class TPanelWidget : public QWidget {
 public:
-    TPanelWidget(TPanel* panel, QWidget* parent) : QWidget(parent), panel_(panel) {}
+    TPanelWidget(TPanel* panel, QWidget* parent) : QWidget(parent), panel_(panel) {
+        setMouseTracking(true);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void mousePressEvent(QMouseEvent* event) override { panel_->WidgetMouseEvent(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { panel_->WidgetMouseEvent(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { panel_->WidgetMouseEvent(event); }
+    void paintEvent(QPaintEvent* event) override {
         {
             QPainter p(this);
             QRect r = rect();
@@ -60,11 +68,12 @@ protected:
                 const Qt::Alignment h = panel_->Alignment() == taLeftJustify    ? Qt::AlignLeft
                                         : panel_->Alignment() == taRightJustify ? Qt::AlignRight
                                                                                 : Qt::AlignHCenter;
-                p.setPen(palette().color(QPalette::WindowText));
+                p.setFont(panel_->Font()->ToQFont(logicalDpiY()));
+                p.setPen(ColorToQColor(panel_->Font()->Color()));
                 p.drawText(r, h | Qt::AlignVCenter, panel_->Caption());
             }
         }
-        panel_->PaintAfter(this);
+        panel_->PaintWindow(this, event->rect());
     }
 
 private:
@@ -95,11 +104,21 @@ private:
 
 // --- panel -----------------------------------------------------------------------------------
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+TPanel::TPanel(TComponent* owner) : TWinControl(owner), font_(NewObject<TFont>()) {
+    font_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Changed(); });
     SetBounds(0, 0, 185, 41);
 }
 
 TPanel::~TPanel() = default;
+
+void TPanel::BeforeDestruction() {
+    inherited::BeforeDestruction(); // the widget goes first, it paints with the font
+    FreeAndNil(font_);
+}
+
+void TPanel::SetFont(TFont* value) {
+    font_->Assign(value);
+}
 
 QWidget* TPanel::CreateWidget(QWidget* parentWidget) {
     return new TPanelWidget(this, parentWidget);

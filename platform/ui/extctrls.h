@@ -6,6 +6,8 @@
 #include "platform/graphics/colors.h"
 #include "platform/ui/controls.h"
 
+class TFont;
+
 enum TPanelBevel {
     bvNone,
     bvLowered,
@@ -32,10 +34,14 @@ public:
     // Whether the parent's background shows through; the panel fills with Color when off.
     bool ParentBackground() const { return parentBackground_; }
     void SetParentBackground(bool value);
+    // The caption's font.
+    TFont* Font() const { return font_; }
+    void SetFont(TFont* value);
 
     // The bevels, inside the bounds; aligned children lie within them.
     int BevelSize() const;
     TControlRect ClientRect() const override;
+    void BeforeDestruction() override;
 
 protected:
     ~TPanel() override;
@@ -50,6 +56,7 @@ private:
     TPanelBevel bevelOuter_ = bvRaised;
     TColor color_ = clBtnFace;
     bool parentBackground_ = true;
+    TFont* font_;
 };
 
 class TScrollBox : public TWinControl {

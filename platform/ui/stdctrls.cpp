@@ -2,8 +2,36 @@
 
 #include "platform/ui/application.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+namespace {
+
+// Passes keys to the control first; a key it uses up goes no further.
+class TEditWidget : public QLineEdit {
+public:
+    TEditWidget(TCustomEdit* edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        int key = VirtualKeyOf(event->key());
+        if (key != 0) {
+            const TShiftState shift = ShiftStateOf(*event);
+            RunGuarded(edit_, [&] { edit_->KeyDown(key, shift); });
+            if (key == 0) {
+                event->accept();
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    TCustomEdit* edit_;
+};
+
+} // namespace
 
 RL_DEFINE_CLASS(TCustomEdit) {}
 
@@ -34,12 +62,16 @@ void TCustomEdit::WidgetTextChanged(const QString& text) {
     Change();
 }
 
+void TCustomEdit::KeyDown(int& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
 void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
 QWidget* TCustomEdit::CreateWidget(QWidget* parentWidget) {
-    auto* edit = new QLineEdit(parentWidget);
+    auto* edit = new TEditWidget(this, parentWidget);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
         RunGuarded(this, [&] { WidgetTextChanged(text); });
     });

@@ -12,6 +12,10 @@ public:
     void SetText(const QString& value);
 
     TNotifyEvent OnChange;
+    TKeyEvent OnKeyDown;
+
+    // A key pressed in the box; fires OnKeyDown.
+    virtual void KeyDown(int& key, TShiftState shift);
 
     // The widget reports the user's typing here.
     void WidgetTextChanged(const QString& text);

@@ -256,8 +256,11 @@ void TppPrintable::SetCaption(const QString& value) {
 }
 
 void TppPrintable::SetText(const QString& value) {
+    // Data-aware components take their text from the data: no change of the design.
+    const bool reported = !IsDataAware() && value != text_ && ReportsChanges();
+    if (reported) PropertyChanging(QStringLiteral("Text"));
     text_ = value;
-    if (!IsDataAware()) PropertyChanged();
+    if (reported) PropertyChanged();
 }
 
 void TppPrintable::SetFont(TFont* value) {
@@ -267,7 +270,12 @@ void TppPrintable::SetFont(TFont* value) {
 }
 
 void TppPrintable::SetBorder(TppBorder* value) {
-    if (value) border_->Assign(value);
+    if (!value) return;
+    // One change of the whole border: the border's own announcements of each value nest
+    // inside it.
+    PropertyChanging(QStringLiteral("Border"));
+    border_->Assign(value);
+    PropertyChanged();
 }
 
 void TppPrintable::BorderChanged(TObject*) {
@@ -304,8 +312,11 @@ void TppPrintable::SetTransparent(bool value) {
 }
 
 void TppPrintable::SetVisible(bool value) {
+    if (value == visible_) return;
+    const bool reported = ReportsChanges();
+    if (reported) PropertyChanging(QStringLiteral("Visible"));
     visible_ = value;
-    PropertyChanged();
+    if (reported) PropertyChanged();
     LayoutChanged();
 }
 
@@ -453,9 +464,13 @@ void TppPrintable::SetUserName(const QString& name) {
     NotifyDesigner(ppdmNameChange, ppDesignerMessageCode, this);
 }
 
+bool TppPrintable::ReportsChanges() const {
+    return !GetPrinting() && !InDesignState(pppcBuildingControls) &&
+           !InDesignState(pppcTemplateLoading);
+}
+
 void TppPrintable::PropertyChanged() {
-    if (GetPrinting() || InDesignState(pppcBuildingControls) || InDesignState(pppcTemplateLoading))
-        return;
+    if (!ReportsChanges()) return;
     NotifyDesigner(ppdmPropertyChange, ppDesignerMessageCode, this);
     ObjectModified();
 }

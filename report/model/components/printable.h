@@ -236,6 +236,9 @@ protected:
     bool IsReadingOrLoading() const;
     // Being designed, not printing, and not being read or loaded unless being pasted.
     bool IsEditedInDesigner() const;
+    // Whether a change is reported to the designer now (not while printing, building the
+    // design controls or loading a template); a setter announces only what it reports.
+    bool ReportsChanges() const;
     // The bound fields stored directly (the base setters store without rules).
     void StoreBounds(int left, int top, int width, int height);
     const QString& LegacyReportField() const { return legacyReportField_; }

@@ -4,16 +4,20 @@
 #include "platform/graphics/graphics.h"
 #include "report/foundation/borders.h"
 
+#include <algorithm>
+
 RL_DEFINE_CLASS(TdsReport) {}
 RL_DEFINE_CLASS(TdsBand) {}
 RL_DEFINE_CLASS(TdsDetailBand) {}
 RL_DEFINE_CLASS(TdsFooterBand) {}
 RL_DEFINE_CLASS(TdsSubReport) {}
+RL_DEFINE_CLASS(TdsRegion) {}
 RL_DEFINE_CLASS(TdsLabel) {
     b.Property("Caption", &TdsLabel::CaptionText, &TdsLabel::SetCaption);
     b.Property("Font", &TdsLabel::Font, &TdsLabel::SetFont);
-    b.Property("Border", &TdsLabel::Border, &TdsLabel::SetWholeBorder);
+    b.Property("Border", &TdsLabel::Border, &TdsLabel::SetBorder);
     b.Property("Transparent", &TdsLabel::Transparent, &TdsLabel::SetTransparent).Default(false);
+    b.Property("Visible", &TdsLabel::Visible, &TdsLabel::SetVisible).Default(true);
 }
 
 namespace {
@@ -73,10 +77,6 @@ void TdsLabel::Announced(const char* name, const std::function<void()>& change) 
     PropertyChanged();
 }
 
-void TdsLabel::SetWholeBorder(TppBorder* border) {
-    Announced("Border", [this, border] { SetBorder(border); });
-}
-
 void TdsLabel::ChangeFontSize(int size) {
     Announced("Font.Size", [this, size] { Font()->SetSize(size); });
 }
@@ -88,6 +88,21 @@ void TdsLabel::ChangeFontStyle(TFontStyles style) {
 
 void TdsLabel::ChangeFontColor(TColor color) {
     Announced("Font.Color", [this, color] { Font()->SetColor(color); });
+}
+
+// --- region ---------------------------------------------------------------------------------
+
+int TdsRegion::IndexOfObject(TppComponent* component) const {
+    auto it = std::find(objects.begin(), objects.end(), component);
+    return it == objects.end() ? -1 : static_cast<int>(it - objects.begin());
+}
+
+void TdsRegion::AddObject(TppComponent* component) {
+    if (IndexOfObject(component) < 0) objects.push_back(component);
+}
+
+void TdsRegion::RemoveObject(TppComponent* component) {
+    objects.erase(std::remove(objects.begin(), objects.end(), component), objects.end());
 }
 
 // --- sub-report -----------------------------------------------------------------------------

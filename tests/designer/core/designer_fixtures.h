@@ -7,10 +7,12 @@
 #include "report/model/bands/bandobject.h"
 #include "report/model/bands/customband.h"
 #include "report/model/components/component.h"
+#include "report/model/components/regionintf.h"
 #include "report/model/report/customreport.h"
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TFont;
 class TppBorder;
@@ -58,7 +60,8 @@ public:
     int GetBandType() const override { return ppbtFooter; }
 };
 
-// A label: published caption, font, border and transparency as the label class has them.
+// A label: published caption, font, border, transparency and visibility as the label class
+// has them.
 class TdsLabel : public TppComponent {
     RL_CLASS(TdsLabel, TppComponent)
 public:
@@ -67,8 +70,6 @@ public:
     static TdsLabel* Make(TppBand* band, const QString& name);
 
     QString CaptionText() const { return Text(); }
-    // The whole border at once, announced as "Border".
-    void SetWholeBorder(TppBorder* border);
     // The toolbars' font changes: announced as "Font.Size", "Font.Style", "Font.Color".
     void ChangeFontSize(int size);
     void ChangeFontStyle(TFontStyles style);
@@ -80,6 +81,26 @@ public:
 
 private:
     void Announced(const char* name, const std::function<void()>& change);
+};
+
+// A region: a component that holds other components of its band.
+class TdsRegion : public TdsLabel, public IppRegion {
+    RL_CLASS(TdsRegion, TdsLabel)
+public:
+    explicit TdsRegion(TComponent* owner) : TdsLabel(owner) {}
+    int GetObjectCount() const override { return static_cast<int>(objects.size()); }
+    TppComponent* GetObject(int index) const override {
+        return objects.at(static_cast<size_t>(index));
+    }
+    int IndexOfObject(TppComponent* component) const override;
+    void AddObject(TppComponent* component) override;
+    void RemoveObject(TppComponent* component) override;
+    void BringObjectToFront(TppComponent*) override {}
+    void SendObjectToBack(TppComponent*) override {}
+    TppBoundsRec GetPriorBounds() const override { return {}; }
+    TppStretchable* GetMaxStretchable() const override { return nullptr; }
+
+    std::vector<TppComponent*> objects;
 };
 
 // A component that holds a report of its own, as a sub-report does.

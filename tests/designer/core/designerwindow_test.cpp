@@ -285,6 +285,8 @@ TEST_F(DesignerWindowTest, EachKindOfAnnouncedChangeIsUndoneAndRedoneFromTheEdit
          [](TdsLabel* l) { return l->CaptionText(); }},
         {"SetProp (Boolean)", [](TdsLabel* l, TppCustomReport*) { l->SetTransparent(true); },
          [](TdsLabel* l) { return QString::number(l->Transparent()); }},
+        {"Visible", [](TdsLabel* l, TppCustomReport*) { l->SetVisible(false); },
+         [](TdsLabel* l) { return QString::number(l->Visible()); }},
         {"Font",
          [](TdsLabel* l, TppCustomReport*) {
              TppFont font;
@@ -304,7 +306,7 @@ TEST_F(DesignerWindowTest, EachKindOfAnnouncedChangeIsUndoneAndRedoneFromTheEdit
              TppBorder border(nullptr);
              border.SetWeight(3);
              border.SetBorderPositions({bpLeft, bpTop});
-             l->SetWholeBorder(&border);
+             l->SetBorder(&border);
          },
          [](TdsLabel* l) {
              return QStringLiteral("%1 %2")

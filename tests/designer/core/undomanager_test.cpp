@@ -9,6 +9,7 @@
 #include "report/foundation/designerintf.h"
 #include "report/foundation/errors.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 // Records every announced change into a manager, as the designer window does.
@@ -180,6 +181,56 @@ TEST_F(UndoTest, AFailingTaskStaysOnItsStackAndLeavesTheReportAsItWas) {
     EXPECT_EQ(label->CaptionText(), QStringLiteral("Orders"));
     EXPECT_EQ(manager->GetRedoCount(), 1);
     EXPECT_EQ(manager->GetUndoCount(), 0);
+}
+
+TEST_F(UndoTest, SettersThatReportWithoutAnnouncingDoNotEndAnOuterTask) {
+    // Each change below is announced and reported once, so the action stays one task.
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const Case cases[] = {
+        {"Visible", [this] { label->SetVisible(false); }},
+        {"Text", [this] { label->SetText(QStringLiteral("Draft")); }},
+        {"Border",
+         [this] {
+             TppBorder border(nullptr);
+             border.SetWeight(2);
+             border.SetBorderPositions({bpLeft, bpBottom});
+             label->SetBorder(&border);
+         }},
+    };
+    for (const Case& c : cases) {
+        manager->Clear();
+        manager->BeginTask();
+        label->SetCaption(QStringLiteral("Invoices"));
+        c.Change();
+        label->SetTransparent(true);
+        manager->EndTask();
+        EXPECT_EQ(manager->GetUndoCount(), 1) << c.Name;
+        EXPECT_EQ(manager->TaskDepth(), 0) << c.Name;
+        manager->Undo(report);
+        EXPECT_EQ(label->CaptionText(), QStringLiteral("Orders")) << c.Name;
+        EXPECT_TRUE(label->Visible()) << c.Name;
+        EXPECT_TRUE(label->Border()->BorderPositions().Empty()) << c.Name;
+        EXPECT_FALSE(label->Transparent()) << c.Name;
+        // Unchanged values are no change at all.
+        manager->Clear();
+        label->SetVisible(true);
+        EXPECT_EQ(manager->GetUndoCount(), 0) << c.Name;
+    }
+
+    // A whole border set on its own is one task that puts every value back.
+    TppBorder border(nullptr);
+    border.SetWeight(3);
+    border.SetColor(clRed);
+    border.SetBorderPositions({bpTop});
+    label->SetBorder(&border);
+    ASSERT_EQ(manager->GetUndoCount(), 1);
+    manager->Undo(report);
+    EXPECT_TRUE(label->Border()->BorderPositions().Empty());
+    EXPECT_EQ(label->Border()->Color(), clBlack);
+    EXPECT_NE(label->Border()->Weight(), 3.0f);
 }
 
 TEST_F(UndoTest, StacksKeepTheirCapacity) {

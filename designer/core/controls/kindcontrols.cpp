@@ -1,0 +1,3 @@
+#include "designer/core/controls/kindcontrols.h"
+
+void ppRegisterKindControls() {}

@@ -1,0 +1,119 @@
+// The selection on the Design page: the selected components in order, each with its
+// selection object (outline, sizing handles or corner marks), the anchor the mouse grabbed
+// last, and the union of their bounds and bounds locks.
+
+#include "designer/core/designerwindow.h"
+
+#include "designer/core/controls/designcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/workspace/boundsrect.h"
+#include "designer/core/workspace/handles.h"
+#include "designer/core/workspace/selectionobject.h"
+#include "designer/core/workspace/workspace.h"
+#include "platform/ui/stdctrls.h"
+#include "report/foundation/errors.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+
+#include <QWidget>
+#include <algorithm>
+
+TppSelectionObject* TppDesignerWindow::SelectionObjectOf(TComponent* component) const {
+    auto* c = dynamic_cast<TppComponent*>(component);
+    return c && controlManager_ ? controlManager_->SelectionObjects().Find(c) : nullptr;
+}
+
+void TppDesignerWindow::FocusHiddenEdit() {
+    if (Visible() && hiddenEdit_ && hiddenEdit_->HandleAllocated())
+        hiddenEdit_->Widget()->setFocus();
+}
+
+void TppDesignerWindow::AnchorTo(TComponent* component) {
+    anchor_ = component;
+}
+
+void TppDesignerWindow::ClearSelection(bool refresh) {
+    anchor_ = nullptr;
+    for (TComponent* component : std::vector<TComponent*>(selection_))
+        if (TppSelectionObject* selected = SelectionObjectOf(component)) selected->Free();
+    selection_.clear();
+    selectionBounds_ = {};
+    if (refresh) RefreshViews();
+}
+
+void TppDesignerWindow::AddSelection(TComponent* component) {
+    if (!currentReport_ || !component) return;
+    if (std::find(selection_.begin(), selection_.end(), component) != selection_.end()) return;
+    TppDesignControl* control = DesignControlOf(component);
+    if (control && !control->Visible()) return;
+    if (!control)
+        throw EDesignError(QStringLiteral("TppDesignerWindow.AddSelection: DesignControl is nil"));
+    anchor_ = nullptr;
+    selection_.push_back(component);
+    auto* selected = NewObject<TppSelectionObject>(this);
+    selected->SetWorkspace(workspace_);
+    selected->SetDesignControl(control);
+    controlManager_->SelectionObjects().Add(selected->Component(), selected);
+    selected->SetCollection(&controlManager_->SelectionObjects());
+    UpdateSelectionBounds();
+    if (selection_.size() == 1) {
+        selected->SetSizingHandles(sizingHandles_);
+    } else {
+        if (selection_.size() == 2)
+            if (TppSelectionObject* first = SelectionObjectOf(selection_.front()))
+                first->SetSizingHandles(nullptr);
+        selected->ShowMarks(true);
+    }
+    AnchorTo(component);
+    RefreshViews();
+    FocusHiddenEdit();
+}
+
+void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
+    auto it = std::find(selection_.begin(), selection_.end(), component);
+    if (!currentReport_ || it == selection_.end()) return;
+    anchor_ = nullptr;
+    selection_.erase(it);
+    if (TppSelectionObject* selected = SelectionObjectOf(component)) selected->Free();
+    UpdateSelectionBounds();
+    if (selection_.size() == 1) {
+        if (TppSelectionObject* last = SelectionObjectOf(selection_.front()))
+            last->SetSizingHandles(sizingHandles_);
+        AnchorTo(selection_.front());
+    }
+    RefreshViews();
+    FocusHiddenEdit();
+}
+
+void TppDesignerWindow::UpdateSelectionBounds() {
+    selectionBounds_ = {};
+    bool first = true;
+    for (TComponent* selected : selection_) {
+        auto* component = dynamic_cast<TppComponent*>(selected);
+        if (!component) continue;
+        // Tops on the workspace: the band's top (from its strip) and the component's own.
+        const int left = component->mmLeft();
+        const int top = (component->Band() ? component->Band()->mmTop() : 0) + component->mmTop();
+        const int right = left + component->mmWidth();
+        const int bottom = top + component->mmHeight();
+        const TppSelectionObject* object = SelectionObjectOf(component);
+        const int locks = object ? object->GetBoundsLocks() : 0;
+        if (first) {
+            selectionBounds_ = {left, top, right - left, bottom - top, locks};
+            first = false;
+            continue;
+        }
+        const int unionRight = std::max(selectionBounds_.Left + selectionBounds_.Width, right);
+        const int unionBottom = std::max(selectionBounds_.Top + selectionBounds_.Height, bottom);
+        selectionBounds_.Left = std::min(selectionBounds_.Left, left);
+        selectionBounds_.Top = std::min(selectionBounds_.Top, top);
+        selectionBounds_.Width = unionRight - selectionBounds_.Left;
+        selectionBounds_.Height = unionBottom - selectionBounds_.Top;
+        selectionBounds_.Locks |= locks;
+    }
+}
+
+void TppDesignerWindow::ShowSelection(bool show) {
+    for (TComponent* component : selection_)
+        if (TppSelectionObject* selected = SelectionObjectOf(component)) selected->ShowMarks(show);
+}

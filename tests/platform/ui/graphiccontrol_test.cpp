@@ -1,0 +1,149 @@
+#include "platform/graphics/canvas.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A windowless control that fills itself with its colour and logs the mouse.
+class TSwatch : public TGraphicControl {
+    RL_CLASS(TSwatch, TGraphicControl)
+public:
+    explicit TSwatch(TComponent* owner) : TGraphicControl(owner) {}
+    TColor color = clRed;
+    QStringList* log = nullptr;
+
+    void MouseDown(TMouseButton, TShiftState shift, int x, int y) override {
+        *log << QStringLiteral("%1 down %2,%3%4")
+                    .arg(Name())
+                    .arg(x)
+                    .arg(y)
+                    .arg(shift.Contains(ssCtrl) ? QStringLiteral(" ctrl") : QString());
+    }
+    void MouseMove(TShiftState shift, int x, int y) override {
+        if (shift.Contains(ssLeft))
+            *log << QStringLiteral("%1 move %2,%3").arg(Name()).arg(x).arg(y);
+    }
+    void MouseUp(TMouseButton, TShiftState, int x, int y) override {
+        *log << QStringLiteral("%1 up %2,%3").arg(Name()).arg(x).arg(y);
+    }
+
+protected:
+    ~TSwatch() override = default;
+    void Paint() override {
+        Canvas()->Brush()->SetColor(color);
+        Canvas()->FillRect(Rect(0, 0, Width(), Height()));
+    }
+};
+
+RL_DEFINE_CLASS(TSwatch) {}
+
+// A white panel on a form holding two overlapping swatches: red below, blue above.
+struct GraphicControls : ::testing::Test {
+    void SetUp() override {
+        form->SetClientWidth(200);
+        form->SetClientHeight(100);
+        panel->SetParentForm(form);
+        panel->SetBounds(0, 0, 200, 100);
+        panel->SetBevelOuter(bvNone);
+        panel->SetParentBackground(false);
+        panel->SetColor(clWhite);
+        panel->OnMouseDown =
+            TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, int x, int y) {
+                log << QStringLiteral("panel down %1,%2").arg(x).arg(y);
+            });
+        for (TSwatch* s : {red, blue}) {
+            s->SetParent(panel);
+            s->log = &log;
+        }
+        red->SetName(QStringLiteral("red"));
+        red->SetBounds(10, 10, 40, 40);
+        blue->SetName(QStringLiteral("blue"));
+        blue->color = clBlue;
+        blue->SetBounds(30, 30, 40, 40);
+        form->Show();
+    }
+    void TearDown() override { form->Free(); }
+
+    QImage Shot() { return panel->Widget()->grab().toImage(); }
+
+    TForm* form = NewObject<TForm>(nullptr);
+    TPanel* panel = NewObject<TPanel>(form);
+    TSwatch* red = NewObject<TSwatch>(form);
+    TSwatch* blue = NewObject<TSwatch>(form);
+    QStringList log;
+};
+
+TEST_F(GraphicControls, ParentPaintsThemInTheirOrderOverItsFace) {
+    QImage shot = Shot();
+    EXPECT_EQ(shot.pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(40, 40), QColor(Qt::blue)); // the later one on top
+    EXPECT_EQ(shot.pixelColor(100, 80), QColor(Qt::white));
+    red->BringToFront();
+    EXPECT_EQ(Shot().pixelColor(40, 40), QColor(Qt::red));
+    // Moved away: its old place shows the panel again.
+    red->SetBounds(150, 10, 20, 20);
+    shot = Shot();
+    EXPECT_EQ(shot.pixelColor(15, 15), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(155, 15), QColor(Qt::red));
+    red->SetVisible(false);
+    EXPECT_EQ(Shot().pixelColor(155, 15), QColor(Qt::white));
+}
+
+TEST_F(GraphicControls, MouseGoesToTheTopControlAndStaysWithItUntilReleased) {
+    QWidget* w = panel->Widget();
+    QTest::mousePress(w, Qt::LeftButton, Qt::ControlModifier, QPoint(40, 40));
+    QTest::mouseMove(w, QPoint(150, 90));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(150, 90));
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    EXPECT_EQ(log, (QStringList{"blue down 10,10 ctrl", "blue move 120,60", "blue up 120,60",
+                                "red down 5,5", "red up 5,5", "panel down 100,5"}));
+}
+
+TEST_F(GraphicControls, ACursorShowsOverItsControl) {
+    blue->SetCursor(crSizeNS);
+    QTest::mouseMove(panel->Widget(), QPoint(60, 60));
+    EXPECT_EQ(panel->Widget()->cursor().shape(), Qt::SizeVerCursor);
+    QTest::mouseMove(panel->Widget(), QPoint(150, 80));
+    EXPECT_EQ(panel->Widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(GraphicControls, AControlFreedWhilePressedLetsTheMouseGo) {
+    blue->Free();
+    blue = nullptr;
+    QWidget* w = panel->Widget();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    red->Free();
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
+    EXPECT_EQ(log, (QStringList{"red down 5,5", "panel down 16,16"}));
+}
+
+TEST(EditKeys, AKeyUsedUpByTheHandlerGoesNoFurther) {
+    TForm* form = NewObject<TForm>(nullptr);
+    auto* edit = NewObject<TEdit>(form);
+    edit->SetParentForm(form);
+    QStringList keys;
+    edit->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, int& key, TShiftState shift) {
+        keys << QStringLiteral("%1%2").arg(key).arg(shift.Contains(ssShift) ? "+shift" : "");
+        if (key == 'A') key = 0;
+    });
+    QTest::keyClick(edit->Widget(), Qt::Key_A);
+    QTest::keyClick(edit->Widget(), Qt::Key_B, Qt::ShiftModifier);
+    QTest::keyClick(edit->Widget(), Qt::Key_Left, Qt::ShiftModifier);
+    // The shift key itself comes as a key too, as on the platform.
+    EXPECT_EQ(keys, (QStringList{"65", "16+shift", "66+shift", "16+shift", "37+shift"}));
+    EXPECT_EQ(edit->Text().toUpper(), QStringLiteral("B"));
+    form->Free();
+}
+
+} // namespace
