@@ -203,6 +203,37 @@ void TtgPageDevice::ReceivePage(TppPage* page) {
     order << QString::number(page->AbsolutePageNo()) + (page->Final() ? QStringLiteral("f") : "");
 }
 
+void TtgPageDevice::Print(TppPageSettingType setting, int page, const QStringList& list) {
+    TppPageRequest request;
+    request.SetPageSetting(setting);
+    request.SetPageRequested(page);
+    TStringList pages;
+    for (const QString& entry : list)
+        pages.Add(entry);
+    request.SetPageList(&pages);
+    SetPageRequest(&request);
+    RequestPage();
+}
+
+QStringList TtgPageDevice::Page(int no) const {
+    auto it = drawn.find(no);
+    return it == drawn.end() ? QStringList{} : it->second;
+}
+
+QStringList TtgPageDevice::Commands(int no, const QString& prefix) const {
+    QStringList result;
+    for (const QString& command : Page(no))
+        if (command.startsWith(prefix)) result << command;
+    return result;
+}
+
+int TtgPageDevice::Top(int page, const QString& text) const {
+    for (const QString& command : Page(page))
+        if (command.section(QLatin1Char(' '), 0, -2) == text)
+            return command.section(QLatin1Char(' '), -1).section(QLatin1Char(','), 1, 1).toInt();
+    return -1;
+}
+
 // --- fixture ------------------------------------------------------------------------------------
 
 void EngineTest::SetUp() {
@@ -258,35 +289,4 @@ TppTestPipeline* EngineTest::Records(int n, int groupSize) {
         Make("plData", {{"No", dtInteger}, {"Group", dtInteger}}, std::move(rows), false);
     report->SetDataPipeline(pipeline);
     return pipeline;
-}
-
-void EngineTest::Print(TppPageSettingType setting, int page, const QStringList& list) {
-    TppPageRequest request;
-    request.SetPageSetting(setting);
-    request.SetPageRequested(page);
-    TStringList pages;
-    for (const QString& entry : list)
-        pages.Add(entry);
-    request.SetPageList(&pages);
-    device->SetPageRequest(&request);
-    device->RequestPage();
-}
-
-QStringList EngineTest::Page(int no) const {
-    auto it = device->drawn.find(no);
-    return it == device->drawn.end() ? QStringList{} : it->second;
-}
-
-QStringList EngineTest::Commands(int no, const QString& prefix) const {
-    QStringList result;
-    for (const QString& command : Page(no))
-        if (command.startsWith(prefix)) result << command;
-    return result;
-}
-
-int EngineTest::Top(int page, const QString& text) const {
-    for (const QString& command : Page(page))
-        if (command.section(QLatin1Char(' '), 0, -2) == text)
-            return command.section(QLatin1Char(' '), -1).section(QLatin1Char(','), 1, 1).toInt();
-    return -1;
 }

@@ -1,6 +1,7 @@
 #include "band_fixtures.h"
 
 #include "platform/core/classes.h"
+#include "platform/core/lists.h"
 #include "report/model/components/regionintf.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
@@ -209,8 +210,16 @@ QStringList DrawCommandTexts(TppPage* page) {
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
         TppDrawCommand* command = page->GetDrawCommand(i);
         auto* text = dynamic_cast<TppDrawText*>(command);
+        QString shown = text ? text->Text() : command->ClassName();
+        // A memo shows the lines it placed on this page.
+        if (text && text->IsMemo()) {
+            QStringList lines;
+            for (int l = 0; l < text->WrappedText()->Count(); ++l)
+                lines << text->WrappedText()->Get(l);
+            shown = lines.join(QLatin1Char('|'));
+        }
         commands << QStringLiteral("%1 %2,%3,%4,%5")
-                        .arg(text ? text->Text() : command->ClassName())
+                        .arg(shown)
                         .arg(command->Left())
                         .arg(command->Top())
                         .arg(command->Width())

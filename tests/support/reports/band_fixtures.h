@@ -104,7 +104,7 @@ private:
 };
 
 // Each draw command of the page as "Text left,top,width,height" (the text of a text command,
-// else "?"), in the page's order.
+// a memo's lines on the page joined by "|", else the command's class name), in page order.
 QStringList DrawCommandTexts(TppPage* page);
 
 // A report with the layout engine and the given bands, in print order.

@@ -1,0 +1,124 @@
+#include "fullreport_fixtures.h"
+
+#include "platform/graphics/graphics.h"
+#include "report/components/shapes/line.h"
+#include "report/components/text/dbmemo.h"
+#include "report/components/text/label.h"
+#include "report/components/text/memo.h"
+#include "report/foundation/printersetup.h"
+#include "report/model/bands/groupbands.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/report.h"
+
+void FullReportTest::SetUp() {
+    form->SetName(QStringLiteral("Form1"));
+    report = NewObject<TppReport>(form.get());
+    report->SetName(QStringLiteral("rptFull"));
+    report->SetUnits(utMillimeters);
+    TppPrinterSetup* setup = report->PrinterSetup();
+    setup->SetUnits(utMillimeters);
+    setup->SetPaperWidth(210);
+    setup->SetPaperHeight(297);
+    setup->SetMarginLeft(10);
+    setup->SetMarginRight(10);
+    setup->SetMarginTop(10);
+    setup->SetMarginBottom(10);
+    device = NewObject<TtgPageDevice>(form.get());
+    device->SetPublisher(report->Publisher());
+}
+
+TppBand* FullReportTest::Band(int bandType, int height, TppPrintHeightType printHeight) {
+    TppBand* band = report->GetBand(bandType, 0);
+    if (!band) band = report->CreateBand(bandType, 0);
+    band->SetmmHeight(height);
+    band->SetPrintHeight(printHeight);
+    return band;
+}
+
+namespace {
+template <class T>
+T* Place(TComponent* owner, TppBand* band, const char* name, int left, int top, int width,
+         int height) {
+    auto* c = NewObject<T>(owner);
+    c->SetName(QString::fromLatin1(name));
+    c->SetBand(band);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+void UseFont(TFont* font) {
+    font->SetName(QStringLiteral("Arial"));
+    font->SetSize(10);
+}
+} // namespace
+
+TppLabel* FullReportTest::AddLabel(TppBand* band, const char* name, const char* caption, int left,
+                                   int top) {
+    auto* label = Place<TppLabel>(form.get(), band, name, left, top, 40000, 5000);
+    label->SetAutoSize(false);
+    UseFont(label->Font());
+    label->SetCaption(QString::fromLatin1(caption));
+    // Sized to its (empty) caption while it was still auto-sized: the box asked for.
+    label->SetBounds(left, top, 40000, 5000);
+    return label;
+}
+
+TppMemo* FullReportTest::AddMemo(TppBand* band, const char* name, const QString& text, int left,
+                                 int top, int width, int height, bool stretch) {
+    auto* memo = Place<TppMemo>(form.get(), band, name, left, top, width, height);
+    UseFont(memo->Font());
+    memo->SetText(text);
+    memo->SetStretch(stretch);
+    return memo;
+}
+
+TppDBMemo* FullReportTest::AddField(TppBand* band, const char* name, const char* field, int left,
+                                    int top, int width) {
+    auto* memo = Place<TppDBMemo>(form.get(), band, name, left, top, width, 5000);
+    UseFont(memo->Font());
+    memo->SetDataPipeline(report->DataPipeline());
+    memo->SetDataField(QString::fromLatin1(field));
+    return memo;
+}
+
+TppLine* FullReportTest::AddLine(TppBand* band, const char* name, int left, int top, int width) {
+    return Place<TppLine>(form.get(), band, name, left, top, width, 1000);
+}
+
+TppGroup* FullReportTest::AddGroup(const char* name, const char* field, int headerHeight,
+                                   int footerHeight) {
+    auto* group = NewObject<TppGroup>(form.get());
+    const QString base = QString::fromLatin1(name);
+    group->SetName(base);
+    auto* header = NewObject<TppGroupHeaderBand>(form.get());
+    header->SetName(base + QStringLiteral("Header"));
+    header->SetGroup(group);
+    header->SetmmHeight(headerHeight);
+    auto* footer = NewObject<TppGroupFooterBand>(form.get());
+    footer->SetName(base + QStringLiteral("Footer"));
+    footer->SetGroup(group);
+    footer->SetmmHeight(footerHeight);
+    group->SetReport(report);
+    group->SetDataPipeline(report->DataPipeline());
+    group->SetBreakName(QString::fromLatin1(field));
+    return group;
+}
+
+TppTestPipeline* FullReportTest::Records(int n, int groupSize) {
+    std::vector<TppTestPipeline::Row> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({Variant(i), Variant((i - 1) / groupSize),
+                        Variant(QStringLiteral("Record %1").arg(i))});
+    TppTestPipeline* pipeline =
+        Make("plData", {{"No", dtInteger}, {"Group", dtInteger}, {"Text", dtString}},
+             std::move(rows), false);
+    report->SetDataPipeline(pipeline);
+    return pipeline;
+}
+
+QStringList FullReportTest::Texts(int page) const {
+    QStringList texts;
+    for (const QString& command : Page(page))
+        texts << command.section(QLatin1Char(' '), 0, -2);
+    return texts;
+}
