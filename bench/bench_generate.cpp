@@ -7,10 +7,11 @@
 //                           cmake --build build-bench --target bench_generate
 // "bench_generate <records> <1|2> <memory|file>" runs one configuration.
 
-#include "engine_fixtures.h"
+#include "band_fixtures.h"
 
 #include "platform/graphics/graphics.h"
 #include "report/components/componentsstartup.h"
+#include "report/components/text/label.h"
 #include "report/components/textmeasurer.h"
 #include "report/engine/enginestartup.h"
 #include "report/foundation/foundation.h"
@@ -22,6 +23,7 @@
 #include "report/model/modelstartup.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
+#include "report/model/report/report.h"
 #include "tests/support/test_pipeline.h"
 
 #include "bench/bench_memory.h"
@@ -39,8 +41,8 @@ namespace {
 constexpr int kLabels = 41;
 constexpr int kFields = 10;
 
-// Text components as labels, data-aware texts and the page number variable make them: the
-// text measured in the component's font, a text command with the bounds, font, colour and
+// Stand-ins for the data-aware text and the page number variable until those components exist:
+// the text measured in the component's font, a text command with the bounds, font, colour and
 // alignment of the component.
 class TbnText : public TtsBox {
     RL_CLASS(TbnText, TtsBox)
@@ -62,13 +64,6 @@ protected:
         text->SetAutoSize(AutoSize());
         text->SetText(CurrentText());
     }
-};
-
-// Sized to its caption once, when the caption is set, as a label is.
-class TbnLabel : public TbnText {
-    RL_CLASS(TbnLabel, TbnText)
-public:
-    explicit TbnLabel(TComponent* owner) : TbnText(owner) {}
 };
 
 TppTextMeasurer* Measurer() {
@@ -132,7 +127,6 @@ public:
 };
 
 RL_DEFINE_CLASS(TbnText) {}
-RL_DEFINE_CLASS(TbnLabel) {}
 RL_DEFINE_CLASS(TbnDBText) {}
 RL_DEFINE_CLASS(TbnPageNo) {}
 RL_DEFINE_CLASS(TbnDevice) {}
@@ -147,16 +141,15 @@ T* Place(TComponent* owner, TppBand* band, int left, int top, int width, int hei
     return c;
 }
 
-template <class T> T* MakeBand(TComponent* owner, TppCustomReport* report, int height) {
-    auto* band = NewObject<T>(owner);
-    band->SetReport(report);
+TppBand* MakeBand(TppReport* report, int bandType, int height) {
+    TppBand* band = report->CreateBand(bandType, 0);
     band->SetmmHeight(height);
     return band;
 }
 
 int Run(int records, int passes, bool files) {
     TOwned<TComponent> form(NewObject<TComponent>(nullptr));
-    auto* report = NewObject<TtgReport>(form.get());
+    auto* report = NewObject<TppReport>(form.get());
     report->SetUnits(utMillimeters);
     TppPrinterSetup* setup = report->PrinterSetup();
     setup->SetUnits(utMillimeters);
@@ -167,7 +160,7 @@ int Run(int records, int passes, bool files) {
     setup->SetMarginTop(6.35f);
     setup->SetMarginBottom(6.35f);
     report->SetPassSetting(passes == 2 ? psTwoPass : psOnePass);
-    if (files) report->Cache()->SetMemoryLimit(0);
+    if (files) report->CacheManager()->SetMemoryLimit(0);
 
     auto* pipeline = NewObject<TppTestPipeline>(form.get());
     for (int f = 0; f < kFields; ++f)
@@ -193,22 +186,20 @@ int Run(int records, int passes, bool files) {
 
     // 284.3 mm printable: a 259 mm header, 6 mm details and a 10 mm footer leave room for
     // two records a page.
-    auto* header = MakeBand<TtsHeaderBand>(form.get(), report, 259000);
+    TppBand* header = MakeBand(report, ppbtHeader, 259000);
     for (int i = 0; i < kLabels; ++i) {
+        // Sized to its caption.
         auto* label =
-            Place<TbnLabel>(form.get(), header, (i % 2) * 100000, (i / 2) * 12000, 90000, 5000);
+            Place<TppLabel>(form.get(), header, (i % 2) * 100000, (i / 2) * 12000, 90000, 5000);
         label->SetCaption(QStringLiteral("Label number %1 of the page header").arg(i + 1));
-        Measurer()->SetFont(label->Font());
-        label->SetmmWidth(ppPixelsToMMThousandths(
-            static_cast<float>(Measurer()->TextWidth(label->GetCaption())), 96));
     }
-    auto* detail = MakeBand<TtgDetailBand>(form.get(), report, 6000);
+    TppBand* detail = MakeBand(report, ppbtDetail, 6000);
     for (int f = 0; f < kFields; ++f) {
         auto* text = Place<TbnDBText>(form.get(), detail, f * 19700, 500, 19000, 5000);
         text->SetDataPipeline(pipeline);
         text->SetDataField(QStringLiteral("F%1").arg(f));
     }
-    auto* footer = MakeBand<TtgFooterBand>(form.get(), report, 10000);
+    TppBand* footer = MakeBand(report, ppbtFooter, 10000);
     Place<TbnPageNo>(form.get(), footer, 0, 2000, 60000, 5000);
 
     auto* device = NewObject<TbnDevice>(form.get());
@@ -229,7 +220,7 @@ int Run(int records, int passes, bool files) {
                 seconds, pages / seconds, generated / seconds,
                 device->finalPages ? device->commands / device->pages : 0L, before,
                 ProcMB("VmHWM:"),
-                report->Cache()->CacheKind() == ckFile ? "in files" : "in memory");
+                report->CacheManager()->CacheKind() == ckFile ? "in files" : "in memory");
     std::fflush(stdout);
     return device->finalPages == pages ? 0 : 1;
 }
