@@ -71,12 +71,19 @@ TEST_F(Pages, AnEarlierPageGeneratedAgainFromTheCacheDrawsTheSame) {
     }
 }
 
-TEST_F(Pages, ThePageLimitEndsTheReport) {
+TEST_F(Pages, ThePageLimitEndsTheReportInEitherPass) {
     report->SetPageLimit(1);
-    Print();
-    EXPECT_EQ(device->order, QStringList{"1f"});
-    EXPECT_EQ(Texts(1).mid(1, 2), (QStringList{"Record 1", "Record 2"}));
-    EXPECT_EQ(report->AbsolutePageCount(), 1);
+    for (TppPassSettingType passes : {psOnePass, psTwoPass}) {
+        SCOPED_TRACE(passes);
+        report->SetPassSetting(passes);
+        device->order.clear();
+        Print();
+        EXPECT_EQ(device->order.last(), "1f");
+        EXPECT_EQ(device->drawn.size(), 1u);
+        EXPECT_EQ(Texts(1).mid(1, 2), (QStringList{"Record 1", "Record 2"}));
+        EXPECT_EQ(Commands(1, "Page"), QStringList{"Page 1 of 1 160000,277000,40000,5000"});
+        EXPECT_EQ(report->AbsolutePageCount(), 1);
+    }
 }
 
 // The title opens the first page, above the page header, the summary closes the last; each
