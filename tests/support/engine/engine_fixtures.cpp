@@ -236,9 +236,7 @@ int TtgPageDevice::Top(int page, const QString& text) const {
 
 // --- fixture ------------------------------------------------------------------------------------
 
-void EngineTest::SetUp() {
-    RegisterEngineTestClasses();
-    BandTest::SetUp();
+void SetA4Page(TppCustomReport* report) {
     TppPrinterSetup* setup = report->PrinterSetup();
     report->SetUnits(utMillimeters);
     setup->SetUnits(utMillimeters);
@@ -248,6 +246,12 @@ void EngineTest::SetUp() {
     setup->SetMarginRight(10);
     setup->SetMarginTop(10);
     setup->SetMarginBottom(10);
+}
+
+void EngineTest::SetUp() {
+    RegisterEngineTestClasses();
+    BandTest::SetUp();
+    SetA4Page(report);
     device = NewObject<TtgPageDevice>(form.get());
     device->SetPublisher(report->Publisher());
 }

@@ -135,7 +135,25 @@ public:
     int limit = 300;
 };
 
-class EngineTest : public BandTest {
+// A report's page set up as A4 in millimetres with margins of 10 mm.
+void SetA4Page(TppCustomReport* report);
+
+// Tests that print into a page device and read its pages.
+class PageDeviceTest {
+protected:
+    void Print(TppPageSettingType setting = psAll, int page = 1, const QStringList& list = {}) {
+        device->Print(setting, page, list);
+    }
+    QStringList Page(int no) const { return device->Page(no); }
+    QStringList Commands(int no, const QString& prefix) const {
+        return device->Commands(no, prefix);
+    }
+    int Top(int page, const QString& text) const { return device->Top(page, text); }
+
+    TtgPageDevice* device = nullptr;
+};
+
+class EngineTest : public BandTest, public PageDeviceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -149,16 +167,6 @@ protected:
                           int width, int height);
     // A pipeline of n records with the fields "No" (1 to n) and "Group" (no / groupSize).
     TppTestPipeline* Records(int n, int groupSize = 1000000);
-    void Print(TppPageSettingType setting = psAll, int page = 1, const QStringList& list = {}) {
-        device->Print(setting, page, list);
-    }
-    QStringList Page(int no) const { return device->Page(no); }
-    QStringList Commands(int no, const QString& prefix) const {
-        return device->Commands(no, prefix);
-    }
-    int Top(int page, const QString& text) const { return device->Top(page, text); }
-
-    TtgPageDevice* device = nullptr;
 };
 
 void RegisterEngineTestClasses();

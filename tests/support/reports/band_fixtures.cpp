@@ -2,8 +2,10 @@
 
 #include "platform/core/classes.h"
 #include "platform/core/lists.h"
+#include "report/model/bands/groupbands.h"
 #include "report/model/components/regionintf.h"
 #include "report/model/draw/drawtext.h"
+#include "report/model/groups/group.h"
 #include "report/model/pages/page.h"
 
 RL_DEFINE_CLASS(TtsBox) {}
@@ -226,6 +228,22 @@ QStringList DrawCommandTexts(TppPage* page) {
                         .arg(command->Height());
     }
     return commands;
+}
+
+TppGroup* MakeGroupWithBands(TComponent* owner, TppCustomReport* report, const QString& name,
+                             TppDataPipeline* pipeline, const QString& field) {
+    auto* group = NewObject<TppGroup>(owner);
+    group->SetName(name);
+    auto* header = NewObject<TppGroupHeaderBand>(owner);
+    header->SetName(name + QStringLiteral("Header"));
+    header->SetGroup(group);
+    auto* footer = NewObject<TppGroupFooterBand>(owner);
+    footer->SetName(name + QStringLiteral("Footer"));
+    footer->SetGroup(group);
+    group->SetReport(report);
+    group->SetDataPipeline(pipeline);
+    group->SetBreakName(field);
+    return group;
 }
 
 // --- fixture ------------------------------------------------------------------------------------

@@ -5,8 +5,6 @@
 #include "report/components/text/dbmemo.h"
 #include "report/components/text/label.h"
 #include "report/components/text/memo.h"
-#include "report/foundation/printersetup.h"
-#include "report/model/bands/groupbands.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 
@@ -14,15 +12,7 @@ void FullReportTest::SetUp() {
     form->SetName(QStringLiteral("Form1"));
     report = NewObject<TppReport>(form.get());
     report->SetName(QStringLiteral("rptFull"));
-    report->SetUnits(utMillimeters);
-    TppPrinterSetup* setup = report->PrinterSetup();
-    setup->SetUnits(utMillimeters);
-    setup->SetPaperWidth(210);
-    setup->SetPaperHeight(297);
-    setup->SetMarginLeft(10);
-    setup->SetMarginRight(10);
-    setup->SetMarginTop(10);
-    setup->SetMarginBottom(10);
+    SetA4Page(report);
     device = NewObject<TtgPageDevice>(form.get());
     device->SetPublisher(report->Publisher());
 }
@@ -63,6 +53,15 @@ TppLabel* FullReportTest::AddLabel(TppBand* band, const char* name, const char* 
     return label;
 }
 
+TppLabel* FullReportTest::AddPageNumber(TppBand* band, int left, int top) {
+    TppLabel* label = AddLabel(band, "Page", "", left, top);
+    band->BeforePrint = TNotifyEvent::FromFunction([this, label](TObject*) {
+        label->SetCaption(
+            QStringLiteral("Page %1 of %2").arg(report->PageNo()).arg(report->PageCount()));
+    });
+    return label;
+}
+
 TppMemo* FullReportTest::AddMemo(TppBand* band, const char* name, const QString& text, int left,
                                  int top, int width, int height, bool stretch) {
     auto* memo = Place<TppMemo>(form.get(), band, name, left, top, width, height);
@@ -87,20 +86,10 @@ TppLine* FullReportTest::AddLine(TppBand* band, const char* name, int left, int 
 
 TppGroup* FullReportTest::AddGroup(const char* name, const char* field, int headerHeight,
                                    int footerHeight) {
-    auto* group = NewObject<TppGroup>(form.get());
-    const QString base = QString::fromLatin1(name);
-    group->SetName(base);
-    auto* header = NewObject<TppGroupHeaderBand>(form.get());
-    header->SetName(base + QStringLiteral("Header"));
-    header->SetGroup(group);
-    header->SetmmHeight(headerHeight);
-    auto* footer = NewObject<TppGroupFooterBand>(form.get());
-    footer->SetName(base + QStringLiteral("Footer"));
-    footer->SetGroup(group);
-    footer->SetmmHeight(footerHeight);
-    group->SetReport(report);
-    group->SetDataPipeline(report->DataPipeline());
-    group->SetBreakName(QString::fromLatin1(field));
+    TppGroup* group = MakeGroupWithBands(form.get(), report, QString::fromLatin1(name),
+                                         report->DataPipeline(), QString::fromLatin1(field));
+    group->HeaderBand()->SetmmHeight(headerHeight);
+    group->FooterBand()->SetmmHeight(footerHeight);
     return group;
 }
 

@@ -12,7 +12,7 @@ class TppLine;
 class TppMemo;
 class TppReport;
 
-class FullReportTest : public DataTest {
+class FullReportTest : public DataTest, public PageDeviceTest {
 protected:
     // An A4 report with margins of 10 mm: its layout area runs from 10000 to 287000.
     void SetUp() override;
@@ -32,17 +32,10 @@ protected:
     // n records: "No" 1 to n, "Group" no / groupSize (from 0) and "Text" "Record <no>".
     TppTestPipeline* Records(int n, int groupSize = 1000000);
 
-    void Print(TppPageSettingType setting = psAll, int page = 1, const QStringList& list = {}) {
-        device->Print(setting, page, list);
-    }
-    QStringList Page(int no) const { return device->Page(no); }
-    QStringList Commands(int no, const QString& prefix) const {
-        return device->Commands(no, prefix);
-    }
-    int Top(int page, const QString& text) const { return device->Top(page, text); }
+    // A label in the band showing "Page <no> of <count>", set as the band prints.
+    TppLabel* AddPageNumber(TppBand* band, int left, int top);
     // The texts of the page's commands in page order, without their places.
     QStringList Texts(int page) const;
 
     TppReport* report = nullptr;
-    TtgPageDevice* device = nullptr;
 };

@@ -55,25 +55,41 @@ TEST_F(Groups, ANewPageForEachInstance) {
                                     "Total@58000", "Foot@277000"}));
 }
 
-// Instances of 10 records take 114 mm: the third would start at 258000 and not fit.
-TEST_F(Groups, AnInstanceKeptTogetherMovesWholeToTheNextPage) {
+// Instances of 10 records take 114 mm: the third would start at 258000 and not fit. Kept
+// together it moves whole to the next page; reprinted, its header starts the next page again.
+struct SplitCase {
+    const char* name;
+    bool keepTogether; // else the header is reprinted
+    QStringList firstPageEnd;
+    QStringList secondPageStart;
+};
+
+class SplitInstance : public Groups, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitInstance, GoesOnTheNextPageAsTheGroupSays) {
+    const SplitCase& c = GetParam();
     Make(30, 10);
-    group->SetKeepTogether(true);
+    if (c.keepTogether)
+        group->SetKeepTogether(true);
+    else
+        group->SetReprintOnSubsequentPage(true);
     Print();
     ASSERT_EQ(device->order, (QStringList{"1f", "2f"}));
-    EXPECT_EQ(Tops(1).mid(Tops(1).size() - 3),
-              (QStringList{"Record 20@242000", "Total@252000", "Foot@277000"}));
-    EXPECT_EQ(Tops(2).mid(0, 3), (QStringList{"Receipts@10000", "2@30000", "Record 21@38000"}));
+    const QStringList first = Tops(1);
+    EXPECT_EQ(first.mid(first.size() - 3), c.firstPageEnd);
+    EXPECT_EQ(Tops(2).mid(0, 3), c.secondPageStart);
 }
 
-TEST_F(Groups, AnInstanceSplitAcrossPagesRepeatsItsHeader) {
-    Make(30, 10);
-    group->SetReprintOnSubsequentPage(true);
-    Print();
-    ASSERT_EQ(device->order, (QStringList{"1f", "2f"}));
-    EXPECT_EQ(Tops(1).mid(Tops(1).size() - 3),
-              (QStringList{"2@258000", "Record 21@266000", "Foot@277000"}));
-    EXPECT_EQ(Tops(2).mid(0, 3), (QStringList{"Receipts@10000", "2@30000", "Record 22@38000"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    FullReport, SplitInstance,
+    ::testing::Values(SplitCase{"KeptTogether",
+                                true,
+                                {"Record 20@242000", "Total@252000", "Foot@277000"},
+                                {"Receipts@10000", "2@30000", "Record 21@38000"}},
+                      SplitCase{"HeaderReprinted",
+                                false,
+                                {"2@258000", "Record 21@266000", "Foot@277000"},
+                                {"Receipts@10000", "2@30000", "Record 22@38000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

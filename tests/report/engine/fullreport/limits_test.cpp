@@ -20,13 +20,8 @@ protected:
     void SetUp() override {
         FullReportTest::SetUp();
         AddLabel(Band(ppbtHeader, 20000), "Heading", "Receipts", 0, 0);
-        footer = AddLabel(Band(ppbtFooter, 10000), "Page", "", 0, 0);
-        footer->Band()->BeforePrint = TNotifyEvent::FromFunction([this](TObject*) {
-            footer->SetCaption(
-                QStringLiteral("Page %1 of %2").arg(report->PageNo()).arg(report->PageCount()));
-        });
+        AddPageNumber(Band(ppbtFooter, 10000), 0, 0);
     }
-    TppLabel* footer = nullptr;
 };
 
 // 30 records of 10 mm cannot stand on one page: the instance is printed across pages.

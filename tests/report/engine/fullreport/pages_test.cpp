@@ -26,13 +26,8 @@ protected:
         Records(30);
         AddLabel(Band(ppbtHeader, 20000), "Heading", "Receipts", 0, 2000);
         AddField(Band(ppbtDetail, 10000), "Text", "Text", 5000, 1000);
-        footer = AddLabel(Band(ppbtFooter, 10000), "Page", "", 150000, 0);
-        footer->Band()->BeforePrint = TNotifyEvent::FromFunction([this](TObject*) {
-            footer->SetCaption(
-                QStringLiteral("Page %1 of %2").arg(report->PageNo()).arg(report->PageCount()));
-        });
+        AddPageNumber(Band(ppbtFooter, 10000), 150000, 0);
     }
-    TppLabel* footer = nullptr;
 };
 
 TEST_F(Pages, HeaderDetailsAndFooterStandWhereTheirBandsPutThem) {

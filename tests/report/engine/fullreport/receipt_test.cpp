@@ -5,13 +5,9 @@
 #include "fullreport_fixtures.h"
 #include "page_device.h"
 
-#include "platform/core/streams.h"
-#include "platform/streaming/filer.h"
-#include "platform/streaming/textform.h"
 #include "report/components/text/memo.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
-#include "resources/forms/storedforms.h"
 #include "tests/support/reference_image.h"
 
 #include <QRegularExpression>
@@ -22,29 +18,21 @@ namespace {
 class Receipt : public ::testing::Test {
 protected:
     void SetUp() override {
+        QStringList skipped;
+        form = ReadStoredMainWindow(skipped);
         // The window's own classes and properties belong to the application: passed over.
-        QByteArray text = StoredFormText(QStringLiteral("TFORM1"));
-        text.replace("object Form1: TForm1", "object Form1: TPipelineForm");
-        TBytesStream input(text);
-        TMemoryStream binary;
-        ObjectTextToBinary(input, binary);
-        binary.SetPosition(0);
-        TReader reader(binary);
-        reader.OnError = [](TReader&, const QString& message, bool& handled) {
-            static const QRegularExpression windowOnly(QStringLiteral(
-                "^(Class (TPanel|TButton|TppDesigner) not found|Error reading Form1\\.[A-Za-z.]+: "
-                "Property [A-Za-z]+ does not exist)$"));
+        static const QRegularExpression windowOnly(
+            QStringLiteral("^(Class (TPanel|TButton|TppDesigner) not found|Error reading "
+                           "Form1\\.[A-Za-z.]+: Property [A-Za-z]+ does not exist)$"));
+        for (const QString& message : skipped)
             EXPECT_TRUE(windowOnly.match(message).hasMatch()) << message.toStdString();
-            handled = true;
-        };
-        reader.ReadRootComponent(form.get());
         report = dynamic_cast<TppReport*>(form->FindComponent(QStringLiteral("rptReceipt")));
         ASSERT_NE(report, nullptr);
         device = NewObject<TtgPageDevice>(form.get());
         device->SetPublisher(report->Publisher());
     }
 
-    TOwned<TPipelineForm> form{NewObject<TPipelineForm>(nullptr)};
+    TOwned<TPipelineForm> form;
     TppReport* report = nullptr;
     TtgPageDevice* device = nullptr;
 };
