@@ -36,8 +36,8 @@ protected:
     // Records with the field "No" (1 to n) and "Key" (the key of the master record each
     // belongs to, from keys when given).
     TppTestPipeline* Numbers(const char* name, int n, std::vector<int> keys = {});
-    // The texts of the drawn page's commands whose text starts with prefix, without bounds.
-    QStringList Texts(int page, const QString& prefix) const;
+    // The texts of the drawn page's commands (whose text starts with prefix), without bounds.
+    QStringList Texts(int page, const QString& prefix = {}) const;
 
     TppReport* report = nullptr;
 };

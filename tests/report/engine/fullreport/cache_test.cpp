@@ -26,7 +26,7 @@ struct CacheCase {
 
 class Regenerated : public FullReportTest, public ::testing::WithParamInterface<CacheCase> {
 public:
-    using FullReportTest::AddField;
+    using FullReportTest::AddDataMemo;
     using FullReportTest::AddGroup;
     using FullReportTest::AddLabel;
     using FullReportTest::AddMemo;
@@ -56,7 +56,7 @@ TEST_P(Regenerated, PagesDrawTheSameAsTheFirstTime) {
 void Memos(Regenerated* test) {
     test->Records(3);
     TppBand* detail = test->Band(ppbtDetail, 5000, phDynamic);
-    test->AddField(detail, "Text", "Text", 0, 0);
+    test->AddDataMemo(detail, "Text", "Text", 0, 0);
     QStringList lines;
     for (int i = 1; i <= 100; ++i)
         lines << QStringLiteral("Line %1").arg(i);
@@ -67,9 +67,9 @@ void Memos(Regenerated* test) {
 // Instances of 10 records under a header that is printed again on the following pages.
 void Groups(Regenerated* test, bool keepTogether) {
     test->Records(60, 10);
-    test->AddField(test->Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
+    test->AddDataMemo(test->Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
     TppGroup* group = test->AddGroup("Group", "Group", 8000, 6000);
-    test->AddField(group->HeaderBand(), "GroupNo", "Group", 0, 0);
+    test->AddDataMemo(group->HeaderBand(), "GroupNo", "Group", 0, 0);
     test->AddLabel(group->FooterBand(), "Total", "Total", 0, 0);
     group->SetReprintOnSubsequentPage(true);
     group->SetKeepTogether(keepTogether);

@@ -8,15 +8,6 @@
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 
-void FullReportTest::SetUp() {
-    form->SetName(QStringLiteral("Form1"));
-    report = NewObject<TppReport>(form.get());
-    report->SetName(QStringLiteral("rptFull"));
-    SetA4Page(report);
-    device = NewObject<TtgPageDevice>(form.get());
-    device->SetPublisher(report->Publisher());
-}
-
 TppBand* FullReportTest::Band(int bandType, int height, TppPrintHeightType printHeight) {
     TppBand* band = report->GetBand(bandType, 0);
     if (!band) band = report->CreateBand(bandType, 0);
@@ -71,8 +62,8 @@ TppMemo* FullReportTest::AddMemo(TppBand* band, const char* name, const QString&
     return memo;
 }
 
-TppDBMemo* FullReportTest::AddField(TppBand* band, const char* name, const char* field, int left,
-                                    int top, int width) {
+TppDBMemo* FullReportTest::AddDataMemo(TppBand* band, const char* name, const char* field, int left,
+                                       int top, int width) {
     auto* memo = Place<TppDBMemo>(form.get(), band, name, left, top, width, 5000);
     UseFont(memo->Font());
     memo->SetDataPipeline(report->DataPipeline());
@@ -103,11 +94,4 @@ TppTestPipeline* FullReportTest::Records(int n, int groupSize) {
              std::move(rows), false);
     report->SetDataPipeline(pipeline);
     return pipeline;
-}
-
-QStringList FullReportTest::Texts(int page) const {
-    QStringList texts;
-    for (const QString& command : Page(page))
-        texts << command.section(QLatin1Char(' '), 0, -2);
-    return texts;
 }

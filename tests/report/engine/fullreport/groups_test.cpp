@@ -20,10 +20,10 @@ protected:
     void Make(int records, int size) {
         Records(records, size);
         AddLabel(Band(ppbtHeader, 20000), "Heading", "Receipts", 0, 0);
-        AddField(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
+        AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
         AddLabel(Band(ppbtFooter, 10000), "Foot", "Foot", 0, 0);
         group = AddGroup("Group", "Group", 8000, 6000);
-        AddField(group->HeaderBand(), "GroupNo", "Group", 0, 0);
+        AddDataMemo(group->HeaderBand(), "GroupNo", "Group", 0, 0);
         AddLabel(group->FooterBand(), "Total", "Total", 0, 0);
     }
     // The page's texts in order, with their tops.

@@ -27,7 +27,7 @@ protected:
 // 30 records of 10 mm cannot stand on one page: the instance is printed across pages.
 TEST_F(Limits, AGroupKeptTogetherThatNoPageHoldsIsPrintedAcrossPages) {
     Records(30, 30);
-    AddField(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
     AddGroup("Group", "Group", 8000, 6000)->SetKeepTogether(true);
     Print();
     QStringList records;
@@ -50,7 +50,7 @@ TEST_F(Limits, AMemoLineTallerThanThePageFailsTheJobInsteadOfRunningOn) {
 
 TEST_F(Limits, PrintingAgainGivesTheSamePages) {
     Records(30);
-    AddField(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
     report->SetPassSetting(psTwoPass);
     Print();
     const std::map<int, QStringList> first = device->drawn;
@@ -64,7 +64,7 @@ TEST_F(Limits, PrintingAgainGivesTheSamePages) {
 // instance, known in full from the first pass.
 TEST_F(Limits, GroupsNumberTheirOwnPages) {
     Records(60, 30);
-    AddField(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
     TppGroup* group = AddGroup("Group", "Group", 8000, 6000);
     group->SetNewPage(true);
     group->SetResetPageNo(true);
@@ -80,7 +80,7 @@ TEST_F(Limits, GroupsNumberTheirOwnPages) {
 // data and the message in the middle of the space they used.
 TEST_F(Limits, NoRecordsGiveNoPageOrAPageWithTheMessage) {
     Records(0);
-    AddField(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
     Print();
     EXPECT_TRUE(device->order.isEmpty());
 

@@ -25,7 +25,7 @@ protected:
         FullReportTest::SetUp();
         Records(30);
         AddLabel(Band(ppbtHeader, 20000), "Heading", "Receipts", 0, 2000);
-        AddField(Band(ppbtDetail, 10000), "Text", "Text", 5000, 1000);
+        AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 5000, 1000);
         AddPageNumber(Band(ppbtFooter, 10000), 150000, 0);
     }
 };
