@@ -5,8 +5,18 @@
 #include "report/components/text/dbmemo.h"
 #include "report/components/text/label.h"
 #include "report/components/text/memo.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
+
+TNoPrinters::TNoPrinters() {
+    ppGetPrinterList()->Refresh();
+}
+
+TNoPrinters::~TNoPrinters() {
+    ppGetPrinterList()->Refresh();
+}
 
 TppBand* FullReportTest::Band(int bandType, int height, TppPrintHeightType printHeight) {
     TppBand* band = report->GetBand(bandType, 0);

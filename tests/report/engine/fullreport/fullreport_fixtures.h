@@ -6,11 +6,28 @@
 
 #include "report_fixture.h"
 
+#include "platform/printing/fakespooler.h"
+#include "platform/printing/spooler.h"
+
 class TppDBMemo;
 class TppGroup;
 class TppLabel;
 class TppLine;
 class TppMemo;
+
+// The system has no printers while it lives, so that text measures on the screen whatever
+// printers the machine has.
+class TNoPrinters {
+public:
+    TNoPrinters();
+    ~TNoPrinters();
+    TNoPrinters(const TNoPrinters&) = delete;
+    TNoPrinters& operator=(const TNoPrinters&) = delete;
+
+private:
+    TFakeSpooler spooler_;
+    TSpoolerOverride swap_{spooler_};
+};
 
 class FullReportTest : public RealReportTest {
 protected:
@@ -31,4 +48,7 @@ protected:
 
     // A label in the band showing "Page <no> of <count>", set as the band prints.
     TppLabel* AddPageNumber(TppBand* band, int left, int top);
+
+private:
+    TNoPrinters noPrinters_;
 };

@@ -32,6 +32,7 @@ protected:
         device->SetPublisher(report->Publisher());
     }
 
+    TNoPrinters noPrinters_;
     TOwned<TPipelineForm> form;
     TppReport* report = nullptr;
     TtgPageDevice* device = nullptr;
