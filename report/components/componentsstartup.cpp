@@ -6,6 +6,11 @@
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/data/calc.h"
+#include "report/components/data/calcreplace.h"
+#include "report/components/data/systemvariable.h"
+#include "report/components/data/variable.h"
+#include "report/components/data/variablertti.h"
 #include "report/components/layout/pagebreak.h"
 #include "report/components/layout/region.h"
 #include "report/components/layout/regionrtti.h"
@@ -32,6 +37,8 @@ const TraRTTI* const* ComponentRTTIs() {
                                              TraTppCustomGraphicRTTI::Class(),
                                              TraTppShapeRTTI::Class(),
                                              TraTppLineRTTI::Class(),
+                                             TraTppVariableRTTI::Class(),
+                                             TraTppSystemVariableRTTI::Class(),
                                              nullptr};
     return classes;
 }
@@ -50,6 +57,8 @@ const TPaletteEntry kPalette[] = {
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
+    {&TppVariable::StaticClass, "Standard Components", 4, 492},
 };
 
 } // namespace
@@ -74,9 +83,14 @@ void ppComponentsStartup() {
     }
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppRegisterRTTI(*c);
+    // Old layouts' calculations are read, then replaced by variables.
+    RegisterClass(TppCalc::StaticClass());
+    ppSetReplaceObsoleteCalcsProc(&ppReplaceObsoleteCalcs);
 }
 
 void ppComponentsShutdown() {
+    ppSetReplaceObsoleteCalcsProc(nullptr);
+    UnRegisterClass(TppCalc::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppUnRegisterRTTI(*c);
     for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {
