@@ -5,9 +5,12 @@
 
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
+#include "platform/core/streams.h"
 #include "report/components/data/variable.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/rtti.h"
+#include "report/model/cache/cacheable.h"
+#include "report/model/cache/cachemanager.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,46 @@ TEST_F(Variables, TheStreamKeepsChosenPipelinesByNameAndNeverTheEngineLinks) {
     EXPECT_TRUE(a2->BlankWhenZero());
     EXPECT_EQ(b2->CalcOrder(), 0);
     EXPECT_EQ(a2->CalcOrder(), 1);
+}
+
+TEST_F(Variables, ThePageRecordHoldsEachValueAtItsOffset) {
+    TppVariable* v = Var();
+    auto* cache = NewObject<TppCacheManager>(form.get());
+    cache->Initialize({v});
+    ASSERT_EQ(cache->StreamRecordSize(0), 56);
+    cache->SavePage(0);
+    // Page 1's record, little-endian, as another run of the program would have written it.
+    TppCacheRecord record(56);
+    record.SetBoolean(0, true);
+    record.SetBoolean(1, true);
+    record.SetBoolean(2, true);
+    record.SetByte(3, 'Z');
+    record.SetInt64(8, -25000);
+    record.SetInteger(16, -7);
+    record.SetDouble(24, 46095.25);
+    record.SetDouble(32, 1.5);
+    record.SetExtended(40, 2.5);
+    record.SetSingle(52, 0.25f);
+    TStream* stream = cache->GetStream(0);
+    stream->SetPosition(56);
+    stream->WriteBuffer(record.Data(), 56);
+    cache->RestorePage(1);
+    const TppVariable::TValues& values = v->Values();
+    EXPECT_TRUE(v->DrawComponent());
+    EXPECT_TRUE(v->ResetOnCompute());
+    EXPECT_TRUE(values.Boolean);
+    EXPECT_EQ(values.Char, QChar('Z'));
+    EXPECT_EQ(values.CurrencyValue.Value, -25000);
+    EXPECT_EQ(values.Integer, -7);
+    EXPECT_EQ(values.DateTime, 46095.25);
+    EXPECT_EQ(values.Double, 1.5);
+    EXPECT_EQ(values.Extended, 2.5);
+    EXPECT_EQ(values.Single, 0.25f);
+    // Written back byte for byte, the bytes that carry nothing as zeros.
+    cache->SavePage(2);
+    ASSERT_EQ(stream->Size(), 168);
+    const auto* bytes = static_cast<const char*>(dynamic_cast<TMemoryStream*>(stream)->Memory());
+    EXPECT_EQ(QByteArray(bytes + 112, 56), QByteArray(record.Data(), 56));
 }
 
 } // namespace

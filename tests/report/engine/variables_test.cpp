@@ -4,6 +4,7 @@
 
 #include "variable_report.h"
 
+#include "report/foundation/rtti.h"
 #include "report/model/bands/basicbands.h"
 #include "report/model/groups/group.h"
 
@@ -52,6 +53,32 @@ TEST_F(Variables, CountTraversalsOverTheReportAndOnlyResetWhenBothEventsAreTheSa
     // The same event for both: only resets happen.
     EXPECT_EQ(Texts(1, "Both"), (QStringList{"0", "0", "0"}));
     EXPECT_EQ(resets, 3);
+}
+
+TEST_F(Variables, ListenersOfTheCalcEventChangeTheValueAndTheOldHookFiresOnlyAlone) {
+    Records(3);
+    TppBand* detail = Detail(8000);
+    auto* listened = Add<TppVariable>(detail, "Listened");
+    listened->SetDataType(dtInteger);
+    int oldCalls = 0;
+    listened->OldOnCalc = TNotifyEvent::FromFunction([&](TObject*) { ++oldCalls; });
+    auto* listener = NewObject<TppCommunicator>(form.get());
+    listener->EventMask().set(ppevCalc);
+    listener->SetOnEventNotify(TppEventNotifyEvent::FromFunction(
+        [](TObject*, TppCommunicator*, int, TraParamList* params) {
+            TraValue value;
+            params->ReadParamValue(0, value);
+            params->WriteParamValue(0, Variant(std::get<Variant>(value).AsInteger() + 10));
+        }));
+    listened->AddEventSubscriber(listener);
+    TppVariable* counted = Counter(detail, "Counted", veTraversal, veReportEnd, 50000);
+    int shadowed = 0;
+    counted->OldOnCalc = TNotifyEvent::FromFunction([&](TObject*) { ++shadowed; });
+    Print();
+    EXPECT_EQ(Texts(1, "Listened"), (QStringList{"10", "20", "30"}));
+    EXPECT_EQ(oldCalls, 3);
+    EXPECT_EQ(Texts(1, "Counted"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(shadowed, 0);
 }
 
 // 70 records of 8 mm under a 20 mm header and above a 10 mm footer: 30, 30 and 10 a page.
