@@ -22,6 +22,8 @@
 #include "report/components/shapes/line.h"
 #include "report/components/shapes/shape.h"
 #include "report/components/shapes/shapesrtti.h"
+#include "report/components/subreport/subreport.h"
+#include "report/components/subreport/subreportrtti.h"
 #include "report/components/text/dbmemo.h"
 #include "report/components/text/label.h"
 #include "report/components/text/textrtti.h"
@@ -83,6 +85,8 @@ void ppComponentsStartup() {
     }
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppRegisterRTTI(*c);
+    RegisterClass(TppSubReport::StaticClass());
+    ppRegisterRTTI(TraTppSubReportRTTI::Class());
     // Old layouts' calculations are read, then replaced by variables.
     RegisterClass(TppCalc::StaticClass());
     ppSetReplaceObsoleteCalcsProc(&ppReplaceObsoleteCalcs);
@@ -91,6 +95,8 @@ void ppComponentsStartup() {
 void ppComponentsShutdown() {
     ppSetReplaceObsoleteCalcsProc(nullptr);
     UnRegisterClass(TppCalc::StaticClass());
+    ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
+    UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppUnRegisterRTTI(*c);
     for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {
