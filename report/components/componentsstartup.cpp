@@ -6,6 +6,8 @@
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/data/dbcalc.h"
+#include "report/components/data/dbtextrtti.h"
 #include "report/components/layout/pagebreak.h"
 #include "report/components/layout/region.h"
 #include "report/components/layout/regionrtti.h"
@@ -26,13 +28,10 @@
 namespace {
 
 const TraRTTI* const* ComponentRTTIs() {
-    static const TraRTTI* const classes[] = {TraTppCustomTextRTTI::Class(),
-                                             TraTppCustomMemoRTTI::Class(),
-                                             TraTppDBMemoRTTI::Class(),
-                                             TraTppCustomGraphicRTTI::Class(),
-                                             TraTppShapeRTTI::Class(),
-                                             TraTppLineRTTI::Class(),
-                                             nullptr};
+    static const TraRTTI* const classes[] = {
+        TraTppCustomTextRTTI::Class(),    TraTppCustomMemoRTTI::Class(), TraTppDBMemoRTTI::Class(),
+        TraTppCustomGraphicRTTI::Class(), TraTppShapeRTTI::Class(),      TraTppLineRTTI::Class(),
+        TraTppDBTextRTTI::Class(),        TraTppDBCalcRTTI::Class(),     nullptr};
     return classes;
 }
 
@@ -50,6 +49,8 @@ const TPaletteEntry kPalette[] = {
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppDBText::StaticClass, "Data Components", 0, 167},
+    {&TppDBCalc::StaticClass, "Data Components", 3, 164},
 };
 
 } // namespace
