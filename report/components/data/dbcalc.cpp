@@ -13,6 +13,8 @@
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
 
+#include <QScopedValueRollback>
+
 RL_DEFINE_CLASS(TppDBCalc) {
     using T = TppDBCalc;
     b.Property("DBCalcType", &T::DBCalcType, &T::SetDBCalcType).Default(dcSum);
@@ -161,8 +163,27 @@ void TppDBCalc::Compute() {
 }
 
 void TppDBCalc::Rollback() {
-    value_ = priorValue_;
-    divisor_ = priorDivisor_;
+    if (Band() && Band()->GetBandType() == ppbtFooter) {
+        value_ = priorValue_;
+        divisor_ = priorDivisor_;
+    }
+    TakeBackLookAhead();
+}
+
+bool TppDBCalc::KeyFollowsPage() const {
+    return !ResetGroup() && Band() && IsPageOrColumnBand(Band()->GetBandType());
+}
+
+// The record traversed last printed nothing here and goes to the next page: the page's
+// look-ahead value must not count it, or a page header would show more than its page ends
+// with.
+void TppDBCalc::TakeBackLookAhead() {
+    if (!lookAheadList_ || !InFirstPass() || !KeyFollowsPage()) return;
+    TppDrawVariable* item = lookAheadList_->Find(GetLookAheadKey());
+    if (!item) return;
+    const QScopedValueRollback<double> value(value_, priorValue_);
+    const QScopedValueRollback<double> divisor(divisor_, priorDivisor_);
+    item->SetText(GetText());
 }
 
 void TppDBCalc::Init() {
@@ -170,7 +191,8 @@ void TppDBCalc::Init() {
     written_ = false;
     inherited::Init();
     value_ = divisor_ = priorValue_ = priorDivisor_ = savedValue_ = savedDivisor_ = 0;
-    EventMask().set(ppevBandPrintedNothing, Band() && Band()->GetBandType() == ppbtFooter);
+    const bool footer = Band() && Band()->GetBandType() == ppbtFooter;
+    EventMask().set(ppevBandPrintedNothing, footer || (IsLookAheadActive() && KeyFollowsPage()));
 }
 
 void TppDBCalc::Reset() {

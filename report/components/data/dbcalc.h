@@ -62,6 +62,9 @@ private:
     double GetCalcValue();
     int GetTraversalCount() const;
     void PostLookAhead();
+    // Whether the look-ahead key changes with the page (and column).
+    bool KeyFollowsPage() const;
+    void TakeBackLookAhead();
     // "Sum(Amount)", or "Sum(?)" and "Count(*)" without a field.
     QString TypeCaption(const QString& fieldName) const;
     bool InFirstPass() const;

@@ -148,6 +148,35 @@ TEST_F(DBText, AfterItsResetGroupBreaksTheValuePrintsAgain) {
     EXPECT_EQ(Texts(1, "txtNote"), (QStringList{"open", "open"}));
 }
 
+// Client X's note "open" on pages 1 and 2, client Y's "closed" on page 3: page 2 made again
+// after the whole run still leaves X's repeated note out, though the last value seen was Y's.
+TEST_F(DBText, APageMadeAgainLeavesTheRepeatedValueOutUntilTheGroupBreaks) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows.push_back({Variant("X"), Variant(double(i)), Day(2024, 1, i), Variant("open")});
+    rows.push_back({Variant("Y"), Variant(5.0), Day(2024, 1, 5), Variant("closed")});
+    Receipts(std::move(rows));
+    SetPageHeight(20 + 2 * 5 + 1);
+    auto* detail = AddBand<TppDetailBand>();
+    TppGroup* group = AddGroup("grpClient", "Client");
+    group->HeaderBand()->SetmmHeight(0);
+    group->FooterBand()->SetmmHeight(0);
+    TppDBText* note = AddText(detail, "txtNote", "Note");
+    note->SetSuppressRepeatedValues(true);
+    note->SetResetGroup(group);
+    Print();
+    ASSERT_EQ(PageCount(), 3);
+    EXPECT_EQ(AllTexts("txtNote"), "open /  / closed");
+    struct TCount : TObject {
+        int n = 0;
+        void Start(TObject*) { ++n; }
+    } starts;
+    report->OnStartPage = TNotifyEvent(&starts, &TCount::Start);
+    PrintPage(2);
+    EXPECT_EQ(starts.n, 1) << "made again, not taken from a page cache";
+    EXPECT_EQ(Texts(2, "txtNote"), QStringList{});
+}
+
 TEST_F(DBText, TheDesignerShowsTheFieldsAliasTheFieldOrTheUserName) {
     Receipts({{Variant("A"), Variant(1.0), Day(2024, 1, 1), Variant()}});
     pipeline->Close();

@@ -75,11 +75,14 @@ TEST_F(LookAhead, AGroupHeaderShowsTheGroupsFinalTotal) {
 }
 
 // Two details a page: each page header shows ahead the running total that its page footer
-// ends with, and one-pass and two-pass runs print the same totals.
+// ends with, and one-pass and two-pass runs print the same totals. A detail band of dynamic
+// height finds out that a record does not fit only after the record was traversed on the
+// page before: that record still counts on its own page.
 TEST_F(LookAhead, APageHeaderShowsWhatItsPageEndsWith) {
     SetUpReceipts();
     SetPageHeight(20 + 5 + 2 * 5 + 5 + 1);
-    AddBand<TppDetailBand>();
+    auto* detail = AddBand<TppDetailBand>();
+    AddText(detail, "txtAmount", "Amount")->SetmmHeight(5000);
     TppDBCalc* pageAhead = AddCalc(AddBand<TppHeaderBand>(), "calcPageAhead", dcSum, "Amount");
     AddCalc(AddBand<TppFooterBand>(), "calcPageFooter", dcSum, "Amount");
 
@@ -93,24 +96,31 @@ TEST_F(LookAhead, APageHeaderShowsWhatItsPageEndsWith) {
     collector.keys = &keys;
     pageAhead->OnCalc = TNotifyEvent(&collector, &TKeys::Calc);
 
-    Print(psOnePass);
-    const QString onePassFooters = AllTexts("calcPageFooter");
-    ASSERT_EQ(PageCount(), 3);
-    EXPECT_EQ(onePassFooters, "3 / 16 / 136");
+    for (TppPrintHeightType height : {phStatic, phDynamic}) {
+        SCOPED_TRACE(height == phStatic ? "static details" : "dynamic details");
+        detail->SetPrintHeight(height);
+        pageAhead->SetLookAhead(false);
+        Print(psOnePass);
+        const QString onePassFooters = AllTexts("calcPageFooter");
+        ASSERT_EQ(PageCount(), 3);
+        EXPECT_EQ(AllTexts("txtAmount"), "1,2 / 3,10 / 20,100");
+        EXPECT_EQ(onePassFooters, "3 / 16 / 136");
 
-    pageAhead->SetLookAhead(true);
-    ASSERT_EQ(report->PassSetting(), psTwoPass);
-    Print(psTwoPass);
-    EXPECT_EQ(AllTexts("calcPageFooter"), onePassFooters);
-    EXPECT_EQ(AllTexts("calcPageAhead"), onePassFooters)
-        << "each page header shows the total its page ends with";
-    EXPECT_TRUE(keys.count(QStringLiteral("       1|       0")));
-    EXPECT_TRUE(keys.count(QStringLiteral("       2|       0"))) << "the key follows the page";
+        pageAhead->SetLookAhead(true);
+        ASSERT_EQ(report->PassSetting(), psTwoPass);
+        keys.clear();
+        Print(psTwoPass);
+        EXPECT_EQ(AllTexts("calcPageFooter"), onePassFooters);
+        EXPECT_EQ(AllTexts("calcPageAhead"), onePassFooters)
+            << "each page header shows the total its page ends with";
+        EXPECT_TRUE(keys.count(QStringLiteral("       1|       0")));
+        EXPECT_TRUE(keys.count(QStringLiteral("       2|       0"))) << "the key follows the page";
 
-    // A page made again shows the same.
-    const QStringList page2 = device->drawn[2];
-    PrintPage(2);
-    EXPECT_EQ(device->drawn[2], page2);
+        // A page made again shows the same.
+        const QStringList page2 = device->drawn[2];
+        PrintPage(2);
+        EXPECT_EQ(device->drawn[2], page2);
+    }
 }
 
 TEST_F(LookAhead, TheValueOfAKeyIsKnownByName) {
