@@ -8,6 +8,8 @@
 #include "report/components/barcode/drawbarcode.h"
 #include "report/components/data/calc.h"
 #include "report/components/data/calcreplace.h"
+#include "report/components/data/dbcalc.h"
+#include "report/components/data/dbtextrtti.h"
 #include "report/components/data/systemvariable.h"
 #include "report/components/data/variable.h"
 #include "report/components/data/variablertti.h"
@@ -39,6 +41,8 @@ const TraRTTI* const* ComponentRTTIs() {
                                              TraTppCustomGraphicRTTI::Class(),
                                              TraTppShapeRTTI::Class(),
                                              TraTppLineRTTI::Class(),
+                                             TraTppDBTextRTTI::Class(),
+                                             TraTppDBCalcRTTI::Class(),
                                              TraTppVariableRTTI::Class(),
                                              TraTppSystemVariableRTTI::Class(),
                                              nullptr};
@@ -59,6 +63,8 @@ const TPaletteEntry kPalette[] = {
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppDBText::StaticClass, "Data Components", 0, 167},
+    {&TppDBCalc::StaticClass, "Data Components", 3, 164},
     {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
     {&TppVariable::StaticClass, "Standard Components", 4, 492},
 };
