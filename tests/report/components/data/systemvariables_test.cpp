@@ -14,17 +14,17 @@ namespace {
 struct KindCase {
     TppVarType kind;
     const char* displayFormat;
-    QStringList perPage;
+    const char* perPage;
 };
 
-class SystemVariables : public VariableReport {
+class SystemVariables : public VariableReportTest {
 protected:
     void SetUp() override {
-        VariableReport::SetUp();
+        VariableReportTest::SetUp();
         Records(70);
-        header = AddBand<TppHeaderBand>("Header", 20000);
+        header = AddBand<TppHeaderBand>(20000);
         Detail(8000);
-        AddBand<TppFooterBand>("Footer", 10000);
+        AddBand<TppFooterBand>(10000);
     }
     TppSystemVariable* Kind(const char* name, TppVarType kind, const char* format, int top) {
         auto* v = Add<TppSystemVariable>(header, name, 0, top);
@@ -38,23 +38,20 @@ protected:
 TEST_F(SystemVariables, EveryKindShowsItsValueOnEveryPage) {
     report->PrinterSetup()->SetDocumentName(QStringLiteral("Receipts (March)"));
     const KindCase cases[] = {
-        {vtDate, "yyyy-mm-dd", {"2026-03-14", "2026-03-14", "2026-03-14"}},
+        {vtDate, "yyyy-mm-dd", "2026-03-14 / 2026-03-14 / 2026-03-14"},
         // The clock moved on after the job began: the print date-time stays.
-        {vtDateTime,
-         "yyyy-mm-dd hh:nn",
-         {"2026-03-14 10:00", "2026-03-14 10:00", "2026-03-14 10:00"}},
-        {vtPrintDateTime,
-         "yyyy-mm-dd hh:nn:ss",
-         {"2026-03-14 09:26:53", "2026-03-14 09:26:53", "2026-03-14 09:26:53"}},
-        {vtTime, "hh:nn", {"10:00", "10:00", "10:00"}},
+        {vtDateTime, "yyyy-mm-dd hh:nn", "2026-03-14 10:00 / 2026-03-14 10:00 / 2026-03-14 10:00"},
+        {vtPrintDateTime, "yyyy-mm-dd hh:nn:ss",
+         "2026-03-14 09:26:53 / 2026-03-14 09:26:53 / 2026-03-14 09:26:53"},
+        {vtTime, "hh:nn", "10:00 / 10:00 / 10:00"},
         // Not formatted, whatever the format says.
-        {vtDocumentName, "0.00", {"Receipts (March)", "Receipts (March)", "Receipts (March)"}},
-        {vtPageNo, "", {"1", "2", "3"}},
-        {vtPageNo, "000", {"001", "002", "003"}},
-        {vtPageCount, "", {"3", "3", "3"}},
-        {vtPageSet, "", {"1 of 3", "2 of 3", "3 of 3"}},
-        {vtPageSetDesc, "", {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}},
-        {vtPageNoDesc, "", {"Page 1", "Page 2", "Page 3"}},
+        {vtDocumentName, "0.00", "Receipts (March) / Receipts (March) / Receipts (March)"},
+        {vtPageNo, "", "1 / 2 / 3"},
+        {vtPageNo, "000", "001 / 002 / 003"},
+        {vtPageCount, "", "3 / 3 / 3"},
+        {vtPageSet, "", "1 of 3 / 2 of 3 / 3 of 3"},
+        {vtPageSetDesc, "", "Page 1 of 3 / Page 2 of 3 / Page 3 of 3"},
+        {vtPageNoDesc, "", "Page 1 / Page 2 / Page 3"},
     };
     int top = 0;
     for (const KindCase& c : cases) {
@@ -64,12 +61,12 @@ TEST_F(SystemVariables, EveryKindShowsItsValueOnEveryPage) {
     header->BeforePrint = TNotifyEvent::FromFunction([](TObject*) {
         SetClockFunction([] { return QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)); });
     });
-    Print();
     // The page-set kinds made the report two-pass.
     EXPECT_EQ(report->PassSetting(), psTwoPass);
+    Print(psTwoPass);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(PerPage(QStringLiteral("Case%1").arg(i)), cases[i].perPage);
+        EXPECT_EQ(AllTexts(QStringLiteral("Case%1").arg(i)), QLatin1String(cases[i].perPage));
     }
 }
 
@@ -78,8 +75,8 @@ TEST_F(SystemVariables, OnePassCountsThePagesKnownSoFar) {
     Kind("PageNo", vtPageNoDesc, "", 6000);
     Print();
     EXPECT_EQ(report->PassSetting(), psOnePass);
-    EXPECT_EQ(PerPage("Count"), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(PerPage("PageNo"), (QStringList{"Page 1", "Page 2", "Page 3"}));
+    EXPECT_EQ(AllTexts("Count"), "1 / 2 / 3");
+    EXPECT_EQ(AllTexts("PageNo"), "Page 1 / Page 2 / Page 3");
 }
 
 TEST_F(SystemVariables, OutsidePrintingPagesCountAsOneOfOne) {

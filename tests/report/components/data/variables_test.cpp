@@ -4,13 +4,15 @@
 
 #include "variable_report.h"
 
+#include "report/foundation/eventids.h"
+
 #include "report/foundation/rtti.h"
 #include "report/model/bands/basicbands.h"
 #include "report/model/groups/group.h"
 
 namespace {
 
-class Variables : public VariableReport {
+class Variables : public VariableReportTest {
 protected:
     // A variable whose OnCalc notes its name in the log.
     TppVariable* Logged(TppBand* band, const char* name) {
@@ -25,12 +27,12 @@ protected:
 TEST_F(Variables, HearTheirEventsInBandOrderAndWithinABandInCalcOrder) {
     Records(2);
     // Made against print order, and on the detail band against calculation order.
-    Logged(AddBand<TppFooterBand>("Footer", 10000), "F");
+    Logged(AddBand<TppFooterBand>(10000), "F");
     TppBand* detail = Detail(8000);
     TppVariable* c = Logged(detail, "C");
     TppVariable* a = Logged(detail, "A");
     TppVariable* b = Logged(detail, "B");
-    Logged(AddBand<TppHeaderBand>("Header", 20000), "H");
+    Logged(AddBand<TppHeaderBand>(20000), "H");
     a->SetCalcOrder(0);
     b->SetCalcOrder(1);
     EXPECT_EQ(c->CalcOrder(), 2);
@@ -41,13 +43,13 @@ TEST_F(Variables, HearTheirEventsInBandOrderAndWithinABandInCalcOrder) {
 TEST_F(Variables, CountTraversalsOverTheReportAndOnlyResetWhenBothEventsAreTheSame) {
     Records(7, 3);
     Detail(8000);
-    TppGroup* group = MakeGroup("Group", "Group");
+    TppGroup* group = AddGroup("Group", "Client");
     TppVariable* both = Counter(group->FooterBand(), "Both", veGroupEnd, veGroupEnd, 50000);
     both->SetCalcComponent(group);
     both->SetResetComponent(group);
     int resets = 0;
     both->OnReset = TppVarCalcEvent::FromFunction([&](TObject*, Variant&) { ++resets; });
-    Counter(AddBand<TppSummaryBand>("Summary", 10000), "Total", veTraversal, veReportEnd);
+    Counter(AddBand<TppSummaryBand>(10000), "Total", veTraversal, veReportEnd);
     Print();
     EXPECT_EQ(Texts(1, "Total"), QStringList{"7"});
     // The same event for both: only resets happen.
@@ -87,9 +89,9 @@ protected:
     void SetUp() override {
         Variables::SetUp();
         Records(70);
-        header = AddBand<TppHeaderBand>("Header", 20000);
+        header = AddBand<TppHeaderBand>(20000);
         detail = Detail(8000);
-        footer = AddBand<TppFooterBand>("Footer", 10000);
+        footer = AddBand<TppFooterBand>(10000);
     }
     TppBand* header = nullptr;
     TppBand* detail = nullptr;
@@ -100,33 +102,31 @@ TEST_F(PagedVariables, APageFooterCountsOnlyTheRecordsItsPageHolds) {
     // The record that no longer fits is traversed, undone, and counted on the next page.
     Counter(footer, "OnPage", veTraversal, vePageStart);
     Print();
-    EXPECT_EQ(PerPage("OnPage"), (QStringList{"30", "30", "10"}));
+    EXPECT_EQ(AllTexts("OnPage"), "30 / 30 / 10");
 }
 
 TEST_F(PagedVariables, PagesGeneratedAgainFromTheCacheShowWhatTheyShowedFirst) {
-    report->SetPassSetting(psTwoPass);
     Counter(header, "PagesDone", vePageEnd, veReportEnd);
     Counter(footer, "OnPage", veTraversal, vePageStart);
     auto* sum = Add<TppVariable>(detail, "Sum", 0);
     sum->SetDataType(dtDouble);
-    sum->OnCalc = TppVarCalcEvent::FromFunction([this](TObject*, Variant& value) {
-        value = Variant(value.AsDouble() + report->DataPipeline()->GetFieldValue("No").AsDouble());
-    });
+    sum->OnCalc = TppVarCalcEvent::FromFunction(
+        [this](TObject*, Variant& value) { value = Variant(value.AsDouble() + Amount()); });
     // A text value is no part of the fixed cache record and must come back all the same.
     auto* last = Add<TppVariable>(detail, "Last", 50000);
     last->OnCalc = TppVarCalcEvent::FromFunction([this](TObject*, Variant& value) {
-        const QString no = report->DataPipeline()->GetFieldValue("No").AsString();
+        const QString no = QString::number(Amount());
         value = Variant(value.AsString().section(QLatin1Char(' '), -1) + " " + no);
     });
-    Print();
+    Print(psTwoPass);
     const std::map<int, QStringList> first = device->drawn;
     ASSERT_EQ(first.size(), 3u);
-    EXPECT_EQ(PerPage("PagesDone"), (QStringList{"0", "1", "2"}));
+    EXPECT_EQ(AllTexts("PagesDone"), "0 / 1 / 2");
     EXPECT_EQ(Texts(2, "Sum").first(), "496");
     EXPECT_EQ(Texts(2, "Last").first(), "30 31");
     device->drawn.clear();
     for (int page : {2, 1, 3, 2}) {
-        Print(psSinglePage, page);
+        PrintPage(page);
         EXPECT_EQ(device->drawn[page], first.at(page)) << page;
     }
 }
@@ -135,20 +135,17 @@ TEST_F(PagedVariables, TotalsAreTheSameInOneAndTwoPassesAndLookAheadShowsThemInT
     Counter(footer, "OnPage", veTraversal, vePageStart);
     Counter(footer, "SoFar", veTraversal, veReportEnd, 50000);
     Print();
-    const QStringList onePass = PerPage("OnPage");
-    const QStringList soFar = PerPage("SoFar");
-    ASSERT_EQ(onePass, (QStringList{"30", "30", "10"}));
-    EXPECT_EQ(soFar, (QStringList{"30", "60", "70"}));
+    ASSERT_EQ(AllTexts("OnPage"), "30 / 30 / 10");
+    EXPECT_EQ(AllTexts("SoFar"), "30 / 60 / 70");
 
     // The header, printed before the page's records, shows the page's final count.
     TppVariable* ahead = Counter(header, "Ahead", veTraversal, vePageStart);
     ahead->SetLookAhead(true);
     EXPECT_EQ(report->PassSetting(), psTwoPass);
-    device->drawn.clear();
-    Print();
-    EXPECT_EQ(PerPage("OnPage"), onePass);
-    EXPECT_EQ(PerPage("SoFar"), soFar);
-    EXPECT_EQ(PerPage("Ahead"), onePass);
+    Print(psTwoPass);
+    EXPECT_EQ(AllTexts("OnPage"), "30 / 30 / 10");
+    EXPECT_EQ(AllTexts("SoFar"), "30 / 60 / 70");
+    EXPECT_EQ(AllTexts("Ahead"), "30 / 30 / 10");
 }
 
 } // namespace
