@@ -1,25 +1,24 @@
 // Report generation through the engine: an A4 report whose page header holds 41 labels, a
-// detail band of 10 texts bound to 10 fields of one record and a page footer with the page
-// number, over 1,000, 10,000 and 100,000 records of the in-memory pipeline (two records a
-// page), in one pass and in two, with the page-state cache in memory and in temporary files.
-// Each run is a process of its own, so its peak memory is its own. Prints pages/s and peak
-// memory. Build in Release: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-//                           cmake --build build-bench --target bench_generate
+// detail band of 10 data-aware texts bound to 10 fields of one record and a page footer with
+// the page number variable, all of the real classes, over 1,000, 10,000 and 100,000 records
+// of the in-memory pipeline (two records a page), in one pass and in two, with the page-state
+// cache in memory and in temporary files. Each run is a process of its own, so its peak
+// memory is its own. Prints pages/s and peak memory. Build in Release:
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-bench --target bench_generate
 // "bench_generate <records> <1|2> <memory|file>" runs one configuration.
-
-#include "band_fixtures.h"
 
 #include "platform/graphics/graphics.h"
 #include "report/components/componentsstartup.h"
+#include "report/components/data/dbtext.h"
+#include "report/components/data/systemvariable.h"
 #include "report/components/text/label.h"
-#include "report/components/textmeasurer.h"
 #include "report/engine/enginestartup.h"
 #include "report/foundation/foundation.h"
 #include "report/foundation/printersetup.h"
-#include "report/foundation/units.h"
 #include "report/model/cache/cachemanager.h"
+#include "report/model/devices/device.h"
 #include "report/model/devices/publisher.h"
-#include "report/model/draw/drawtext.h"
 #include "report/model/modelstartup.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
@@ -41,74 +40,6 @@ namespace {
 constexpr int kLabels = 41;
 constexpr int kFields = 10;
 
-// Stand-ins for the data-aware text and the page number variable until those components exist:
-// the text measured in the component's font, a text command with the bounds, font, colour and
-// alignment of the component.
-class TbnText : public TtsBox {
-    RL_CLASS(TbnText, TtsBox)
-public:
-    explicit TbnText(TComponent* owner) : TtsBox(owner) {}
-    virtual QString CurrentText() { return GetCaption(); }
-
-protected:
-    void FillDrawCommand(TppDrawCommand* command) override {
-        TppPrintable::FillDrawCommand(command);
-        auto* text = static_cast<TppDrawText*>(command);
-        const TRect& r = PrintRect();
-        text->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-        text->SetAlignment(Alignment());
-        text->SetTextAlignment(TextAlignment());
-        text->SetColor(Color());
-        text->SetTransparent(Transparent());
-        text->SetFont(Font());
-        text->SetAutoSize(AutoSize());
-        text->SetText(CurrentText());
-    }
-};
-
-TppTextMeasurer* Measurer() {
-    static TppCanvasTextMeasurer measurer;
-    return &measurer;
-}
-
-// The field's value of the current record, measured again for every record (auto size).
-class TbnDBText : public TbnText {
-    RL_CLASS(TbnDBText, TbnText)
-public:
-    explicit TbnDBText(TComponent* owner) : TbnText(owner) {}
-    bool IsDataAware() const override { return true; }
-    QString CurrentText() override { return value_; }
-    void Generate() override {
-        value_ = GetDataPipeline()->GetFieldAsString(DataField());
-        Measurer()->SetFont(Font());
-        width_ = ppPixelsToMMThousandths(static_cast<float>(Measurer()->TextWidth(value_)), 96);
-        TbnText::Generate();
-    }
-
-protected:
-    void FillDrawCommand(TppDrawCommand* command) override {
-        TbnText::FillDrawCommand(command);
-        command->SetBounds(command->Left(), command->Top(), std::min(width_, mmWidth()),
-                           command->Height());
-    }
-
-private:
-    QString value_;
-    int width_ = 0;
-};
-
-// "Page 3 of 20".
-class TbnPageNo : public TbnText {
-    RL_CLASS(TbnPageNo, TbnText)
-public:
-    explicit TbnPageNo(TComponent* owner) : TbnText(owner) {}
-    QString CurrentText() override {
-        return QStringLiteral("Page %1 of %2")
-            .arg(GetReport()->PageNo())
-            .arg(GetReport()->PageCount());
-    }
-};
-
 // Takes every page; keeps nothing but counts.
 class TbnDevice : public TppDevice {
     RL_CLASS(TbnDevice, TppDevice)
@@ -126,9 +57,6 @@ public:
     long commands = 0;
 };
 
-RL_DEFINE_CLASS(TbnText) {}
-RL_DEFINE_CLASS(TbnDBText) {}
-RL_DEFINE_CLASS(TbnPageNo) {}
 RL_DEFINE_CLASS(TbnDevice) {}
 
 template <class T>
@@ -195,12 +123,12 @@ int Run(int records, int passes, bool files) {
     }
     TppBand* detail = MakeBand(report, ppbtDetail, 6000);
     for (int f = 0; f < kFields; ++f) {
-        auto* text = Place<TbnDBText>(form.get(), detail, f * 19700, 500, 19000, 5000);
+        auto* text = Place<TppDBText>(form.get(), detail, f * 19700, 500, 19000, 5000);
         text->SetDataPipeline(pipeline);
         text->SetDataField(QStringLiteral("F%1").arg(f));
     }
     TppBand* footer = MakeBand(report, ppbtFooter, 10000);
-    Place<TbnPageNo>(form.get(), footer, 0, 2000, 60000, 5000);
+    Place<TppSystemVariable>(form.get(), footer, 0, 2000, 60000, 5000)->SetVarType(vtPageNoDesc);
 
     auto* device = NewObject<TbnDevice>(form.get());
     device->SetPublisher(report->Publisher());
