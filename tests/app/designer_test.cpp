@@ -4,8 +4,10 @@
 #include "app_fixtures.h"
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/controls/kindcontrols.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
+#include "designer/core/workspace/workspace.h"
 #include "report/foundation/units.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
@@ -56,6 +58,30 @@ TEST_F(ReceiptDesigner, AComponentMovedByTheMouseTakesItsNewPlaceAndUndoPutsItBa
         EXPECT_EQ(control->Left(), spLeft);
         // Nothing else moved.
         EXPECT_EQ(duplicate->mmTop(), duplicateTop);
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(ReceiptDesigner, TheDividingLineIsDrawnAlongItsTop) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppDesignControl* control = window->ControlManager()->FindDesignControl(Part("ppLine64"));
+        ASSERT_NE(dynamic_cast<TppLineControl*>(control), nullptr);
+        const QImage picture =
+            window->Workspace()
+                ->Widget()
+                ->grab(QRect(control->Left(), control->Top(), control->Width(), control->Height()))
+                .toImage();
+        auto darkIn = [&picture](int y) {
+            int dark = 0;
+            // The outline's corners aside.
+            for (int x = 2; x < picture.width() - 2; ++x)
+                dark += qGray(picture.pixel(x, y)) < 64;
+            return dark;
+        };
+        // Dash, dot, dot along the top row (about a sixth of it ink), nothing in the middle.
+        EXPECT_GT(darkIn(0), picture.width() / 8);
+        EXPECT_EQ(darkIn(picture.height() / 2), 0);
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
