@@ -1,11 +1,16 @@
 #include "report/components/componentsstartup.h"
 
 #include "platform/core/classes.h"
+#include "platform/graphics/encodedimage.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/barcode/barcode.h"
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/image/dbimage.h"
+#include "report/components/image/graphictypes.h"
+#include "report/components/image/image.h"
+#include "report/components/image/imagertti.h"
 #include "report/components/layout/pagebreak.h"
 #include "report/components/layout/region.h"
 #include "report/components/layout/regionrtti.h"
@@ -26,13 +31,10 @@
 namespace {
 
 const TraRTTI* const* ComponentRTTIs() {
-    static const TraRTTI* const classes[] = {TraTppCustomTextRTTI::Class(),
-                                             TraTppCustomMemoRTTI::Class(),
-                                             TraTppDBMemoRTTI::Class(),
-                                             TraTppCustomGraphicRTTI::Class(),
-                                             TraTppShapeRTTI::Class(),
-                                             TraTppLineRTTI::Class(),
-                                             nullptr};
+    static const TraRTTI* const classes[] = {
+        TraTppCustomTextRTTI::Class(),    TraTppCustomMemoRTTI::Class(), TraTppDBMemoRTTI::Class(),
+        TraTppCustomGraphicRTTI::Class(), TraTppShapeRTTI::Class(),      TraTppLineRTTI::Class(),
+        TraTppCustomImageRTTI::Class(),   TraTppDBImageRTTI::Class(),    nullptr};
     return classes;
 }
 
@@ -50,6 +52,8 @@ const TPaletteEntry kPalette[] = {
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppImage::StaticClass, "Standard Components", 5, 170},
+    {&TppDBImage::StaticClass, "Data Components", 4, 165},
 };
 
 } // namespace
@@ -74,9 +78,13 @@ void ppComponentsStartup() {
     }
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppRegisterRTTI(*c);
+    // Before the graphic types are first made: they list the picture classes registered.
+    RegisterEncodedImageClasses();
 }
 
 void ppComponentsShutdown() {
+    ppFreeGraphicTypes();
+    UnRegisterEncodedImageClasses();
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppUnRegisterRTTI(*c);
     for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {
