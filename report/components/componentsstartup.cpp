@@ -22,6 +22,8 @@
 #include "report/components/shapes/line.h"
 #include "report/components/shapes/shape.h"
 #include "report/components/shapes/shapesrtti.h"
+#include "report/components/subreport/subreport.h"
+#include "report/components/subreport/subreportrtti.h"
 #include "report/components/text/dbmemo.h"
 #include "report/components/text/label.h"
 #include "report/components/text/textrtti.h"
@@ -78,6 +80,8 @@ void ppComponentsStartup() {
     }
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppRegisterRTTI(*c);
+    RegisterClass(TppSubReport::StaticClass());
+    ppRegisterRTTI(TraTppSubReportRTTI::Class());
     // Before the graphic types are first made: they list the picture classes registered.
     RegisterEncodedImageClasses();
 }
@@ -85,6 +89,8 @@ void ppComponentsStartup() {
 void ppComponentsShutdown() {
     ppFreeGraphicTypes();
     UnRegisterEncodedImageClasses();
+    ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
+    UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppUnRegisterRTTI(*c);
     for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {
