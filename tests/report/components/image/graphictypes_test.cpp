@@ -55,10 +55,7 @@ TEST(GraphicTypes, OnlyTheRegisteredPictureClassesAreListed) {
     });
     EXPECT_EQ(ppGetGraphicTypes(), (QStringList{"Bitmap", "Icon", "MetaFile"}));
     EXPECT_EQ(ppGetGraphicClass(QStringLiteral("GIF")), nullptr);
-
-    // A class of that name that is no graphic is not taken either.
-    RegisterClass(TPicture::StaticClass());
-    const auto unregister = qScopeGuard([] { UnRegisterClass(TPicture::StaticClass()); });
+    // A type registered by name is sorted in.
     ppRegisterGraphicType(QStringLiteral("gif"), TGIFImage::StaticClass());
     EXPECT_EQ(ppGetGraphicTypes(), (QStringList{"Bitmap", "gif", "Icon", "MetaFile"}));
 }

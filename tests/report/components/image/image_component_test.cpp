@@ -3,6 +3,7 @@
 // picture streamed with the layout and read back.
 
 #include "image_fixtures.h"
+#include "report_fixtures.h"
 
 #include "platform/core/streams.h"
 #include "platform/graphics/graphic.h"
@@ -85,6 +86,23 @@ TEST_F(ImageComponent, AutoSizeTakesThePicturesSizeAtTheSamePlace) {
     EXPECT_EQ(image->GetSpWidth(), 30);
     image->SetPicture(nullptr);
     EXPECT_EQ(image->GetSpHeight(), 40);
+}
+
+TEST_F(ImageComponent, SettersAnnounceWhatTheyChange) {
+    auto* designer = NewObject<TRecordingDesigner>(form.get());
+    report->SetReportDesigner(designer);
+    auto* image = Add<TppDBImage>("Photo", 0, 0, 10000, 10000);
+    designer->changing.clear();
+    image->SetCenter(true);   // unchanged: nothing
+    image->SetStretch(false); // announced also when unchanged
+    image->SetMaintainAspectRatio(true);
+    image->SetDirectDraw(true); // stored without announcement
+    image->SetGraphicType(QStringLiteral("TIFF"));
+    image->SetGraphicType(QStringLiteral("JPEG"));
+    image->SetPicture(BitmapPicture(3, 3).get());
+    image->SetTransparent(true);
+    EXPECT_EQ(designer->changing, (QStringList{"Stretch", "MaintainAspectRatio", "GraphicType",
+                                               "Picture", "Transparent"}));
 }
 
 TEST_F(ImageComponent, GraphicTypeTakesOnlyRegisteredNames) {
