@@ -7,6 +7,13 @@
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/data/calc.h"
+#include "report/components/data/calcreplace.h"
+#include "report/components/data/dbcalc.h"
+#include "report/components/data/dbtextrtti.h"
+#include "report/components/data/systemvariable.h"
+#include "report/components/data/variable.h"
+#include "report/components/data/variablertti.h"
 #include "report/components/image/dbimage.h"
 #include "report/components/image/graphictypes.h"
 #include "report/components/image/image.h"
@@ -33,10 +40,19 @@
 namespace {
 
 const TraRTTI* const* ComponentRTTIs() {
-    static const TraRTTI* const classes[] = {
-        TraTppCustomTextRTTI::Class(),    TraTppCustomMemoRTTI::Class(), TraTppDBMemoRTTI::Class(),
-        TraTppCustomGraphicRTTI::Class(), TraTppShapeRTTI::Class(),      TraTppLineRTTI::Class(),
-        TraTppCustomImageRTTI::Class(),   TraTppDBImageRTTI::Class(),    nullptr};
+    static const TraRTTI* const classes[] = {TraTppCustomTextRTTI::Class(),
+                                             TraTppCustomMemoRTTI::Class(),
+                                             TraTppDBMemoRTTI::Class(),
+                                             TraTppCustomGraphicRTTI::Class(),
+                                             TraTppShapeRTTI::Class(),
+                                             TraTppLineRTTI::Class(),
+                                             TraTppDBTextRTTI::Class(),
+                                             TraTppDBCalcRTTI::Class(),
+                                             TraTppVariableRTTI::Class(),
+                                             TraTppSystemVariableRTTI::Class(),
+                                             TraTppCustomImageRTTI::Class(),
+                                             TraTppDBImageRTTI::Class(),
+                                             nullptr};
     return classes;
 }
 
@@ -54,6 +70,10 @@ const TPaletteEntry kPalette[] = {
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppDBText::StaticClass, "Data Components", 0, 167},
+    {&TppDBCalc::StaticClass, "Data Components", 3, 164},
+    {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
+    {&TppVariable::StaticClass, "Standard Components", 4, 492},
     {&TppImage::StaticClass, "Standard Components", 5, 170},
     {&TppDBImage::StaticClass, "Data Components", 4, 165},
 };
@@ -82,6 +102,9 @@ void ppComponentsStartup() {
         ppRegisterRTTI(*c);
     RegisterClass(TppSubReport::StaticClass());
     ppRegisterRTTI(TraTppSubReportRTTI::Class());
+    // Old layouts' calculations are read, then replaced by variables.
+    RegisterClass(TppCalc::StaticClass());
+    ppSetReplaceObsoleteCalcsProc(&ppReplaceObsoleteCalcs);
     // Before the graphic types are first made: they list the picture classes registered.
     RegisterEncodedImageClasses();
 }
@@ -89,6 +112,8 @@ void ppComponentsStartup() {
 void ppComponentsShutdown() {
     ppFreeGraphicTypes();
     UnRegisterEncodedImageClasses();
+    ppSetReplaceObsoleteCalcsProc(nullptr);
+    UnRegisterClass(TppCalc::StaticClass());
     ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
     UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
