@@ -5,10 +5,37 @@
 
 #include "report_fixture.h"
 
+#include <QScopeGuard>
+
 #include "report/model/bands/basicbands.h"
 #include "report/model/bands/detailband.h"
 #include "report/model/data/datapipeline.h"
+#include "report/model/devices/device.h"
+#include "report/model/pages/page.h"
 #include "report/model/report/childreport.h"
+
+// The printer device of a section's own print jobs: each job it ran keeps the absolute page
+// numbers of the pages drawn in it, then "end" when it ended.
+class TtgJobDevice : public TtgPageDevice {
+    RL_CLASS(TtgJobDevice, TtgPageDevice)
+public:
+    explicit TtgJobDevice(TComponent* owner) : TtgPageDevice(owner) {}
+    void StartJob() override {
+        inherited::StartJob();
+        jobs.emplace_back();
+    }
+    void ReceivePage(TppPage* page) override {
+        inherited::ReceivePage(page);
+        if (!page->Calculation()) jobs.back() << QString::number(page->AbsolutePageNo());
+    }
+    void EndJob() override {
+        inherited::EndJob();
+        jobs.back() << QStringLiteral("end");
+    }
+    static inline std::vector<QStringList> jobs;
+};
+
+RL_DEFINE_CLASS(TtgJobDevice) {}
 
 namespace {
 
@@ -80,8 +107,7 @@ TEST_F(SubReports, ChildContinuesOnTheNextPageWhereItsBandContinues) {
 
 // 30 orders of the first customer end at 198 mm; of the second customer's 20 orders only 13
 // follow its row at 206 mm on the same page.
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_KeepTogetherStartsAnInstanceWholeOnTheNextPage) {
+TEST_F(SubReports, KeepTogetherStartsAnInstanceWholeOnTheNextPage) {
     const struct {
         bool keep;
         int pageOfFirst;
@@ -95,6 +121,7 @@ TEST_F(SubReports, DISABLED_KeepTogetherStartsAnInstanceWholeOnTheNextPage) {
         sub->SetKeepTogether(c.keep);
         Print();
         EXPECT_EQ(device->Top(1, "Cust 2"), 198000);
+        EXPECT_EQ(Texts(1, "Ord ").size(), c.keep ? 30 : 43);
         EXPECT_EQ(device->Top(c.pageOfFirst, "Ord 31"), c.topOfFirst);
         EXPECT_EQ(Texts(2, "Ord ").size(), c.keep ? 20 : 7);
         TearDown();
@@ -116,8 +143,7 @@ TEST_F(SubReports, FixedPrintsOnceInItsRectangleAndUsesExactlyItsHeight) {
     EXPECT_EQ(device->Top(1, "After "), 35000);
 }
 
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_FixedThatDoesNotFitBelowItsTopMovesToTheNextPage) {
+TEST_F(SubReports, FixedThatDoesNotFitBelowItsTopMovesToTheNextPage) {
     TppTestPipeline* rows = Numbers("plRows", 2);
     auto* title = AddBand<TppTitleBand>(report, "Title", 300000, phDynamic);
     AddField(title, "Tall", "", nullptr, 0, 260000);
@@ -131,8 +157,7 @@ TEST_F(SubReports, DISABLED_FixedThatDoesNotFitBelowItsTopMovesToTheNextPage) {
     EXPECT_EQ(device->Top(2, "Row 1"), 10000);
 }
 
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_FixedWithAllDataContinuesInItsRectangleOnLaterPages) {
+TEST_F(SubReports, FixedWithAllDataContinuesInItsRectangleOnLaterPages) {
     TppTestPipeline* rows = Numbers("plRows", 5);
     auto* title = AddBand<TppTitleBand>(report, "Title", 30000, phDynamic);
     TppSubReport* sub = AddSubReport(title, "srFixed", pbFixed, 5000, 13000);
@@ -150,8 +175,7 @@ TEST_F(SubReports, DISABLED_FixedWithAllDataContinuesInItsRectangleOnLaterPages)
 
 // Each customer's orders print as a section of whole pages with the section's own header;
 // the first starts after the title's page, the next on the page after the first ends.
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_SectionsPrintWholePagesOfTheirOwn) {
+TEST_F(SubReports, SectionsPrintWholePagesOfTheirOwn) {
     TppSubReport* sub = Orders(2, {1, 1, 2, 2, 2}, pbSection);
     cust->SetBand(nullptr);
     cust->Free();
@@ -166,8 +190,30 @@ TEST_F(SubReports, DISABLED_SectionsPrintWholePagesOfTheirOwn) {
     EXPECT_EQ(Texts(3, ""), (QStringList{"SHead ", "Ord 3", "Ord 4", "Ord 5"}));
 }
 
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_DrillDownShowsOnlyTheExpandedInstances) {
+// A section with a print job of its own, printed to the printer: each instance's pages go to
+// a job of their own, which ends with the instance, while the report's own device, stacked
+// below, takes the other pages.
+TEST_F(SubReports, SectionsWithANewPrintJobPrintEachInstanceAsAJobOfItsOwn) {
+    ppRegisterDeviceClass(TtgJobDevice::StaticClass(), QStringLiteral("Printer"));
+    auto unregister = qScopeGuard([] { ppUnRegisterDeviceClass(TtgJobDevice::StaticClass()); });
+    TtgJobDevice::jobs.clear();
+    device->SetPublisher(nullptr);
+    device->SetStackable(true);
+    device->SetPublisher(report->Publisher());
+    TppSubReport* sub = Orders(2, {1, 1, 2, 2, 2});
+    sub->SetNewPrintJob(true);
+    cust->SetBand(nullptr);
+    cust->Free();
+    AddField(AddBand<TppTitleBand>(report, "Title", 20000), "TitleText", "", nullptr, 0);
+    report->SetDeviceType(QStringLiteral("Printer"));
+    Print();
+    EXPECT_EQ(device->order, (QStringList{"1f"}));
+    EXPECT_EQ(TtgJobDevice::jobs, (std::vector<QStringList>{{"2", "end"}, {"3", "end"}}));
+    // The jobs' devices went with their jobs.
+    EXPECT_EQ(sub->ComponentCount(), 0);
+}
+
+TEST_F(SubReports, DrillDownShowsOnlyTheExpandedInstances) {
     const struct {
         bool expandAll;
         QStringList expanded;
