@@ -7,6 +7,7 @@
 
 #include <QScopeGuard>
 
+#include "report/foundation/errors.h"
 #include "report/model/bands/basicbands.h"
 #include "report/model/bands/detailband.h"
 #include "report/model/data/datapipeline.h"
@@ -171,6 +172,44 @@ TEST_F(SubReports, FixedWithAllDataContinuesInItsRectangleOnLaterPages) {
     for (int page = 2; page <= static_cast<int>(device->drawn.size()); ++page)
         later << Texts(page, "Row ");
     EXPECT_EQ(later, (QStringList{"Row 3", "Row 4", "Row 5"}));
+}
+
+// Content that can never be placed ends generation with an error after a few empty pages:
+// a fixed rectangle taller than the page, and child bands taller than their rectangle or
+// than a page.
+TEST_F(SubReports, ContentThatNeverFitsEndsGenerationWithAnError) {
+    const struct {
+        TppPrintBehaviorType behavior;
+        bool allData;
+        int height;
+        int childBand;
+        const char* error;
+    } cases[] = {
+        {pbFixed, false, 300000, 6000, "Title does not fit on a page"},
+        {pbFixed, true, 4000, 6000, "srRows places nothing"},
+        {pbChild, false, 4000, 290000, "srRows places nothing"},
+        {pbSection, false, 4000, 290000, "cannot fit on page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        TppTestPipeline* rows = Numbers("plRows", 5);
+        auto* title = AddBand<TppTitleBand>(report, "Title", 30000, phDynamic);
+        TppSubReport* sub = AddSubReport(title, "srRows", c.behavior, 0, c.height);
+        sub->SetTraverseAllData(c.allData);
+        sub->SetDataPipeline(rows);
+        AddField(AddBand<TppDetailBand>(sub->ChildReport(), "ChildDetail", c.childBand), "Row",
+                 "No", rows, 0, c.childBand);
+        QString error;
+        try {
+            Print();
+        } catch (const EPrintError& e) {
+            error = e.Message();
+        }
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << error.toStdString();
+        EXPECT_LE(device->drawn.size(), 4u);
+        TearDown();
+        SetUp();
+    }
 }
 
 // Each customer's orders print as a section of whole pages with the section's own header;
