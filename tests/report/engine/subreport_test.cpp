@@ -12,6 +12,7 @@
 #include "report/model/bands/detailband.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/devices/device.h"
+#include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/childreport.h"
 
@@ -229,6 +230,36 @@ TEST_F(SubReports, SectionsPrintWholePagesOfTheirOwn) {
     EXPECT_EQ(Texts(3, ""), (QStringList{"SHead ", "Ord 3", "Ord 4", "Ord 5"}));
 }
 
+// A section numbers its pages from 1 unless its pages carry the numbers of the report
+// holding it.
+TEST_F(SubReports, SectionPagesAreNumberedOnTheirOwnOrAsPagesOfTheReport) {
+    const struct {
+        bool reset;
+        QStringList numbers;
+    } cases[] = {{true, {"1 1/1", "2 1/1", "3 1/1"}}, {false, {"1 1/1", "2 2/2", "3 3/3"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reset);
+        QStringList numbers;
+        device->PageReceivedHandler =
+            TppPageEvent::FromFunction([&numbers](TObject*, TppPage* page) {
+                if (!page->Calculation())
+                    numbers << QStringLiteral("%1 %2/%3")
+                                   .arg(page->AbsolutePageNo())
+                                   .arg(page->PageNo())
+                                   .arg(page->PageCount());
+            });
+        TppSubReport* sub = Orders(2, {1, 1, 2, 2, 2}, pbSection);
+        sub->SetResetPageNo(c.reset);
+        cust->SetBand(nullptr);
+        cust->Free();
+        AddField(AddBand<TppTitleBand>(report, "Title", 20000), "TitleText", "", nullptr, 0);
+        Print();
+        EXPECT_EQ(numbers, c.numbers);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A section with a print job of its own, printed to the printer: each instance's pages go to
 // a job of their own, which ends with the instance, while the report's own device, stacked
 // below, takes the other pages.
@@ -276,6 +307,53 @@ TEST_F(SubReports, DrillDownShowsOnlyTheExpandedInstances) {
         // A collapsed instance takes no space.
         if (c.expanded.isEmpty() && !c.expandAll) {
             EXPECT_EQ(device->Top(1, "Cust 2"), 16000);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// As in the viewer: a click on a customer of the page shown expands its orders, a second
+// click collapses them again; the page shown and the pages after it generate anew. Collapsed,
+// 46 customers of 6 mm fill page 1; expanded, the first one takes 68 mm with its 10 orders.
+TEST_F(SubReports, ClickingTheDrillDownComponentTogglesItsInstance) {
+    for (TppPassSettingType passes : {psOnePass, psTwoPass}) {
+        SCOPED_TRACE(passes);
+        report->SetPassSetting(passes);
+        TppSubReport* sub = Orders(60, std::vector<int>(10, 1));
+        sub->SetDrillDownComponent(cust);
+        TOwned<TppPage> shown(NewObject<TppPage>(nullptr));
+        device->PageReceivedHandler = TppPageEvent::FromFunction([&shown](TObject*, TppPage* page) {
+            if (!page->Calculation() && page->AbsolutePageNo() == 1) shown->Assign(page);
+        });
+        auto click = [&](const QString& text) {
+            bool clicked = false;
+            for (int i = 0; i < shown->GetDrawCommandCount() && !clicked; ++i) {
+                auto* command = dynamic_cast<TppDrawText*>(shown->GetDrawCommand(i));
+                if (!command || command->Text() != text) continue;
+                command->DoOnClick();
+                EXPECT_TRUE(command->RedrawPage());
+                clicked = true;
+            }
+            EXPECT_TRUE(clicked) << text.toStdString();
+        };
+        const struct {
+            int expansions;
+            int orders;
+            const char* firstOfPage2;
+        } steps[] = {{1, 10, "Cust 36"}, {0, 0, "Cust 47"}};
+        Print();
+        ASSERT_EQ(Texts(2, "Cust").value(0), QStringLiteral("Cust 47"));
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.expansions);
+            click(QStringLiteral("Cust 1"));
+            EXPECT_EQ(sub->ExpansionCount(), step.expansions);
+            device->drawn.clear();
+            // The page shown, asked for again, then the next page.
+            Print(psSinglePage, 1);
+            Print(psSinglePage, 2);
+            EXPECT_EQ(Texts(1, "Ord ").size(), step.orders);
+            EXPECT_EQ(Texts(2, "Cust").value(0), QString::fromLatin1(step.firstOfPage2));
         }
         TearDown();
         SetUp();
