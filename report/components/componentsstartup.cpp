@@ -19,6 +19,8 @@
 #include "report/components/shapes/line.h"
 #include "report/components/shapes/shape.h"
 #include "report/components/shapes/shapesrtti.h"
+#include "report/components/subreport/subreport.h"
+#include "report/components/subreport/subreportrtti.h"
 #include "report/components/text/dbmemo.h"
 #include "report/components/text/label.h"
 #include "report/components/text/textrtti.h"
@@ -28,10 +30,13 @@
 namespace {
 
 const TraRTTI* const* ComponentRTTIs() {
-    static const TraRTTI* const classes[] = {
-        TraTppCustomTextRTTI::Class(),    TraTppCustomMemoRTTI::Class(), TraTppDBMemoRTTI::Class(),
-        TraTppCustomGraphicRTTI::Class(), TraTppShapeRTTI::Class(),      TraTppLineRTTI::Class(),
-        TraTppDBTextRTTI::Class(),        TraTppDBCalcRTTI::Class(),     nullptr};
+    static const TraRTTI* const classes[] = {TraTppCustomTextRTTI::Class(),
+                                             TraTppCustomMemoRTTI::Class(),
+                                             TraTppDBMemoRTTI::Class(),
+                                             TraTppCustomGraphicRTTI::Class(),
+                                             TraTppShapeRTTI::Class(),
+                                             TraTppLineRTTI::Class(),
+                                             nullptr};
     return classes;
 }
 
@@ -75,9 +80,17 @@ void ppComponentsStartup() {
     }
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppRegisterRTTI(*c);
+    RegisterClass(TppSubReport::StaticClass());
+    ppRegisterRTTI(TraTppSubReportRTTI::Class());
+    ppRegisterRTTI(TraTppDBTextRTTI::Class());
+    ppRegisterRTTI(TraTppDBCalcRTTI::Class());
 }
 
 void ppComponentsShutdown() {
+    ppUnRegisterRTTI(TraTppDBCalcRTTI::Class());
+    ppUnRegisterRTTI(TraTppDBTextRTTI::Class());
+    ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
+    UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppUnRegisterRTTI(*c);
     for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {
