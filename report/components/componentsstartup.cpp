@@ -6,8 +6,13 @@
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/data/calc.h"
+#include "report/components/data/calcreplace.h"
 #include "report/components/data/dbcalc.h"
 #include "report/components/data/dbtextrtti.h"
+#include "report/components/data/systemvariable.h"
+#include "report/components/data/variable.h"
+#include "report/components/data/variablertti.h"
 #include "report/components/layout/pagebreak.h"
 #include "report/components/layout/region.h"
 #include "report/components/layout/regionrtti.h"
@@ -36,6 +41,10 @@ const TraRTTI* const* ComponentRTTIs() {
                                              TraTppCustomGraphicRTTI::Class(),
                                              TraTppShapeRTTI::Class(),
                                              TraTppLineRTTI::Class(),
+                                             TraTppDBTextRTTI::Class(),
+                                             TraTppDBCalcRTTI::Class(),
+                                             TraTppVariableRTTI::Class(),
+                                             TraTppSystemVariableRTTI::Class(),
                                              nullptr};
     return classes;
 }
@@ -56,6 +65,8 @@ const TPaletteEntry kPalette[] = {
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
     {&TppDBText::StaticClass, "Data Components", 0, 167},
     {&TppDBCalc::StaticClass, "Data Components", 3, 164},
+    {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
+    {&TppVariable::StaticClass, "Standard Components", 4, 492},
 };
 
 } // namespace
@@ -82,13 +93,14 @@ void ppComponentsStartup() {
         ppRegisterRTTI(*c);
     RegisterClass(TppSubReport::StaticClass());
     ppRegisterRTTI(TraTppSubReportRTTI::Class());
-    ppRegisterRTTI(TraTppDBTextRTTI::Class());
-    ppRegisterRTTI(TraTppDBCalcRTTI::Class());
+    // Old layouts' calculations are read, then replaced by variables.
+    RegisterClass(TppCalc::StaticClass());
+    ppSetReplaceObsoleteCalcsProc(&ppReplaceObsoleteCalcs);
 }
 
 void ppComponentsShutdown() {
-    ppUnRegisterRTTI(TraTppDBCalcRTTI::Class());
-    ppUnRegisterRTTI(TraTppDBTextRTTI::Class());
+    ppSetReplaceObsoleteCalcsProc(nullptr);
+    UnRegisterClass(TppCalc::StaticClass());
     ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
     UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
