@@ -1,6 +1,7 @@
 #include "report/components/componentsstartup.h"
 
 #include "platform/core/classes.h"
+#include "platform/graphics/encodedimage.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/barcode/barcode.h"
 #include "report/components/barcode/barcodertti.h"
@@ -13,6 +14,10 @@
 #include "report/components/data/systemvariable.h"
 #include "report/components/data/variable.h"
 #include "report/components/data/variablertti.h"
+#include "report/components/image/dbimage.h"
+#include "report/components/image/graphictypes.h"
+#include "report/components/image/image.h"
+#include "report/components/image/imagertti.h"
 #include "report/components/layout/pagebreak.h"
 #include "report/components/layout/region.h"
 #include "report/components/layout/regionrtti.h"
@@ -45,6 +50,8 @@ const TraRTTI* const* ComponentRTTIs() {
                                              TraTppDBCalcRTTI::Class(),
                                              TraTppVariableRTTI::Class(),
                                              TraTppSystemVariableRTTI::Class(),
+                                             TraTppCustomImageRTTI::Class(),
+                                             TraTppDBImageRTTI::Class(),
                                              nullptr};
     return classes;
 }
@@ -67,6 +74,8 @@ const TPaletteEntry kPalette[] = {
     {&TppDBCalc::StaticClass, "Data Components", 3, 164},
     {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
     {&TppVariable::StaticClass, "Standard Components", 4, 492},
+    {&TppImage::StaticClass, "Standard Components", 5, 170},
+    {&TppDBImage::StaticClass, "Data Components", 4, 165},
 };
 
 } // namespace
@@ -96,9 +105,13 @@ void ppComponentsStartup() {
     // Old layouts' calculations are read, then replaced by variables.
     RegisterClass(TppCalc::StaticClass());
     ppSetReplaceObsoleteCalcsProc(&ppReplaceObsoleteCalcs);
+    // Before the graphic types are first made: they list the picture classes registered.
+    RegisterEncodedImageClasses();
 }
 
 void ppComponentsShutdown() {
+    ppFreeGraphicTypes();
+    UnRegisterEncodedImageClasses();
     ppSetReplaceObsoleteCalcsProc(nullptr);
     UnRegisterClass(TppCalc::StaticClass());
     ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
