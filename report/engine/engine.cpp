@@ -185,6 +185,9 @@ void TppEngine::Reset() {
     firstPassEndSignalled_ = false;
     secondPassStarted_ = false;
     secondPassEndSignalled_ = false;
+    // Positions read from the cache belong to the run before: a report printed as a
+    // sub-report starts its next instance where its master record's range begins.
+    positionsRead_ = false;
     // The first reset runs inside the report's constructor, before anyone can listen.
     TppCustomReport* report = GetReport();
     if (constructed_ && report && !InSubReportRole()) report->SendEvent71();

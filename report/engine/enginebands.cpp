@@ -138,6 +138,9 @@ void TppEngine::GenerateBands(int listIndex, int bandIndex) {
         if (listIndex_ != blSummary) bandIndex_ = 0;
         listIndex_ = blSummary;
         GenerateBandList(blSummary, bandIndex_, true);
+        // Without a detail, group footer or summary band the report ends when its data does
+        // and every band above has finished.
+        if (!lastBand_ && !pageComplete_ && !StopRequested()) SetLastBandGenerated(true);
     }
     if (!pageComplete_ && !StopRequested()) {
         if (columnar_)

@@ -140,6 +140,28 @@ TEST_F(Guards, DataWithoutADetailBandEndsWithTheSummary) {
     EXPECT_EQ(Page(1), (QStringList{"Head 10000,10000,10000,5000", "Sum 10000,20000,10000,5000"}));
 }
 
+// Without a detail, group footer or summary band nothing is left once the bands it has are
+// done: a title alone ends the report on its page, or on the page it continues on.
+struct TitleAloneCase {
+    const char* name;
+    int lines;
+    QStringList order;
+};
+
+class TitleAlone : public Guards, public ::testing::WithParamInterface<TitleAloneCase> {};
+
+TEST_P(TitleAlone, EndsTheReportAfterIt) {
+    AddMemo(AddBand(TtsTitleBand::StaticClass(), "Title", 10000, phDynamic), "Memo", 0,
+            GetParam().lines);
+    Print();
+    EXPECT_EQ(device->order, GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, TitleAlone,
+                         ::testing::Values(TitleAloneCase{"OnePage", 5, {"1f"}},
+                                           TitleAloneCase{"TwoPages", 100, {"1f", "2f"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A page limit of 2 on a report of 3 pages: the report ends after page 2, whatever is asked.
 struct LimitCase {
     const char* name;

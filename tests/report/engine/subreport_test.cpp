@@ -5,10 +5,39 @@
 
 #include "report_fixture.h"
 
+#include <QScopeGuard>
+
+#include "report/foundation/errors.h"
 #include "report/model/bands/basicbands.h"
 #include "report/model/bands/detailband.h"
 #include "report/model/data/datapipeline.h"
+#include "report/model/devices/device.h"
+#include "report/model/draw/drawtext.h"
+#include "report/model/pages/page.h"
 #include "report/model/report/childreport.h"
+
+// The printer device of a section's own print jobs: each job it ran keeps the absolute page
+// numbers of the pages drawn in it, then "end" when it ended.
+class TtgJobDevice : public TtgPageDevice {
+    RL_CLASS(TtgJobDevice, TtgPageDevice)
+public:
+    explicit TtgJobDevice(TComponent* owner) : TtgPageDevice(owner) {}
+    void StartJob() override {
+        inherited::StartJob();
+        jobs.emplace_back();
+    }
+    void ReceivePage(TppPage* page) override {
+        inherited::ReceivePage(page);
+        if (!page->Calculation()) jobs.back() << QString::number(page->AbsolutePageNo());
+    }
+    void EndJob() override {
+        inherited::EndJob();
+        jobs.back() << QStringLiteral("end");
+    }
+    static inline std::vector<QStringList> jobs;
+};
+
+RL_DEFINE_CLASS(TtgJobDevice) {}
 
 namespace {
 
@@ -80,8 +109,7 @@ TEST_F(SubReports, ChildContinuesOnTheNextPageWhereItsBandContinues) {
 
 // 30 orders of the first customer end at 198 mm; of the second customer's 20 orders only 13
 // follow its row at 206 mm on the same page.
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_KeepTogetherStartsAnInstanceWholeOnTheNextPage) {
+TEST_F(SubReports, KeepTogetherStartsAnInstanceWholeOnTheNextPage) {
     const struct {
         bool keep;
         int pageOfFirst;
@@ -95,6 +123,7 @@ TEST_F(SubReports, DISABLED_KeepTogetherStartsAnInstanceWholeOnTheNextPage) {
         sub->SetKeepTogether(c.keep);
         Print();
         EXPECT_EQ(device->Top(1, "Cust 2"), 198000);
+        EXPECT_EQ(Texts(1, "Ord ").size(), c.keep ? 30 : 43);
         EXPECT_EQ(device->Top(c.pageOfFirst, "Ord 31"), c.topOfFirst);
         EXPECT_EQ(Texts(2, "Ord ").size(), c.keep ? 20 : 7);
         TearDown();
@@ -116,8 +145,7 @@ TEST_F(SubReports, FixedPrintsOnceInItsRectangleAndUsesExactlyItsHeight) {
     EXPECT_EQ(device->Top(1, "After "), 35000);
 }
 
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_FixedThatDoesNotFitBelowItsTopMovesToTheNextPage) {
+TEST_F(SubReports, FixedThatDoesNotFitBelowItsTopMovesToTheNextPage) {
     TppTestPipeline* rows = Numbers("plRows", 2);
     auto* title = AddBand<TppTitleBand>(report, "Title", 300000, phDynamic);
     AddField(title, "Tall", "", nullptr, 0, 260000);
@@ -131,8 +159,7 @@ TEST_F(SubReports, DISABLED_FixedThatDoesNotFitBelowItsTopMovesToTheNextPage) {
     EXPECT_EQ(device->Top(2, "Row 1"), 10000);
 }
 
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_FixedWithAllDataContinuesInItsRectangleOnLaterPages) {
+TEST_F(SubReports, FixedWithAllDataContinuesInItsRectangleOnLaterPages) {
     TppTestPipeline* rows = Numbers("plRows", 5);
     auto* title = AddBand<TppTitleBand>(report, "Title", 30000, phDynamic);
     TppSubReport* sub = AddSubReport(title, "srFixed", pbFixed, 5000, 13000);
@@ -148,10 +175,47 @@ TEST_F(SubReports, DISABLED_FixedWithAllDataContinuesInItsRectangleOnLaterPages)
     EXPECT_EQ(later, (QStringList{"Row 3", "Row 4", "Row 5"}));
 }
 
+// Content that can never be placed ends generation with an error after a few empty pages:
+// a fixed rectangle taller than the page, and child bands taller than their rectangle or
+// than a page.
+TEST_F(SubReports, ContentThatNeverFitsEndsGenerationWithAnError) {
+    const struct {
+        TppPrintBehaviorType behavior;
+        bool allData;
+        int height;
+        int childBand;
+        const char* error;
+    } cases[] = {
+        {pbFixed, false, 300000, 6000, "Title does not fit on a page"},
+        {pbFixed, true, 4000, 6000, "srRows places nothing"},
+        {pbChild, false, 4000, 290000, "srRows places nothing"},
+        {pbSection, false, 4000, 290000, "cannot fit on page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        TppTestPipeline* rows = Numbers("plRows", 5);
+        auto* title = AddBand<TppTitleBand>(report, "Title", 30000, phDynamic);
+        TppSubReport* sub = AddSubReport(title, "srRows", c.behavior, 0, c.height);
+        sub->SetTraverseAllData(c.allData);
+        sub->SetDataPipeline(rows);
+        AddField(AddBand<TppDetailBand>(sub->ChildReport(), "ChildDetail", c.childBand), "Row",
+                 "No", rows, 0, c.childBand);
+        QString error;
+        try {
+            Print();
+        } catch (const EPrintError& e) {
+            error = e.Message();
+        }
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << error.toStdString();
+        EXPECT_LE(device->drawn.size(), 4u);
+        TearDown();
+        SetUp();
+    }
+}
+
 // Each customer's orders print as a section of whole pages with the section's own header;
 // the first starts after the title's page, the next on the page after the first ends.
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_SectionsPrintWholePagesOfTheirOwn) {
+TEST_F(SubReports, SectionsPrintWholePagesOfTheirOwn) {
     TppSubReport* sub = Orders(2, {1, 1, 2, 2, 2}, pbSection);
     cust->SetBand(nullptr);
     cust->Free();
@@ -166,8 +230,60 @@ TEST_F(SubReports, DISABLED_SectionsPrintWholePagesOfTheirOwn) {
     EXPECT_EQ(Texts(3, ""), (QStringList{"SHead ", "Ord 3", "Ord 4", "Ord 5"}));
 }
 
-// Known fault, not mended yet: see the report of this branch.
-TEST_F(SubReports, DISABLED_DrillDownShowsOnlyTheExpandedInstances) {
+// A section numbers its pages from 1 unless its pages carry the numbers of the report
+// holding it.
+TEST_F(SubReports, SectionPagesAreNumberedOnTheirOwnOrAsPagesOfTheReport) {
+    const struct {
+        bool reset;
+        QStringList numbers;
+    } cases[] = {{true, {"1 1/1", "2 1/1", "3 1/1"}}, {false, {"1 1/1", "2 2/2", "3 3/3"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reset);
+        QStringList numbers;
+        device->PageReceivedHandler =
+            TppPageEvent::FromFunction([&numbers](TObject*, TppPage* page) {
+                if (!page->Calculation())
+                    numbers << QStringLiteral("%1 %2/%3")
+                                   .arg(page->AbsolutePageNo())
+                                   .arg(page->PageNo())
+                                   .arg(page->PageCount());
+            });
+        TppSubReport* sub = Orders(2, {1, 1, 2, 2, 2}, pbSection);
+        sub->SetResetPageNo(c.reset);
+        cust->SetBand(nullptr);
+        cust->Free();
+        AddField(AddBand<TppTitleBand>(report, "Title", 20000), "TitleText", "", nullptr, 0);
+        Print();
+        EXPECT_EQ(numbers, c.numbers);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A section with a print job of its own, printed to the printer: each instance's pages go to
+// a job of their own, which ends with the instance, while the report's own device, stacked
+// below, takes the other pages.
+TEST_F(SubReports, SectionsWithANewPrintJobPrintEachInstanceAsAJobOfItsOwn) {
+    ppRegisterDeviceClass(TtgJobDevice::StaticClass(), QStringLiteral("Printer"));
+    auto unregister = qScopeGuard([] { ppUnRegisterDeviceClass(TtgJobDevice::StaticClass()); });
+    TtgJobDevice::jobs.clear();
+    device->SetPublisher(nullptr);
+    device->SetStackable(true);
+    device->SetPublisher(report->Publisher());
+    TppSubReport* sub = Orders(2, {1, 1, 2, 2, 2});
+    sub->SetNewPrintJob(true);
+    cust->SetBand(nullptr);
+    cust->Free();
+    AddField(AddBand<TppTitleBand>(report, "Title", 20000), "TitleText", "", nullptr, 0);
+    report->SetDeviceType(QStringLiteral("Printer"));
+    Print();
+    EXPECT_EQ(device->order, (QStringList{"1f"}));
+    EXPECT_EQ(TtgJobDevice::jobs, (std::vector<QStringList>{{"2", "end"}, {"3", "end"}}));
+    // The jobs' devices went with their jobs.
+    EXPECT_EQ(sub->ComponentCount(), 0);
+}
+
+TEST_F(SubReports, DrillDownShowsOnlyTheExpandedInstances) {
     const struct {
         bool expandAll;
         QStringList expanded;
@@ -191,6 +307,53 @@ TEST_F(SubReports, DISABLED_DrillDownShowsOnlyTheExpandedInstances) {
         // A collapsed instance takes no space.
         if (c.expanded.isEmpty() && !c.expandAll) {
             EXPECT_EQ(device->Top(1, "Cust 2"), 16000);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// As in the viewer: a click on a customer of the page shown expands its orders, a second
+// click collapses them again; the page shown and the pages after it generate anew. Collapsed,
+// 46 customers of 6 mm fill page 1; expanded, the first one takes 68 mm with its 10 orders.
+TEST_F(SubReports, ClickingTheDrillDownComponentTogglesItsInstance) {
+    for (TppPassSettingType passes : {psOnePass, psTwoPass}) {
+        SCOPED_TRACE(passes);
+        report->SetPassSetting(passes);
+        TppSubReport* sub = Orders(60, std::vector<int>(10, 1));
+        sub->SetDrillDownComponent(cust);
+        TOwned<TppPage> shown(NewObject<TppPage>(nullptr));
+        device->PageReceivedHandler = TppPageEvent::FromFunction([&shown](TObject*, TppPage* page) {
+            if (!page->Calculation() && page->AbsolutePageNo() == 1) shown->Assign(page);
+        });
+        auto click = [&](const QString& text) {
+            bool clicked = false;
+            for (int i = 0; i < shown->GetDrawCommandCount() && !clicked; ++i) {
+                auto* command = dynamic_cast<TppDrawText*>(shown->GetDrawCommand(i));
+                if (!command || command->Text() != text) continue;
+                command->DoOnClick();
+                EXPECT_TRUE(command->RedrawPage());
+                clicked = true;
+            }
+            EXPECT_TRUE(clicked) << text.toStdString();
+        };
+        const struct {
+            int expansions;
+            int orders;
+            const char* firstOfPage2;
+        } steps[] = {{1, 10, "Cust 36"}, {0, 0, "Cust 47"}};
+        Print();
+        ASSERT_EQ(Texts(2, "Cust").value(0), QStringLiteral("Cust 47"));
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.expansions);
+            click(QStringLiteral("Cust 1"));
+            EXPECT_EQ(sub->ExpansionCount(), step.expansions);
+            device->drawn.clear();
+            // The page shown, asked for again, then the next page.
+            Print(psSinglePage, 1);
+            Print(psSinglePage, 2);
+            EXPECT_EQ(Texts(1, "Ord ").size(), step.orders);
+            EXPECT_EQ(Texts(2, "Cust").value(0), QString::fromLatin1(step.firstOfPage2));
         }
         TearDown();
         SetUp();
