@@ -222,7 +222,9 @@ void TppDesignerWindow::EndMove() {
     const bool started = dragStarted_;
     dragStarted_ = false;
     if (started) undoManager_->BeginTask();
+    BeginChangeBatch();
     auto closeTask = qScopeGuard([this, started] {
+        EndChangeBatch();
         if (started) undoManager_->EndTask();
     });
     SetDualGuides(false);
@@ -471,6 +473,8 @@ void TppDesignerWindow::FormKeyDown(TObject*, int& key, TShiftState shift) {
     if (!arrow || selection_.empty()) return;
     const bool resize = shift.Contains(ssShift);
     if (!resize && !shift.Contains(ssCtrl)) return;
+    BeginChangeBatch();
+    auto endBatch = qScopeGuard([this] { EndChangeBatch(); });
     for (TComponent* item : std::vector<TComponent*>(selection_)) {
         auto* c = dynamic_cast<TppComponent*>(item);
         if (!c) continue;

@@ -136,6 +136,10 @@ public:
     void BeginRefreshLock() { ++refreshLock_; }
     void EndRefreshLock();
     int RefreshLock() const { return refreshLock_; }
+    // An action that changes many components (a move, an undo) brings the selection bounds,
+    // toolbar and status bar up to date once, at its end, not after every change.
+    void BeginChangeBatch() { ++changeBatch_; }
+    void EndChangeBatch();
     // Toolbar state, status bar, published selection and report-tree selection.
     void RefreshViews();
     void UpdateToolbarState();
@@ -348,6 +352,8 @@ private:
 
     std::uint32_t state_ = 0;
     int refreshLock_ = 0;
+    int changeBatch_ = 0;
+    bool batchChanged_ = false;
     TppCustomReport* mainReport_ = nullptr;
     TppCustomReport* currentReport_ = nullptr;
     TppBand* currentBand_ = nullptr;

@@ -18,8 +18,12 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -285,6 +289,41 @@ TEST_F(WorkspaceEditing, KeysMoveAndResizeEverySelectedComponent) {
     total->SetSpWidth(1);
     Key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(total->GetSpWidth(), 1);
+}
+
+TEST_F(WorkspaceEditing, TheSelectionsBoundsFollowEveryChangeOfSeveralComponents) {
+    Click(10, 5);
+    Click(210, 80, Qt::ShiftModifier);
+    ASSERT_EQ(Selection().size(), 2u);
+    // The label (header) and lblTotal (detail) on the workspace, in thousandths of a mm.
+    const auto expected = [&] {
+        const int left = std::min(label->mmLeft(), total->mmLeft());
+        const int top = header->mmTop() + label->mmTop();
+        const int right =
+            std::max(label->mmLeft() + label->mmWidth(), total->mmLeft() + total->mmWidth());
+        const int bottom = detail->mmTop() + total->mmTop() + total->mmHeight();
+        return std::array{left, top, right - left, bottom - top};
+    };
+    const auto actual = [&] {
+        const TppSelectionBounds& b = window->SelectionBounds();
+        return std::array{b.Left, b.Top, b.Width, b.Height};
+    };
+    EXPECT_EQ(actual(), expected());
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"drag",
+         [&] {
+             Drag({10, 5}, {34, 13});
+         }},
+        {"nudge", [&] { Key(Qt::Key_Down, Qt::ControlModifier); }},
+        {"undo", [&] { window->EditUndoClick(nullptr); }},
+        {"redo", [&] { window->EditRedoClick(nullptr); }},
+    };
+    for (const auto& [name, step] : steps) {
+        const auto before = actual();
+        step();
+        EXPECT_NE(actual(), before) << name;
+        EXPECT_EQ(actual(), expected()) << name;
+    }
 }
 
 TEST_F(WorkspaceEditing, DraggingAStripSetsItsBandsHeightButNotAboveItsLowestComponent) {
