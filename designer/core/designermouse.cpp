@@ -228,6 +228,7 @@ void TppDesignerWindow::EndMove() {
         if (started) undoManager_->EndTask();
     });
     SetDualGuides(false);
+    const std::vector<TppComponent*> regions = RegionsOf(nullptr);
     for (TComponent* item : std::vector<TComponent*>(selection_)) {
         auto* component = dynamic_cast<TppComponent*>(item);
         TppSelectionObject* selected = SelectionObjectOf(component);
@@ -242,7 +243,9 @@ void TppDesignerWindow::EndMove() {
         TComponent* parent = component->GetParent();
         if (TppBand* band = BandOfRect(&kept); band && band != component->Band())
             component->SetBand(band);
-        TppComponent* region = RegionAt(component->Band(), Point(kept.GetLeft(), kept.GetTop()));
+        TppComponent* region = currentReport_ ? RegionAmong(regions, component->Band(),
+                                                            Point(kept.GetLeft(), kept.GetTop()))
+                                              : nullptr;
         if (region == component) region = component->Region();
         if (region != component->Region()) component->SetRegion(region);
         selected = SelectionObjectOf(component);

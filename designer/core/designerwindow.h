@@ -314,6 +314,12 @@ private:
     void WorkspaceScroll(TObject* sender);
     void FocusHiddenEdit();
     TppBandControl* StripOf(TppBand* band) const;
+    // The regions among the band's components, or among those of every band of the current
+    // report: a move looks for them once, not among all components for each one it moves.
+    std::vector<TppComponent*> RegionsOf(TppBand* band) const;
+    // The topmost of the regions in the band whose design control holds the point.
+    TppComponent* RegionAmong(const std::vector<TppComponent*>& regions, TppBand* band,
+                              TPoint point) const;
     TppDesignControl* DesignControlOf(TComponent* component) const;
     // The band outline's or a strip's top on the workspace.
     int BandTopOf(TppBand* band) const;
