@@ -43,9 +43,12 @@ namespace {
 constexpr int kRuns = 15;
 constexpr int kAddedLabels = 1000;
 
+// Each step whole, and the repaint of the workspace within it.
 struct Figures {
     std::vector<double> move;
     std::vector<double> undo;
+    std::vector<double> moveRepaint;
+    std::vector<double> undoRepaint;
 };
 
 double Median(std::vector<double> values) {
@@ -111,7 +114,7 @@ public:
             QElapsedTimer timer;
             timer.start();
             MoveByMouse(static_cast<TppComponent*>(selection.back()), step);
-            Repaint();
+            figures.moveRepaint.push_back(Repaint());
             figures.move.push_back(Ms(timer));
             for (size_t i = 0; i < components.size(); ++i)
                 if (components[i]->GetSpLeft() != spLeft[i] + step ||
@@ -121,7 +124,7 @@ public:
 
             timer.start();
             window_->EditUndoClick(nullptr);
-            Repaint();
+            figures.undoRepaint.push_back(Repaint());
             figures.undo.push_back(Ms(timer));
             for (size_t i = 0; i < components.size(); ++i) {
                 TppComponent* c = components[i];
@@ -145,20 +148,25 @@ private:
         QTest::mouseRelease(workspace_, Qt::LeftButton, Qt::NoModifier, to);
     }
 
-    // What is waiting is handled and the whole workspace painted now.
-    void Repaint() {
-        QApplication::processEvents();
+    // The whole workspace painted now (with whatever waited for paint), then what else
+    // waits is handled; answers the time that took.
+    double Repaint() {
+        QElapsedTimer timer;
+        timer.start();
         workspace_->repaint();
+        QApplication::processEvents();
+        return Ms(timer);
     }
 
     TppDesignerWindow* window_;
     QWidget* workspace_;
 };
 
-void Print(const char* what, int count, const Figures& figures) {
-    std::printf("%5d components  %-4s median %7.2f ms  worst %7.2f ms  (%d runs)\n", count, what,
-                Median(what[0] == 'm' ? figures.move : figures.undo),
-                Worst(what[0] == 'm' ? figures.move : figures.undo), kRuns);
+void Print(const char* what, int count, const std::vector<double>& step,
+           const std::vector<double>& repaint) {
+    std::printf("%5d components  %-4s median %7.2f ms  worst %7.2f ms  (repaint median %6.2f "
+                "ms)  %d runs\n",
+                count, what, Median(step), Worst(step), Median(repaint), kRuns);
 }
 
 int Measure() {
@@ -198,10 +206,10 @@ int Measure() {
     const int loadedCount = static_cast<int>(window->Selection().size());
 
     std::printf("Moving the selection one grid step and undoing it (model and repaint):\n");
-    Print("move", receiptCount, receipt);
-    Print("undo", receiptCount, receipt);
-    Print("move", loadedCount, loaded);
-    Print("undo", loadedCount, loaded);
+    Print("move", receiptCount, receipt.move, receipt.moveRepaint);
+    Print("undo", receiptCount, receipt.undo, receipt.undoRepaint);
+    Print("move", loadedCount, loaded.move, loaded.moveRepaint);
+    Print("undo", loadedCount, loaded.undo, loaded.undoRepaint);
     if (!exact) std::printf("A move or an undo did not change the components exactly.\n");
     std::fflush(stdout);
 

@@ -5,6 +5,7 @@
 #include "designer/core/designerwindow.h"
 #include "designer/core/ruler.h"
 #include "designer/core/workspace/boundsrect.h"
+#include "designer/core/workspace/handles.h"
 #include "designer/core/workspace/workspace.h"
 #include "designer_fixtures.h"
 #include "platform/graphics/canvas.h"
@@ -308,6 +309,36 @@ TEST_F(WorkspacePainting, AnOutlineBelongsOnAWorkspaceOnly) {
     for (int x = 300; x < 340; ++x)
         black += shot.pixelColor(x, 20) == QColor(Qt::black);
     EXPECT_GT(black, 5);
+}
+
+TEST(SelectionMarks, EachMarkIsTheSilverCircleDrawnInItsPlace) {
+    // Over a background of stripes, marks around a rectangle and the same circles drawn
+    // one by one must give the same pixels.
+    QImage background(80, 60, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixelColor(x, y, (x / 3 + y) % 2 ? QColor(Qt::white) : QColor(0, 0, 128));
+    TppBoundsRect rect;
+    rect.SetBounds(11, 9, 50, 33);
+    TOwned<TppSelectionHandles> marks(NewObject<TppSelectionHandles>(nullptr));
+    marks->Place(&rect);
+    QImage painted = background;
+    {
+        TCanvas canvas(&painted);
+        marks->Paint(&canvas);
+    }
+    QImage drawn = background;
+    {
+        TCanvas canvas(&drawn);
+        canvas.Brush()->SetColor(TColor(0xC0C0C0));
+        canvas.Pen()->SetColor(TColor(0xC0C0C0));
+        for (int i = 0; i < 4; ++i) {
+            const TPoint p = marks->Mark(i).Position;
+            canvas.Ellipse(p.X, p.Y, p.X + 7, p.Y + 7);
+        }
+    }
+    EXPECT_EQ(painted, drawn);
+    EXPECT_NE(painted, background);
 }
 
 // What a widget's paint events covered.
