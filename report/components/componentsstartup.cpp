@@ -17,6 +17,8 @@
 #include "report/components/shapes/line.h"
 #include "report/components/shapes/shape.h"
 #include "report/components/shapes/shapesrtti.h"
+#include "report/components/subreport/subreport.h"
+#include "report/components/subreport/subreportrtti.h"
 #include "report/components/text/dbmemo.h"
 #include "report/components/text/label.h"
 #include "report/components/text/textrtti.h"
@@ -74,9 +76,13 @@ void ppComponentsStartup() {
     }
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppRegisterRTTI(*c);
+    RegisterClass(TppSubReport::StaticClass());
+    ppRegisterRTTI(TraTppSubReportRTTI::Class());
 }
 
 void ppComponentsShutdown() {
+    ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
+    UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppUnRegisterRTTI(*c);
     for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {

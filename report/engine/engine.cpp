@@ -35,6 +35,7 @@ TppEngine::TppEngine(TComponent* report)
 
 void TppEngine::BeforeDestruction() {
     FreeAndNil(noDataText_);
+    ForgetPageEndPositions();
     for (TppDataPipeline* lookup : std::vector<TppDataPipeline*>(lookups_))
         ForgetPipeline(lookup);
     ForgetPipeline(detail_.Pipeline());
@@ -219,7 +220,8 @@ void TppEngine::Generate(TppPageRequest* aPageRequest) {
     // A failure leaves through the report's GenerationFailed; the flag must not stay set.
     auto running = qScopeGuard([this] { SetPrinting(false); });
     pageRequest_->Assign(aPageRequest);
-    GetPage()->SetPrinterSetup(report->PrinterSetup());
+    // A report printed as a sub-report lays out on the page its sub-report prepared.
+    if (!InSubReportRole()) GetPage()->SetPrinterSetup(report->PrinterSetup());
 
     TppDataPipeline* masterPipeline = report->DataPipeline();
     TppCustomBand* detailBand = GetDetailBand();

@@ -21,11 +21,6 @@ class TppDataPipeline;
 class TppDrawText;
 class TppGroup;
 
-// Generation state bits beyond those the model reads (customengine.h).
-constexpr std::uint16_t ppesSectionStarting = 64;
-constexpr std::uint16_t ppesSectionGenerating = 128;
-constexpr std::uint16_t ppesSectionEnding = 256;
-
 // Band kind bits.
 namespace ppbk {
 constexpr std::uint16_t Title = 1;
@@ -168,6 +163,10 @@ private:
     // Pipeline positions around a call of a report printed as a sub-report.
     void KeepPositions(TppPipelineState& master, TppPipelineState& detail);
     void ReturnToPositions(TppPipelineState& master, TppPipelineState& detail);
+    // Where a report printed as a sub-report stood as its last page ended, for the cache of
+    // the report above it.
+    void KeepPageEndPositions();
+    void ForgetPageEndPositions();
     void ForgetPipeline(TppDataPipeline* pipeline);
     void NoDataAtStart();
     void NoDataAtPageEnd();
@@ -203,6 +202,9 @@ private:
     TppPipelineState masterKept_;
     TppPipelineState detailKept_;
     bool positionsKept_ = false;
+    TppPipelineState masterPageEnd_;
+    TppPipelineState detailPageEnd_;
+    bool pageEndKept_ = false;
     TppBookmark rangeBookmark_ = 0;
 
     bool mainReportStarted_ = false;

@@ -200,6 +200,7 @@ void TppEngine::CloseDataPipelines() {
 
 void TppEngine::ForgetPipeline(TppDataPipeline* pipeline) {
     if (!pipeline) return;
+    if (pipeline == master_.Pipeline() || pipeline == detail_.Pipeline()) ForgetPageEndPositions();
     if (pipeline == master_.Pipeline()) {
         pipeline->RemoveEventSubscriber(this);
         if (rangeBookmark_ != 0) pipeline->FreeBookmark(rangeBookmark_);
@@ -391,7 +392,21 @@ void TppEngine::SavePageStartPositions() {
     TppCustomEngine* mainEngine = main && main->Engine() ? main->Engine() : this;
     // Once the first pass is over every page of the main report is in the cache.
     if (!InSubReportRole() && (FirstPassCompleted() || mainEngine->FirstPassCompleted())) return;
+    if (InSubReportRole()) KeepPageEndPositions();
     if (mainEngine->PageNotCached()) DoSaveCache();
+}
+
+void TppEngine::KeepPageEndPositions() {
+    ForgetPageEndPositions();
+    KeepPositions(masterPageEnd_, detailPageEnd_);
+    pageEndKept_ = true;
+}
+
+void TppEngine::ForgetPageEndPositions() {
+    if (!pageEndKept_) return;
+    pageEndKept_ = false;
+    if (master_.Pipeline()) master_.Pipeline()->ReleaseState(masterPageEnd_);
+    if (detail_.Pipeline()) detail_.Pipeline()->ReleaseState(detailPageEnd_);
 }
 
 void TppEngine::KeepPositions(TppPipelineState& master, TppPipelineState& detail) {
@@ -475,10 +490,21 @@ void TppEngine::ReadCacheFields(const TppCacheRecord& record) {
 }
 
 void TppEngine::SaveToCache(int aCachePageNo) {
+    // A report printed as a sub-report is saved with the pages of the report above it,
+    // after its own page ended: its pipelines go in where they stood as that page ended.
+    TppPipelineState masterNow;
+    TppPipelineState detailNow;
+    const bool atPageEnd = pageEndKept_;
+    if (atPageEnd) {
+        KeepPositions(masterNow, detailNow);
+        if (master_.Pipeline()) master_.Pipeline()->RestoreState(masterPageEnd_);
+        if (detail_.Pipeline()) detail_.Pipeline()->RestoreState(detailPageEnd_);
+    }
     TppCacheRecord record(CacheRecordSize());
     WriteCacheFields(record);
     master_.Save(this, record, kMasterPosition, aCachePageNo);
     detail_.Save(this, record, kDetailPosition, aCachePageNo);
+    if (atPageEnd) ReturnToPositions(masterNow, detailNow);
     record.Save(this, aCachePageNo);
 }
 

@@ -23,6 +23,10 @@ constexpr std::uint16_t ppesNoData = 8;
 // The title band prints on a page of its own; the summary band is generating.
 constexpr std::uint16_t ppesTitle = 16;
 constexpr std::uint16_t ppesSummary = 32;
+// A section sub-report forces its page break, prints its pages, has printed its last page.
+constexpr std::uint16_t ppesSectionStarting = 64;
+constexpr std::uint16_t ppesSectionGenerating = 128;
+constexpr std::uint16_t ppesSectionEnding = 256;
 
 using TppCachedPageCountEvent = TEvent<void(TObject* Sender, int& aLastCachedPage)>;
 

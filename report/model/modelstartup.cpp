@@ -6,6 +6,7 @@
 #include "report/model/bands/bandkindsrtti.h"
 #include "report/model/bands/detailband.h"
 #include "report/model/bands/groupbands.h"
+#include "report/model/bands/pagestyle.h"
 #include "report/model/cache/cacheable.h"
 #include "report/model/components/componentrtti.h"
 #include "report/model/data/datastartup.h"
@@ -75,12 +76,17 @@ const TraRTTI* const* BandAndComponentRTTIs() {
 
 // The band kinds in the order they are registered for streaming.
 const TClass* BandClasses() {
-    static const TClass classes[] = {
-        TppHeaderBand::StaticClass(),       TppTitleBand::StaticClass(),
-        TppDetailBand::StaticClass(),       TppSummaryBand::StaticClass(),
-        TppFooterBand::StaticClass(),       TppGroupHeaderBand::StaticClass(),
-        TppGroupFooterBand::StaticClass(),  TppColumnHeaderBand::StaticClass(),
-        TppColumnFooterBand::StaticClass(), nullptr};
+    static const TClass classes[] = {TppHeaderBand::StaticClass(),
+                                     TppTitleBand::StaticClass(),
+                                     TppDetailBand::StaticClass(),
+                                     TppSummaryBand::StaticClass(),
+                                     TppFooterBand::StaticClass(),
+                                     TppGroupHeaderBand::StaticClass(),
+                                     TppGroupFooterBand::StaticClass(),
+                                     TppColumnHeaderBand::StaticClass(),
+                                     TppColumnFooterBand::StaticClass(),
+                                     TppPageStyle::StaticClass(),
+                                     nullptr};
     return classes;
 }
 

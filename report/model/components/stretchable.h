@@ -87,6 +87,7 @@ protected:
         printList_.emplace(component->ZOrder(), component);
     }
     void SetCurrentPosition(int value) { currentPosition_ = value; }
+    void SetPageBottom(int value) { pageBottom_ = value; }
     // Where shifter generation resumes on the next page.
     void SetShifterIndex(int value) { shifterIndex_ = value; }
     // Whether this attempt left work for a later page without getting any further: by

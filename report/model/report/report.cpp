@@ -415,24 +415,28 @@ void TppReport::DoOnOutlineNodeCreate(TObject*, TObject* node, bool& accept) {
 
 TList* TppReport::GetOutlineChildren() {
     if (!outlineChildren_) outlineChildren_ = new TList;
-    outlineChildren_->Clear();
-    TppBand* detail = GetBand(ppbtDetail, 0);
-    const int detailIndex = detail ? IndexOfBand(detail) : BandCount();
-    auto addSubReports = [this](TppBand* band) {
+    ppGetReportOutlineChildren(this, outlineChildren_);
+    return outlineChildren_;
+}
+
+void ppGetReportOutlineChildren(TppCustomReport* report, TList* list) {
+    list->Clear();
+    TppBand* detail = report->GetBand(ppbtDetail, 0);
+    const int detailIndex = detail ? report->IndexOfBand(detail) : report->BandCount();
+    auto addSubReports = [list](TppBand* band) {
         std::vector<TppComponent*> subs;
         band->GetSubReports(subs);
         for (TppComponent* sub : subs)
-            outlineChildren_->Add(static_cast<TObject*>(sub));
+            list->Add(static_cast<TObject*>(sub));
     };
-    for (int i = 0; i < detailIndex && i < BandCount(); ++i)
-        addSubReports(Bands(i));
-    if (GroupCount() > 0)
-        outlineChildren_->Add(static_cast<TObject*>(Groups(0)));
+    for (int i = 0; i < detailIndex && i < report->BandCount(); ++i)
+        addSubReports(report->Bands(i));
+    if (report->GroupCount() > 0)
+        list->Add(static_cast<TObject*>(report->Groups(0)));
     else if (detail)
         addSubReports(detail);
-    for (int i = detailIndex + 1; i < BandCount(); ++i)
-        addSubReports(Bands(i));
-    return outlineChildren_;
+    for (int i = detailIndex + 1; i < report->BandCount(); ++i)
+        addSubReports(report->Bands(i));
 }
 
 TClass TppReport::GetNodeCreatorClass() {

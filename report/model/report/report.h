@@ -158,5 +158,8 @@ private:
 // The key of a report for drill-down and cached sub-report output: each sub-report above
 // it adds its count as "%8d" and "|", innermost first.
 void ppAppendReportKey(TppCustomReport* report, QString& key);
+// The outline children of a report: the sub-reports of the bands before the detail band,
+// the first group or the detail band's sub-reports, then those of the bands after it.
+void ppGetReportOutlineChildren(TppCustomReport* report, TList* list);
 // The outline parent of object below root, depth first; none when it is not found.
 TObject* ppFindOutlineParent(IppOutlineParticipant* root, TObject* object);

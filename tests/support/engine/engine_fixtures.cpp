@@ -203,6 +203,25 @@ void TtgPageDevice::ReceivePage(TppPage* page) {
     order << QString::number(page->AbsolutePageNo()) + (page->Final() ? QStringLiteral("f") : "");
 }
 
+QStringList TtgPageDevice::Page(int no) const {
+    auto it = drawn.find(no);
+    return it == drawn.end() ? QStringList{} : it->second;
+}
+
+QStringList TtgPageDevice::Commands(int no, const QString& prefix) const {
+    QStringList result;
+    for (const QString& command : Page(no))
+        if (command.startsWith(prefix)) result << command;
+    return result;
+}
+
+int TtgPageDevice::Top(int page, const QString& text) const {
+    for (const QString& command : Page(page))
+        if (command.section(QLatin1Char(' '), 0, -2) == text)
+            return command.section(QLatin1Char(' '), -1).section(QLatin1Char(','), 1, 1).toInt();
+    return -1;
+}
+
 // --- fixture ------------------------------------------------------------------------------------
 
 void EngineTest::SetUp() {
@@ -273,20 +292,13 @@ void EngineTest::Print(TppPageSettingType setting, int page, const QStringList& 
 }
 
 QStringList EngineTest::Page(int no) const {
-    auto it = device->drawn.find(no);
-    return it == device->drawn.end() ? QStringList{} : it->second;
+    return device->Page(no);
 }
 
 QStringList EngineTest::Commands(int no, const QString& prefix) const {
-    QStringList result;
-    for (const QString& command : Page(no))
-        if (command.startsWith(prefix)) result << command;
-    return result;
+    return device->Commands(no, prefix);
 }
 
 int EngineTest::Top(int page, const QString& text) const {
-    for (const QString& command : Page(page))
-        if (command.section(QLatin1Char(' '), 0, -2) == text)
-            return command.section(QLatin1Char(' '), -1).section(QLatin1Char(','), 1, 1).toInt();
-    return -1;
+    return device->Top(page, text);
 }

@@ -118,6 +118,13 @@ public:
     explicit TtgPageDevice(TComponent* owner) : TppDevice(owner) {}
     void ReceivePage(TppPage* page) override;
 
+    // The drawn page's commands.
+    QStringList Page(int no) const;
+    // The commands of the drawn page whose text starts with prefix.
+    QStringList Commands(int no, const QString& prefix) const;
+    // The top of the command with that text; -1 when there is none.
+    int Top(int page, const QString& text) const;
+
     std::map<int, QStringList> drawn;
     // Absolute page numbers of the drawn pages in the order they came, with "f" for final.
     QStringList order;
