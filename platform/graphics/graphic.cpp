@@ -2,6 +2,7 @@
 
 #include "platform/core/streams.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/encodedimage.h"
 #include "platform/graphics/graphics.h"
 #include "platform/streaming/filer.h"
 
@@ -47,6 +48,11 @@ std::vector<FileFormat>& Formats() {
         {QStringLiteral("ico"), QStringLiteral("Icons"), TIcon::StaticClass()},
         {QStringLiteral("emf"), QStringLiteral("Enhanced Metafiles"), TMetafile::StaticClass()},
         {QStringLiteral("wmf"), QStringLiteral("Metafiles"), TMetafile::StaticClass()},
+        {QStringLiteral("jpg"), QStringLiteral("JPEG Image File"), TJPEGImage::StaticClass()},
+        {QStringLiteral("jpeg"), QStringLiteral("JPEG Image File"), TJPEGImage::StaticClass()},
+        {QStringLiteral("gif"), QStringLiteral("GIF Image"), TGIFImage::StaticClass()},
+        {QStringLiteral("png"), QStringLiteral("Portable Network Graphics"),
+         TPngImage::StaticClass()},
     };
     return formats;
 }
@@ -103,6 +109,17 @@ void TGraphic::LoadFromFile(const QString& fileName) {
 void TGraphic::SaveToFile(const QString& fileName) {
     TFileStream stream(fileName, fmCreate);
     SaveToStream(stream);
+}
+
+QByteArray TGraphic::ReadSizedFile(TStream& stream, const QString& invalidMessage) {
+    const std::int32_t size = ReadInt32(stream);
+    if (size < 0 || size > Remaining(stream)) throw EInvalidGraphic(invalidMessage);
+    return stream.ReadByteArray(size);
+}
+
+void TGraphic::WriteSizedFile(TStream& stream, const QByteArray& file) {
+    WriteInt32(stream, static_cast<std::int32_t>(file.size()));
+    stream.WriteByteArray(file);
 }
 
 void TGraphic::ReadData(TStream& stream) {
@@ -290,22 +307,19 @@ void TBitmap::SaveToStream(TStream& stream) {
 }
 
 void TBitmap::ReadData(TStream& stream) {
-    const std::int32_t size = ReadInt32(stream);
-    if (size < 0 || size > Remaining(stream))
-        throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
-    if (size == 0) {
+    const QByteArray file = ReadSizedFile(stream, QStringLiteral("Bitmap image is not valid"));
+    if (file.isEmpty()) {
         SetImage(QImage());
         return;
     }
-    TBytesStream chunk(stream.ReadByteArray(size));
+    TBytesStream chunk(file);
     LoadFromStream(chunk);
 }
 
 void TBitmap::WriteData(TStream& stream) {
     TMemoryStream bmp;
     SaveToStream(bmp);
-    WriteInt32(stream, static_cast<std::int32_t>(bmp.Size()));
-    stream.WriteByteArray(bmp.Bytes());
+    WriteSizedFile(stream, bmp.Bytes());
 }
 
 void TBitmap::Draw(TCanvas* canvas, const TRect& r) {

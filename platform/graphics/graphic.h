@@ -53,6 +53,10 @@ public:
 
 protected:
     virtual void Changed();
+    // The stream data form "32-bit size, then the file": the file (empty for size 0), or
+    // EInvalidGraphic with the message when the size does not fit the stream.
+    static QByteArray ReadSizedFile(TStream& stream, const QString& invalidMessage);
+    static void WriteSizedFile(TStream& stream, const QByteArray& file);
 
 private:
     bool transparent_ = false;

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QToolButton>
 
 RL_DEFINE_CLASS(TSpeedButton) {
@@ -51,5 +52,41 @@ void TSpeedButton::SetFlat(bool value) {
 
 void TSpeedButton::SetGlyph(const QImage& value) {
     glyph_ = value;
+    if (QWidget* w = ExistingWidget()) InitWidget(w);
+}
+
+// ---------------------------------------------------------------------------------------
+// TButton
+
+RL_DEFINE_CLASS(TButton) {
+    b.Property("Caption", &TButton::Caption, &TButton::SetCaption);
+    b.Field("OnClick", &TButton::OnClick);
+}
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 75, 25);
+}
+
+TButton::~TButton() = default;
+
+QWidget* TButton::CreateWidget(QWidget* parentWidget) {
+    auto* button = new QPushButton(parentWidget);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [this] { RunGuarded(this, [this] { Click(); }); });
+    return button;
+}
+
+void TButton::InitWidget(QWidget* widget) {
+    inherited::InitWidget(widget);
+    static_cast<QPushButton*>(widget)->setText(caption_);
+}
+
+void TButton::Click() {
+    if (Enabled() && OnClick) OnClick(this);
+}
+
+void TButton::SetCaption(const QString& value) {
+    caption_ = value;
     if (QWidget* w = ExistingWidget()) InitWidget(w);
 }

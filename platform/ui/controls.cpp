@@ -25,7 +25,9 @@ RL_DEFINE_CLASS(TControl) {
     b.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
 }
 
-RL_DEFINE_CLASS(TWinControl) {}
+RL_DEFINE_CLASS(TWinControl) {
+    b.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
+}
 
 RL_DEFINE_CLASS(TGraphicControl) {}
 

@@ -184,6 +184,11 @@ public:
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
+    // The place in the keyboard's focus order among its siblings, as stored with a form
+    // (-1 when never set). Focus follows the order the widgets were made in, which the
+    // stored forms keep equal to this.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int value) { tabOrder_ = value; }
 
     // The widget; made on first use inside the parent's widget (main thread only,
     // EInvalidOperation elsewhere or without a QApplication). Made again when the
@@ -247,6 +252,7 @@ private:
     std::vector<TControl*> controls_;
     QPointer<QWidget> widget_;
     bool aligning_ = false;
+    int tabOrder_ = -1;
     // The windowless control that was pressed, until the buttons are released.
     TControl* mouseCapture_ = nullptr;
 };

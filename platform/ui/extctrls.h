@@ -42,9 +42,10 @@ public:
     int BevelSize() const;
     TControlRect ClientRect() const override;
     void BeforeDestruction() override;
+    // Public, so a stored form can make one by its class name.
+    ~TPanel() override;
 
 protected:
-    ~TPanel() override;
     QWidget* CreateWidget(QWidget* parentWidget) override;
 
 private:

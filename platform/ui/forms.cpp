@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/threads.h"
+#include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
@@ -14,6 +15,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -24,12 +26,17 @@ RL_DEFINE_CLASS(TForm) {
     b.Property("Caption", &TForm::Caption, &TForm::SetCaption);
     b.Property("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
     b.Property("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
+    b.Property("Color", &TForm::Color, &TForm::SetColor, TypeInfoTColor()).Default(clBtnFace);
+    b.Property("Font", &TForm::Font, &TForm::SetFont);
     b.Property("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
     b.Property("Left", &TForm::Left, &TForm::SetLeft);
     b.Property("Menu", &TForm::Menu, &TForm::SetMenu);
     b.Property("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
     b.Property("Position", &TForm::Position, &TForm::SetPosition).Default(poDesigned);
     b.Property("Top", &TForm::Top, &TForm::SetTop);
+    // The outer size, read from stored forms; the client size is the one written.
+    b.Property("Width", &TForm::Width, &TForm::SetWidth).Stored(false);
+    b.Property("Height", &TForm::Height, &TForm::SetHeight).Stored(false);
     b.Property("WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
     b.Field("OnActivate", &TForm::OnActivate);
     b.Field("OnClose", &TForm::OnClose);
@@ -75,7 +82,11 @@ private:
     TForm* form_;
 };
 
-TForm::TForm(TComponent* owner) : TComponent(owner) {
+TForm::TForm(TComponent* owner) : TComponent(owner), font_(NewObject<TFont>()) {
+    font_->OnChange = TNotifyEvent::FromFunction([this](TObject*) {
+        lookSet_ = true;
+        ApplyLook();
+    });
     Screen()->AddForm(this);
 }
 
@@ -103,6 +114,7 @@ void TForm::BeforeDestruction() {
     if (Screen()->ActiveForm() == this) Screen()->SetActiveForm(nullptr);
     if (Application()->MainForm() == this) Application()->SetMainForm(nullptr);
     inherited::BeforeDestruction();
+    FreeAndNil(font_);
 }
 
 QWidget* TForm::Widget() {
@@ -118,6 +130,7 @@ QWidget* TForm::Widget() {
     window_->setEnabled(enabled_);
     ApplyFlags();
     ApplyGeometry();
+    ApplyLook();
     QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
                      [this](QWidget* old, QWidget* now) { ControlFocused(old, now); });
     BuildMenuBar();
@@ -294,6 +307,26 @@ void TForm::ApplyGeometry() {
     }
     window_->move(left_, top_);
     window_->applying = was;
+}
+
+void TForm::SetColor(TColor value) {
+    if (color_ == value) return;
+    color_ = value;
+    lookSet_ = true;
+    ApplyLook();
+}
+
+void TForm::SetFont(TFont* value) {
+    font_->Assign(value);
+}
+
+void TForm::ApplyLook() {
+    // Forms that never set them keep the application's own look.
+    if (!window_ || !font_ || !lookSet_) return;
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(color_));
+    window_->setPalette(palette);
+    window_->setFont(font_->ToQFont(window_->logicalDpiY()));
 }
 
 void TForm::ApplyFlags() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/events.h"
+#include "platform/graphics/colors.h"
 #include "platform/ui/formtypes.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 class QMenuBar;
 class QWidget;
 class TControl;
+class TFont;
 class TFormWindow;
 class TMainMenu;
 
@@ -93,6 +95,11 @@ public:
     void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool value);
+    // The window's background and the font its controls inherit.
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    TFont* Font() const { return font_; }
+    void SetFont(TFont* value);
 
     // The menu bar across the top of the window; none for no bar. The controls on the form
     // lie below it.
@@ -170,6 +177,7 @@ private:
     friend class TControl; // keeps the list of controls on the form
     friend class TFormWindow;
     void ApplyGeometry();
+    void ApplyLook();
     void BuildMenuBar();
     void MenuKey(int key);
     void ApplyFlags();
@@ -189,6 +197,9 @@ private:
     TFormStyle formStyle_ = fsNormal;
     TWindowState windowState_ = wsNormal;
     bool enabled_ = true;
+    TColor color_ = clBtnFace;
+    TFont* font_;
+    bool lookSet_ = false;
     bool visible_ = false;
     bool modal_ = false;
     bool destroying_ = false;

@@ -1,11 +1,23 @@
 #include "report/components/componentsstartup.h"
 
 #include "platform/core/classes.h"
+#include "platform/graphics/encodedimage.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/barcode/barcode.h"
 #include "report/components/barcode/barcodertti.h"
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "report/components/data/calc.h"
+#include "report/components/data/calcreplace.h"
+#include "report/components/data/dbcalc.h"
+#include "report/components/data/dbtextrtti.h"
+#include "report/components/data/systemvariable.h"
+#include "report/components/data/variable.h"
+#include "report/components/data/variablertti.h"
+#include "report/components/image/dbimage.h"
+#include "report/components/image/graphictypes.h"
+#include "report/components/image/image.h"
+#include "report/components/image/imagertti.h"
 #include "report/components/layout/pagebreak.h"
 #include "report/components/layout/region.h"
 #include "report/components/layout/regionrtti.h"
@@ -34,6 +46,12 @@ const TraRTTI* const* ComponentRTTIs() {
                                              TraTppCustomGraphicRTTI::Class(),
                                              TraTppShapeRTTI::Class(),
                                              TraTppLineRTTI::Class(),
+                                             TraTppDBTextRTTI::Class(),
+                                             TraTppDBCalcRTTI::Class(),
+                                             TraTppVariableRTTI::Class(),
+                                             TraTppSystemVariableRTTI::Class(),
+                                             TraTppCustomImageRTTI::Class(),
+                                             TraTppDBImageRTTI::Class(),
                                              nullptr};
     return classes;
 }
@@ -52,6 +70,12 @@ const TPaletteEntry kPalette[] = {
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppDBText::StaticClass, "Data Components", 0, 167},
+    {&TppDBCalc::StaticClass, "Data Components", 3, 164},
+    {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
+    {&TppVariable::StaticClass, "Standard Components", 4, 492},
+    {&TppImage::StaticClass, "Standard Components", 5, 170},
+    {&TppDBImage::StaticClass, "Data Components", 4, 165},
 };
 
 } // namespace
@@ -78,9 +102,18 @@ void ppComponentsStartup() {
         ppRegisterRTTI(*c);
     RegisterClass(TppSubReport::StaticClass());
     ppRegisterRTTI(TraTppSubReportRTTI::Class());
+    // Old layouts' calculations are read, then replaced by variables.
+    RegisterClass(TppCalc::StaticClass());
+    ppSetReplaceObsoleteCalcsProc(&ppReplaceObsoleteCalcs);
+    // Before the graphic types are first made: they list the picture classes registered.
+    RegisterEncodedImageClasses();
 }
 
 void ppComponentsShutdown() {
+    ppFreeGraphicTypes();
+    UnRegisterEncodedImageClasses();
+    ppSetReplaceObsoleteCalcsProc(nullptr);
+    UnRegisterClass(TppCalc::StaticClass());
     ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
     UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)

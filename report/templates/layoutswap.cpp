@@ -8,8 +8,17 @@
 
 namespace {
 
-void MoveTo(TComponent* component, TComponent* owner) {
-    if (auto* communicator = dynamic_cast<TppCommunicator*>(component)) {
+// A layout going back where it came from keeps its user names as they were, even those
+// that another report of the same owner shares (a window holding two copies of a layout):
+// only objects new to an owner get a user name of their own there.
+enum class TMove {
+    Away,
+    Back
+};
+
+void MoveTo(TComponent* component, TComponent* owner, TMove move) {
+    if (auto* communicator = dynamic_cast<TppCommunicator*>(component);
+        communicator && move == TMove::Away) {
         communicator->ChangeOwner(owner);
         return;
     }
@@ -19,13 +28,13 @@ void MoveTo(TComponent* component, TComponent* owner) {
 
 // Every object of the layout below node (as the stream carries it: group bands and
 // sub-reports' child reports included) that from owns moves to to.
-void MoveLayout(TComponent* node, TComponent* from, TComponent* to) {
+void MoveLayout(TComponent* node, TComponent* from, TComponent* to, TMove move) {
     if (from == to) return;
     std::vector<TComponent*> children;
     node->GetChildren([&children](TComponent* child) { children.push_back(child); }, from);
     for (TComponent* child : children) {
-        if (child->Owner() == from) MoveTo(child, to);
-        MoveLayout(child, from, to);
+        if (child->Owner() == from) MoveTo(child, to, move);
+        MoveLayout(child, from, to, move);
     }
 }
 
@@ -45,7 +54,7 @@ void TppLayoutSwap::Begin(TppRelative* live) {
         backup_->AssignRelatives(live);
         // Only the contents move: the back-up stands nowhere in the tree.
         backup_->SetParent(nullptr);
-        MoveLayout(backup_, live->Owner(), nullptr);
+        MoveLayout(backup_, live->Owner(), nullptr, TMove::Away);
     } catch (...) {
         TakeBack(live);
         FreeAndNil(backup_);
@@ -72,9 +81,11 @@ void TppLayoutSwap::DiscardRead() {
 }
 
 void TppLayoutSwap::TakeBack(TppRelative* live) {
+    // Home first, so that the hand-over finds them owned as they were and renames nothing.
+    MoveLayout(backup_, nullptr, live->Owner(), TMove::Back);
     live->AssignRelatives(backup_);
     KeepPlace(live);
-    MoveLayout(live, nullptr, live->Owner());
+    MoveLayout(live, nullptr, live->Owner(), TMove::Back);
 }
 
 void TppLayoutSwap::KeepPlace(TppRelative* live) {

@@ -210,6 +210,17 @@ QString TppTestPipeline::GetFieldAsString(const QString& fieldName) {
     return VarToStr(GetFieldValue(fieldName));
 }
 
+TPicture* TppTestPipeline::GetFieldAsPicture(const QString& fieldName) {
+    TMemoryStream stream;
+    ReadFieldToStream(fieldName, &stream);
+    stream.SetPosition(0);
+    if (!picture_) picture_.reset(NewObject<TPicture>());
+    TOwned<TBitmap> bitmap(NewObject<TBitmap>());
+    if (stream.Size() > 0) bitmap->LoadFromStream(stream);
+    picture_->Assign(bitmap.get());
+    return picture_.get();
+}
+
 TppDataType TppTestPipeline::GetFieldDataType(const QString& fieldName) {
     return Fields(ColumnOf(fieldName))->DataType();
 }

@@ -8,6 +8,7 @@
 // when asked, remembering the ranges in the link range index). Records can be located,
 // edited and inserted; a stream written into a field is kept as its bytes.
 
+#include "platform/graphics/graphic.h"
 #include "report/model/data/datapipeline.h"
 
 #include <set>
@@ -66,7 +67,8 @@ public:
     bool GetFieldNames(TStrings* list) override;
     TAlignment GetFieldAlignment(const QString& fieldName) override;
     double GetFieldAsDouble(const QString& fieldName) override;
-    TPicture* GetFieldAsPicture(const QString&) override { return nullptr; }
+    // The field's bytes read as a bitmap file, into a picture the pipeline keeps.
+    TPicture* GetFieldAsPicture(const QString& fieldName) override;
     QString GetFieldAsString(const QString& fieldName) override;
     TppDataType GetFieldDataType(const QString& fieldName) override;
     int GetFieldDisplayWidth(const QString& fieldName) override;
@@ -126,4 +128,5 @@ private:
     Row buffer_;
     std::set<TppDataType> refused_;
     TppBookmarkTable<int> bookmarks_;
+    TOwned<TPicture> picture_;
 };

@@ -260,7 +260,14 @@ void TppDesignControl::DrawContent(TCanvas* canvas) {
     if (!IsTransparent()) FillBackground(canvas, r, GetBackgroundColor(), border);
     canvas->Font()->Assign(component_->Font());
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextRect(r, r.Left, r.Top, component_->GetCaption());
+    // Left, right, centred or justified (drawn as left).
+    const int alignment = static_cast<int>(component_->TextAlignment());
+    const QString caption = component_->GetCaption();
+    const TRect text = GetTextRect(border, r, alignment);
+    int x = text.Left;
+    if (alignment == 1) x = text.Right - canvas->TextWidth(caption);
+    if (alignment == 2) x = text.Left + (text.Right - text.Left - canvas->TextWidth(caption)) / 2;
+    canvas->TextRect(r, x, text.Top, caption);
     DrawOutline(canvas);
 }
 

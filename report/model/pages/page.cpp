@@ -152,8 +152,9 @@ void TppPage::RemoveDrawCommand(TppDrawCommand* drawCommand) {
     if (!drawCommand) return;
     if (drawCommand->Parent() == this) drawCommand->TppRelative::SetParent(nullptr);
     if (drawCommand->page_ == this) drawCommand->page_ = nullptr;
-    if (drawCommand->Clickable()) RemoveFrom(clickables_, drawCommand);
-    if (drawCommand->IsUpdateable()) RemoveFrom(updateables_, drawCommand);
+    // Whatever the command says now: a look-ahead command stops being updateable as it goes.
+    RemoveFrom(clickables_, drawCommand);
+    RemoveFrom(updateables_, drawCommand);
     if (drawCommand->Owner() == this && !IsDestroying()) RemoveComponent(drawCommand);
 }
 

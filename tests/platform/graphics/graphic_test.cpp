@@ -1,5 +1,6 @@
 #include "platform/core/streams.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/encodedimage.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/imagelist.h"
 
@@ -184,7 +185,10 @@ TEST(Picture, GraphicClassesByExtension) {
     EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral(".ico")), TIcon::StaticClass());
     EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral("wmf")), TMetafile::StaticClass());
     EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral("emf")), TMetafile::StaticClass());
-    EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral("gif")), nullptr);
+    EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral("gif")), TGIFImage::StaticClass());
+    EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral("JPEG")), TJPEGImage::StaticClass());
+    EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral("png")), TPngImage::StaticClass());
+    EXPECT_EQ(TPicture::FindGraphicClass(QStringLiteral("tiff")), nullptr);
     EXPECT_EQ(TPicture::GraphicExtension(TBitmap::StaticClass()), QStringLiteral("bmp"));
     EXPECT_EQ(TPicture::GraphicFilter(TBitmap::StaticClass()),
               QStringLiteral("Bitmaps (*.bmp)|*.bmp"));

@@ -159,4 +159,19 @@ TEST_F(DamagedTemplate, AMissingFileLeavesTheReportAsItWas) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A window holding a second copy of the layout, as the receipt's window does: the copy's
+// components carry the same user names, which a failed load must not take as clashes.
+TEST_F(DamagedTemplate, UserNamesThatAnotherReportOfTheWindowSharesStay) {
+    TtsReport* copy = MakeReport("rptCopy");
+    copy->EnsureBands();
+    TtsLabel* twin = TtsLabel::Make(copy->GetBand(ppbtDetail, 0), QStringLiteral("AmountCopy"));
+    twin->SetUserName(amount->GetUserName());
+    ASSERT_EQ(twin->GetUserName(), amount->GetUserName());
+    const QString userName = amount->GetUserName();
+    before = Snapshot();
+    components = form->ComponentCount();
+    LoadFails(binary.left(binary.size() / 2), "binary cut in half");
+    EXPECT_EQ(amount->GetUserName(), userName);
+}
+
 } // namespace

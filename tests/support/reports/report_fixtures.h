@@ -180,9 +180,11 @@ class TRecordingDesigner : public TComponent, public IppDesigner {
 public:
     explicit TRecordingDesigner(TComponent* owner) : TComponent(owner) {}
     void HandleDesignerMessage(int aMessage, int aCode, TObject* aObject) override;
-    void PropertyChanging(const QString&, TObject*) override {}
+    void PropertyChanging(const QString& name, TObject*) override { changing << name; }
     void ObjectModified() override {}
     QStringList messages;
+    // The names of the properties announced.
+    QStringList changing;
 };
 
 // A report on a form with the recording engine, the layout band classes registered, and

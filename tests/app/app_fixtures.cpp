@@ -1,0 +1,158 @@
+#include "app_fixtures.h"
+
+#include "designer/core/controls/designcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/designer.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/workspace/workspace.h"
+#include "platform/core/component.h"
+#include "platform/core/streams.h"
+#include "platform/streaming/filer.h"
+#include "platform/ui/buttons.h"
+#include "report/model/components/component.h"
+#include "report/model/report/report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+void MainWindowTest::SetUp() {
+    ConfigDirTest::SetUp();
+    ASSERT_TRUE(work_.isValid());
+    previousDir_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work_.path()));
+    form = NewObject<TForm1>(nullptr);
+    form->Show();
+    QApplication::processEvents();
+}
+
+void MainWindowTest::TearDown() {
+    if (form) form->Free();
+    QDir::setCurrent(previousDir_);
+    ConfigDirTest::TearDown();
+}
+
+QString MainWindowTest::TemplateFile() const {
+    return work_.path() + QStringLiteral("/Vantorin.rtm");
+}
+
+QByteArray MainWindowTest::LayoutBytes() const {
+    TMemoryStream stream;
+    {
+        TWriter writer(stream);
+        writer.SetRoot(form);
+        writer.WriteSignature();
+        writer.WriteComponent(Receipt());
+        writer.WriteListEnd();
+        writer.FlushBuffer();
+    }
+    return stream.Bytes();
+}
+
+void MainWindowTest::ClickOpen() {
+    QTest::mouseClick(form->Button1()->Widget(), Qt::LeftButton);
+}
+
+void MainWindowTest::ClickSave() {
+    QTest::mouseClick(form->Button2()->Widget(), Qt::LeftButton);
+}
+
+TppDesignerWindow* MainWindowTest::DesignerWindow() const {
+    return form->ppDesigner1()->Window();
+}
+
+TppReport* MainWindowTest::Receipt() const {
+    return form->rptReceipt();
+}
+
+ModalDriver::Step Answer(TMsgDlgBtn button, QString* text) {
+    return [button, text](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr) << "no message box up";
+        if (text) *text = box->text();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text() == ButtonCaption(button)) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << ButtonCaption(button).toStdString();
+        box->reject();
+    };
+}
+
+ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*)> act) {
+    return [form, act = std::move(act)](QWidget*) {
+        TppDesignerWindow* window = form->ppDesigner1()->Window();
+        ASSERT_NE(window, nullptr);
+        if (act) act(window);
+        window->Close();
+    };
+}
+
+void DragOnWorkspace(TppDesignerWindow* window, QPoint from, QPoint to) {
+    QWidget* ws = window->Workspace()->Widget();
+    QWidget* child = ws->childAt(from);
+    QWidget* pressed = child ? child : ws;
+    QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, pressed->mapFrom(ws, from));
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(ws, from + (to - from) * step / 4);
+    QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, pressed->mapFrom(ws, to));
+}
+
+QPoint ControlCenter(TppDesignerWindow* window, TComponent* component) {
+    TppDesignControl* control =
+        window->ControlManager()->FindDesignControl(dynamic_cast<TppComponent*>(component));
+    if (!control) {
+        ADD_FAILURE() << "no design control for " << component->Name().toStdString();
+        return {};
+    }
+    return {control->Left() + control->Width() / 2, control->Top() + control->Height() / 2};
+}
+
+void MoveOriginalInDesigner(MainWindowTest& test) {
+    TForm1* form = test.form;
+    ModalDriver user(InDesigner(form, [form](TppDesignerWindow* window) {
+        // Looked up now: Open may have loaded the layout afresh.
+        TComponent* original = form->FindComponent(QStringLiteral("ppLabel210"));
+        ASSERT_NE(original, nullptr);
+        const QPoint from = ControlCenter(window, original);
+        DragOnWorkspace(window, from, from + QPoint(40, 20));
+    }));
+    test.ClickOpen();
+    ASSERT_TRUE(user.Done());
+}
+
+QString PropText(TObject* object, const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('.'));
+    TObject* target = object;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const TPropInfo* prop = target ? GetPropInfo(target, parts[i]) : nullptr;
+        if (!prop) return QStringLiteral("<no %1>").arg(path);
+        target = GetObjectProp(target, prop);
+    }
+    const TPropInfo* prop = target ? GetPropInfo(target, parts.back()) : nullptr;
+    if (!prop) return QStringLiteral("<no %1>").arg(path);
+    switch (prop->Kind()) {
+    case tkInteger:
+    case tkInt64:
+    case tkChar:
+    case tkWChar:
+        return QString::number(GetOrdProp(target, prop));
+    case tkEnumeration:
+        return GetEnumProp(target, prop);
+    case tkSet:
+        return SetToString(prop->PropType, static_cast<std::uint32_t>(GetOrdProp(target, prop)));
+    case tkFloat:
+        return QString::number(GetFloatProp(target, prop));
+    case tkClass: {
+        auto* component = dynamic_cast<TComponent*>(GetObjectProp(target, prop));
+        return component ? component->Name() : QString();
+    }
+    case tkMethod:
+        return GetMethodProp(target, prop).Name;
+    default:
+        return GetStrProp(target, prop);
+    }
+}

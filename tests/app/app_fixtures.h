@@ -1,0 +1,62 @@
+#pragma once
+// The main window made from its stored form, in a scratch current directory (where Open
+// and Save find "Vantorin.rtm") with a scratch settings folder. Message boxes are the
+// standard ones, answered as a user would through ModalDriver.
+
+#include "app/form1.h"
+#include "platform/ui/dialogs.h"
+#include "tests/platform/storage/storage_fixture.h"
+#include "tests/support/modal_driver.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+#include <QTemporaryDir>
+
+class TComponent;
+class TObject;
+class TppDesignerWindow;
+class TppReport;
+
+class MainWindowTest : public ConfigDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // "Vantorin.rtm" in the scratch current directory.
+    QString TemplateFile() const;
+    // The receipt as a binary template, written without touching its modified mark.
+    QByteArray LayoutBytes() const;
+    // A press of the button's widget: errors reach the standard error box.
+    void ClickOpen();
+    void ClickSave();
+    // The designer's window, once Open made it.
+    TppDesignerWindow* DesignerWindow() const;
+    TppReport* Receipt() const;
+
+    TForm1* form = nullptr;
+
+private:
+    friend void MoveOriginalInDesigner(MainWindowTest& test);
+    QTemporaryDir work_;
+    QString previousDir_;
+};
+
+// A step that presses the button of the message box up now, after noting its text.
+ModalDriver::Step Answer(TMsgDlgBtn button, QString* text = nullptr);
+// A step that closes the designer window up now; act runs on it first.
+ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*)> act);
+
+// The mouse on the designer's workspace: a press at from (workspace pixels), a few steps on
+// the way, a release at to; the widget under the press point takes press and release, as a
+// band strip or design control does.
+void DragOnWorkspace(TppDesignerWindow* window, QPoint from, QPoint to);
+// The middle of the component's design control on the workspace.
+QPoint ControlCenter(TppDesignerWindow* window, TComponent* component);
+// Moves "Original" (ppLabel210) 40 pixels right and 20 down with the mouse, in the designer
+// Open shows; the designer is closed afterwards.
+void MoveOriginalInDesigner(MainWindowTest& test);
+
+// A published property by its dotted path ("Font.Size") as text: numbers as numbers,
+// enumerations and sets by name, objects by name, handlers by method name.
+QString PropText(TObject* object, const QString& path);

@@ -1,0 +1,208 @@
+// Open and Save on "Vantorin.rtm" in the current directory, their failures, and the
+// question about unsaved changes when the window closes or Open would replace them.
+
+#include "app_fixtures.h"
+#include "designer/core/controls/designcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/designerwindow.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+#include "report/model/report/report.h"
+#include "report/model/template/customtemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+const QString kStoredTemplate = QStringLiteral("C:\\Receipts\\Layouts\\rptReceipt01.rtm");
+
+class OpenAndSave : public MainWindowTest {
+protected:
+    TppComponent* Part(const char* name) const {
+        return dynamic_cast<TppComponent*>(form->FindComponent(QLatin1String(name)));
+    }
+    QString TemplateName() const { return Receipt()->Template()->FileName(); }
+    static void MakeReadOnly(const QString& path) {
+        ASSERT_TRUE(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+};
+
+TEST_F(OpenAndSave, OpenWithoutAFileShowsTheBuiltInLayoutInTheDesigner) {
+    ASSERT_FALSE(QFile::exists(TemplateFile()));
+    const QByteArray before = LayoutBytes();
+    int shown = 0;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        EXPECT_EQ(window->MainReport(), Receipt());
+        TppBand* header = Receipt()->Bands(0);
+        // Every component stands on the workspace where its bounds say.
+        for (int i = 0; i < header->GetObjectCount(); ++i) {
+            TppComponent* component = header->GetObjects(i);
+            TppDesignControl* control = window->ControlManager()->FindDesignControl(component);
+            ASSERT_NE(control, nullptr) << component->Name().toStdString();
+            EXPECT_EQ(control->Left(), component->GetSpLeft()) << component->Name().toStdString();
+            EXPECT_EQ(control->Width(), component->GetSpWidth()) << component->Name().toStdString();
+            ++shown;
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(shown, 41);
+    // Nothing was loaded: the layout and its template name are the built-in ones.
+    EXPECT_TRUE(LayoutBytes() == before);
+    EXPECT_EQ(TemplateName(), kStoredTemplate);
+}
+
+TEST_F(OpenAndSave, SaveWritesTheLayoutEvenUnchangedAndItLoadsBackEqual) {
+    ClickSave();
+    ASSERT_TRUE(QFile::exists(TemplateFile()));
+    EXPECT_EQ(TemplateName(), ".\\Vantorin.rtm");
+    EXPECT_TRUE(ReadAll(TemplateFile()) == LayoutBytes());
+
+    // Moved and saved, moved again and not saved: Open (dropping the unsaved move) brings
+    // back exactly the saved layout.
+    TppComponent* amount = Part("ppLabReceiptAmount");
+    amount->SetBounds(50000, 100000, amount->mmWidth(), amount->mmHeight());
+    ClickSave();
+    EXPECT_FALSE(Receipt()->Modified());
+    const QByteArray saved = LayoutBytes();
+    EXPECT_TRUE(ReadAll(TemplateFile()) == saved);
+    amount->SetBounds(1000, 2000, amount->mmWidth(), amount->mmHeight());
+    Receipt()->SetModified(true);
+
+    QString question;
+    ModalDriver user({Answer(mbNo, &question), InDesigner(form, [&](TppDesignerWindow*) {
+                          EXPECT_EQ(Part("ppLabReceiptAmount")->mmLeft(), 50000);
+                      })});
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(question, "Save changes to .\\Vantorin.rtm ?");
+    EXPECT_TRUE(LayoutBytes() == saved);
+    EXPECT_EQ(Part("ppLabReceiptAmount")->mmTop(), 100000);
+    EXPECT_FALSE(Receipt()->Modified());
+}
+
+TEST_F(OpenAndSave, OpenAndSaveUseTheFileOfTheCurrentDirectory) {
+    ClickSave();
+    const QByteArray first = ReadAll(TemplateFile());
+    QTemporaryDir other;
+    ASSERT_TRUE(QDir::setCurrent(other.path()));
+    // Another layout saved in the other directory leaves the first file alone.
+    Part("ppLabel210")->SetCaption(QStringLiteral("Copy"));
+    ClickSave();
+    EXPECT_TRUE(ReadAll(TemplateFile()) == first);
+    EXPECT_TRUE(ReadAll(other.path() + QStringLiteral("/Vantorin.rtm")).contains("Copy"));
+}
+
+// A file that cannot be read as a template: Open says why in the standard error box, the
+// designer stays closed, and the layout in memory, unsaved edits and all, stays.
+TEST_F(OpenAndSave, ADamagedFileReachesTheErrorBoxAndLosesNothing) {
+    ClickSave();
+    const QByteArray good = ReadAll(TemplateFile());
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"not a template", QByteArray("receipt layout, handwritten\n"), "Invalid Template Format"},
+        {"cut short", good.left(good.size() / 2), ""},
+    };
+    Part("ppLabel192")->SetCaption(QStringLiteral("Duplicate copy"));
+    Receipt()->SetModified(true);
+    const QByteArray edited = LayoutBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteAll(TemplateFile(), c.Bytes);
+        QString error;
+        ModalDriver user({Answer(mbNo), Answer(mbOK, &error)});
+        ClickOpen();
+        EXPECT_TRUE(user.Done());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(QLatin1String(c.Message))) << error.toStdString();
+        EXPECT_EQ(DesignerWindow(), nullptr);
+        EXPECT_TRUE(LayoutBytes() == edited);
+        EXPECT_TRUE(Receipt()->Modified());
+    }
+}
+
+TEST_F(OpenAndSave, AReadOnlyFileReachesTheErrorBoxAndLosesNothing) {
+    ClickSave();
+    const QByteArray saved = ReadAll(TemplateFile());
+    MakeReadOnly(TemplateFile());
+    Part("ppLabel192")->SetCaption(QStringLiteral("Duplicate copy"));
+    Receipt()->SetModified(true);
+    const QByteArray edited = LayoutBytes();
+
+    QString error;
+    ModalDriver user(Answer(mbOK, &error));
+    ClickSave();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(error, "File is read-only.");
+    EXPECT_TRUE(ReadAll(TemplateFile()) == saved);
+    EXPECT_TRUE(LayoutBytes() == edited);
+    EXPECT_TRUE(Receipt()->Modified());
+}
+
+// Closing the window with a layout edited in the designer and not saved.
+struct CloseCase {
+    const char* Name;
+    bool Edit;
+    bool ReadOnly;
+    std::vector<TMsgDlgBtn> Answers; // the question, then the error box when one comes
+    bool Closes;
+    bool Written;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ClosingTheWindow : public OpenAndSave, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTheWindow, AsksAboutUnsavedEditsFirst) {
+    const CloseCase& c = GetParam();
+    // Saved once: the file is there, and the layout names it.
+    ClickSave();
+    if (c.ReadOnly) MakeReadOnly(TemplateFile());
+    const QByteArray fileBefore = ReadAll(TemplateFile());
+    if (c.Edit) {
+        MoveOriginalInDesigner(*this);
+        ASSERT_TRUE(Receipt()->Modified());
+    }
+    const QByteArray layout = LayoutBytes();
+    std::vector<ModalDriver::Step> steps;
+    QString question;
+    for (TMsgDlgBtn answer : c.Answers)
+        steps.push_back(Answer(answer, steps.empty() ? &question : nullptr));
+    std::unique_ptr<ModalDriver> user;
+    if (!steps.empty()) user = std::make_unique<ModalDriver>(steps);
+    form->Widget()->close();
+    if (user) {
+        EXPECT_TRUE(user->Done());
+    }
+    if (c.Edit) {
+        EXPECT_EQ(question, "Save changes to .\\Vantorin.rtm ?");
+    }
+    EXPECT_EQ(form->Visible(), !c.Closes);
+    EXPECT_TRUE(ReadAll(TemplateFile()) == (c.Written ? layout : fileBefore));
+    // Whatever happened, the layout in memory is the edited one.
+    EXPECT_TRUE(LayoutBytes() == layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClosingTheWindow,
+    ::testing::Values(CloseCase{"NothingEdited", false, false, {}, true, false},
+                      CloseCase{"Save", true, false, {mbYes}, true, true},
+                      CloseCase{"DoNotSave", true, false, {mbNo}, true, false},
+                      CloseCase{"Cancel", true, false, {mbCancel}, false, false},
+                      CloseCase{"SaveFails", true, true, {mbYes, mbOK}, false, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
