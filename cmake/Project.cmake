@@ -62,6 +62,7 @@ function(rl_add_tests name)
   if(ARG_AUTOMOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # A slow or busy machine can take more than the default 5 s to list a sanitized program.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -248,7 +248,11 @@ void TppDesignerWindow::EditUndoClick(TObject*) {
     // An undo that fails keeps its task and the report as they were; the user is told why.
     RunCommand([this] {
         ShowSelection(false);
-        auto show = qScopeGuard([this] { ShowSelection(true); });
+        BeginChangeBatch();
+        auto show = qScopeGuard([this] {
+            EndChangeBatch();
+            ShowSelection(true);
+        });
         undoManager_->Undo(currentReport_);
     });
 }
@@ -256,7 +260,11 @@ void TppDesignerWindow::EditUndoClick(TObject*) {
 void TppDesignerWindow::EditRedoClick(TObject*) {
     RunCommand([this] {
         ShowSelection(false);
-        auto show = qScopeGuard([this] { ShowSelection(true); });
+        BeginChangeBatch();
+        auto show = qScopeGuard([this] {
+            EndChangeBatch();
+            ShowSelection(true);
+        });
         undoManager_->Redo(currentReport_);
     });
 }

@@ -193,8 +193,18 @@ void TppDesignerWindow::UnitsChanged(TObject* units) {
 void TppDesignerWindow::PropertyChangedMessage() {
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
     if (!Visible() || InState(dsPreviewing)) return;
+    if (changeBatch_ > 0) {
+        batchChanged_ = true;
+        return;
+    }
     Modified();
     UpdateSelectionBounds();
     UpdateToolbarState();
     UpdateStatusBar();
+}
+
+void TppDesignerWindow::EndChangeBatch() {
+    if (changeBatch_ == 0 || --changeBatch_ > 0 || !batchChanged_) return;
+    batchChanged_ = false;
+    PropertyChangedMessage();
 }

@@ -222,10 +222,13 @@ void TppDesignerWindow::EndMove() {
     const bool started = dragStarted_;
     dragStarted_ = false;
     if (started) undoManager_->BeginTask();
+    BeginChangeBatch();
     auto closeTask = qScopeGuard([this, started] {
+        EndChangeBatch();
         if (started) undoManager_->EndTask();
     });
     SetDualGuides(false);
+    const std::vector<TppComponent*> regions = RegionsOf(nullptr);
     for (TComponent* item : std::vector<TComponent*>(selection_)) {
         auto* component = dynamic_cast<TppComponent*>(item);
         TppSelectionObject* selected = SelectionObjectOf(component);
@@ -240,7 +243,9 @@ void TppDesignerWindow::EndMove() {
         TComponent* parent = component->GetParent();
         if (TppBand* band = BandOfRect(&kept); band && band != component->Band())
             component->SetBand(band);
-        TppComponent* region = RegionAt(component->Band(), Point(kept.GetLeft(), kept.GetTop()));
+        TppComponent* region = currentReport_ ? RegionAmong(regions, component->Band(),
+                                                            Point(kept.GetLeft(), kept.GetTop()))
+                                              : nullptr;
         if (region == component) region = component->Region();
         if (region != component->Region()) component->SetRegion(region);
         selected = SelectionObjectOf(component);
@@ -471,6 +476,8 @@ void TppDesignerWindow::FormKeyDown(TObject*, int& key, TShiftState shift) {
     if (!arrow || selection_.empty()) return;
     const bool resize = shift.Contains(ssShift);
     if (!resize && !shift.Contains(ssCtrl)) return;
+    BeginChangeBatch();
+    auto endBatch = qScopeGuard([this] { EndChangeBatch(); });
     for (TComponent* item : std::vector<TComponent*>(selection_)) {
         auto* c = dynamic_cast<TppComponent*>(item);
         if (!c) continue;

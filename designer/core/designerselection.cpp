@@ -88,12 +88,19 @@ void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
 void TppDesignerWindow::UpdateSelectionBounds() {
     selectionBounds_ = {};
     bool first = true;
+    // A band's top comes from its strip by a round trip of events: asked once per band.
+    TppBand* lastBand = nullptr;
+    int bandTop = 0;
     for (TComponent* selected : selection_) {
         auto* component = dynamic_cast<TppComponent*>(selected);
         if (!component) continue;
         // Tops on the workspace: the band's top (from its strip) and the component's own.
+        if (component->Band() != lastBand) {
+            lastBand = component->Band();
+            bandTop = lastBand ? lastBand->mmTop() : 0;
+        }
         const int left = component->mmLeft();
-        const int top = (component->Band() ? component->Band()->mmTop() : 0) + component->mmTop();
+        const int top = bandTop + component->mmTop();
         const int right = left + component->mmWidth();
         const int bottom = top + component->mmHeight();
         const TppSelectionObject* object = SelectionObjectOf(component);

@@ -136,6 +136,10 @@ public:
     void BeginRefreshLock() { ++refreshLock_; }
     void EndRefreshLock();
     int RefreshLock() const { return refreshLock_; }
+    // An action that changes many components (a move, an undo) brings the selection bounds,
+    // toolbar and status bar up to date once, at its end, not after every change.
+    void BeginChangeBatch() { ++changeBatch_; }
+    void EndChangeBatch();
     // Toolbar state, status bar, published selection and report-tree selection.
     void RefreshViews();
     void UpdateToolbarState();
@@ -310,6 +314,12 @@ private:
     void WorkspaceScroll(TObject* sender);
     void FocusHiddenEdit();
     TppBandControl* StripOf(TppBand* band) const;
+    // The regions among the band's components, or among those of every band of the current
+    // report: a move looks for them once, not among all components for each one it moves.
+    std::vector<TppComponent*> RegionsOf(TppBand* band) const;
+    // The topmost of the regions in the band whose design control holds the point.
+    TppComponent* RegionAmong(const std::vector<TppComponent*>& regions, TppBand* band,
+                              TPoint point) const;
     TppDesignControl* DesignControlOf(TComponent* component) const;
     // The band outline's or a strip's top on the workspace.
     int BandTopOf(TppBand* band) const;
@@ -348,6 +358,8 @@ private:
 
     std::uint32_t state_ = 0;
     int refreshLock_ = 0;
+    int changeBatch_ = 0;
+    bool batchChanged_ = false;
     TppCustomReport* mainReport_ = nullptr;
     TppCustomReport* currentReport_ = nullptr;
     TppBand* currentBand_ = nullptr;

@@ -158,16 +158,42 @@ TppBand* TppDesignerWindow::BandOfRect(TppBoundsRect* rect) const {
 
 TppComponent* TppDesignerWindow::RegionAt(TppBand* band, TPoint point) const {
     if (!currentReport_ || !band) return nullptr;
-    for (int i = band->GetObjectCount() - 1; i >= 0; --i) {
-        TppComponent* component = band->GetObjects(i);
-        if (!dynamic_cast<IppRegion*>(component)) continue;
-        TppDesignControl* control = DesignControlOf(component);
+    return RegionAmong(RegionsOf(band), band, point);
+}
+
+std::vector<TppComponent*> TppDesignerWindow::RegionsOf(TppBand* band) const {
+    std::vector<TppComponent*> regions;
+    const auto collect = [&regions](TppBand* from) {
+        for (int i = 0; i < from->GetObjectCount(); ++i)
+            if (dynamic_cast<IppRegion*>(from->GetObjects(i)))
+                regions.push_back(from->GetObjects(i));
+    };
+    if (band)
+        collect(band);
+    else
+        for (int b = 0; currentReport_ && b < currentReport_->BandCount(); ++b)
+            collect(currentReport_->Bands(b));
+    return regions;
+}
+
+TppComponent* TppDesignerWindow::RegionAmong(const std::vector<TppComponent*>& regions,
+                                             TppBand* band, TPoint point) const {
+    TppComponent* found = nullptr;
+    int foundIndex = -1;
+    for (TppComponent* region : regions) {
+        if (!band || region->Band() != band) continue;
+        TppDesignControl* control = DesignControlOf(region);
         if (!control) continue;
-        if (point.X >= control->Left() && point.X <= control->Left() + control->Width() &&
-            point.Y >= control->Top() && point.Y <= control->Top() + control->Height())
-            return component;
+        if (point.X < control->Left() || point.X > control->Left() + control->Width() ||
+            point.Y < control->Top() || point.Y > control->Top() + control->Height())
+            continue;
+        const int index = band->IndexOfObject(region);
+        if (index > foundIndex) {
+            found = region;
+            foundIndex = index;
+        }
     }
-    return nullptr;
+    return found;
 }
 
 namespace {

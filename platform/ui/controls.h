@@ -221,7 +221,7 @@ public:
     virtual void PaintWindow(QPaintDevice* device, const QRect& dirty);
     void PaintControls(QPaintDevice* device, const QRect& dirty);
     // Marks an area of the widget for painting (nothing without a widget).
-    void InvalidateRect(const TControlRect& r);
+    virtual void InvalidateRect(const TControlRect& r);
     // The visible windowless control on top at a point of the control, or none.
     TGraphicControl* ControlAtPos(int x, int y) const;
     // The widget's mouse events: to the windowless control under the mouse (the one

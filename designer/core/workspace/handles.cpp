@@ -4,6 +4,9 @@
 #include "designer/core/workspace/workspace.h"
 #include "platform/graphics/canvas.h"
 
+#include <QImage>
+#include <QPainter>
+
 RL_DEFINE_CLASS(TppHandleShape) {}
 RL_DEFINE_CLASS(TppSizingHandle) {}
 RL_DEFINE_CLASS(TppSizingHandles) {}
@@ -17,6 +20,25 @@ constexpr TColor kSilver = 0xC0C0C0;
 // The sizing cursors of the eight handles, by number.
 constexpr TCursor kHandleCursors[8] = {crSizeNWSE, crSizeNS,   crSizeNESW, crSizeWE,
                                        crSizeWE,   crSizeNESW, crSizeNS,   crSizeNWSE};
+
+// A corner mark drawn once: a selection of a thousand components shows four thousand, and
+// copying a picture costs a fraction of drawing a circle.
+const QImage& MarkPicture() {
+    static const QImage picture = [] {
+        QImage image(kHandleSize, kHandleSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        TCanvas canvas(&image);
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Brush()->SetColor(kSilver);
+        canvas.Pen()->SetStyle(psSolid);
+        canvas.Pen()->SetColor(kSilver);
+        canvas.Pen()->SetWidth(1);
+        canvas.Ellipse(0, 0, kHandleSize, kHandleSize);
+        canvas.ReleaseHandle();
+        return image;
+    }();
+    return picture;
+}
 
 } // namespace
 
@@ -186,13 +208,7 @@ void TppSelectionHandles::HideAll() {
 }
 
 void TppSelectionHandles::Paint(TCanvas* canvas) const {
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(kSilver);
-    canvas->Pen()->SetStyle(psSolid);
-    canvas->Pen()->SetColor(kSilver);
-    canvas->Pen()->SetWidth(1);
     for (const TppSelectionMark& mark : marks_)
         if (mark.Visible)
-            canvas->Ellipse(mark.Position.X, mark.Position.Y, mark.Position.X + kHandleSize,
-                            mark.Position.Y + kHandleSize);
+            canvas->Painter()->drawImage(QPoint(mark.Position.X, mark.Position.Y), MarkPicture());
 }

@@ -13,6 +13,7 @@ RL_DEFINE_CLASS(TppWorkspace) {}
 
 namespace {
 const QColor kGridGrey(128, 128, 128);
+constexpr int kMaxDirtyAreas = 64;
 } // namespace
 
 TppWorkspace::TppWorkspace(TComponent* owner) : TPanel(owner) {
@@ -114,7 +115,19 @@ void TppWorkspace::DrawGrid() {
     }
 }
 
+void TppWorkspace::InvalidateRect(const TControlRect& r) {
+    if (wholeDirty_ || !HandleAllocated()) return;
+    if (++dirtyAreas_ <= kMaxDirtyAreas) {
+        inherited::InvalidateRect(r);
+        return;
+    }
+    wholeDirty_ = true;
+    Widget()->update();
+}
+
 void TppWorkspace::PaintWindow(QPaintDevice* device, const QRect& dirty) {
+    dirtyAreas_ = 0;
+    wholeDirty_ = false;
     {
         QPainter painter(device);
         painter.setClipRect(dirty);

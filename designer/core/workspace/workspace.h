@@ -55,6 +55,10 @@ public:
     const QImage& GridImage();
     bool HasGridImage() const { return !grid_.isNull(); }
 
+    // Past a few dozen areas waiting for paint (a move of many components), the whole
+    // workspace is marked once: a dirty region of thousands of pieces costs more to keep
+    // than painting everything from the cached pictures.
+    void InvalidateRect(const TControlRect& r) override;
     void PaintWindow(QPaintDevice* device, const QRect& dirty) override;
 
 protected:
@@ -79,4 +83,6 @@ private:
     QImage grid_;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
+    int dirtyAreas_ = 0;
+    bool wholeDirty_ = false;
 };

@@ -428,15 +428,20 @@ void TppVariable::Init() {
     ClearValues();
     prior_ = saved_ = values_;
     written_ = false;
+    computedAt_ = -1;
     cachedStrings_.clear();
 }
 
 void TppVariable::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
     inherited::EventNotify(sender, eventID, params);
     TppCustomReport* report = GetReport();
-    if (sender == resetComponent_ && eventID == resetEventID_)
+    if (sender == resetComponent_ && eventID == resetEventID_) {
+        // A group's header, where its start is announced, prints after the engine has moved
+        // to the group's first record and computed it: that record belongs to the new group.
+        const bool recompute = ResetDropsCurrentRecord();
         Reset();
-    else if (sender == calcComponent_ && eventID == calcEventID_)
+        if (recompute) Compute();
+    } else if (sender == calcComponent_ && eventID == calcEventID_)
         Compute();
     else if (eventID == ppevBandPrintedNothing && report && sender == report->Engine() &&
              calcType_ == veTraversal)
@@ -448,6 +453,13 @@ void TppVariable::Compute() {
     SaveState();
     RunHook(OnCalc, true, ppevCalc, "OnCalc", calcType_);
     saved_ = values_;
+    computedAt_ = TraversalCount();
+}
+
+bool TppVariable::ResetDropsCurrentRecord() const {
+    const bool groupStart = resetType_ == veGroupStart || resetType_ == veGroupBeforeHeader;
+    const bool perRecord = calcType_ == veTraversal || calcType_ == veDataPipelineTraversal;
+    return groupStart && perRecord && computedAt_ >= 0 && computedAt_ == TraversalCount();
 }
 
 void TppVariable::Reset() {
@@ -459,6 +471,8 @@ void TppVariable::Reset() {
 
 void TppVariable::Rollback() {
     RestoreState();
+    // The record is computed again where it prints.
+    computedAt_ = -1;
 }
 
 void TppVariable::RunHook(const TppVarCalcEvent& hook, bool calculating, int eventID,

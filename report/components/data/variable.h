@@ -140,6 +140,8 @@ private:
     bool LookAheadActive() const;
     // The traversal count a look-ahead value is recorded with.
     int TraversalCount() const;
+    // A reset at a group's start that comes after the group's first record was computed.
+    bool ResetDropsCurrentRecord() const;
 
     TppVarEventType calcType_ = veTraversal;
     TppVarEventType resetType_ = veReportEnd;
@@ -155,6 +157,8 @@ private:
     TValues prior_;
     TValues saved_;
     bool written_ = false;
+    // The traversal count of the last computation; -1 when none stands.
+    int computedAt_ = -1;
     TppLookAheadList* lookAheadList_ = nullptr;
     // The String value is no part of the fixed record: kept here by cache page index.
     std::vector<QString> cachedStrings_;

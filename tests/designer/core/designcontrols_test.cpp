@@ -5,6 +5,7 @@
 #include "designer/core/designerwindow.h"
 #include "designer/core/ruler.h"
 #include "designer/core/workspace/boundsrect.h"
+#include "designer/core/workspace/handles.h"
 #include "designer/core/workspace/workspace.h"
 #include "designer_fixtures.h"
 #include "platform/graphics/canvas.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -306,6 +309,83 @@ TEST_F(WorkspacePainting, AnOutlineBelongsOnAWorkspaceOnly) {
     for (int x = 300; x < 340; ++x)
         black += shot.pixelColor(x, 20) == QColor(Qt::black);
     EXPECT_GT(black, 5);
+}
+
+TEST(SelectionMarks, EachMarkIsTheSilverCircleDrawnInItsPlace) {
+    // Over a background of stripes, marks around a rectangle and the same circles drawn
+    // one by one must give the same pixels.
+    QImage background(80, 60, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixelColor(x, y, (x / 3 + y) % 2 ? QColor(Qt::white) : QColor(0, 0, 128));
+    TppBoundsRect rect;
+    rect.SetBounds(11, 9, 50, 33);
+    TOwned<TppSelectionHandles> marks(NewObject<TppSelectionHandles>(nullptr));
+    marks->Place(&rect);
+    QImage painted = background;
+    {
+        TCanvas canvas(&painted);
+        marks->Paint(&canvas);
+    }
+    QImage drawn = background;
+    {
+        TCanvas canvas(&drawn);
+        canvas.Brush()->SetColor(TColor(0xC0C0C0));
+        canvas.Pen()->SetColor(TColor(0xC0C0C0));
+        for (int i = 0; i < 4; ++i) {
+            const TPoint p = marks->Mark(i).Position;
+            canvas.Ellipse(p.X, p.Y, p.X + 7, p.Y + 7);
+        }
+    }
+    EXPECT_EQ(painted, drawn);
+    EXPECT_NE(painted, background);
+}
+
+// What a widget's paint events covered.
+class PaintedRegion : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+TEST_F(WorkspacePainting, EveryMarkedAreaIsPaintedAndManyAtOnceMakeOneWholePaint) {
+    TppWorkspace* workspace = window->Workspace();
+    QWidget* widget = workspace->Widget();
+    PaintedRegion region;
+    widget->installEventFilter(&region);
+    // Only what shows of the workspace in its scroll box is ever painted.
+    const QRegion visible = widget->visibleRegion();
+    ASSERT_FALSE(visible.isEmpty());
+    const auto markAndPaint = [&](int areas) {
+        region.painted = QRegion();
+        QRegion marked;
+        for (int i = 0; i < areas; ++i) {
+            // Small areas spread over the workspace (769 by 198 pixels).
+            const int x = 4 + 7 * i % 600, y = 2 + 3 * i % 140;
+            const TControlRect r{x, y, x + 4, y + 3};
+            workspace->InvalidateRect(r);
+            marked += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+        }
+        QApplication::processEvents();
+        return marked.intersected(visible);
+    };
+    const auto unpainted = [&](const QRegion& area) { return area.subtracted(region.painted); };
+    // A few areas: those are painted, not the rest of the workspace.
+    QRegion marked = markAndPaint(3);
+    EXPECT_TRUE(unpainted(marked).isEmpty());
+    EXPECT_FALSE(unpainted(visible).isEmpty());
+    // Hundreds: nothing is lost, the whole is painted once.
+    marked = markAndPaint(200);
+    EXPECT_TRUE(unpainted(marked).isEmpty());
+    EXPECT_TRUE(unpainted(visible).isEmpty());
+    // After that paint, single areas are marked on their own again.
+    marked = markAndPaint(1);
+    EXPECT_TRUE(unpainted(marked).isEmpty());
+    EXPECT_FALSE(unpainted(visible).isEmpty());
+    widget->removeEventFilter(&region);
 }
 
 } // namespace

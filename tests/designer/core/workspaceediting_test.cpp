@@ -18,8 +18,12 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +166,40 @@ TEST_F(WorkspaceEditing, AMovedComponentCrossingAStripJoinsTheBandUnderItsTop) {
     EXPECT_EQ(label->mmTop(), 0);
 }
 
+TEST_F(WorkspaceEditing, AMovedComponentJoinsTheTopmostRegionUnderItsTopLeftCorner) {
+    // Two regions in the header, the front one made last; a label made after them lies
+    // above both.
+    const auto makeRegion = [&](const char* name, int left, int width) {
+        auto* region = NewObject<TdsRegion>(layout->form);
+        region->SetName(QString::fromLatin1(name));
+        region->SetBounds(ToMM(left, 0), 0, ToMM(width, 0), ToMM(45, 1));
+        region->SetBand(header);
+        return region;
+    };
+    TdsRegion* back = makeRegion("rgnBack", 300, 100);
+    TdsRegion* front = makeRegion("rgnFront", 340, 40);
+    TdsLabel* moved = TdsLabel::Make(header, QStringLiteral("lblMoved"));
+    moved->SetBounds(0, ToMM(25, 1), ToMM(30, 0), ToMM(15, 1));
+    struct Case {
+        int Left, Top; // where the label is let go
+        TdsRegion* Region;
+    };
+    const Case cases[] = {{310, 2, back}, {345, 4, front}, {390, 2, back}, {450, 2, nullptr}};
+    window->UndoManager()->Clear();
+    for (const Case& c : cases) {
+        const int x = moved->GetSpLeft() + 5;
+        const int y = BandTop(header) + moved->GetSpTop() + 5;
+        Drag({x, y}, {c.Left + 5, c.Top + 5});
+        ASSERT_EQ(Selection(), (std::vector<TComponent*>{moved})) << c.Left;
+        EXPECT_EQ(moved->GetSpLeft(), c.Left);
+        EXPECT_EQ(moved->Region(), c.Region) << c.Left;
+    }
+    // Undoing the last move puts it back into the region it left.
+    window->EditUndoClick(nullptr);
+    EXPECT_EQ(moved->Region(), back);
+    EXPECT_EQ(window->UndoManager()->GetUndoCount(), 3);
+}
+
 TEST_F(WorkspaceEditing, DraggingStopsAtTheWorkspaceTopAndAtTheLastStrip) {
     total->SetmmTop(ToMM(20, 1));
     Drag({210, 90}, {210, -20}); // 104 pixels up from 86: stops at the top
@@ -285,6 +323,41 @@ TEST_F(WorkspaceEditing, KeysMoveAndResizeEverySelectedComponent) {
     total->SetSpWidth(1);
     Key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(total->GetSpWidth(), 1);
+}
+
+TEST_F(WorkspaceEditing, TheSelectionsBoundsFollowEveryChangeOfSeveralComponents) {
+    Click(10, 5);
+    Click(210, 80, Qt::ShiftModifier);
+    ASSERT_EQ(Selection().size(), 2u);
+    // The label (header) and lblTotal (detail) on the workspace, in thousandths of a mm.
+    const auto expected = [&] {
+        const int left = std::min(label->mmLeft(), total->mmLeft());
+        const int top = header->mmTop() + label->mmTop();
+        const int right =
+            std::max(label->mmLeft() + label->mmWidth(), total->mmLeft() + total->mmWidth());
+        const int bottom = detail->mmTop() + total->mmTop() + total->mmHeight();
+        return std::array{left, top, right - left, bottom - top};
+    };
+    const auto actual = [&] {
+        const TppSelectionBounds& b = window->SelectionBounds();
+        return std::array{b.Left, b.Top, b.Width, b.Height};
+    };
+    EXPECT_EQ(actual(), expected());
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"drag",
+         [&] {
+             Drag({10, 5}, {34, 13});
+         }},
+        {"nudge", [&] { Key(Qt::Key_Down, Qt::ControlModifier); }},
+        {"undo", [&] { window->EditUndoClick(nullptr); }},
+        {"redo", [&] { window->EditRedoClick(nullptr); }},
+    };
+    for (const auto& [name, step] : steps) {
+        const auto before = actual();
+        step();
+        EXPECT_NE(actual(), before) << name;
+        EXPECT_EQ(actual(), expected()) << name;
+    }
 }
 
 TEST_F(WorkspaceEditing, DraggingAStripSetsItsBandsHeightButNotAboveItsLowestComponent) {

@@ -57,6 +57,48 @@ TEST_F(Variables, CountTraversalsOverTheReportAndOnlyResetWhenBothEventsAreTheSa
     EXPECT_EQ(resets, 3);
 }
 
+// 7 receipts in groups of 3: a group's first record belongs to the new group whichever
+// group event resets the total, in one pass and in two, with each group on a page of its
+// own too, and when those pages are made again from the cache.
+TEST_F(Variables, TotalsResetByTheirGroupKeepTheGroupsFirstRecord) {
+    Records(7, 3);
+    Detail(8000);
+    TppGroup* group = AddGroup("Group", "Client");
+    TppVariable* count = Counter(group->FooterBand(), "Count", veTraversal, veGroupEnd);
+    auto* sum = Add<TppVariable>(group->FooterBand(), "Sum", 50000);
+    sum->SetDataType(dtDouble);
+    sum->OnCalc = TppVarCalcEvent::FromFunction(
+        [this](TObject*, Variant& value) { value = Variant(value.AsDouble() + Amount()); });
+    int resets = 0;
+    sum->OnReset = TppVarCalcEvent::FromFunction([&](TObject*, Variant&) { ++resets; });
+    const TppVarEventType kinds[] = {veGroupEnd, veGroupStart, veGroupBeforeHeader};
+    for (bool newPage : {false, true}) {
+        group->SetNewPage(newPage);
+        const QString sep = newPage ? QStringLiteral(" / ") : QStringLiteral(",");
+        for (TppVarEventType reset : kinds) {
+            for (TppVariable* v : {count, sum}) {
+                v->SetResetType(reset);
+                v->SetResetComponent(group);
+            }
+            for (TppPassSettingType passes : {psOnePass, psTwoPass}) {
+                SCOPED_TRACE(testing::Message() << "new page " << newPage << ", reset " << reset
+                                                << ", passes " << passes);
+                resets = 0;
+                Print(passes);
+                EXPECT_EQ(AllTexts("Count"), QStringList({"3", "3", "1"}).join(sep));
+                EXPECT_EQ(AllTexts("Sum"), QStringList({"6", "15", "7"}).join(sep));
+                EXPECT_EQ(resets, passes == psTwoPass ? 6 : 3) << "once per group and pass";
+                if (!newPage) continue;
+                const std::map<int, QStringList> first = device->drawn;
+                for (int page : {2, 1, 3, 2}) {
+                    PrintPage(page);
+                    EXPECT_EQ(device->drawn[page], first.at(page)) << page;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Variables, ListenersOfTheCalcEventChangeTheValueAndTheOldHookFiresOnlyAlone) {
     Records(3);
     TppBand* detail = Detail(8000);

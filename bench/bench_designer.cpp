@@ -1,0 +1,239 @@
+// The designer on the receipt layout: the report rptReceipt of the stored main window, read
+// through our component reader and shown in a designer window offscreen. All 41 components
+// of its header band are selected and moved by one grid step with the mouse (press on a
+// selected component, one move, release: the model is updated and the workspace repainted),
+// and the move is undone (the model put back, the workspace repainted). Then 1,000 more
+// labels join the header band, all 1,041 components are selected, and the same is timed.
+// Prints the median and the worst step of several runs. Build in Release:
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-bench --target bench_designer
+// Exits with 1 when a move or an undo did not do exactly what it should.
+
+#include "designer/core/controls/designcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/designerstartup.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/core/workspace/workspace.h"
+#include "platform/core/streams.h"
+#include "platform/streaming/filer.h"
+#include "platform/streaming/textform.h"
+#include "report/components/componentsstartup.h"
+#include "report/components/text/label.h"
+#include "report/foundation/foundation.h"
+#include "report/model/bands/band.h"
+#include "report/model/bands/basicbands.h"
+#include "report/model/components/classutils.h"
+#include "report/model/modelstartup.h"
+#include "report/model/report/report.h"
+#include "resources/forms/storedforms.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 15;
+constexpr int kAddedLabels = 1000;
+
+// Each step whole, and the repaint of the workspace within it.
+struct Figures {
+    std::vector<double> move;
+    std::vector<double> undo;
+    std::vector<double> moveRepaint;
+    std::vector<double> undoRepaint;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Worst(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+double Ms(QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The stored main window read into a plain owner: the window's own properties and the
+// classes of the window's controls are not the report's and are passed over.
+TComponent* ReadStoredForm() {
+    TBytesStream input(StoredFormText(QStringLiteral("TFORM1")));
+    TMemoryStream binary;
+    ObjectTextToBinary(input, binary);
+    binary.SetPosition(0);
+    TComponent* form = NewObject<TComponent>(nullptr);
+    TReader reader(binary);
+    reader.OnError = [](TReader&, const QString&, bool& handled) { handled = true; };
+    reader.ReadRootComponent(form);
+    return form;
+}
+
+class Bench {
+public:
+    explicit Bench(TppDesignerWindow* window)
+        : window_(window), workspace_(window->Workspace()->Widget()) {}
+
+    // Every component of the header band selected.
+    void SelectAll(TppBand* band) {
+        window_->ClearSelection(false);
+        window_->BeginRefreshLock();
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            window_->AddSelection(band->GetObjects(i));
+        window_->EndRefreshLock();
+        Repaint();
+    }
+
+    // Moves of the selection by one grid step to the right, each followed by its undo.
+    bool Run(Figures& figures) {
+        const std::vector<TComponent*> selection = window_->Selection();
+        std::vector<TppComponent*> components;
+        std::vector<TRect> before;
+        for (TComponent* item : selection) {
+            auto* c = static_cast<TppComponent*>(item);
+            components.push_back(c);
+            before.push_back(Rect(c->mmLeft(), c->mmTop(), c->mmWidth(), c->mmHeight()));
+        }
+        const int step = window_->GridSizeX();
+        bool exact = true;
+        for (int run = 0; run < kRuns; ++run) {
+            std::vector<int> spLeft;
+            for (TppComponent* c : components)
+                spLeft.push_back(c->GetSpLeft());
+
+            QElapsedTimer timer;
+            timer.start();
+            MoveByMouse(static_cast<TppComponent*>(selection.back()), step);
+            figures.moveRepaint.push_back(Repaint());
+            figures.move.push_back(Ms(timer));
+            for (size_t i = 0; i < components.size(); ++i)
+                if (components[i]->GetSpLeft() != spLeft[i] + step ||
+                    components[i]->mmTop() != before[i].Top)
+                    exact = false;
+            if (window_->UndoManager()->GetUndoCount() < 1) exact = false;
+
+            timer.start();
+            window_->EditUndoClick(nullptr);
+            figures.undoRepaint.push_back(Repaint());
+            figures.undo.push_back(Ms(timer));
+            for (size_t i = 0; i < components.size(); ++i) {
+                TppComponent* c = components[i];
+                if (Rect(c->mmLeft(), c->mmTop(), c->mmWidth(), c->mmHeight()) != before[i])
+                    exact = false;
+            }
+        }
+        return exact;
+    }
+
+private:
+    // Press in the middle of the component's design control, one move past the drag
+    // threshold, release: as the user drags the selection.
+    void MoveByMouse(TppComponent* grabbed, int dx) {
+        TppDesignControl* control = window_->ControlManager()->FindDesignControl(grabbed);
+        const QPoint from(control->Left() + control->Width() / 2,
+                          control->Top() + control->Height() / 2);
+        const QPoint to = from + QPoint(dx, 0);
+        QTest::mousePress(workspace_, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(workspace_, to);
+        QTest::mouseRelease(workspace_, Qt::LeftButton, Qt::NoModifier, to);
+    }
+
+    // The whole workspace painted now (with whatever waited for paint), then what else
+    // waits is handled; answers the time that took.
+    double Repaint() {
+        QElapsedTimer timer;
+        timer.start();
+        workspace_->repaint();
+        QApplication::processEvents();
+        return Ms(timer);
+    }
+
+    TppDesignerWindow* window_;
+    QWidget* workspace_;
+};
+
+void Print(const char* what, int count, const std::vector<double>& step,
+           const std::vector<double>& repaint) {
+    std::printf("%5d components  %-4s median %7.2f ms  worst %7.2f ms  (repaint median %6.2f "
+                "ms)  %d runs\n",
+                count, what, Median(step), Worst(step), Median(repaint), kRuns);
+}
+
+int Measure() {
+    TComponent* form = ReadStoredForm();
+    auto* report = dynamic_cast<TppReport*>(form->FindComponent(QStringLiteral("rptReceipt")));
+    TppBand* header = report ? report->HeaderBand() : nullptr;
+    if (!header || header->GetObjectCount() != 41) {
+        std::fprintf(stderr, "The stored receipt layout did not read as 41 header components\n");
+        form->Free();
+        return 1;
+    }
+
+    TppDesignerWindow* window = NewObject<TppDesignerWindow>(nullptr);
+    window->SetReport(report);
+    window->Show();
+    QApplication::processEvents();
+    Bench bench(window);
+
+    bool exact = true;
+    bench.SelectAll(header);
+    Figures receipt;
+    exact = bench.Run(receipt) && exact;
+    const int receiptCount = static_cast<int>(window->Selection().size());
+
+    // Twenty columns of fifty rows over the header band.
+    for (int i = 0; i < kAddedLabels; ++i) {
+        auto* label =
+            static_cast<TppLabel*>(ppCreateReportComponent(report, TppLabel::StaticClass()));
+        label->SetBand(header);
+        label->SetAutoSize(false);
+        label->SetCaption(QStringLiteral("Label %1").arg(i + 1));
+        label->SetBounds((i % 20) * 9500, (i / 20) * 5000, 9000, 4500);
+    }
+    bench.SelectAll(header);
+    Figures loaded;
+    exact = bench.Run(loaded) && exact;
+    const int loadedCount = static_cast<int>(window->Selection().size());
+
+    std::printf("Moving the selection one grid step and undoing it (model and repaint):\n");
+    Print("move", receiptCount, receipt.move, receipt.moveRepaint);
+    Print("undo", receiptCount, receipt.undo, receipt.undoRepaint);
+    Print("move", loadedCount, loaded.move, loaded.moveRepaint);
+    Print("undo", loadedCount, loaded.undo, loaded.undoRepaint);
+    if (!exact) std::printf("A move or an undo did not change the components exactly.\n");
+    std::fflush(stdout);
+
+    window->Free();
+    form->Free();
+    return exact && loadedCount == 41 + kAddedLabels ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The designer window's settings go to a scratch folder, not the user's.
+    QTemporaryDir config;
+    qputenv("RL_CONFIG_DIR", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    ppFoundationStartup();
+    ppModelStartup();
+    ppComponentsStartup();
+    ppDesignerCoreStartup();
+    const int result = Measure();
+    ppDesignerCoreShutdown();
+    ppComponentsShutdown();
+    ppModelShutdown();
+    ppFoundationShutdown();
+    return result;
+}
