@@ -1,27 +1,28 @@
 // Report generation through the engine: an A4 report whose page header holds 41 labels, a
-// detail band of 10 texts bound to 10 fields of one record and a page footer with the page
-// number, over 1,000, 10,000 and 100,000 records of the in-memory pipeline (two records a
-// page), in one pass and in two, with the page-state cache in memory and in temporary files.
-// Each run is a process of its own, so its peak memory is its own. Prints pages/s and peak
-// memory. Build in Release: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-//                           cmake --build build-bench --target bench_generate
+// detail band of 10 data-aware texts bound to 10 fields of one record and a page footer with
+// the page number variable, all of the real classes, over 1,000, 10,000 and 100,000 records
+// of the in-memory pipeline (two records a page), in one pass and in two, with the page-state
+// cache in memory and in temporary files. Each run is a process of its own, so its peak
+// memory is its own. Prints pages/s and peak memory. Build in Release:
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-bench --target bench_generate
 // "bench_generate <records> <1|2> <memory|file>" runs one configuration.
-
-#include "engine_fixtures.h"
 
 #include "platform/graphics/graphics.h"
 #include "report/components/componentsstartup.h"
-#include "report/components/textmeasurer.h"
+#include "report/components/data/dbtext.h"
+#include "report/components/data/systemvariable.h"
+#include "report/components/text/label.h"
 #include "report/engine/enginestartup.h"
 #include "report/foundation/foundation.h"
 #include "report/foundation/printersetup.h"
-#include "report/foundation/units.h"
 #include "report/model/cache/cachemanager.h"
+#include "report/model/devices/device.h"
 #include "report/model/devices/publisher.h"
-#include "report/model/draw/drawtext.h"
 #include "report/model/modelstartup.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
+#include "report/model/report/report.h"
 #include "tests/support/test_pipeline.h"
 
 #include "bench/bench_memory.h"
@@ -38,81 +39,6 @@ namespace {
 
 constexpr int kLabels = 41;
 constexpr int kFields = 10;
-
-// Text components as labels, data-aware texts and the page number variable make them: the
-// text measured in the component's font, a text command with the bounds, font, colour and
-// alignment of the component.
-class TbnText : public TtsBox {
-    RL_CLASS(TbnText, TtsBox)
-public:
-    explicit TbnText(TComponent* owner) : TtsBox(owner) {}
-    virtual QString CurrentText() { return GetCaption(); }
-
-protected:
-    void FillDrawCommand(TppDrawCommand* command) override {
-        TppPrintable::FillDrawCommand(command);
-        auto* text = static_cast<TppDrawText*>(command);
-        const TRect& r = PrintRect();
-        text->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-        text->SetAlignment(Alignment());
-        text->SetTextAlignment(TextAlignment());
-        text->SetColor(Color());
-        text->SetTransparent(Transparent());
-        text->SetFont(Font());
-        text->SetAutoSize(AutoSize());
-        text->SetText(CurrentText());
-    }
-};
-
-// Sized to its caption once, when the caption is set, as a label is.
-class TbnLabel : public TbnText {
-    RL_CLASS(TbnLabel, TbnText)
-public:
-    explicit TbnLabel(TComponent* owner) : TbnText(owner) {}
-};
-
-TppTextMeasurer* Measurer() {
-    static TppCanvasTextMeasurer measurer;
-    return &measurer;
-}
-
-// The field's value of the current record, measured again for every record (auto size).
-class TbnDBText : public TbnText {
-    RL_CLASS(TbnDBText, TbnText)
-public:
-    explicit TbnDBText(TComponent* owner) : TbnText(owner) {}
-    bool IsDataAware() const override { return true; }
-    QString CurrentText() override { return value_; }
-    void Generate() override {
-        value_ = GetDataPipeline()->GetFieldAsString(DataField());
-        Measurer()->SetFont(Font());
-        width_ = ppPixelsToMMThousandths(static_cast<float>(Measurer()->TextWidth(value_)), 96);
-        TbnText::Generate();
-    }
-
-protected:
-    void FillDrawCommand(TppDrawCommand* command) override {
-        TbnText::FillDrawCommand(command);
-        command->SetBounds(command->Left(), command->Top(), std::min(width_, mmWidth()),
-                           command->Height());
-    }
-
-private:
-    QString value_;
-    int width_ = 0;
-};
-
-// "Page 3 of 20".
-class TbnPageNo : public TbnText {
-    RL_CLASS(TbnPageNo, TbnText)
-public:
-    explicit TbnPageNo(TComponent* owner) : TbnText(owner) {}
-    QString CurrentText() override {
-        return QStringLiteral("Page %1 of %2")
-            .arg(GetReport()->PageNo())
-            .arg(GetReport()->PageCount());
-    }
-};
 
 // Takes every page; keeps nothing but counts.
 class TbnDevice : public TppDevice {
@@ -131,10 +57,6 @@ public:
     long commands = 0;
 };
 
-RL_DEFINE_CLASS(TbnText) {}
-RL_DEFINE_CLASS(TbnLabel) {}
-RL_DEFINE_CLASS(TbnDBText) {}
-RL_DEFINE_CLASS(TbnPageNo) {}
 RL_DEFINE_CLASS(TbnDevice) {}
 
 template <class T>
@@ -147,16 +69,15 @@ T* Place(TComponent* owner, TppBand* band, int left, int top, int width, int hei
     return c;
 }
 
-template <class T> T* MakeBand(TComponent* owner, TppCustomReport* report, int height) {
-    auto* band = NewObject<T>(owner);
-    band->SetReport(report);
+TppBand* MakeBand(TppReport* report, int bandType, int height) {
+    TppBand* band = report->CreateBand(bandType, 0);
     band->SetmmHeight(height);
     return band;
 }
 
 int Run(int records, int passes, bool files) {
     TOwned<TComponent> form(NewObject<TComponent>(nullptr));
-    auto* report = NewObject<TtgReport>(form.get());
+    auto* report = NewObject<TppReport>(form.get());
     report->SetUnits(utMillimeters);
     TppPrinterSetup* setup = report->PrinterSetup();
     setup->SetUnits(utMillimeters);
@@ -167,7 +88,7 @@ int Run(int records, int passes, bool files) {
     setup->SetMarginTop(6.35f);
     setup->SetMarginBottom(6.35f);
     report->SetPassSetting(passes == 2 ? psTwoPass : psOnePass);
-    if (files) report->Cache()->SetMemoryLimit(0);
+    if (files) report->CacheManager()->SetMemoryLimit(0);
 
     auto* pipeline = NewObject<TppTestPipeline>(form.get());
     for (int f = 0; f < kFields; ++f)
@@ -193,23 +114,21 @@ int Run(int records, int passes, bool files) {
 
     // 284.3 mm printable: a 259 mm header, 6 mm details and a 10 mm footer leave room for
     // two records a page.
-    auto* header = MakeBand<TtsHeaderBand>(form.get(), report, 259000);
+    TppBand* header = MakeBand(report, ppbtHeader, 259000);
     for (int i = 0; i < kLabels; ++i) {
+        // Sized to its caption.
         auto* label =
-            Place<TbnLabel>(form.get(), header, (i % 2) * 100000, (i / 2) * 12000, 90000, 5000);
+            Place<TppLabel>(form.get(), header, (i % 2) * 100000, (i / 2) * 12000, 90000, 5000);
         label->SetCaption(QStringLiteral("Label number %1 of the page header").arg(i + 1));
-        Measurer()->SetFont(label->Font());
-        label->SetmmWidth(ppPixelsToMMThousandths(
-            static_cast<float>(Measurer()->TextWidth(label->GetCaption())), 96));
     }
-    auto* detail = MakeBand<TtgDetailBand>(form.get(), report, 6000);
+    TppBand* detail = MakeBand(report, ppbtDetail, 6000);
     for (int f = 0; f < kFields; ++f) {
-        auto* text = Place<TbnDBText>(form.get(), detail, f * 19700, 500, 19000, 5000);
+        auto* text = Place<TppDBText>(form.get(), detail, f * 19700, 500, 19000, 5000);
         text->SetDataPipeline(pipeline);
         text->SetDataField(QStringLiteral("F%1").arg(f));
     }
-    auto* footer = MakeBand<TtgFooterBand>(form.get(), report, 10000);
-    Place<TbnPageNo>(form.get(), footer, 0, 2000, 60000, 5000);
+    TppBand* footer = MakeBand(report, ppbtFooter, 10000);
+    Place<TppSystemVariable>(form.get(), footer, 0, 2000, 60000, 5000)->SetVarType(vtPageNoDesc);
 
     auto* device = NewObject<TbnDevice>(form.get());
     device->SetPublisher(report->Publisher());
@@ -229,7 +148,7 @@ int Run(int records, int passes, bool files) {
                 seconds, pages / seconds, generated / seconds,
                 device->finalPages ? device->commands / device->pages : 0L, before,
                 ProcMB("VmHWM:"),
-                report->Cache()->CacheKind() == ckFile ? "in files" : "in memory");
+                report->CacheManager()->CacheKind() == ckFile ? "in files" : "in memory");
     std::fflush(stdout);
     return device->finalPages == pages ? 0 : 1;
 }

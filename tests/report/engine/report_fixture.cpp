@@ -1,9 +1,7 @@
 #include "report_fixture.h"
 
-#include "report/foundation/printersetup.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/devices/publisher.h"
-#include "report/model/pages/pagerequest.h"
 #include "report/model/report/childreport.h"
 
 void RealReportTest::SetUp() {
@@ -13,15 +11,7 @@ void RealReportTest::SetUp() {
     form->SetName(QStringLiteral("Form1"));
     report = NewObject<TppReport>(form.get());
     report->SetName(QStringLiteral("rptMain"));
-    report->SetUnits(utMillimeters);
-    TppPrinterSetup* setup = report->PrinterSetup();
-    setup->SetUnits(utMillimeters);
-    setup->SetPaperWidth(210);
-    setup->SetPaperHeight(297);
-    setup->SetMarginLeft(10);
-    setup->SetMarginRight(10);
-    setup->SetMarginTop(10);
-    setup->SetMarginBottom(10);
+    SetA4Page(report);
     device = NewObject<TtgPageDevice>(form.get());
     device->SetPublisher(report->Publisher());
 }
@@ -59,14 +49,6 @@ TppTestPipeline* RealReportTest::Numbers(const char* name, int n, std::vector<in
     for (int i = 1; i <= n; ++i)
         rows.push_back({Variant(i), Variant(keys.empty() ? 0 : keys[static_cast<size_t>(i - 1)])});
     return Make(name, {{"No", dtInteger}, {"Key", dtInteger}}, std::move(rows), false);
-}
-
-void RealReportTest::Print(TppPageSettingType setting, int page) {
-    TppPageRequest request;
-    request.SetPageSetting(setting);
-    request.SetPageRequested(page);
-    device->SetPageRequest(&request);
-    device->RequestPage();
 }
 
 QStringList RealReportTest::Texts(int page, const QString& prefix) const {

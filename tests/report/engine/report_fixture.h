@@ -10,7 +10,7 @@
 #include "report/components/subreport/subreport.h"
 #include "report/model/report/report.h"
 
-class RealReportTest : public DataTest {
+class RealReportTest : public DataTest, public PageDeviceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -36,11 +36,8 @@ protected:
     // Records with the field "No" (1 to n) and "Key" (the key of the master record each
     // belongs to, from keys when given).
     TppTestPipeline* Numbers(const char* name, int n, std::vector<int> keys = {});
-    // Runs a job for the request through the publisher.
-    void Print(TppPageSettingType setting = psAll, int page = 1);
-    // The texts of the drawn page's commands whose text starts with prefix, without bounds.
-    QStringList Texts(int page, const QString& prefix) const;
+    // The texts of the drawn page's commands (whose text starts with prefix), without bounds.
+    QStringList Texts(int page, const QString& prefix = {}) const;
 
     TppReport* report = nullptr;
-    TtgPageDevice* device = nullptr;
 };

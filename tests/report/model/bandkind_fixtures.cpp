@@ -38,19 +38,8 @@ void BandKindTest::TearDown() {
 }
 
 TppGroup* BandKindTest::MakeGroup(const char* name, TppDataPipeline* pipeline, const char* field) {
-    auto* group = NewObject<TppGroup>(form.get());
-    const QString base = QString::fromLatin1(name);
-    group->SetName(base);
-    auto* header = NewObject<TppGroupHeaderBand>(form.get());
-    header->SetName(base + QStringLiteral("Header"));
-    header->SetGroup(group);
-    auto* footer = NewObject<TppGroupFooterBand>(form.get());
-    footer->SetName(base + QStringLiteral("Footer"));
-    footer->SetGroup(group);
-    group->SetReport(report);
-    group->SetDataPipeline(pipeline);
-    group->SetBreakName(QString::fromLatin1(field));
-    return group;
+    return MakeGroupWithBands(form.get(), report, QString::fromLatin1(name), pipeline,
+                              QString::fromLatin1(field));
 }
 
 void BandKindTest::SetPage(int height, int marginBottom) {

@@ -10,7 +10,6 @@
 #include "platform/core/classes.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
-#include "platform/streaming/textform.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
@@ -25,7 +24,6 @@
 #include "report/model/report/report.h"
 #include "report/model/report/reportrtti.h"
 #include "report/model/template/customtemplate.h"
-#include "resources/forms/storedforms.h"
 
 #include <QRegularExpression>
 
@@ -203,22 +201,8 @@ TEST_F(ReportComponent, AReportReadsBackWithItsSettingsBandsGroupsAndParameters)
 TEST_F(ReportComponent, TheStoredReceiptReportReadsWithEveryReportSetting) {
     // The window and the components on the bands are not this layer's: they are passed
     // over, everything the reports hold themselves must read.
-    QByteArray text = StoredFormText(QStringLiteral("TFORM1"));
-    text.replace("object Form1: TForm1", "object Form1: TPipelineForm");
-    TBytesStream input(text);
-    TMemoryStream binary;
-    ObjectTextToBinary(input, binary);
-    binary.SetPosition(0);
-    TOwned<TPipelineForm> read(NewObject<TPipelineForm>(nullptr));
     QStringList skipped;
-    {
-        TReader reader(binary);
-        reader.OnError = [&skipped](TReader&, const QString& message, bool& handled) {
-            skipped << message;
-            handled = true;
-        };
-        reader.ReadRootComponent(read.get());
-    }
+    TOwned<TPipelineForm> read = ReadStoredMainWindow(skipped);
     for (const QString& message : skipped) {
         const bool otherClass =
             QRegularExpression(QStringLiteral("^Class (TppLabel|TppMemo|TppLine|TPanel|TButton|"

@@ -203,6 +203,18 @@ void TtgPageDevice::ReceivePage(TppPage* page) {
     order << QString::number(page->AbsolutePageNo()) + (page->Final() ? QStringLiteral("f") : "");
 }
 
+void TtgPageDevice::Print(TppPageSettingType setting, int page, const QStringList& list) {
+    TppPageRequest request;
+    request.SetPageSetting(setting);
+    request.SetPageRequested(page);
+    TStringList pages;
+    for (const QString& entry : list)
+        pages.Add(entry);
+    request.SetPageList(&pages);
+    SetPageRequest(&request);
+    RequestPage();
+}
+
 QStringList TtgPageDevice::Page(int no) const {
     auto it = drawn.find(no);
     return it == drawn.end() ? QStringList{} : it->second;
@@ -224,9 +236,7 @@ int TtgPageDevice::Top(int page, const QString& text) const {
 
 // --- fixture ------------------------------------------------------------------------------------
 
-void EngineTest::SetUp() {
-    RegisterEngineTestClasses();
-    BandTest::SetUp();
+void SetA4Page(TppCustomReport* report) {
     TppPrinterSetup* setup = report->PrinterSetup();
     report->SetUnits(utMillimeters);
     setup->SetUnits(utMillimeters);
@@ -236,6 +246,12 @@ void EngineTest::SetUp() {
     setup->SetMarginRight(10);
     setup->SetMarginTop(10);
     setup->SetMarginBottom(10);
+}
+
+void EngineTest::SetUp() {
+    RegisterEngineTestClasses();
+    BandTest::SetUp();
+    SetA4Page(report);
     device = NewObject<TtgPageDevice>(form.get());
     device->SetPublisher(report->Publisher());
 }
@@ -277,28 +293,4 @@ TppTestPipeline* EngineTest::Records(int n, int groupSize) {
         Make("plData", {{"No", dtInteger}, {"Group", dtInteger}}, std::move(rows), false);
     report->SetDataPipeline(pipeline);
     return pipeline;
-}
-
-void EngineTest::Print(TppPageSettingType setting, int page, const QStringList& list) {
-    TppPageRequest request;
-    request.SetPageSetting(setting);
-    request.SetPageRequested(page);
-    TStringList pages;
-    for (const QString& entry : list)
-        pages.Add(entry);
-    request.SetPageList(&pages);
-    device->SetPageRequest(&request);
-    device->RequestPage();
-}
-
-QStringList EngineTest::Page(int no) const {
-    return device->Page(no);
-}
-
-QStringList EngineTest::Commands(int no, const QString& prefix) const {
-    return device->Commands(no, prefix);
-}
-
-int EngineTest::Top(int page, const QString& text) const {
-    return device->Top(page, text);
 }

@@ -118,11 +118,13 @@ public:
     explicit TtgPageDevice(TComponent* owner) : TppDevice(owner) {}
     void ReceivePage(TppPage* page) override;
 
+    // Runs a job for the request through the publisher (all pages when none is given).
+    void Print(TppPageSettingType setting = psAll, int page = 1, const QStringList& list = {});
     // The drawn page's commands.
     QStringList Page(int no) const;
     // The commands of the drawn page whose text starts with prefix.
     QStringList Commands(int no, const QString& prefix) const;
-    // The top of the command with that text; -1 when there is none.
+    // The top of the command whose text is text; -1 when the page has none.
     int Top(int page, const QString& text) const;
 
     std::map<int, QStringList> drawn;
@@ -133,7 +135,25 @@ public:
     int limit = 300;
 };
 
-class EngineTest : public BandTest {
+// A report's page set up as A4 in millimetres with margins of 10 mm.
+void SetA4Page(TppCustomReport* report);
+
+// Tests that print into a page device and read its pages.
+class PageDeviceTest {
+protected:
+    void Print(TppPageSettingType setting = psAll, int page = 1, const QStringList& list = {}) {
+        device->Print(setting, page, list);
+    }
+    QStringList Page(int no) const { return device->Page(no); }
+    QStringList Commands(int no, const QString& prefix) const {
+        return device->Commands(no, prefix);
+    }
+    int Top(int page, const QString& text) const { return device->Top(page, text); }
+
+    TtgPageDevice* device = nullptr;
+};
+
+class EngineTest : public BandTest, public PageDeviceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -147,15 +167,6 @@ protected:
                           int width, int height);
     // A pipeline of n records with the fields "No" (1 to n) and "Group" (no / groupSize).
     TppTestPipeline* Records(int n, int groupSize = 1000000);
-    // Runs a job for the request through the publisher (all pages when none is given).
-    void Print(TppPageSettingType setting = psAll, int page = 1, const QStringList& list = {});
-    // The drawn page's commands.
-    QStringList Page(int no) const;
-    // The commands of the drawn page whose text starts with prefix.
-    QStringList Commands(int no, const QString& prefix) const;
-    int Top(int page, const QString& text) const;
-
-    TtgPageDevice* device = nullptr;
 };
 
 void RegisterEngineTestClasses();

@@ -1,8 +1,11 @@
 #include "band_fixtures.h"
 
 #include "platform/core/classes.h"
+#include "platform/core/lists.h"
+#include "report/model/bands/groupbands.h"
 #include "report/model/components/regionintf.h"
 #include "report/model/draw/drawtext.h"
+#include "report/model/groups/group.h"
 #include "report/model/pages/page.h"
 
 RL_DEFINE_CLASS(TtsBox) {}
@@ -209,14 +212,38 @@ QStringList DrawCommandTexts(TppPage* page) {
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
         TppDrawCommand* command = page->GetDrawCommand(i);
         auto* text = dynamic_cast<TppDrawText*>(command);
+        QString shown = text ? text->Text() : command->ClassName();
+        // A memo shows the lines it placed on this page.
+        if (text && text->IsMemo()) {
+            QStringList lines;
+            for (int l = 0; l < text->WrappedText()->Count(); ++l)
+                lines << text->WrappedText()->Get(l);
+            shown = lines.join(QLatin1Char('|'));
+        }
         commands << QStringLiteral("%1 %2,%3,%4,%5")
-                        .arg(text ? text->Text() : command->ClassName())
+                        .arg(shown)
                         .arg(command->Left())
                         .arg(command->Top())
                         .arg(command->Width())
                         .arg(command->Height());
     }
     return commands;
+}
+
+TppGroup* MakeGroupWithBands(TComponent* owner, TppCustomReport* report, const QString& name,
+                             TppDataPipeline* pipeline, const QString& field) {
+    auto* group = NewObject<TppGroup>(owner);
+    group->SetName(name);
+    auto* header = NewObject<TppGroupHeaderBand>(owner);
+    header->SetName(name + QStringLiteral("Header"));
+    header->SetGroup(group);
+    auto* footer = NewObject<TppGroupFooterBand>(owner);
+    footer->SetName(name + QStringLiteral("Footer"));
+    footer->SetGroup(group);
+    group->SetReport(report);
+    group->SetDataPipeline(pipeline);
+    group->SetBreakName(field);
+    return group;
 }
 
 // --- fixture ------------------------------------------------------------------------------------

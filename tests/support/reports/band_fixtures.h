@@ -104,8 +104,13 @@ private:
 };
 
 // Each draw command of the page as "Text left,top,width,height" (the text of a text command,
-// else "?"), in the page's order.
+// a memo's lines on the page joined by "|", else the command's class name), in page order.
 QStringList DrawCommandTexts(TppPage* page);
+
+// A group of the report with both its bands (named name + "Header" and name + "Footer"),
+// breaking on the field of the pipeline.
+TppGroup* MakeGroupWithBands(TComponent* owner, TppCustomReport* report, const QString& name,
+                             TppDataPipeline* pipeline, const QString& field);
 
 // A report with the layout engine and the given bands, in print order.
 class BandTest : public DataTest {

@@ -3,9 +3,12 @@
 #include "platform/core/classes.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/componentstream.h"
+#include "platform/streaming/filer.h"
+#include "platform/streaming/textform.h"
 #include "report/foundation/eventids.h"
 #include "report/model/data/datastartup.h"
 #include "report/model/data/field.h"
+#include "resources/forms/storedforms.h"
 
 RL_DEFINE_CLASS(TPipelineForm) {
     b.Method("PipelineOpened", &TPipelineForm::PipelineOpened);
@@ -102,6 +105,23 @@ TOwned<TPipelineForm> ReadForm(const QByteArray& text) {
     TOwned<TPipelineForm> form(NewObject<TPipelineForm>(nullptr));
     TBytesStream stream(text);
     ReadComponentFromStream(stream, form.get(), sfText);
+    return form;
+}
+
+TOwned<TPipelineForm> ReadStoredMainWindow(QStringList& skipped) {
+    QByteArray text = StoredFormText(QStringLiteral("TFORM1"));
+    text.replace("object Form1: TForm1", "object Form1: TPipelineForm");
+    TBytesStream input(text);
+    TMemoryStream binary;
+    ObjectTextToBinary(input, binary);
+    binary.SetPosition(0);
+    TOwned<TPipelineForm> form(NewObject<TPipelineForm>(nullptr));
+    TReader reader(binary);
+    reader.OnError = [&skipped](TReader&, const QString& message, bool& handled) {
+        skipped << message;
+        handled = true;
+    };
+    reader.ReadRootComponent(form.get());
     return form;
 }
 

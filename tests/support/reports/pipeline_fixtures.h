@@ -67,6 +67,9 @@ protected:
 // The form in the text form of the component stream, and read back into a new form.
 QByteArray ToText(TComponent* root);
 TOwned<TPipelineForm> ReadForm(const QByteArray& text);
+// The stored main window read into a new form: its own class is the form's, and every read
+// error (the window's classes and properties) is collected and passed over.
+TOwned<TPipelineForm> ReadStoredMainWindow(QStringList& skipped);
 
 // The values of a field for each record a full traversal visits (First, then Next until
 // the end), as text; stops after 100 records so that a traversal that never ends fails.

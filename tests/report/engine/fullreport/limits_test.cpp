@@ -1,0 +1,96 @@
+// What must end: a group kept together that no page can hold, a memo line taller than any page;
+// the report printed again, and a report without records.
+
+#include "fullreport_fixtures.h"
+
+#include "platform/graphics/graphics.h"
+#include "report/components/text/label.h"
+#include "report/components/text/memo.h"
+#include "report/foundation/errors.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/report.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+class Limits : public FullReportTest {
+protected:
+    void SetUp() override {
+        FullReportTest::SetUp();
+        AddLabel(Band(ppbtHeader, 20000), "Heading", "Receipts", 0, 0);
+        AddPageNumber(Band(ppbtFooter, 10000), 0, 0);
+    }
+};
+
+// 30 records of 10 mm cannot stand on one page: the instance is printed across pages.
+TEST_F(Limits, AGroupKeptTogetherThatNoPageHoldsIsPrintedAcrossPages) {
+    Records(30, 30);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
+    AddGroup("Group", "Group", 8000, 6000)->SetKeepTogether(true);
+    Print();
+    QStringList records;
+    for (const auto& [no, commands] : device->drawn)
+        for (const QString& text : Texts(no))
+            if (text.startsWith(QStringLiteral("Record "))) records << text;
+    EXPECT_EQ(records.size(), 30);
+    EXPECT_LE(device->drawn.size(), 3u);
+}
+
+TEST_F(Limits, AMemoLineTallerThanThePageFailsTheJobInsteadOfRunningOn) {
+    Records(1);
+    TppMemo* memo =
+        AddMemo(Band(ppbtDetail, 5000, phDynamic), "Huge", "Huge", 0, 0, 100000, 5000, true);
+    memo->Font()->SetSize(1000);
+    EXPECT_THROW(Print(), EPrintError);
+    EXPECT_LT(device->received, 10);
+    EXPECT_FALSE(report->Printing());
+}
+
+TEST_F(Limits, PrintingAgainGivesTheSamePages) {
+    Records(30);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
+    report->SetPassSetting(psTwoPass);
+    Print();
+    const std::map<int, QStringList> first = device->drawn;
+    device->drawn.clear();
+    report->Reset();
+    Print();
+    EXPECT_EQ(device->drawn, first);
+}
+
+// A group that starts a new page and numbers its pages itself: "Page n of m" within each
+// instance, known in full from the first pass.
+TEST_F(Limits, GroupsNumberTheirOwnPages) {
+    Records(60, 30);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
+    TppGroup* group = AddGroup("Group", "Group", 8000, 6000);
+    group->SetNewPage(true);
+    group->SetResetPageNo(true);
+    report->SetPassSetting(psTwoPass);
+    Print();
+    QStringList numbers;
+    for (const auto& [no, commands] : device->drawn)
+        numbers << Commands(no, "Page ").join(QLatin1Char(';')).section(QLatin1Char(' '), 0, -2);
+    EXPECT_EQ(numbers, (QStringList{"Page 1 of 2", "Page 2 of 2", "Page 1 of 2", "Page 2 of 2"}));
+}
+
+// Without records: no page at all for a blank page (the job is cancelled), or the bands without
+// data and the message in the middle of the space they used.
+TEST_F(Limits, NoRecordsGiveNoPageOrAPageWithTheMessage) {
+    Records(0);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 5000, 0);
+    Print();
+    EXPECT_TRUE(device->order.isEmpty());
+
+    report->SetNoDataBehaviors({ndBlankReport, ndMessageOnPage});
+    Print();
+    ASSERT_EQ(device->order, QStringList{"1f"});
+    EXPECT_EQ(Texts(1), (QStringList{"Receipts", "", "Page 1 of 1", "No Data Found"}));
+    // 110 by 18 screen pixels, centred across the printable width and down the space used
+    // (to the footer's bottom at 287000).
+    EXPECT_EQ(Page(1).last(), "No Data Found 90448,141118,29104,4763");
+}
+
+} // namespace
