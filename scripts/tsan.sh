@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the object-model, component-stream and foundation tests with ThreadSanitizer in
-# build-tsan and runs them; a data race or a lock-order inversion fails the run. Extra
-# arguments go to every test program (for example --gtest_filter='StreamLifetime.*').
+# Builds the object-model, component-stream, foundation and template-store tests with
+# ThreadSanitizer in build-tsan and runs them; a data race or a lock-order inversion fails
+# the run. Extra arguments go to every test program (for example
+# --gtest_filter='StreamLifetime.*').
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TSAN_BUILD_DIR:-build-tsan}
@@ -10,12 +11,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRL_SANITIZE=OFF -DRL_
       -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 cmake --build "$build" -j "$jobs" --target platform_core_tests platform_streaming_tests \
-      report_foundation_tests
+      report_foundation_tests report_templates_tests
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 for program in platform/core/platform_core_tests platform/streaming/platform_streaming_tests \
-               report/foundation/report_foundation_tests; do
+               report/foundation/report_foundation_tests \
+               report/templates/report_templates_tests; do
     echo "== $program"
     "$build/tests/$program" --gtest_brief=1 "$@"
 done
