@@ -289,11 +289,5 @@ void TppDBCalc::FillDrawCommand(TppDrawCommand* command) {
     inherited::FillDrawCommand(command);
     auto* variable = dynamic_cast<TppDrawVariable*>(command);
     if (!lookAheadList_ || !variable) return;
-    const QString key = GetLookAheadKey();
-    variable->SetText(lookAheadList_->GetText(key, variable->Text()));
-    if (!InFirstPass()) return;
-    // Later computations of the first pass keep the command up to date.
-    variable->SetLookAhead(true);
-    variable->SetLookAheadKey(key);
-    AddEventSubscriber(variable->Listener());
+    lookAheadList_->FollowKey(variable, GetLookAheadKey(), InFirstPass());
 }

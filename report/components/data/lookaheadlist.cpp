@@ -63,6 +63,14 @@ QString TppLookAheadList::GetText(const QString& key, const QString& defaultText
     return item ? item->Text() : defaultText;
 }
 
+void TppLookAheadList::FollowKey(TppDrawVariable* command, const QString& key, bool firstPass) {
+    command->SetText(GetText(key, command->Text()));
+    if (!firstPass) return;
+    command->SetLookAhead(true);
+    command->SetLookAheadKey(key);
+    owner_->AddEventSubscriber(command->Listener());
+}
+
 void TppLookAheadList::UnsubscribeAll() {
     for (int i = 0; i < Count(); ++i)
         Unsubscribe(Item(i));

@@ -32,6 +32,9 @@ public:
     void AddOrUpdate(const QString& key, int traversalCount, const QString& text);
     // The key's text, or defaultText when the list holds no item of the key.
     QString GetText(const QString& key, const QString& defaultText);
+    // A command printed for the key shows the key's text so far; in the first pass it also
+    // listens, so that later computations keep it up to date.
+    void FollowKey(TppDrawVariable* command, const QString& key, bool firstPass);
     void UnsubscribeAll();
     // Frees the items, first to last.
     void Clear() override;

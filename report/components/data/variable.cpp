@@ -665,12 +665,6 @@ void TppVariable::FillDrawCommand(TppDrawCommand* command) {
     inherited::FillDrawCommand(command);
     auto* text = dynamic_cast<TppDrawVariable*>(command);
     if (!lookAheadList_ || !text) return;
-    const QString key = GetLookAheadKey();
-    text->SetText(lookAheadList_->GetText(key, text->Text()));
     TppCustomReport* main = GetMainReport();
-    if (!main || !main->FirstPass()) return;
-    // Later computations of the first pass update the command.
-    text->SetLookAhead(true);
-    text->SetLookAheadKey(key);
-    AddEventSubscriber(text->Listener());
+    lookAheadList_->FollowKey(text, GetLookAheadKey(), main && main->FirstPass());
 }
