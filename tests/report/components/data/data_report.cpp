@@ -1,5 +1,7 @@
 #include "data_report.h"
 
+#include "engine_fixtures.h"
+
 #include "report/components/data/dbcalc.h"
 #include "report/foundation/printersetup.h"
 #include "report/model/bands/basicbands.h"
@@ -32,15 +34,7 @@ void DataReportTest::SetUp() {
     form->SetName(QStringLiteral("Form1"));
     report = NewObject<TppReport>(form.get());
     report->SetName(QStringLiteral("rptReceipts"));
-    TppPrinterSetup* setup = report->PrinterSetup();
-    report->SetUnits(utMillimeters);
-    setup->SetUnits(utMillimeters);
-    setup->SetPaperWidth(210);
-    setup->SetPaperHeight(297);
-    setup->SetMarginLeft(10);
-    setup->SetMarginRight(10);
-    setup->SetMarginTop(10);
-    setup->SetMarginBottom(10);
+    SetA4Page(report);
     device.reset(NewObject<TdPageDevice>(nullptr));
     device->SetPublisher(report->Publisher());
 }
