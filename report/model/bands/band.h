@@ -10,6 +10,7 @@
 
 #include "platform/graphics/types.h"
 #include "report/foundation/types.h"
+#include "report/model/bands/stallcounter.h"
 #include "report/model/cache/cacheable.h"
 
 #include <QStringList>
@@ -55,10 +56,6 @@ QString ppRankKey(int number);
 constexpr int ppPrintConditionOnce = 1;
 constexpr int ppPrintConditionWhileDue = 2;
 constexpr int ppPrintConditionCounted = 3;
-
-// A band or component that left work for the next page without placing anything, on more
-// consecutive pages than this, can never finish: generation fails instead of running on.
-constexpr int ppMaxPagesWithoutProgress = 3;
 
 // The class name of the band kind of that type ("TppHeaderBand" for 0); empty for any other.
 QString ppBandClassName(int bandType);

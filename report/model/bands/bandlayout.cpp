@@ -207,22 +207,14 @@ void TppBandLayout::SectionStep(TppBandGenerationState& s, const std::vector<Tpp
 }
 
 void TppBandLayout::ResetProgress() {
-    stalledPages_ = 0;
-    lastStalledPage_ = 0;
+    stalls_.Reset();
 }
 
 void TppBandLayout::CheckProgress(const TppBandGenerationState& s, int pageNo) {
     if (!band_) return;
     const bool stalled =
         band_->Visible() && s.OutOfSpace && !s.GenerationComplete && !placed_ && printed_.empty();
-    if (!stalled || pageNo <= 0) {
-        if (!stalled) stalledPages_ = 0;
-        return;
-    }
-    if (pageNo == lastStalledPage_) return;
-    stalledPages_ = pageNo == lastStalledPage_ + 1 ? stalledPages_ + 1 : 1;
-    lastStalledPage_ = pageNo;
-    if (stalledPages_ > ppMaxPagesWithoutProgress)
+    if (stalls_.Count(stalled, pageNo))
         band_->FailGeneration(
             QStringLiteral("TppCustomBand.Generate: %1 does not fit on a page.")
                 .arg(band_->GetUserName().isEmpty() ? band_->Name() : band_->GetUserName()));

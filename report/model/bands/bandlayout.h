@@ -6,6 +6,7 @@
 // that used space in z-order.
 
 #include "platform/graphics/types.h"
+#include "report/model/bands/stallcounter.h"
 
 #include <cstddef>
 #include <map>
@@ -111,6 +112,5 @@ private:
     bool listIndexFound_ = false;
     int maxBottom_ = 0;
     bool placed_ = false;
-    int stalledPages_ = 0;
-    int lastStalledPage_ = 0;
+    TppStallCounter stalls_;
 };

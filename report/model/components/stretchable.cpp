@@ -381,14 +381,7 @@ void TppStretchable::CheckProgress(bool drawn) {
     const bool stalled = MadeNoProgress(drawn);
     TppCustomReport* report = GetReport();
     const int page = report ? report->AbsolutePageNo() : 0;
-    if (!stalled || page <= 0) {
-        stalledPages_ = 0;
-        return;
-    }
-    if (page == lastStalledPage_) return;
-    stalledPages_ = page == lastStalledPage_ + 1 ? stalledPages_ + 1 : 1;
-    lastStalledPage_ = page;
-    if (stalledPages_ > ppMaxPagesWithoutProgress)
+    if (stalls_.Count(stalled, page))
         Band()->FailGeneration(
             QStringLiteral("TppStretchable.Generate: %1 places nothing of what is left on page "
                            "after page and cannot continue.")
@@ -410,8 +403,7 @@ void TppStretchable::Init() {
     shifterIndex_ = 0;
     partialAdjustment_ = 0;
     partialGeneration_ = false;
-    stalledPages_ = 0;
-    lastStalledPage_ = 0;
+    stalls_.Reset();
 }
 
 void TppStretchable::StartGeneration() {

@@ -5,6 +5,7 @@
 // carries the components that shift down below it (its shifters). It owns the page-by-page
 // protocol; the content itself comes from the descendant's GenerateContent.
 
+#include "report/model/bands/stallcounter.h"
 #include "report/model/components/component.h"
 
 #include <map>
@@ -124,6 +125,5 @@ private:
     bool firstIncompleteStretches_ = false;
     // Shifters that used space, by z-order.
     std::multimap<int, TppComponent*> printList_;
-    int stalledPages_ = 0;
-    int lastStalledPage_ = 0;
+    TppStallCounter stalls_;
 };
