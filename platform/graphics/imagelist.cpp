@@ -8,7 +8,8 @@
 #include <vector>
 
 struct TImageList::Data {
-    std::vector<QImage> images; // ARGB, transparent where masked
+    std::vector<QImage> images;  // ARGB, transparent where masked
+    std::vector<QImage> highRes; // beside images; null where none was given
 };
 
 RL_DEFINE_CLASS(TImageList) {
@@ -24,6 +25,7 @@ TImageList::TImageList(TComponent* owner) : TComponent(owner), d_(std::make_uniq
 TImageList::~TImageList() = default;
 
 void TImageList::Changed() {
+    ++generation_;
     if (OnChange) OnChange(this);
 }
 
@@ -54,13 +56,13 @@ int TImageList::AddImage(const QImage& image) {
         p.drawImage(0, 0, image, i * width_, 0, width_, height_);
         p.end();
         d_->images.push_back(cell);
+        d_->highRes.emplace_back();
     }
     Changed();
     return first;
 }
 
-int TImageList::Add(TBitmap* image, TBitmap* mask) {
-    if (!image || image->Empty()) return -1;
+QImage TImageList::MaskedImage(TBitmap* image, TBitmap* mask) const {
     QImage argb = image->Image().convertToFormat(QImage::Format_ARGB32);
     if (mask && !mask->Empty() && masked_) {
         const QImage& m = mask->Image();
@@ -70,7 +72,41 @@ int TImageList::Add(TBitmap* image, TBitmap* mask) {
                 if (qGray(m.pixel(x, y)) >= 128) line[x] = 0;
         }
     }
-    return AddImage(argb);
+    return argb;
+}
+
+int TImageList::Add(TBitmap* image, TBitmap* mask) {
+    if (!image || image->Empty()) return -1;
+    return AddImage(MaskedImage(image, mask));
+}
+
+void TImageList::Replace(int index, TBitmap* image, TBitmap* mask) {
+    if (index < 0 || index >= Count() || !image || image->Empty()) return;
+    QImage cell(width_, height_, QImage::Format_ARGB32);
+    cell.fill(Qt::transparent);
+    QPainter p(&cell);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, MaskedImage(image, mask), 0, 0, width_, height_);
+    p.end();
+    d_->images[static_cast<std::size_t>(index)] = cell;
+    d_->highRes[static_cast<std::size_t>(index)] = QImage();
+    Changed();
+}
+
+QImage TImageList::Image(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    return d_->images[static_cast<std::size_t>(index)];
+}
+
+QImage TImageList::HighResImage(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    return d_->highRes[static_cast<std::size_t>(index)];
+}
+
+void TImageList::SetHighResImage(int index, const QImage& image) {
+    if (index < 0 || index >= Count()) return;
+    d_->highRes[static_cast<std::size_t>(index)] = image;
+    Changed();
 }
 
 int TImageList::AddMasked(TBitmap* image, TColor maskColor) {
@@ -91,18 +127,24 @@ int TImageList::AddMasked(TBitmap* image, TColor maskColor) {
 void TImageList::Delete(int index) {
     if (index < 0 || index >= Count()) return;
     d_->images.erase(d_->images.begin() + index);
+    d_->highRes.erase(d_->highRes.begin() + index);
     Changed();
 }
 
 void TImageList::Clear() {
     if (d_->images.empty()) return;
     d_->images.clear();
+    d_->highRes.clear();
     Changed();
 }
 
 void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
     if (!canvas || index < 0 || index >= Count()) return;
-    QImage image = d_->images[static_cast<std::size_t>(index)];
+    // A screen scaled to 200 % or more takes the finer drawing when there is one.
+    QPaintDevice* device = canvas->Device();
+    const QImage& fine = d_->highRes[static_cast<std::size_t>(index)];
+    const bool useFine = device && device->devicePixelRatioF() >= 1.5 && !fine.isNull();
+    QImage image = useFine ? fine : d_->images[static_cast<std::size_t>(index)];
     if (!enabled) {
         for (int py = 0; py < image.height(); ++py) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
@@ -114,7 +156,8 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
     }
     const TCopyMode mode = canvas->CopyMode();
     canvas->SetCopyMode(cmSrcCopy);
-    canvas->DrawImage(Bounds(x, y, width_, height_), image, Rect(0, 0, width_, height_));
+    canvas->DrawImage(Bounds(x, y, width_, height_), image,
+                      Rect(0, 0, image.width(), image.height()));
     canvas->SetCopyMode(mode);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/component.h"
 #include "platform/graphics/colors.h"
 
+#include <QImage>
 #include <memory>
 
 class TBitmap;
@@ -36,12 +37,24 @@ public:
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
     // The image on BkColor (white when clNone) in a bitmap of the list's size.
     void GetBitmap(int index, TBitmap* image);
+    // Puts image (masked as Add does) in the place of the image at index.
+    void Replace(int index, TBitmap* image, TBitmap* mask);
+
+    // The image at index, transparent where masked; null outside the list.
+    QImage Image(int index) const;
+    // A drawing of the same image at twice the resolution for screens scaled to 200 %
+    // (device pixel ratio 2); null when none was given. Add and Replace drop it.
+    QImage HighResImage(int index) const;
+    void SetHighResImage(int index, const QImage& image);
+    // Counts every change, so views know when to take the images again.
+    unsigned Generation() const { return generation_; }
 
     TNotifyEvent OnChange;
 
 private:
     struct Data;
-    int AddImage(const class QImage& image);
+    int AddImage(const QImage& image);
+    QImage MaskedImage(TBitmap* image, TBitmap* mask) const;
     void Changed();
 
     std::unique_ptr<Data> d_;
@@ -49,4 +62,5 @@ private:
     int height_ = 16;
     TColor bkColor_ = clNone;
     bool masked_ = true;
+    unsigned generation_ = 0;
 };

@@ -4,9 +4,14 @@
 #include "platform/core/threads.h"
 #include "platform/graphics/canvas.h"
 #include "platform/ui/application.h"
+#include "platform/ui/docking.h"
 #include "platform/ui/forms.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -39,9 +44,14 @@ class TControlWidget : public QWidget {
 public:
     TControlWidget(TWinControl* control, QWidget* parent) : QWidget(parent), control_(control) {
         setMouseTracking(true);
+        setAcceptDrops(true);
     }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { ppWidgetDragEvent(control_, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { ppWidgetDragEvent(control_, event); }
+    void dragLeaveEvent(QDragLeaveEvent* event) override { ppWidgetDragEvent(control_, event); }
+    void dropEvent(QDropEvent* event) override { ppWidgetDragEvent(control_, event); }
     void paintEvent(QPaintEvent* event) override {
         QWidget::paintEvent(event);
         control_->PaintWindow(this, event->rect());
@@ -123,7 +133,7 @@ void TControl::SetAlign(TAlign value) {
 }
 
 void TControl::RequestAlign() {
-    if (align_ == alNone) return;
+    if (align_ == alNone && !(parent_ && parent_->AlignsAllControls())) return;
     if (parent_)
         parent_->Realign();
     else if (parentForm_)
@@ -147,6 +157,9 @@ void TControl::SetVisible(bool value) {
     visible_ = value;
     StateChanged();
     RequestAlign();
+    // A floating control shows and hides with its window.
+    if (TFloatingWindow* window = FloatingWindow()) window->SetVisible(value);
+    if (hostDockSite_) hostDockSite_->DockClientVisibilityChanged(this);
 }
 
 void TControl::SetEnabled(bool value) {
@@ -203,6 +216,7 @@ void TControl::SetParentComponent(TComponent* parent) {
 
 void TControl::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
+    if (operation == opRemove && component == hostDockSite_) hostDockSite_ = nullptr;
     if (operation == opRemove && component == parentForm_) {
         auto& list = parentForm_->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -212,6 +226,11 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 }
 
 void TControl::BeforeDestruction() {
+    if (hostDockSite_) {
+        TWinControl* site = hostDockSite_;
+        hostDockSite_ = nullptr;
+        site->RemoveDockClient(this);
+    }
     if (parent_) {
         TWinControl* parent = parent_;
         parent->RemoveControl(this);
@@ -264,7 +283,20 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() = default;
 
+void TWinControl::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove) RemoveDockClient(component);
+}
+
 void TWinControl::BeforeDestruction() {
+    ppRegisterDockSite(this, false);
+    dockSite_ = false;
+    // Forms docked here leave before the widget that holds their windows goes.
+    for (TComponent* client : std::vector<TComponent*>(dockClients_))
+        if (auto* form = dynamic_cast<TForm*>(client)) form->LeaveDockSite();
+    dockClients_.clear();
+    delete dockManager_;
+    dockManager_ = nullptr;
     // A windowed control takes the controls it holds with it, as the platform does.
     while (!controls_.empty()) {
         TControl* child = controls_.back();
@@ -278,11 +310,13 @@ void TWinControl::BeforeDestruction() {
 
 void TWinControl::InsertControl(TControl* control) {
     controls_.push_back(control);
+    if (AlignsAllControls()) Realign();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     if (mouseCapture_ == control) mouseCapture_ = nullptr;
+    if (AlignsAllControls() && !IsDestroying()) Realign();
 }
 
 void TWinControl::MoveControl(TControl* control, bool toFront) {
@@ -319,8 +353,27 @@ QWidget* TWinControl::Widget() {
     // Making the parent's window makes the widgets of its controls, this one among them.
     if (widget_) return widget_.data();
     widget_ = CreateWidget(parentWidget);
+    ApplyWindowKind(widget_.data());
     InitWidget(widget_.data());
     return widget_.data();
+}
+
+void TWinControl::ApplyWindowKind(QWidget* widget) {
+    switch (WindowKind()) {
+    case wkChild:
+        return;
+    case wkPopup:
+        widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        break;
+    case wkToolTip:
+        widget->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        break;
+    }
+    widget->setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+int TWinControl::OffsetBelowMenu() const {
+    return WindowKind() == wkChild && !Parent() && ParentForm() ? ParentForm()->ClientTop() : 0;
 }
 
 QWidget* TWinControl::CreateWidget(QWidget* parentWidget) {
@@ -328,12 +381,11 @@ QWidget* TWinControl::CreateWidget(QWidget* parentWidget) {
 }
 
 void TWinControl::InitWidget(QWidget* widget) {
-    const int below = !Parent() && ParentForm() ? ParentForm()->ClientTop() : 0;
-    widget->setGeometry(Left(), Top() + below, Width(), Height());
+    widget->setGeometry(Left(), Top() + OffsetBelowMenu(), Width(), Height());
     widget->setEnabled(Enabled());
     widget->setToolTip(Hint());
     // A control without a container stays hidden: it would be a window of its own.
-    widget->setVisible(Visible() && widget->parentWidget());
+    widget->setVisible(Visible() && (widget->parentWidget() || WindowKind() != wkChild));
     if (Cursor() != crDefault)
         widget->setCursor(QCursor(static_cast<Qt::CursorShape>(CursorShapeOf(Cursor()))));
 }
@@ -352,6 +404,7 @@ void TWinControl::PaintAfter(QPaintDevice*) {}
 
 void TWinControl::PaintWindow(QPaintDevice* device, const QRect& dirty) {
     PaintControls(device, dirty);
+    if (dockManager_) dockManager_->PaintSite(device);
     PaintAfter(device);
 }
 
@@ -383,6 +436,25 @@ void TWinControl::WidgetMouseEvent(QMouseEvent* event) {
     if (!target) target = this;
     const int x = target == this ? p.x() : p.x() - target->Left();
     const int y = target == this ? p.y() : p.y() - target->Top();
+    // The caption bars and dividers of docked forms come first.
+    if (target == this && dockManager_) {
+        bool used = false;
+        RunGuarded(this, [&] {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                used = dockManager_->MouseDown(MouseButtonOf(*event), x, y);
+                break;
+            case QEvent::MouseButtonRelease:
+                used = dockManager_->MouseUp(MouseButtonOf(*event), x, y);
+                break;
+            default:
+                used = dockManager_->MouseMove(x, y);
+                break;
+            }
+        });
+        if (used) return;
+    }
     RunGuarded(target, [&] {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -430,8 +502,7 @@ void TWinControl::BoundsChanged() {
 
 void TWinControl::PlaceWidget() {
     if (!widget_) return;
-    const int below = !Parent() && ParentForm() ? ParentForm()->ClientTop() : 0;
-    widget_->setGeometry(Left(), Top() + below, Width(), Height());
+    widget_->setGeometry(Left(), Top() + OffsetBelowMenu(), Width(), Height());
 }
 
 void TWinControl::Realign() {
@@ -439,18 +510,21 @@ void TWinControl::Realign() {
     aligning_ = true;
     auto done = qScopeGuard([this] { aligning_ = false; });
     AlignControlsIn(controls_, ClientRect());
+    if (dockManager_) dockManager_->ResetBounds(false);
+    if (!IsDestroying()) ControlsAligned();
 }
 
 void TWinControl::StateChanged() {
     if (!widget_) return;
     widget_->setEnabled(Enabled());
     widget_->setToolTip(Hint());
-    widget_->setVisible(Visible() && widget_->parentWidget());
+    widget_->setVisible(Visible() && (widget_->parentWidget() || WindowKind() != wkChild));
 }
 
 void TWinControl::ParentChanged() {
     if (!widget_) return;
     widget_->setParent(ParentWidget());
+    ApplyWindowKind(widget_.data()); // a new parent takes the window flags away
     InitWidget(widget_.data());
 }
 
@@ -512,4 +586,140 @@ void TGraphicControl::PaintOn(QPaintDevice* device, const QRect& dirty) {
         painter->setClipRect(clip.translated(-Left(), -Top()));
     }
     Paint();
+}
+
+// --- drag and drop ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const kDragMime = "application/x-receipt-layout-drag";
+
+// The source of the running drag, forgotten when it goes.
+class TDragSourceLink : public TComponent {
+public:
+    TDragSourceLink() : TComponent(nullptr) {}
+    TControl* source = nullptr;
+    TControl* target = nullptr;
+    QPoint dropAt;
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation != opRemove) return;
+        if (component == source) source = nullptr;
+        if (component == target) target = nullptr;
+    }
+};
+
+TDragSourceLink* DragLink() {
+    static TDragSourceLink* link = [] {
+        auto* l = new TDragSourceLink;
+        l->AfterConstruction();
+        return l;
+    }();
+    return link;
+}
+
+TDragDropRunner& DragRunner() {
+    static TDragDropRunner runner;
+    return runner;
+}
+
+} // namespace
+
+TDragDropRunner ppSetDragDropRunner(TDragDropRunner runner) {
+    TDragDropRunner before = std::move(DragRunner());
+    DragRunner() = std::move(runner);
+    return before;
+}
+
+TControl* ppDragSource() {
+    return DragLink()->source;
+}
+
+bool TControl::Dragging() const {
+    return ppDragSource() == this ||
+           (TDockDrag::Active() && TDockDrag::Current()->Control() == this);
+}
+
+void TControl::BeginDrag(bool immediate) {
+    if (dragKind_ == dkDock) {
+        const QPoint cursor = QCursor::pos();
+        TDockDrag::Start(
+            std::unique_ptr<TDragDockObject>(CreateDockObject({cursor.x(), cursor.y()})),
+            {cursor.x(), cursor.y()}, immediate);
+        return;
+    }
+    TDragSourceLink* link = DragLink();
+    if (link->source) return;
+    if (OnStartDrag) OnStartDrag(this);
+    link->source = this;
+    link->target = nullptr;
+    FreeNotification(link);
+    auto done = qScopeGuard([link, this] {
+        if (link->source) RemoveFreeNotification(link);
+        if (link->target) link->target->RemoveFreeNotification(link);
+        link->source = nullptr;
+        link->target = nullptr;
+    });
+    TControl* target = nullptr;
+    if (DragRunner()) {
+        target = DragRunner()(this);
+    } else if (auto* self = dynamic_cast<TWinControl*>(this); self && self->HandleAllocated()) {
+        auto* drag = new QDrag(self->Widget());
+        auto* data = new QMimeData;
+        data->setData(QLatin1String(kDragMime), QByteArray());
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+        target = link->target;
+    }
+    // The control may have gone while the drag ran.
+    if (link->source != this) return;
+    if (OnEndDrag) OnEndDrag(this, target, link->dropAt.x(), link->dropAt.y());
+}
+
+void TWinControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = false;
+    if (OnDragOver) {
+        accept = true;
+        OnDragOver(this, source, x, y, state, accept);
+    }
+}
+
+void TWinControl::DragDrop(TObject* source, int x, int y) {
+    if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void ppWidgetDragEvent(TWinControl* control, QEvent* event) {
+    TDragSourceLink* link = DragLink();
+    auto* drop = dynamic_cast<QDropEvent*>(event);
+    if (event->type() == QEvent::DragLeave) {
+        if (link->source)
+            RunGuarded(control, [&] {
+                bool accept = false;
+                control->DragOver(link->source, 0, 0, dsDragLeave, accept);
+            });
+        return;
+    }
+    if (!drop || !link->source || !drop->mimeData()->hasFormat(QLatin1String(kDragMime))) {
+        event->ignore();
+        return;
+    }
+    const QPoint p = drop->position().toPoint();
+    bool accept = false;
+    RunGuarded(control, [&] {
+        if (event->type() == QEvent::Drop) {
+            link->target = control;
+            link->dropAt = p;
+            control->FreeNotification(link);
+            control->DragDrop(link->source, p.x(), p.y());
+            accept = true;
+        } else {
+            control->DragOver(link->source, p.x(), p.y(),
+                              event->type() == QEvent::DragEnter ? dsDragEnter : dsDragMove,
+                              accept);
+        }
+    });
+    if (accept)
+        drop->acceptProposedAction();
+    else
+        drop->ignore();
 }

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QMouseEvent;
@@ -17,9 +18,14 @@ class QPaintDevice;
 class QRect;
 class QWidget;
 class TCanvas;
+class TDockTree;
+class TDragDockObject;
+class TFloatingWindow;
 class TForm;
 class TGraphicControl;
 class TWinControl;
+struct TPoint;
+struct TRect;
 
 // Where a control keeps itself inside its parent: along an edge (taking the parent's whole
 // width or height there), filling what the edges leave, or where its bounds say.
@@ -32,6 +38,37 @@ enum TAlign {
     alClient
 };
 RL_ENUM_TYPE(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
+
+// How a drag starts: by BeginDrag only, or by pressing the left button on the control.
+enum TDragMode {
+    dmManual,
+    dmAutomatic
+};
+RL_ENUM_TYPE(TDragMode, "dmManual", "dmAutomatic");
+
+// What a drag does: drag and drop onto another control, or docking (the control moves to
+// a dock site or floats in a window of its own).
+enum TDragKind {
+    dkDrag,
+    dkDock
+};
+RL_ENUM_TYPE(TDragKind, "dkDrag", "dkDock");
+
+enum TDragState {
+    dsDragEnter,
+    dsDragLeave,
+    dsDragMove
+};
+
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TDragOverEvent =
+    TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDockOverEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y,
+                                   TDragState State, bool& Accept)>;
+using TDockDropEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TUnDockEvent =
+    TEvent<void(TObject* Sender, TComponent* Client, TWinControl* NewTarget, bool& Allow)>;
 
 struct TControlRect {
     int Left = 0;
@@ -91,6 +128,43 @@ public:
     void BringToFront();
     void SendToBack();
 
+    // Dragging. BeginDrag starts a drag of the control with the mouse (its left button
+    // held): drag and drop, or with DragKind dkDock a docking drag. Not immediate: once
+    // the mouse has moved the drag threshold.
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode value) { dragMode_ = value; }
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind value) { dragKind_ = value; }
+    void BeginDrag(bool immediate);
+    bool Dragging() const;
+    TNotifyEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+
+    // Docking. A docked control sits in its dock site (its parent); a floating one in a
+    // floating window of its own.
+    TWinControl* HostDockSite() const { return hostDockSite_; }
+    bool Floating() const;
+    TFloatingWindow* FloatingWindow() const;
+    // The size it takes when it floats (its size when it was last undocked; its own size
+    // until then).
+    int UndockWidth() const { return undockWidth_ > 0 ? undockWidth_ : Width(); }
+    int UndockHeight() const { return undockHeight_ > 0 ? undockHeight_ : Height(); }
+    void SetUndockWidth(int value) { undockWidth_ = value; }
+    void SetUndockHeight(int value) { undockHeight_ = value; }
+    // Docks the control into site (which takes it at align, or by its own rules for
+    // alNone); none floats it where it is.
+    virtual void ManualDock(TWinControl* site, TAlign align = alNone);
+    // Floats the control in its floating window, which takes the rectangle's place
+    // (screen pixels) and the control's size.
+    virtual void ManualFloat(const TRect& screenRect);
+    // The drag object of a docking drag that grabbed the control at the screen point;
+    // descendants give their own behaviour.
+    virtual TDragDockObject* CreateDockObject(const TPoint& grab);
+    // After the control docked or floated.
+    virtual void DockChanged() {}
+    // The caption of its floating window.
+    virtual QString DockCaption() const { return Name(); }
+
     // The mouse, in the control's own pixels.
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -135,6 +209,12 @@ private:
     QString hint_;
     TCursor cursor_ = crDefault;
     TCursor dragCursor_ = crDrag;
+    TDragMode dragMode_ = dmManual;
+    TDragKind dragKind_ = dkDrag;
+    TWinControl* hostDockSite_ = nullptr;
+    int undockWidth_ = 0;
+    int undockHeight_ = 0;
+    friend class TDockSiteAccess; // docking keeps the host dock site
 };
 
 // A control without a window of its own: its parent paints it over its own face, in the
@@ -173,9 +253,32 @@ private:
     TControlRect placed_;
 };
 
+class QDropEvent;
+class QEvent;
+// A drag-and-drop event of a control's widget: asks the control (DragOver) and drops
+// (DragDrop) while a BeginDrag of this program runs; other drags are ignored.
+void ppWidgetDragEvent(TWinControl* control, QEvent* event);
+// Tests replace the mouse's part of a drag and drop: the runner gets the source once the
+// drag began and answers the control it dropped on (none for none). Returns the runner
+// before; an empty one restores the real drag.
+using TDragDropRunner = std::function<TControl*(TControl* source)>;
+TDragDropRunner ppSetDragDropRunner(TDragDropRunner runner);
+// The source of the drag and drop that runs now, or none.
+TControl* ppDragSource();
+
 // Places the visible aligned controls of a list inside the rectangle, in the platform's
 // order: top edges, bottom edges, left, right, then the client filling the rest.
 void AlignControlsIn(const std::vector<TControl*>& controls, TControlRect rect);
+
+// The kind of window a windowed control's widget is. A child lies inside its parent's
+// widget. A pop-up is a frameless window of its own above its parent's window, placed in
+// screen pixels, shown without taking the focus (drop-down panels); a tool tip likewise,
+// for hints.
+enum TWindowKind {
+    wkChild,
+    wkPopup,
+    wkToolTip
+};
 
 class TWinControl : public TControl {
     RL_CLASS(TWinControl, TControl)
@@ -211,6 +314,7 @@ public:
     void PlaceWidget();
 
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
 
     // Called by the widget after it painted itself; device is the widget, free to be
@@ -224,6 +328,41 @@ public:
     virtual void InvalidateRect(const TControlRect& r);
     // The visible windowless control on top at a point of the control, or none.
     TGraphicControl* ControlAtPos(int x, int y) const;
+
+    // Drag and drop onto the control: OnDragOver decides whether a drag may drop here,
+    // OnDragDrop takes it.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    virtual void DragDrop(TObject* source, int x, int y);
+
+    // Docking site: the controls and forms docked here, in the order they came.
+    bool DockSite() const { return dockSite_; }
+    void SetDockSite(bool value);
+    int DockClientCount() const { return static_cast<int>(dockClients_.size()); }
+    TComponent* DockClients(int index) const;
+    int VisibleDockClientCount() const;
+    // Lays out the docked forms; owned. None: forms take the whole client area.
+    TDockTree* DockManager() const { return dockManager_; }
+    void SetDockManager(TDockTree* manager);
+    // A docking drag over the site (x, y in its own pixels): whether it may dock here;
+    // the site may change source.DockRect to show where it would go.
+    virtual void DockOver(TDragDockObject* source, int x, int y, TDragState state, bool& accept);
+    // A docking drag dropped here: docks the client.
+    virtual void DockDrop(TDragDockObject* source, int x, int y);
+    // A docked client is about to leave for newTarget (none: floating); false keeps it.
+    virtual bool DoUnDock(TWinControl* newTarget, TComponent* client);
+    TDockOverEvent OnDockOver;
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
+    // The area where a docking drag counts as over the site, in screen pixels (the
+    // bounds grown by 10 pixels on every side).
+    virtual TRect DockInfluenceRect();
+    // Keeping the list: the docking calls of controls and forms use these.
+    void AddDockClient(TComponent* client, TAlign align);
+    void RemoveDockClient(TComponent* client);
+    // A docked client was shown or hidden.
+    void DockClientVisibilityChanged(TComponent* client);
     // The widget's mouse events: to the windowless control under the mouse (the one
     // pressed keeps it until the buttons are released), else to the control itself.
     void WidgetMouseEvent(QMouseEvent* event);
@@ -232,6 +371,7 @@ protected:
     ~TWinControl() override;
     // Makes the widget of this class with the given parent widget.
     virtual QWidget* CreateWidget(QWidget* parentWidget);
+    virtual TWindowKind WindowKind() const { return wkChild; }
     // Copies the control's state into a newly made widget.
     virtual void InitWidget(QWidget* widget);
     QWidget* ExistingWidget() const;
@@ -240,6 +380,11 @@ protected:
     void StateChanged() override;
     void CursorChanged() override;
     void ZOrderChanged() override;
+    // After the aligned children and the docked clients were arranged.
+    virtual void ControlsAligned() {}
+    // Whether every change of a child (not only of an aligned one) arranges the controls
+    // again, as in a tool bar.
+    virtual bool AlignsAllControls() const { return false; }
 
 private:
     friend class TControl;
@@ -248,6 +393,8 @@ private:
     void MoveControl(TControl* control, bool toFront);
     QWidget* ParentWidget();
     void ApplyCursor(TCursor cursor);
+    void ApplyWindowKind(QWidget* widget);
+    int OffsetBelowMenu() const;
 
     std::vector<TControl*> controls_;
     QPointer<QWidget> widget_;
@@ -255,4 +402,7 @@ private:
     int tabOrder_ = -1;
     // The windowless control that was pressed, until the buttons are released.
     TControl* mouseCapture_ = nullptr;
+    bool dockSite_ = false;
+    std::vector<TComponent*> dockClients_;
+    TDockTree* dockManager_ = nullptr;
 };

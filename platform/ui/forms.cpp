@@ -2,9 +2,11 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/threads.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/docking.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/thread.h"
 
@@ -12,13 +14,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QSizeGrip>
 #include <QWidget>
 
 RL_DEFINE_CLASS(TForm) {
@@ -49,20 +54,97 @@ RL_DEFINE_CLASS(TForm) {
     b.Field("OnShow", &TForm::OnShow);
 }
 
+// The caption bar of a floating dockable form: the caption and a close cross; dragging
+// it moves the form (or the control of a floating window) towards a dock site.
+class TDockCaptionBar : public QWidget {
+public:
+    TDockCaptionBar(TForm* form, QWidget* parent) : QWidget(parent), form_(form) {}
+
+    QRect CloseRect() const { return QRect(width() - 13, 2, 11, height() - 4); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const bool active = window()->isActiveWindow();
+        p.fillRect(rect(), ColorToQColor(active ? clActiveCaption : clInactiveCaption));
+        p.setPen(ColorToQColor(active ? clCaptionText : clInactiveCaptionText));
+        p.drawText(rect().adjusted(3, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   form_->Caption());
+        const QRect cross = CloseRect().adjusted(2, 2, -2, -2);
+        p.setPen(QPen(p.pen().color(), 1.5));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawLine(cross.topLeft(), cross.bottomRight());
+        p.drawLine(cross.topRight(), cross.bottomLeft());
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        if (CloseRect().contains(e->position().toPoint())) {
+            RunGuarded(form_, [this] { form_->Close(); });
+            return;
+        }
+        const QPoint p = e->globalPosition().toPoint();
+        RunGuarded(form_, [&] { form_->BeginDockDrag(p.x(), p.y()); });
+    }
+
+private:
+    TForm* form_;
+};
+
+// The grip of a sizeable floating tool window; the sizes it sets count as the user's.
+class TFormSizeGrip : public QSizeGrip {
+public:
+    explicit TFormSizeGrip(QWidget* parent) : QSizeGrip(parent) {}
+    bool active = false;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        active = true;
+        QSizeGrip::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QSizeGrip::mouseReleaseEvent(e);
+        active = false;
+    }
+};
+
 // The Qt window of a form: reports the user's closing, activation and sizing.
 class TFormWindow : public QWidget {
 public:
     explicit TFormWindow(TForm* form) : form_(form) {}
     bool applying = false;
     QPointer<QMenuBar> menuBar;
+    QPointer<TDockCaptionBar> captionBar;
+    QPointer<TFormSizeGrip> sizeGrip;
+
+    void PlaceBars() {
+        const int captionHeight = captionBar ? captionBar->height() : 0;
+        if (captionBar) captionBar->setGeometry(0, 0, width(), captionHeight);
+        if (menuBar) menuBar->setGeometry(0, captionHeight, width(), menuBar->height());
+        if (sizeGrip) {
+            const QSize hint = sizeGrip->sizeHint();
+            sizeGrip->setGeometry(width() - hint.width(), height() - hint.height(), hint.width(),
+                                  hint.height());
+            sizeGrip->raise();
+        }
+    }
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        // Keys no control used come here: Escape cancels a modal form, as in a dialog.
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && form_->Modal()) {
+            e->accept();
+            RunGuarded(form_, [this] { form_->WindowEscape(); });
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
     void closeEvent(QCloseEvent* e) override {
         e->ignore(); // the form decides, and hides the window itself
         RunGuarded(form_, [this] { form_->WindowCloseRequested(); });
     }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && captionBar) captionBar->update();
         if (e->type() == QEvent::ActivationChange && isActiveWindow())
             RunGuarded(form_, [this] { form_->WindowActivated(); });
     }
@@ -70,8 +152,9 @@ protected:
     // would shift the designed position at every show.
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
-        if (menuBar) menuBar->setGeometry(0, 0, width(), menuBar->height());
-        if (!applying && e->spontaneous() &&
+        PlaceBars();
+        const bool byUser = e->spontaneous() || (sizeGrip && sizeGrip->active);
+        if (!applying && byUser && form_->Floating() &&
             (form_->BorderStyle() == bsSizeable || form_->BorderStyle() == bsSizeToolWin)) {
             form_->SetClientWidth(width());
             form_->SetClientHeight(height());
@@ -110,6 +193,12 @@ void TForm::BeforeDestruction() {
         destroying_ = true;
     }
     *alive_ = false;
+    if (hostDockSite_) {
+        TWinControl* site = hostDockSite_;
+        hostDockSite_ = nullptr;
+        site->RemoveFreeNotification(this);
+        site->RemoveDockClient(this);
+    }
     SetMenu(nullptr);
     if (Screen()->ActiveForm() == this) Screen()->SetActiveForm(nullptr);
     if (Application()->MainForm() == this) Application()->SetMainForm(nullptr);
@@ -156,6 +245,7 @@ void TForm::SetMenu(TMainMenu* menu) {
 
 void TForm::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
+    if (operation == opRemove && component == hostDockSite_) LeaveDockSite();
     if (operation == opRemove && component == menu_) {
         menu_ = nullptr;
         BuildMenuBar();
@@ -168,7 +258,7 @@ QMenuBar* TForm::MenuBar() const {
 
 int TForm::ClientTop() const {
     QMenuBar* bar = MenuBar();
-    return bar ? bar->height() : 0;
+    return (bar ? bar->height() : 0) + (HasDockCaption() ? DockCaptionHeight() : 0);
 }
 
 void TForm::BuildMenuBar() {
@@ -219,6 +309,7 @@ void TForm::BuildMenuBar() {
         bar->setGeometry(0, 0, window_->width(), bar->sizeHint().height());
         bar->show();
         window_->menuBar = bar;
+        window_->PlaceBars();
     }
     if (ClientTop() != before) Realign();
 }
@@ -240,6 +331,10 @@ void TForm::Realign() {
 void TForm::SetCaption(const QString& caption) {
     caption_ = caption;
     if (window_) window_->setWindowTitle(caption);
+    if (window_ && window_->captionBar) window_->captionBar->update();
+    // A docked form's caption is drawn by its site.
+    if (hostDockSite_)
+        hostDockSite_->InvalidateRect({0, 0, hostDockSite_->Width(), hostDockSite_->Height()});
 }
 
 void TForm::SetLeft(int value) {
@@ -294,7 +389,8 @@ void TForm::SetEnabled(bool value) {
 }
 
 void TForm::ApplyGeometry() {
-    if (!window_) return;
+    // A docked form is placed by its site.
+    if (!window_ || hostDockSite_) return;
     const bool was = window_->applying;
     window_->applying = true;
     const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
@@ -330,7 +426,9 @@ void TForm::ApplyLook() {
 }
 
 void TForm::ApplyFlags() {
-    if (!window_) return;
+    if (!window_ || hostDockSite_) return;
+    const int topBefore = ClientTop();
+    ApplyDockCaption();
     Qt::WindowFlags flags;
     switch (borderStyle_) {
     case bsNone:
@@ -351,10 +449,142 @@ void TForm::ApplyFlags() {
         break;
     }
     if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    // The platform's caption bar replaces the window system's: only a frame we draw can
+    // be dragged onto a dock site.
+    if (HasDockCaption())
+        flags = Qt::Tool | Qt::FramelessWindowHint | (flags & Qt::WindowStaysOnTopHint);
     const bool shown = window_->isVisible();
     window_->setWindowFlags(flags); // hides the window
     ApplyGeometry();
     if (shown) window_->show();
+    if (ClientTop() != topBefore) Realign();
+}
+
+void TForm::ApplyDockCaption() {
+    if (HasDockCaption()) {
+        if (!window_->captionBar) {
+            window_->captionBar = new TDockCaptionBar(this, window_.get());
+            window_->captionBar->show();
+        }
+        window_->captionBar->resize(window_->width(), DockCaptionHeight());
+        const bool sizeable = borderStyle_ == bsSizeToolWin;
+        if (sizeable && !window_->sizeGrip) {
+            window_->sizeGrip = new TFormSizeGrip(window_.get());
+            window_->sizeGrip->show();
+        } else if (!sizeable && window_->sizeGrip) {
+            delete window_->sizeGrip.data();
+        }
+    } else {
+        delete window_->captionBar.data();
+        delete window_->sizeGrip.data();
+    }
+    window_->PlaceBars();
+}
+
+bool TForm::HasDockCaption() const {
+    return dragKind_ == dkDock && !hostDockSite_ &&
+           (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin);
+}
+
+int TForm::DockCaptionHeight() const {
+    if (!window_) return 15;
+    return std::max(15, window_->fontMetrics().height() + 2);
+}
+
+void TForm::SetDragKind(TDragKind value) {
+    if (dragKind_ == value) return;
+    dragKind_ = value;
+    ApplyFlags();
+}
+
+TDragDockObject* TForm::CreateDockObject(const TPoint& grab) {
+    return new TDragDockObject(this, grab);
+}
+
+void TForm::BeginDockDrag(int screenX, int screenY) {
+    TComponent* client = DockDragClient();
+    TDragDockObject* object = nullptr;
+    if (client == this)
+        object = CreateDockObject({screenX, screenY});
+    else if (auto* control = dynamic_cast<TControl*>(client))
+        object = control->CreateDockObject({screenX, screenY});
+    if (object)
+        TDockDrag::Start(std::unique_ptr<TDragDockObject>(object), {screenX, screenY}, false);
+}
+
+void TForm::ManualDock(TWinControl* site, TAlign align) {
+    if (!site) {
+        ManualFloat(Bounds(left_, top_, UndockWidth(), UndockHeight()));
+        return;
+    }
+    if (hostDockSite_ && hostDockSite_ != site && !hostDockSite_->DoUnDock(site, this)) return;
+    DockHostChanging();
+    auto changed = qScopeGuard([this] { DockHostChanged(); });
+    QWidget* w = Widget();
+    if (hostDockSite_) {
+        hostDockSite_->RemoveDockClient(this);
+    } else {
+        undockWidth_ = clientWidth_;
+        undockHeight_ = clientHeight_;
+    }
+    hostDockSite_ = site;
+    site->FreeNotification(this);
+    ApplyDockCaption();
+    w->setParent(site->ClientWidget(), Qt::Widget);
+    site->AddDockClient(this, align);
+    Realign();
+    w->setVisible(visible_);
+}
+
+void TForm::ManualFloat(const TRect& screenRect) {
+    if (hostDockSite_ && !hostDockSite_->DoUnDock(nullptr, this)) return;
+    DockHostChanging();
+    auto changed = qScopeGuard([this] { DockHostChanged(); });
+    if (hostDockSite_) {
+        TWinControl* site = hostDockSite_;
+        hostDockSite_ = nullptr;
+        site->RemoveFreeNotification(this);
+        site->RemoveDockClient(this);
+        if (window_) {
+            window_->setParent(nullptr);
+            ApplyFlags();
+        }
+    }
+    left_ = screenRect.Left;
+    top_ = screenRect.Top;
+    clientWidth_ = std::max(screenRect.Width(), 0);
+    clientHeight_ = std::max(screenRect.Height(), 0);
+    ApplyGeometry();
+    Realign();
+    DoResize();
+    if (window_ && visible_) window_->show();
+}
+
+void TForm::LeaveDockSite() {
+    if (!hostDockSite_) return;
+    TWinControl* site = hostDockSite_;
+    hostDockSite_ = nullptr;
+    site->RemoveFreeNotification(this);
+    site->RemoveDockClient(this);
+    visible_ = false;
+    if (window_) {
+        window_->hide();
+        window_->setParent(nullptr);
+        ApplyFlags();
+    }
+}
+
+void TForm::PlaceDocked(int left, int top, int width, int height) {
+    if (!hostDockSite_) return;
+    left_ = left;
+    top_ = top;
+    const bool resized = clientWidth_ != width || clientHeight_ != height;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    if (window_) window_->setGeometry(left, top, width, height);
+    if (!resized) return;
+    Realign();
+    DoResize();
 }
 
 void TForm::PlaceForShow() {
@@ -393,10 +623,27 @@ void TForm::SetVisible(bool value) {
 
 void TForm::Show() {
     QWidget* w = Widget();
+    if (hostDockSite_) {
+        // Docked: shown in its place in the site, without taking the focus.
+        if (visible_) return;
+        if (!shownBefore_) {
+            shownBefore_ = true;
+            InitialiseOnFirstShow();
+        }
+        DoShow();
+        visible_ = true;
+        w->show();
+        hostDockSite_->DockClientVisibilityChanged(this);
+        return;
+    }
     if (visible_) {
         w->activateWindow();
         Activate();
         return;
+    }
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        InitialiseOnFirstShow();
     }
     DoShow();
     visible_ = true;
@@ -413,6 +660,7 @@ void TForm::Hide() {
     DoHide();
     visible_ = false;
     if (window_) window_->hide();
+    if (hostDockSite_) hostDockSite_->DockClientVisibilityChanged(this);
     if (wasActive) Screen()->ActivatePrevious();
 }
 
@@ -497,6 +745,7 @@ TModalResult TForm::ShowModal() {
         throw;
     }
     leave();
+    if (modalResult_ == mrCancel) ModalRejected();
     return modalResult_;
 }
 
@@ -506,6 +755,14 @@ void TForm::Activate() {
 
 void TForm::WindowCloseRequested() {
     Close();
+}
+
+void TForm::WindowEscape() {
+    if (modal_) Close();
+}
+
+void TForm::RunHandler(const std::function<void()>& fn) {
+    RunGuarded(this, fn);
 }
 
 void TForm::WindowActivated() {

@@ -5,17 +5,21 @@
 #include "platform/core/component.h"
 #include "platform/core/events.h"
 #include "platform/graphics/colors.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/formtypes.h"
 
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class QMenuBar;
 class QWidget;
 class TControl;
+class TDragDockObject;
 class TFont;
 class TFormWindow;
 class TMainMenu;
@@ -108,6 +112,37 @@ public:
     // The height of the menu bar in the window (0 without a menu or window).
     int ClientTop() const;
     QMenuBar* MenuBar() const;
+    // Docking. A form with DragKind dkDock can sit in a dock site, its window then part
+    // of the site's, or float as a window of its own; a floating tool window (border
+    // bsToolWindow or bsSizeToolWin) then has a caption bar drawn by the platform, by
+    // which the user drags it onto a dock site.
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind value);
+    TWinControl* HostDockSite() const { return hostDockSite_; }
+    bool Floating() const { return !hostDockSite_; }
+    // Docks the form into site (taking the place align asks for); none floats it.
+    void ManualDock(TWinControl* site, TAlign align = alNone);
+    // Floats the form as a window at the rectangle (screen pixels).
+    void ManualFloat(const TRect& screenRect);
+    // The size it floats at: its size before it last docked.
+    int UndockWidth() const { return undockWidth_ > 0 ? undockWidth_ : Width(); }
+    int UndockHeight() const { return undockHeight_ > 0 ? undockHeight_ : Height(); }
+    void SetUndockWidth(int value) { undockWidth_ = value; }
+    void SetUndockHeight(int value) { undockHeight_ = value; }
+    // What a drag by the caption bar moves: the form itself (a floating window of a
+    // control gives the control).
+    virtual TComponent* DockDragClient() { return this; }
+    virtual TDragDockObject* CreateDockObject(const TPoint& grab);
+    // Starts a docking drag of DockDragClient with the mouse at the screen point.
+    void BeginDockDrag(int screenX, int screenY);
+    // The dock manager places a docked form (site pixels).
+    void PlaceDocked(int left, int top, int width, int height);
+    // The site the form sits in goes: the form leaves it, hidden.
+    void LeaveDockSite();
+    // Whether the window shows the platform's caption bar, and its height.
+    bool HasDockCaption() const;
+    int DockCaptionHeight() const;
+
     // The controls placed on the form itself, in the order they came.
     const std::vector<TControl*>& FormControls() const { return controls_; }
     // Arranges the aligned controls on the form in the area below the menu bar.
@@ -129,6 +164,22 @@ public:
     virtual bool CloseQuery();
     // Makes this the active form: deactivates the one before, then OnActivate.
     void Activate();
+
+    // A handler for a Qt signal or event of the form's own widgets: runs fn (with the
+    // signal's arguments when it takes them), and an exception it raises goes to the
+    // application's error box instead of through Qt.
+    //     connect(button, &QPushButton::clicked, Guarded([this] { OkClick(); }));
+    template <class F> auto Guarded(F fn) {
+        return [this, fn = std::move(fn)](auto&&... args) {
+            RunHandler([&] {
+                if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                    fn(std::forward<decltype(args)>(args)...);
+                else
+                    fn();
+            });
+        };
+    }
+    void RunHandler(const std::function<void()>& fn);
 
     // The control with the focus inside the form.
     QWidget* ActiveControl() const { return activeControl_; }
@@ -156,6 +207,8 @@ public:
 
     // Called by the window for the user's own closing and activation.
     virtual void WindowCloseRequested();
+    // Escape on the window: a modal form closes with mrCancel.
+    virtual void WindowEscape();
     void WindowActivated();
     void ControlFocused(QWidget* old, QWidget* now);
 
@@ -171,6 +224,16 @@ protected:
     virtual void DoResize();
     // The window was made: the form builds what it shows in it.
     virtual void WindowCreated() {}
+    // Once, before the form is shown for the first time (before OnShow). Dialogs load
+    // their values here, not on activation: a form is activated again after every message
+    // box it shows, which would throw away what the user typed.
+    virtual void InitialiseOnFirstShow() {}
+    // A modal show ended with mrCancel: the Cancel button, Escape, the close box and Close
+    // all end here. Dialogs that edit live restore what they saved.
+    virtual void ModalRejected() {}
+    // Around a change of the dock site the form sits in (also when it fails).
+    virtual void DockHostChanging() {}
+    virtual void DockHostChanged() {}
     friend class TScreen; // calls DoActivate and DoDeactivate as the active form changes
 
 private:
@@ -181,6 +244,7 @@ private:
     void BuildMenuBar();
     void MenuKey(int key);
     void ApplyFlags();
+    void ApplyDockCaption();
     void PlaceForShow();
     void CloseModal();
     void ChangeFocus(QWidget* next, bool moveFocus);
@@ -203,6 +267,7 @@ private:
     bool visible_ = false;
     bool modal_ = false;
     bool destroying_ = false;
+    bool shownBefore_ = false;
     TModalResult modalResult_ = mrNone;
     QWidget* activeControl_ = nullptr;
     QWidget* focusing_ = nullptr;
@@ -213,4 +278,8 @@ private:
     TMainMenu* menu_ = nullptr;
     std::vector<TControl*> controls_;
     bool aligning_ = false;
+    TDragKind dragKind_ = dkDrag;
+    TWinControl* hostDockSite_ = nullptr;
+    int undockWidth_ = 0;
+    int undockHeight_ = 0;
 };

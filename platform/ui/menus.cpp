@@ -177,6 +177,11 @@ void TPopupMenu::Popup(int x, int y) {
         throw EInvalidOperation(QStringLiteral("A popup menu needs the application"));
     DoPopup();
     Discard(menu_);
+    // A menu with nothing to show stays closed, as on the platform.
+    bool anyVisible = false;
+    for (int i = 0; i < items_->Count() && !anyVisible; ++i)
+        anyVisible = items_->Items(i)->Visible();
+    if (!anyVisible) return;
     auto* menu = new QMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     std::vector<int> path;

@@ -1,5 +1,7 @@
 #include "report/foundation/language.h"
 
+#include "resources/bitmaps/bitmapresources.h"
+
 #include "report/foundation/librarytexts.h"
 
 #include <QCoreApplication>
@@ -273,6 +275,7 @@ QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args) {
 }
 
 QImage ppLoadBitmap(const QString& resourceName) {
+    ppInitBitmapResources();
     // Resource names of the original platform ignore case and are kept in upper case.
     if (resourceName.isEmpty() || resourceName.contains(QLatin1Char('/'))) return {};
     for (const QString& name : {resourceName, resourceName.toUpper()}) {
@@ -282,6 +285,21 @@ QImage ppLoadBitmap(const QString& resourceName) {
             QImage image(path);
             if (!image.isNull()) return image;
         }
+    }
+    return {};
+}
+
+QImage ppLoadBitmapHighRes(const QString& resourceName) {
+    ppInitBitmapResources();
+    if (resourceName.isEmpty() || resourceName.contains(QLatin1Char('/'))) return {};
+    QString base = resourceName;
+    for (const char* ext : {".bmp", ".png"})
+        if (base.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) base.chop(4);
+    for (const QString& name : {base, base.toUpper()}) {
+        QImage image(QStringLiteral(":/bitmaps/") + name + QStringLiteral("@2x.png"));
+        if (image.isNull()) continue;
+        image.setDevicePixelRatio(2.0);
+        return image;
     }
     return {};
 }

@@ -77,3 +77,6 @@ QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args);
 // A bitmap compiled into the program under that resource name (":/bitmaps/<name>", as
 // given or in upper case, with or without ".bmp" or ".png"); a null image when none.
 QImage ppLoadBitmap(const QString& resourceName);
+// The same picture drawn at 200 % ("<name>@2x.png"), its device pixel ratio 2, for
+// screens scaled that much; a null image when there is none.
+QImage ppLoadBitmapHighRes(const QString& resourceName);

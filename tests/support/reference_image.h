@@ -11,3 +11,7 @@ QImage Grey(const QImage& image);
 
 // reference: the path below tests/data, such as "designer/ruler-inches.png".
 void ExpectMatchesReference(const QImage& drawing, const QString& reference, int tolerance = 40);
+// The same in colour, for pictures whose colours matter (a pixel differs when one of its
+// red, green, blue or alpha values is beyond the tolerance); the reference keeps them.
+void ExpectMatchesColourReference(const QImage& drawing, const QString& reference,
+                                  int tolerance = 40);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <thread>
@@ -281,6 +282,114 @@ TEST(FormTest, FormMadeOnAWorkerThreadHasNoWindowThere) {
     worker.join();
     EXPECT_EQ(caption, "Owner");
     EXPECT_EQ(error, "TForm: windows can only be made on the main thread");
+}
+
+} // namespace
+
+// --- the helpers every dialog form uses ----------------------------------------------------
+
+namespace {
+
+// Counts the first-show and rejection hooks.
+class HelperForm : public TForm {
+    RL_CLASS(HelperForm, TForm)
+public:
+    explicit HelperForm(TComponent* owner) : TForm(owner) {}
+    int initialised = 0;
+    int rejected = 0;
+    int refusals = 0;
+
+protected:
+    void InitialiseOnFirstShow() override { ++initialised; }
+    void ModalRejected() override { ++rejected; }
+    bool CloseQuery() override {
+        if (refusals > 0) {
+            --refusals;
+            return false;
+        }
+        return TForm::CloseQuery();
+    }
+};
+
+RL_DEFINE_CLASS(HelperForm) {}
+
+TEST(FormHelpers, InitialisedOnceThoughActivatedAgainAfterAMessageBox) {
+    AnsweringMessages boxes(mrOk);
+    TOwned<HelperForm> form(NewObject<HelperForm>(nullptr));
+    auto timer = ResultTimer(form.get(), [&](TTimer* t) {
+        t->SetEnabled(false);
+        // A warning box takes the activation away and gives it back.
+        ShowMessage(QStringLiteral("Invalid Number."));
+        form->Activate();
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(boxes.requests.size(), 1u);
+    form->Show();
+    form->Hide();
+    EXPECT_EQ(form->initialised, 1);
+}
+
+TEST(FormHelpers, EveryWayOfCancellingRunsTheRejectionOnceAndOkDoesNot) {
+    struct Case {
+        const char* name;
+        std::function<void(HelperForm*)> act;
+        TModalResult result;
+        int rejected;
+    };
+    const Case cases[] = {
+        {"Cancel button", [](HelperForm* f) { f->SetModalResult(mrCancel); }, mrCancel, 1},
+        {"Escape", [](HelperForm* f) { QTest::keyClick(f->Widget(), Qt::Key_Escape); }, mrCancel,
+         1},
+        {"close box", [](HelperForm* f) { f->Widget()->close(); }, mrCancel, 1},
+        {"Close", [](HelperForm* f) { f->Close(); }, mrCancel, 1},
+        {"OK", [](HelperForm* f) { f->SetModalResult(mrOk); }, mrOk, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOwned<HelperForm> form(NewObject<HelperForm>(nullptr));
+        auto timer = ResultTimer(form.get(), [&](TTimer* t) {
+            t->SetEnabled(false);
+            c.act(form.get());
+        });
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_EQ(form->rejected, c.rejected);
+    }
+}
+
+TEST(FormHelpers, EscapeRefusedByTheCloseQueryKeepsTheDialogAndRejectsNothingYet) {
+    TOwned<HelperForm> form(NewObject<HelperForm>(nullptr));
+    form->refusals = 1;
+    int ticks = 0;
+    auto timer = ResultTimer(form.get(), [&](TTimer* t) {
+        if (++ticks == 1) {
+            QTest::keyClick(form->Widget(), Qt::Key_Escape);
+            return;
+        }
+        EXPECT_TRUE(form->Visible());
+        EXPECT_EQ(form->rejected, 0);
+        t->SetEnabled(false);
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(form->rejected, 0);
+}
+
+TEST(FormHelpers, AnExceptionInAGuardedSlotReachesTheErrorBoxNotQt) {
+    AnsweringMessages boxes(mrOk);
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    auto* button = new QPushButton(form->Widget());
+    int ran = 0;
+    QObject::connect(button, &QPushButton::clicked, form->Guarded([&] {
+        ++ran;
+        throw Exception(QStringLiteral("Grid size X must be an integer between 2 and 128."));
+    }));
+    button->click();
+    button->click();
+    EXPECT_EQ(ran, 2);
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    EXPECT_EQ(boxes.requests[0].Text, "Grid size X must be an integer between 2 and 128.");
+    EXPECT_EQ(boxes.requests[0].Type, mtError);
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// The widget of the tree and list views: a QTreeWidget that gives the control the mouse,
+// the keys and the say over renaming, and hands it a renamed caption before the item takes
+// it. View is TTreeView or TListView; both answer WidgetCanEdit, WidgetEdited,
+// WidgetMouseDown, WidgetDblClick and KeyDown.
+
+#include "platform/ui/application.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+template <class View> class TItemViewWidget : public QTreeWidget {
+public:
+    TItemViewWidget(View* view, QWidget* parent) : QTreeWidget(parent), view_(view) {
+        setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        setItemDelegate(new Delegate(this));
+    }
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
+
+protected:
+    // Only the first column is renamed, and only when the control agrees.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        if (index.column() != 0) return false;
+        if (trigger == QAbstractItemView::AllEditTriggers ||
+            (editTriggers() & trigger) == trigger) {
+            bool allow = false;
+            RunGuarded(view_, [&] { allow = view_->WidgetCanEdit(itemFromIndex(index)); });
+            if (!allow) return false;
+        }
+        return QTreeWidget::edit(index, trigger, event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        QPointer<QTreeWidget> self(this);
+        QTreeWidget::mousePressEvent(event);
+        if (!self) return;
+        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+        RunGuarded(view_, [&] {
+            view_->WidgetMouseDown(MouseButtonOf(*event), ShiftStateOf(*event), p.x(), p.y());
+        });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QTreeWidget::mouseDoubleClickEvent(event);
+        RunGuarded(view_, [this] { view_->WidgetDblClick(); });
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        int key = VirtualKeyOf(event->key());
+        if (key != 0 && !Editing()) {
+            const TShiftState shift = ShiftStateOf(*event);
+            RunGuarded(view_, [&] { view_->KeyDown(key, shift); });
+            if (key == 0) {
+                event->accept();
+                return;
+            }
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+
+private:
+    // The renamed caption goes to the control, which may change it.
+    class Delegate : public QStyledItemDelegate {
+    public:
+        explicit Delegate(TItemViewWidget* widget) : QStyledItemDelegate(widget), widget_(widget) {}
+        void setModelData(QWidget* editor, QAbstractItemModel*,
+                          const QModelIndex& index) const override {
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            if (!line) return;
+            QString text = line->text();
+            QTreeWidgetItem* item = widget_->itemFromIndex(index);
+            RunGuarded(widget_->view_, [&] { widget_->view_->WidgetEdited(item, text); });
+        }
+
+    private:
+        TItemViewWidget* widget_;
+    };
+
+    View* view_;
+};

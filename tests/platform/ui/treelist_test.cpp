@@ -1,0 +1,279 @@
+// Tree and list views: the nodes and items the control keeps, what the widget shows of
+// them, the user's selection, renaming in place and the start of a drag.
+
+#include "platform/graphics/graphic.h"
+#include "platform/graphics/imagelist.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/listview.h"
+#include "platform/ui/treeview.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types text into the open editor of a view and presses Enter, as a user renames; the
+// view takes it on its next turn of the event loop.
+void TypeIntoEditor(QWidget* view, const QString& text) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors gone
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+struct Views : ::testing::Test {
+    void TearDown() override { form->Free(); }
+    template <class T> T* Make() {
+        T* view = NewObject<T>(form);
+        view->SetParentForm(form);
+        view->SetBounds(0, 0, 200, 200);
+        return view;
+    }
+    TForm* form = NewObject<TForm>(nullptr);
+};
+
+// The nodes' texts in depth-first order, children indented.
+QStringList Outline(TTreeNodes* nodes) {
+    QStringList lines;
+    for (TTreeNode* n = nodes->GetFirstNode(); n; n = n->GetNext())
+        lines << QString(n->Level() * 2, QLatin1Char(' ')) + n->Text();
+    return lines;
+}
+
+// The same of what the widget shows.
+void WidgetOutline(QTreeWidgetItem* item, int level, QStringList& lines) {
+    lines << QString(level * 2, QLatin1Char(' ')) + item->text(0);
+    for (int i = 0; i < item->childCount(); ++i)
+        WidgetOutline(item->child(i), level + 1, lines);
+}
+
+QStringList WidgetOutline(QTreeWidget* tree) {
+    QStringList lines;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        WidgetOutline(tree->topLevelItem(i), 0, lines);
+    return lines;
+}
+
+TEST_F(Views, TreeNodesKeepTheirOrderAndTheWidgetFollowsEveryChange) {
+    auto* tree = Make<TTreeView>();
+    TTreeNodes* nodes = tree->Items();
+    TTreeNode* report = nodes->Add(nullptr, QStringLiteral("Report"));
+    TTreeNode* header = nodes->AddChild(report, QStringLiteral("Header"));
+    TTreeNode* footer = nodes->AddChild(report, QStringLiteral("Footer"));
+    TTreeNode* detail = nodes->Insert(footer, QStringLiteral("Detail"));
+    nodes->AddChild(header, QStringLiteral("Label1"));
+    form->Show(); // the widget is made with the nodes there already
+    auto* widget = static_cast<QTreeWidget*>(tree->Widget());
+    nodes->AddChildFirst(detail, QStringLiteral("DBText1"));
+    TTreeNode* memo = nodes->AddChild(footer, QStringLiteral("Memo1"));
+    const QStringList expected = {"Report",      "  Header", "    Label1", "  Detail",
+                                  "    DBText1", "  Footer", "    Memo1"};
+    EXPECT_EQ(Outline(nodes), expected);
+    EXPECT_EQ(WidgetOutline(widget), expected);
+    EXPECT_EQ(memo->AbsoluteIndex(), 6);
+    EXPECT_EQ(nodes->Item(3), detail);
+    EXPECT_EQ(detail->Index(), 1);
+
+    memo->MoveTo(header, naAddChildFirst);
+    detail->MoveTo(report, naAddChild);
+    footer->SetText(QStringLiteral("Summary"));
+    report->MoveTo(memo, naAddChild); // under itself: refused
+    const QStringList moved = {"Report",    "  Header", "    Memo1",  "    Label1",
+                               "  Summary", "  Detail", "    DBText1"};
+    EXPECT_EQ(Outline(nodes), moved);
+    EXPECT_EQ(WidgetOutline(widget), moved);
+
+    header->Delete();
+    EXPECT_EQ(Outline(nodes), QStringList({"Report", "  Summary", "  Detail", "    DBText1"}));
+    EXPECT_EQ(WidgetOutline(widget), Outline(nodes));
+    nodes->Clear();
+    EXPECT_EQ(nodes->Count(), 0);
+    EXPECT_EQ(widget->topLevelItemCount(), 0);
+}
+
+TEST_F(Views, TreeSelectionReportsTheUsersChoiceAndLeavesWithItsNode) {
+    auto* tree = Make<TTreeView>();
+    TTreeNode* a = tree->Items()->Add(nullptr, QStringLiteral("a"));
+    TTreeNode* b = tree->Items()->AddChild(a, QStringLiteral("b"));
+    a->Expand(false);
+    std::vector<TTreeNode*> changes;
+    tree->OnChange =
+        TTVChangedEvent::FromFunction([&](TObject*, TTreeNode* n) { changes.push_back(n); });
+    form->Show();
+    auto* widget = static_cast<QTreeWidget*>(tree->Widget());
+    const QRect row = widget->visualItemRect(widget->topLevelItem(0)->child(0));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(tree->Selected(), b);
+    tree->SetSelected(a);
+    EXPECT_EQ(widget->currentItem(), widget->topLevelItem(0));
+    EXPECT_EQ(changes, (std::vector<TTreeNode*>{b, a}));
+    EXPECT_EQ(tree->GetNodeAt(row.center().x(), row.center().y()), b);
+    tree->SetSelected(b);
+    a->Delete(); // takes the selected child along
+    EXPECT_EQ(tree->Selected(), nullptr);
+}
+
+TEST_F(Views, TreeRenamesInPlaceOnlyWhatItsOwnerAllowsAndTakesTheEditedText) {
+    auto* tree = Make<TTreeView>();
+    TTreeNode* band = tree->Items()->Add(nullptr, QStringLiteral("Header"));
+    TTreeNode* label = tree->Items()->AddChild(band, QStringLiteral("Label1"));
+    tree->OnEditing = TTVEditingEvent::FromFunction(
+        [&](TObject*, TTreeNode* n, bool& allow) { allow = n == label; });
+    tree->OnEdited = TTVEditedEvent::FromFunction([&](TObject*, TTreeNode*, QString& s) {
+        if (s == "Label2") s = QStringLiteral("Label1"); // the name read back
+    });
+    form->Show();
+    EXPECT_FALSE(band->EditText());
+    ASSERT_TRUE(label->EditText());
+    TypeIntoEditor(tree->Widget(), QStringLiteral("Label2"));
+    EXPECT_EQ(label->Text(), "Label1");
+    ASSERT_TRUE(label->EditText());
+    TypeIntoEditor(tree->Widget(), QStringLiteral("Title"));
+    EXPECT_EQ(label->Text(), "Title");
+    tree->SetReadOnly(true);
+    EXPECT_FALSE(label->EditText());
+}
+
+TEST_F(Views, TreeNodesShowTheirListPictureAndTheSelectedOneWhenSelected) {
+    TOwned<TImageList> images(NewObject<TImageList>(nullptr));
+    for (QColor c : {QColor(Qt::red), QColor(Qt::green)}) {
+        TOwned<TBitmap> bitmap(NewObject<TBitmap>());
+        bitmap->SetSize(16, 16);
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(c);
+        bitmap->SetImage(image);
+        images->Add(bitmap.get(), nullptr);
+    }
+    auto* tree = Make<TTreeView>();
+    tree->SetImages(images.get());
+    TTreeNode* node = tree->Items()->Add(nullptr, QStringLiteral("Band"));
+    node->SetImageIndex(0);
+    node->SetSelectedIndex(1);
+    form->Show();
+    auto* widget = static_cast<QTreeWidget*>(tree->Widget());
+    const QIcon icon = widget->topLevelItem(0)->icon(0);
+    EXPECT_EQ(icon.pixmap(16, 16, QIcon::Normal).toImage().pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(icon.pixmap(16, 16, QIcon::Selected).toImage().pixelColor(4, 4), QColor(Qt::green));
+    images.reset(); // the tree forgets a list that goes
+    EXPECT_EQ(tree->Images(), nullptr);
+    EXPECT_TRUE(widget->topLevelItem(0)->icon(0).isNull());
+}
+
+TEST_F(Views, PressingOnANodeStartsADragWhenTheTreeDragsAutomatically) {
+    auto* tree = Make<TTreeView>();
+    tree->Items()->Add(nullptr, QStringLiteral("Customers"));
+    std::vector<TControl*> started;
+    auto before = ppSetDragDropRunner([&](TControl* source) -> TControl* {
+        started.push_back(source);
+        return nullptr;
+    });
+    form->Show();
+    auto* widget = static_cast<QTreeWidget*>(tree->Widget());
+    const QPoint onNode = widget->visualItemRect(widget->topLevelItem(0)).center();
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, onNode);
+    EXPECT_TRUE(started.empty());
+    tree->SetDragMode(dmAutomatic);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, onNode);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, QPoint(5, 180)); // no node
+    EXPECT_EQ(started, (std::vector<TControl*>{tree}));
+    ppSetDragDropRunner(before);
+}
+
+// --- list view ---------------------------------------------------------------------------
+
+TListView* FieldList(TListView* list) {
+    list->SetViewStyle(vsReport);
+    list->SetMultiSelect(true);
+    for (auto [caption, width, align] :
+         {std::tuple{"Name", 130, taLeftJustify}, std::tuple{"Type", 70, taLeftJustify},
+          std::tuple{"Size", 35, taRightJustify}}) {
+        TListColumn* c = list->AddColumn();
+        c->SetCaption(QString::fromLatin1(caption));
+        c->SetWidth(width);
+        c->SetAlignment(align);
+    }
+    for (auto [name, type, size] :
+         {std::tuple{"City", "String", "30"}, std::tuple{"Amount", "Float", ""},
+          std::tuple{"Customer", "String", "40"}}) {
+        TListItem* item = list->Items()->Add();
+        item->SetCaption(QString::fromLatin1(name));
+        item->SetSubItems({QString::fromLatin1(type), QString::fromLatin1(size)});
+    }
+    return list;
+}
+
+TEST_F(Views, ReportStyleListShowsColumnsSubItemsAndReportsHeaderClicks) {
+    auto* list = FieldList(Make<TListView>());
+    std::vector<int> clicked;
+    list->OnColumnClick = TLVColumnClickEvent::FromFunction(
+        [&](TObject*, TListColumn* c) { clicked.push_back(c->Index()); });
+    form->Show();
+    auto* widget = static_cast<QTreeWidget*>(list->Widget());
+    EXPECT_EQ(widget->columnCount(), 3);
+    EXPECT_EQ(widget->headerItem()->text(2), "Size");
+    EXPECT_EQ(widget->columnWidth(0), 130);
+    EXPECT_EQ(widget->topLevelItem(0)->text(1), "String");
+    EXPECT_EQ(widget->topLevelItem(2)->text(2), "40");
+    EXPECT_TRUE(widget->topLevelItem(0)->textAlignment(2) & Qt::AlignRight);
+    QHeaderView* header = widget->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_EQ(clicked, (std::vector<int>{2}));
+    list->CustomSort([](TListItem* a, TListItem* b) {
+        return a->SubItems().value(1).toInt() - b->SubItems().value(1).toInt();
+    });
+    EXPECT_EQ(widget->topLevelItem(0)->text(0), "Amount");
+    list->AlphaSort();
+    EXPECT_EQ(list->Items()->Item(1)->Caption(), "City");
+    EXPECT_EQ(widget->topLevelItem(2)->text(0), "Customer");
+}
+
+TEST_F(Views, SelectionChangesAreAskedWithTheOldStateAndCanBeRefused) {
+    auto* list = FieldList(Make<TListView>());
+    QStringList log;
+    TListItem* locked = list->Items()->Item(1);
+    list->OnChanging =
+        TLVChangingEvent::FromFunction([&](TObject*, TListItem* item, TItemChange, bool& allow) {
+            log << QStringLiteral("changing %1 was %2").arg(item->Caption()).arg(item->Selected());
+            allow = item != locked;
+        });
+    list->OnChange = TLVChangeEvent::FromFunction([&](TObject*, TListItem* item, TItemChange) {
+        log << QStringLiteral("change %1 now %2").arg(item->Caption()).arg(item->Selected());
+    });
+    form->Show();
+    auto* widget = static_cast<QTreeWidget*>(list->Widget());
+    widget->topLevelItem(2)->setSelected(true);
+    widget->topLevelItem(1)->setSelected(true); // refused
+    EXPECT_EQ(log, QStringList({"changing Customer was 0", "change Customer now 1",
+                                "changing Amount was 0"}));
+    EXPECT_FALSE(widget->selectedItems().contains(widget->topLevelItem(1)));
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_EQ(list->Selected(), list->Items()->Item(2));
+    list->Items()->Item(0)->SetSelected(true); // by code: reported alike
+    EXPECT_EQ(log.last(), "change City now 1");
+    EXPECT_TRUE(widget->selectedItems().contains(widget->topLevelItem(0)));
+    list->Items()->Delete(0);
+    EXPECT_EQ(list->SelCount(), 1);
+}
+
+TEST_F(Views, ListCaptionsAreRenamedInPlaceUnlessReadOnly) {
+    auto* list = FieldList(Make<TListView>());
+    TListItem* item = list->Items()->Item(0);
+    list->OnEdited =
+        TLVEditedEvent::FromFunction([&](TObject*, TListItem*, QString& s) { s = s.toUpper(); });
+    form->Show();
+    ASSERT_TRUE(item->EditCaption());
+    TypeIntoEditor(list->Widget(), QStringLiteral("town"));
+    EXPECT_EQ(item->Caption(), "TOWN");
+    list->SetReadOnly(true);
+    EXPECT_FALSE(item->EditCaption());
+}
+
+} // namespace
