@@ -155,14 +155,27 @@ bool TppCustomTextControl::UseBitmapCache() {
     return !(PropBool(QStringLiteral("Transparent")) && font && font->Color() == clWhite);
 }
 
+void TppCustomTextControl::SetComponent(TppComponent* component) {
+    measureValid_ = false;
+    inherited::SetComponent(component);
+}
+
 void TppCustomTextControl::SyncBounds() {
     measured_ = false;
     auto* text = dynamic_cast<TppCustomText*>(GetComponent());
-    TRect box;
+    // Moving a text changes nothing it measures: the box keeps its place relative to it.
+    const TSize size = text ? TSize{text->mmWidth(), text->mmHeight()} : TSize{};
+    if (text && (!measureValid_ || measuredFor_ != size)) {
+        TRect box;
+        measureValid_ = text->CalcAutoSizeBounds(box);
+        measuredFor_ = size;
+        offset_ = TRect{box.Left - text->mmLeft(), box.Top - text->mmTop(), box.Right, box.Bottom};
+    }
     // A text cut by its region keeps the region's cut.
-    if (text && text->GetClientRect() == text->GetSpClientRect() && text->CalcAutoSizeBounds(box)) {
+    if (measureValid_ && text->GetClientRect() == text->GetSpClientRect()) {
         measured_ = true;
-        box_ = box;
+        box_ = TRect{text->mmLeft() + offset_.Left, text->mmTop() + offset_.Top, offset_.Right,
+                     offset_.Bottom};
     }
     inherited::SyncBounds();
     if (!measured_ || !Visible()) return;
@@ -182,6 +195,9 @@ TSize TppCustomTextControl::TextBox() const {
 
 void TppCustomTextControl::HandleComponentEvent(TppCommunicator* sender, int eventID) {
     // What the text measures may have changed without its bounds.
-    if (eventID == ppevDesignRepaint && sender == GetComponent() && !Painting()) SyncBounds();
+    if (eventID == ppevDesignRepaint && sender == GetComponent() && !Painting()) {
+        measureValid_ = false;
+        SyncBounds();
+    }
     inherited::HandleComponentEvent(sender, eventID);
 }

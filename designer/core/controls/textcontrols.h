@@ -44,6 +44,7 @@ public:
     bool UseBitmapCache() override;
     // An auto-sized text takes the bounds it measures itself to, anchored as it prints.
     void SyncBounds() override;
+    void SetComponent(TppComponent* component) override;
     TRect ComponentClientRect() const override;
     void HandleComponentEvent(TppCommunicator* sender, int eventID) override;
 
@@ -56,6 +57,12 @@ private:
     // The measured box (thousandths: left, top, width, height) while one is shown.
     bool measured_ = false;
     TRect box_;
+    // The last measure, for the component's size then: the box's left and top relative to
+    // the component's, its width and height. Measured again when the component asks for a
+    // repaint (its text, font or settings changed) or its size changed.
+    bool measureValid_ = false;
+    TSize measuredFor_;
+    TRect offset_;
 };
 
 class TppLabelControl : public TppCustomTextControl {

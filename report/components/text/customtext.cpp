@@ -227,6 +227,7 @@ void TppCustomText::UpdateBounds() {
         SetBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
         if (angle_ != 0) InvalidateDesignControl();
     }
+    // Also asks the design control to show the text anew.
     inherited::UpdateBounds();
 }
 

@@ -42,10 +42,12 @@ protected:
         label->SetAlignment(alignment);
         label->SetCaption(caption);
         measured = label->mmWidth();
+        measuredHeight = label->mmHeight();
         label->SetBounds(10000, 5000, 74083, 5027);
         return label;
     }
     int measured = 0;
+    int measuredHeight = 0;
 };
 
 struct Anchor {
@@ -107,6 +109,24 @@ TEST_F(AutoSizedText, EveryLetterIsShown) {
     label->SetBounds(10000, 5000, measured + 20000, 5027);
     EXPECT_EQ(Control(label)->Width(), ToScreen(measured + 20000, 0));
     ExpectWhole(shown, Draw(label));
+}
+
+TEST_F(AutoSizedText, ASettingThatLeavesItsSizeAsItWasIsShownAtOnce) {
+    TppLabel* label = StoredLabel(taLeftJustify);
+    label->SetBounds(10000, 5000, 74083, measuredHeight);
+    TppDesignControl* control = Control(label);
+    ASSERT_EQ(control->Width(), ToScreen(measured, 0));
+    // No longer auto-sized, with the size it had: its own box.
+    label->SetAutoSize(false);
+    ASSERT_EQ(label->mmWidth(), 74083);
+    EXPECT_EQ(control->Width(), ToScreen(74083, 0));
+    // Auto-sized again it takes the measured size itself, and a new text measures anew.
+    label->SetAutoSize(true);
+    EXPECT_EQ(label->mmWidth(), measured);
+    EXPECT_EQ(control->Width(), ToScreen(measured, 0));
+    label->SetCaption(QStringLiteral("Receipt"));
+    EXPECT_EQ(control->Width(), label->GetSpWidth());
+    EXPECT_LT(control->Width(), ToScreen(measured, 0) / 2);
 }
 
 // A printer measures at 600 pixels per inch, where the text is narrower than on the screen.
