@@ -9,6 +9,7 @@
 #include "report/components/barcode/dbbarcode.h"
 #include "report/components/barcode/drawbarcode.h"
 #include "report/components/layout/pagebreak.h"
+#include "report/components/richtext/richtext.h"
 #include "report/foundation/eventids.h"
 #include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/test_pipeline.h"
@@ -92,6 +93,21 @@ TEST_F(KindBehaviour, ARefusedBarCodeIsFramedDashedSilentlyAndPrintsAsBefore) {
     EXPECT_EQ(after->Pattern(), before->Pattern());
     EXPECT_TRUE(good->CodeOk());
     EXPECT_TRUE(user.requests.empty());
+}
+
+TEST_F(KindBehaviour, ATransparentRichTextShowsItsTextAndNoCaptionBehindIt) {
+    auto* text = Add<TppRichText>("ppRichText1", 0, 0, 50000, 10000);
+    // Text on the right half only, where no caption would be hidden by it.
+    text->SetRichText(QStringLiteral("{\\rtf1\\ansi\\qr Total\\par}"));
+    const QImage opaque = Draw(text);
+    text->SetTransparent(true);
+    const QImage transparent = Draw(text);
+    const TRect left = Rect(1, 1, opaque.width() / 2, opaque.height() - 1);
+    EXPECT_EQ(InkIn(opaque, left), 0);
+    EXPECT_EQ(InkIn(transparent, left), 0);
+    EXPECT_GT(
+        InkIn(transparent, Rect(opaque.width() / 2, 1, opaque.width() - 1, opaque.height() - 1)),
+        20);
 }
 
 } // namespace
