@@ -368,10 +368,10 @@ TEST(BarCodeDrawCommand, BarsTooNarrowForTheScreenStillPrintAt600PixelsPerInch) 
         s.Data = k.data;
         s.AutoEncode = k.type == bcCode128;
         s.BarWidth = 102; // 0.004 inch: 0.384 screen pixels
+        AnsweringMessages messages;
         TOwned<TppDrawBarCode> c(NewBarCode(s));
         // Measured as a component measures it when there is no printer: on the screen.
         c->Measure();
-        AnsweringMessages messages;
         TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(400, 200, 1.0));
         EXPECT_TRUE(c->Draw(screen.get()));
         EXPECT_TRUE(messages.requests.empty());

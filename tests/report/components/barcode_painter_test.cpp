@@ -7,6 +7,7 @@
 #include "platform/graphics/graphics.h"
 #include "report/components/barcode/custombarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/reference_image.h"
 
 #include <cstdlib>
@@ -330,6 +331,7 @@ TEST(BarCodePainter, InvalidDataShowsOnlyTheBackgroundAndATransparentOneNothing)
 TEST(BarCodePainter, ASymbolWhoseBarsRoundToNothingStillWritesItsText) {
     TppBarCodeSymbol s = Symbol(bcCode128, "RL-42", 102); // 0.384 pixels at 96 ppi
     s.AutoEncode = true;
+    AnsweringMessages messages;
     TOwned<TppDrawBarCode> c(NewBarCode(s));
     c->SetAutoSizeFont(false);
     c->Font()->SetSize(10);
@@ -340,6 +342,7 @@ TEST(BarCodePainter, ASymbolWhoseBarsRoundToNothingStillWritesItsText) {
     ASSERT_FALSE(ink.IsEmpty());
     EXPECT_GE(ink.Top, 5 + p.m.BarHeight);
     EXPECT_GE(ink.Left, 60);
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST(BarCodePainter, BearerBarsFrameTheBars) {
