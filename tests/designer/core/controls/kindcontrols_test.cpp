@@ -30,6 +30,8 @@
 #include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/reference_image.h"
 
+#include "rl_test_data.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
