@@ -5,6 +5,8 @@
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerwindow.h"
+#include "report/components/text/customtext.h"
+#include "report/foundation/units.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
@@ -19,6 +21,10 @@
 #include <vector>
 
 namespace {
+
+int ToScreen(int thousandths, int axis) {
+    return static_cast<int>(ppMMThousandthsToUnits(thousandths, utScreenPixels, axis, nullptr));
+}
 
 const QString kStoredTemplate = QStringLiteral("C:\\Receipts\\Layouts\\rptReceipt01.rtm");
 
@@ -41,13 +47,21 @@ TEST_F(OpenAndSave, OpenWithoutAFileShowsTheBuiltInLayoutInTheDesigner) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         EXPECT_EQ(window->MainReport(), Receipt());
         TppBand* header = Receipt()->Bands(0);
-        // Every component stands on the workspace where its bounds say.
+        // Every component stands on the workspace where its bounds say; an auto-sized text
+        // at the size it measures itself to here, as it prints.
         for (int i = 0; i < header->GetObjectCount(); ++i) {
             TppComponent* component = header->GetObjects(i);
             TppDesignControl* control = window->ControlManager()->FindDesignControl(component);
             ASSERT_NE(control, nullptr) << component->Name().toStdString();
-            EXPECT_EQ(control->Left(), component->GetSpLeft()) << component->Name().toStdString();
-            EXPECT_EQ(control->Width(), component->GetSpWidth()) << component->Name().toStdString();
+            int left = component->mmLeft(), width = component->mmWidth();
+            TRect measured;
+            auto* text = dynamic_cast<TppCustomText*>(component);
+            if (text && text->CalcAutoSizeBounds(measured)) {
+                left = measured.Left;
+                width = measured.Right;
+            }
+            EXPECT_EQ(control->Left(), ToScreen(left, 0)) << component->Name().toStdString();
+            EXPECT_EQ(control->Width(), ToScreen(width, 0)) << component->Name().toStdString();
             ++shown;
         }
     }));

@@ -11,6 +11,7 @@
 #include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TppDesignControl) {}
@@ -81,7 +82,7 @@ void TppDesignControl::HandleComponentEvent(TppCommunicator* sender, int eventID
         SyncBounds();
         break;
     case ppevDesignRepaint:
-        Invalidate();
+        if (!painting_) Invalidate();
         break;
     case ppevBringToFront:
         BringToFront();
@@ -232,6 +233,7 @@ TCanvas* TppDesignControl::GetCacheCanvas() {
 }
 
 void TppDesignControl::Paint() {
+    const QScopedValueRollback<bool> painting(painting_, true);
     TCanvas* canvas = Canvas();
     if (UseBitmapCache()) {
         TCanvas* cacheCanvas = GetCacheCanvas();

@@ -85,13 +85,16 @@ public:
     // 2 centre, 3 justified) must keep clear of.
     TRect GetTextRect(TppBorder* border, TRect r, int alignment) const;
     static int GetTextAlignment(TAlignment alignment);
-    // (0, 0, width, height) of the component in screen pixels.
-    TRect ComponentClientRect() const;
+    // (0, 0, width, height) of what the control shows: the component in screen pixels.
+    virtual TRect ComponentClientRect() const;
 
     void BeforeDestruction() override;
 
 protected:
     void Paint() override;
+    // True while DrawContent runs: what the painting code reads may ask for a repaint (a
+    // memo refreshes its lines, a picture loads), which must not paint the control again.
+    bool Painting() const { return painting_; }
     // The border the component offers by name, or none.
     TppBorder* ComponentBorder() const;
     // A visible border, or none.
@@ -109,5 +112,6 @@ private:
     TBitmap* cache_ = nullptr;
     bool cacheValid_ = false;
     bool destroying_ = false;
+    bool painting_ = false;
     TppCommunicator* listener_;
 };

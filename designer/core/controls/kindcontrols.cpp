@@ -1,63 +1,48 @@
 #include "designer/core/controls/kindcontrols.h"
 
 #include "designer/core/controls/designcontrolregistry.h"
-#include "platform/core/classes.h"
-#include "platform/graphics/canvas.h"
-#include "platform/graphics/graphics.h"
+#include "report/components/barcode/barcode.h"
+#include "report/components/barcode/dbbarcode.h"
+#include "report/components/data/dbcalc.h"
+#include "report/components/data/dbtext.h"
+#include "report/components/data/systemvariable.h"
+#include "report/components/data/variable.h"
+#include "report/components/image/dbimage.h"
+#include "report/components/image/image.h"
+#include "report/components/layout/pagebreak.h"
+#include "report/components/layout/region.h"
+#include "report/components/richtext/dbrichtext.h"
+#include "report/components/richtext/richtext.h"
+#include "report/components/shapes/line.h"
+#include "report/components/shapes/shape.h"
+#include "report/components/subreport/subreport.h"
+#include "report/components/text/dbmemo.h"
+#include "report/components/text/label.h"
+#include "report/components/text/memo.h"
 
-#include <algorithm>
-
-RL_DEFINE_CLASS(TppLineControl) {}
-
-namespace {
-
-// The values of the line's Position and Style by name.
-constexpr int kLineBottom = 1;
-constexpr int kLineLeft = 2;
-constexpr int kLineRight = 3;
-constexpr int kLineDouble = 1;
-
-} // namespace
-
-TppLineControl::TppLineControl(TComponent* owner) : TppDesignControl(owner) {}
-
-TppLineControl::~TppLineControl() = default;
-
-void TppLineControl::DrawContent(TCanvas* canvas) {
-    if (!GetComponent()) return;
-    const TRect r = ComponentClientRect();
-    if (auto* pen = dynamic_cast<TPen*>(PropObject(QStringLiteral("Pen"))))
-        canvas->Pen()->Assign(pen);
-    const int width = std::max(1, canvas->Pen()->Width());
-    const int position = PropInt(QStringLiteral("Position"));
-    const bool twice = PropInt(QStringLiteral("Style")) == kLineDouble;
-    const bool vertical = position == kLineLeft || position == kLineRight;
-    // The first line on its side (the pen's middle half its width in), the second further in.
-    const int half = width / 2;
-    int at = r.Top + half;
-    int step = 2 * width;
-    if (position == kLineBottom) {
-        at = r.Bottom - 1 - half;
-        step = -step;
-    } else if (position == kLineLeft) {
-        at = r.Left + half;
-    } else if (position == kLineRight) {
-        at = r.Right - 1 - half;
-        step = -step;
-    }
-    for (int line = 0; line < (twice ? 2 : 1); ++line, at += step) {
-        if (vertical) {
-            canvas->MoveTo(at, r.Top);
-            canvas->LineTo(at, r.Bottom);
-        } else {
-            canvas->MoveTo(r.Left, at);
-            canvas->LineTo(r.Right, at);
-        }
-    }
-    DrawOutline(canvas);
-}
+#include <utility>
 
 void ppRegisterKindControls() {
-    if (TClass line = GetClass(QStringLiteral("TppLine")))
-        TppDesignControlFactory::Register(line, TppLineControl::StaticClass());
+    const std::pair<TClass, TClass> rows[] = {
+        {TppLabel::StaticClass(), TppLabelControl::StaticClass()},
+        {TppDBText::StaticClass(), TppDBTextControl::StaticClass()},
+        {TppMemo::StaticClass(), TppMemoControl::StaticClass()},
+        {TppDBMemo::StaticClass(), TppDBMemoControl::StaticClass()},
+        {TppRichText::StaticClass(), TppRichTextControl::StaticClass()},
+        {TppDBRichText::StaticClass(), TppDBRichTextControl::StaticClass()},
+        {TppVariable::StaticClass(), TppVariableControl::StaticClass()},
+        {TppSystemVariable::StaticClass(), TppSystemVariableControl::StaticClass()},
+        {TppDBCalc::StaticClass(), TppDBCalcControl::StaticClass()},
+        {TppImage::StaticClass(), TppImageControl::StaticClass()},
+        {TppDBImage::StaticClass(), TppDBImageControl::StaticClass()},
+        {TppShape::StaticClass(), TppShapeControl::StaticClass()},
+        {TppLine::StaticClass(), TppLineControl::StaticClass()},
+        {TppBarCode::StaticClass(), TppBarCodeControl::StaticClass()},
+        {TppDBBarCode::StaticClass(), TppDBBarCodeControl::StaticClass()},
+        {TppRegion::StaticClass(), TppRegionControl::StaticClass()},
+        {TppSubReport::StaticClass(), TppSubreportControl::StaticClass()},
+        {TppPageBreak::StaticClass(), TppPageBreakControl::StaticClass()},
+    };
+    for (const auto& [component, control] : rows)
+        TppDesignControlFactory::Register(component, control);
 }

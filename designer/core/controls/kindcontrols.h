@@ -1,18 +1,12 @@
 #pragma once
-// The design control classes for the concrete component kinds.
+// The design control classes for the concrete component kinds, and their registration.
 
-#include "designer/core/controls/designcontrol.h"
+#include "designer/core/controls/barcodecontrols.h"
+#include "designer/core/controls/graphiccontrols.h"
+#include "designer/core/controls/imagecontrols.h"
+#include "designer/core/controls/memocontrols.h"
+#include "designer/core/controls/richtextcontrols.h"
+#include "designer/core/controls/textcontrols.h"
 
-// A line: drawn along the side of its bounds that its Position names, once or twice (Style),
-// with its Pen.
-class TppLineControl : public TppDesignControl {
-    RL_CLASS(TppLineControl, TppDesignControl)
-public:
-    explicit TppLineControl(TComponent* owner);
-    ~TppLineControl() override;
-
-    void DrawContent(TCanvas* canvas) override;
-};
-
-// Registers the kinds' rows, in the registry's order, for the component classes there are.
+// Registers the kinds' rows after the row of TppComponent, in the registry's order.
 void ppRegisterKindControls();

@@ -81,8 +81,16 @@ void TppSelectionObject::SetDesignControl(TppDesignControl* control) {
     if (!component_) return;
     TppBand* band = component_->Band();
     boundsRect_->SetZOrder(band ? band->IndexOfObject(component_) : 0);
-    boundsRect_->SetBounds(control->Left(), control->Top(), component_->GetSpWidth(),
-                           component_->GetSpHeight());
+    PlaceBoundsRect();
+}
+
+void TppSelectionObject::PlaceBoundsRect() {
+    // The component's own bounds: its control may show more (an auto-sized text at the
+    // size it prints with).
+    TppBand* band = component_->Band();
+    boundsRect_->SetBounds(component_->GetSpLeft(),
+                           component_->GetSpTop() + (band ? band->spTop() : 0),
+                           component_->GetSpWidth(), component_->GetSpHeight());
 }
 
 void TppSelectionObject::RecolourHandles() {
@@ -131,8 +139,7 @@ void TppSelectionObject::SetBoundsVisible(bool visible) {
 
 void TppSelectionObject::UpdateBounds() {
     if (!active_ || !component_ || !designControl_) return;
-    boundsRect_->SetBounds(designControl_->Left(), designControl_->Top(), component_->GetSpWidth(),
-                           component_->GetSpHeight());
+    PlaceBoundsRect();
 }
 
 void TppSelectionObject::ApplyBounds() {

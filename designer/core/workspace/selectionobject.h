@@ -54,6 +54,7 @@ protected:
 
 private:
     void RecolourHandles();
+    void PlaceBoundsRect();
 
     bool active_ = true;
     TppComponent* component_ = nullptr;

@@ -198,12 +198,20 @@ bool TppDrawRichText::DrawToScreen(IppScreenDevice* device) {
     TOwned<TCustomRichEdit> edit(CreateLoadedRichEdit());
     device->CalcDrawPosition(this);
     const TRect bounds = GetDrawRect();
-
-    // The text is laid out as the printer lays it out, so the screen shows the lines
-    // and page ranges the printer prints, then scaled to the zoomed rectangle.
     TppPrinter* printer = ppGetSharedPrinter();
     if (printer && Page() && Page()->PrinterSetup())
         printer->SetPrinterSetup(Page()->PrinterSetup());
+    ppDrawRichTextScaled(canvas, bounds, edit.get(), Range(), Width(), Height(), color_,
+                         transparent_, Border(), printer);
+    if (Border()->Visible()) device->DrawBorder(this, bounds);
+    return true;
+}
+
+void ppDrawRichTextScaled(TCanvas* canvas, const TRect& bounds, TCustomRichEdit* edit,
+                          const TCharRange& range, int width, int height, TColor color,
+                          bool transparent, const TppBorder* border, TppPrinter* printer) {
+    // The text is laid out as the printer lays it out, so the screen shows the lines
+    // and page ranges the printer prints, then scaled to the rectangle.
     TCanvas* reference = printer ? ppGetPrinterCanvas(printer) : nullptr;
     TOwned<TCanvas> screen;
     if (!reference) {
@@ -212,28 +220,27 @@ bool TppDrawRichText::DrawToScreen(IppScreenDevice* device) {
         printer = nullptr;
     }
     const TppUnitType unit = printer ? utPrinterPixels : utScreenPixels;
-    const int w = static_cast<int>(ppMMThousandthsToUnits(Width(), unit, 0, printer));
-    const int h = static_cast<int>(ppMMThousandthsToUnits(Height(), unit, 1, printer));
-
-    if (w > 0 && h > 0 && !bounds.IsEmpty()) {
-        TppDeviceCompatibleCanvas picture(canvas, bounds.Height(), bounds.Width());
-        picture.SetPixelsPerInch(reference->PixelsPerInchX(), reference->PixelsPerInchY());
-        if (!transparent_) {
-            picture.Brush()->SetStyle(bsSolid);
-            picture.Brush()->SetColor(color_);
-            picture.FillRect(TRect{0, 0, bounds.Width(), bounds.Height()});
-        }
-        picture.Painter()->scale(static_cast<double>(bounds.Width()) / w,
-                                 static_cast<double>(bounds.Height()) / h);
-        TRect rect{0, 0, w, h};
-        ShrinkForBorder(Border(), reference->PixelsPerInchX(), reference->PixelsPerInchY(), rect);
-        TppRTFEngine::DrawRichText(edit.get(), &picture, Range(), rect, reference);
-        // White lets the page show through a transparent command.
-        canvas->SetCopyMode(transparent_ ? cmSrcAnd : cmSrcCopy);
-        picture.RenderToDevice(bounds, canvas->CopyMode());
+    const int w = static_cast<int>(ppMMThousandthsToUnits(width, unit, 0, printer));
+    const int h = static_cast<int>(ppMMThousandthsToUnits(height, unit, 1, printer));
+    if (w <= 0 || h <= 0 || bounds.IsEmpty()) return;
+    TppDeviceCompatibleCanvas picture(canvas, bounds.Height(), bounds.Width());
+    picture.SetPixelsPerInch(reference->PixelsPerInchX(), reference->PixelsPerInchY());
+    if (!transparent) {
+        picture.Brush()->SetStyle(bsSolid);
+        picture.Brush()->SetColor(color);
+        picture.FillRect(TRect{0, 0, bounds.Width(), bounds.Height()});
     }
-    if (Border()->Visible()) device->DrawBorder(this, bounds);
-    return true;
+    picture.Painter()->scale(static_cast<double>(bounds.Width()) / w,
+                             static_cast<double>(bounds.Height()) / h);
+    TRect rect{0, 0, w, h};
+    if (border)
+        ShrinkForBorder(border, reference->PixelsPerInchX(), reference->PixelsPerInchY(), rect);
+    TppRTFEngine::DrawRichText(edit, &picture, range, rect, reference);
+    // White lets the page show through a transparent text.
+    const TCopyMode mode = canvas->CopyMode();
+    canvas->SetCopyMode(transparent ? cmSrcAnd : cmSrcCopy);
+    picture.RenderToDevice(bounds, canvas->CopyMode());
+    canvas->SetCopyMode(mode);
 }
 
 // --- TraTppDrawRichTextRTTI ----------------------------------------------------------------

@@ -9,7 +9,10 @@
 
 class IppCanvasDevice;
 class IppScreenDevice;
+class TCanvas;
 class TCustomRichEdit;
+class TppBorder;
+class TppPrinter;
 class TMemoryStream;
 struct TCharRange;
 
@@ -55,6 +58,15 @@ private:
     bool transparent_ = false;
     TMemoryStream* richTextStream_;
 };
+
+// Draws the range of the edit's text into bounds (canvas pixels) as the printer lays it out:
+// rendered at the printer's resolution (the screen's without a printer that has a canvas)
+// and scaled into bounds. width and height: the text's box in thousandths of a millimetre;
+// unless transparent the box is filled with color first; a visible border keeps the text
+// inside its lines. The devices and the designer draw rich text on the screen through it.
+void ppDrawRichTextScaled(TCanvas* canvas, const TRect& bounds, TCustomRichEdit* edit,
+                          const TCharRange& range, int width, int height, TColor color,
+                          bool transparent, const TppBorder* border, TppPrinter* printer);
 
 // By-name access: "Color" (the colour type) beside the draw command's names.
 class TraTppDrawRichTextRTTI : public TraTppDrawCommandRTTI {

@@ -222,15 +222,22 @@ QString TppCustomText::GetText() {
 
 void TppCustomText::UpdateBounds() {
     if (ComponentState().Contains(csReading)) return;
-    if (angle_ == 0)
-        SizeToText();
-    else
-        SizeRotatedText();
+    TRect bounds;
+    if (angle_ == 0 ? MeasureBounds(bounds, true) : MeasureRotatedBounds(bounds)) {
+        SetBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+        if (angle_ != 0) InvalidateDesignControl();
+    }
+    // Also asks the design control to show the text anew.
     inherited::UpdateBounds();
 }
 
-void TppCustomText::SizeToText() {
-    if (GetPrinting() || (!AutoSize() && WordWrap())) return;
+bool TppCustomText::CalcAutoSizeBounds(TRect& bounds) {
+    if (!AutoSize() || ComponentState().Contains(csReading)) return false;
+    return angle_ == 0 ? MeasureBounds(bounds, false) : MeasureRotatedBounds(bounds);
+}
+
+bool TppCustomText::MeasureBounds(TRect& bounds, bool acknowledge) {
+    if (GetPrinting() || (!AutoSize() && WordWrap())) return false;
     const std::unique_ptr<TppCanvasTextMeasurer> measuring = ppCreateTextMeasurer(GetPrinter());
     TCanvas* canvas = measuring->Canvas();
     TRect r = measuring->Unit() == utPrinterPixels
@@ -247,12 +254,15 @@ void TppCustomText::SizeToText() {
     canvas->DrawText(Caption(), r, flags);
     const int width = ToThousandths(*measuring, r.Right, 0);
     const int height = ToThousandths(*measuring, r.Bottom, kVertical);
-    TRect bounds;
-    AdjustBounds(TRect{0, 0, width, height}, bounds);
-    SetBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+    AdjustBounds(TRect{0, 0, width, height}, bounds, acknowledge);
+    return true;
 }
 
 void TppCustomText::AdjustBounds(const TRect& measured, TRect& r) {
+    AdjustBounds(measured, r, true);
+}
+
+void TppCustomText::AdjustBounds(const TRect& measured, TRect& r, bool acknowledge) {
     const int width = measured.Right;
     r = measured;
     r.Top = mmTop();
@@ -278,7 +288,7 @@ void TppCustomText::AdjustBounds(const TRect& measured, TRect& r) {
         // Right after the border's sides changed the left edge stays, once.
         if (Border()->BorderPositions() != Border()->PreviousBorderPositions()) {
             r.Left = mmLeft();
-            Border()->AcknowledgePositions();
+            if (acknowledge) Border()->AcknowledgePositions();
         } else {
             r.Left = mmLeft() + mmWidth() - width;
         }
@@ -291,15 +301,15 @@ void TppCustomText::AdjustBounds(const TRect& measured, TRect& r) {
     }
 }
 
-void TppCustomText::SizeRotatedText() {
+bool TppCustomText::MeasureRotatedBounds(TRect& bounds) {
     const QString text = GetText();
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) return false;
     const std::unique_ptr<TppCanvasTextMeasurer> measuring = ppCreateTextMeasurer(GetPrinter());
     const TRect r =
         TppRotatedText::CalcBounds(measuring->Canvas(), text, Font(), mmLeft(), mmTop(), mmWidth(),
                                    mmHeight(), angle_, AutoSize(), Alignment(), Border());
-    SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    InvalidateDesignControl();
+    bounds = TRect{r.Left, r.Top, r.Width(), r.Height()};
+    return true;
 }
 
 void TppCustomText::BoundsChanged() {

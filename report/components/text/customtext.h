@@ -48,6 +48,11 @@ public:
 
     // The bounds for a measured text (0, 0, W, H): left, top, width and height.
     void AdjustBounds(const TRect& measured, TRect& result);
+    // The bounds automatic sizing gives the text now (left, top, width and height,
+    // thousandths), measured as UpdateBounds measures, without taking them: the designer
+    // shows an auto-sized text at the size it prints with. False when the text is not
+    // auto-sized or nothing can be measured (printing, reading, an empty rotated text).
+    bool CalcAutoSizeBounds(TRect& bounds);
 
     // The text before OnGetText.
     virtual QString GetRawText() { return Text(); }
@@ -72,8 +77,11 @@ protected:
     void FillDrawCommand(TppDrawCommand* command) override;
 
 private:
-    void SizeToText();
-    void SizeRotatedText();
+    // What UpdateBounds sets; acknowledge lets a right-aligned text take its border's new
+    // sides (only a real resize may).
+    bool MeasureBounds(TRect& bounds, bool acknowledge);
+    void AdjustBounds(const TRect& measured, TRect& result, bool acknowledge);
+    bool MeasureRotatedBounds(TRect& bounds);
     void CalcRotatedOrigin();
 
     int angle_ = 0;

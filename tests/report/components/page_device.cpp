@@ -4,6 +4,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/plaintext.h"
+#include "report/components/shapes/linepainter.h"
 #include "report/components/text/rotatedtext.h"
 #include "report/foundation/units.h"
 #include "report/model/draw/drawshape.h"
@@ -65,37 +66,9 @@ void TPageImageDevice::DrawShape(TppDrawShape* shape) {
 
 void TPageImageDevice::DrawLine(TppDrawLine* line) {
     TCanvas* canvas = GetCanvas();
-    const int n = std::max(
-        1, static_cast<int>(std::nearbyint(ScreenPixelsPerInch() * line->Weight() / 72.0)));
-    TRect r = line->GetDrawRect();
-    if (line->LinePosition() == lpBottom) --r.Bottom;
-    if (line->LinePosition() == lpRight) --r.Right;
     canvas->SetPen(line->Pen());
-    canvas->Pen()->SetWidth(1);
-    const int passes = line->LineStyle() == lsDouble ? 2 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        const int offset = pass * 2 * n;
-        for (int k = 0; k < n; ++k) {
-            switch (line->LinePosition()) {
-            case lpTop:
-                canvas->MoveTo(r.Left, r.Top + offset + k);
-                canvas->LineTo(r.Right, r.Top + offset + k);
-                break;
-            case lpBottom:
-                canvas->MoveTo(r.Left, r.Bottom - offset - k);
-                canvas->LineTo(r.Right, r.Bottom - offset - k);
-                break;
-            case lpLeft:
-                canvas->MoveTo(r.Left + offset + k, r.Top);
-                canvas->LineTo(r.Left + offset + k, r.Bottom);
-                break;
-            case lpRight:
-                canvas->MoveTo(r.Right - offset - k, r.Top);
-                canvas->LineTo(r.Right - offset - k, r.Bottom);
-                break;
-            }
-        }
-    }
+    ppDrawLineInRect(canvas, line->GetDrawRect(), line->LinePosition(), line->LineStyle(),
+                     ppLineWeightPixels(line->Weight(), ScreenPixelsPerInch()));
 }
 
 void TPageImageDevice::DrawRotatedText(TppDrawText* text) {

@@ -10,14 +10,6 @@
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 
-TNoPrinters::TNoPrinters() {
-    ppGetPrinterList()->Refresh();
-}
-
-TNoPrinters::~TNoPrinters() {
-    ppGetPrinterList()->Refresh();
-}
-
 TppBand* FullReportTest::Band(int bandType, int height, TppPrintHeightType printHeight) {
     TppBand* band = report->GetBand(bandType, 0);
     if (!band) band = report->CreateBand(bandType, 0);

@@ -6,28 +6,13 @@
 
 #include "report_fixture.h"
 
-#include "platform/printing/fakespooler.h"
-#include "platform/printing/spooler.h"
+#include "tests/support/no_printers.h"
 
 class TppDBMemo;
 class TppGroup;
 class TppLabel;
 class TppLine;
 class TppMemo;
-
-// The system has no printers while it lives, so that text measures on the screen whatever
-// printers the machine has.
-class TNoPrinters {
-public:
-    TNoPrinters();
-    ~TNoPrinters();
-    TNoPrinters(const TNoPrinters&) = delete;
-    TNoPrinters& operator=(const TNoPrinters&) = delete;
-
-private:
-    TFakeSpooler spooler_;
-    TSpoolerOverride swap_{spooler_};
-};
 
 class FullReportTest : public RealReportTest {
 protected:
