@@ -167,6 +167,62 @@ TEST_F(OpenAndSave, ADamagedFileReachesTheErrorBoxAndChangesNothing) {
     EXPECT_TRUE(ReadAll(TemplateFile()) == damaged);
 }
 
+// A faulty property in the file: Open offers to skip it (nothing else works in the
+// background), and either skips it and shows the designer, or fails and changes nothing.
+TEST_F(OpenAndSave, AFaultyPropertyIsOfferedToBeSkipped) {
+    ClickSave();
+    QByteArray bytes = ReadAll(TemplateFile());
+    // The first label's caption under a name no class knows.
+    const qsizetype at = bytes.indexOf(QByteArray("\x07"
+                                                  "Caption"));
+    ASSERT_GT(at, 0);
+    bytes.replace(at, 8,
+                  QByteArray("\x07"
+                             "Captiox"));
+    WriteAll(TemplateFile(), bytes);
+    TppComponent* first = Receipt()->Bands(0)->GetObjects(0);
+    const QString name = first->Name();
+    const QString caption = PropText(first, QStringLiteral("Caption"));
+    const QByteArray layout = LayoutBytes();
+    ASSERT_FALSE(Receipt()->Modified());
+
+    struct Case {
+        const char* Button;
+        bool Loads;
+    };
+    for (const Case& c : {Case{"btnCancel", false}, Case{"btnIgnore", true}}) {
+        SCOPED_TRACE(c.Button);
+        QString asked;
+        QString error;
+        int labels = 0;
+        std::vector<ModalDriver::Step> steps{PressInDialog(c.Button, &asked)};
+        if (c.Loads)
+            steps.push_back(InDesigner(form, [&](TppDesignerWindow* window) {
+                labels = window->MainReport()->Bands(0)->GetObjectCount();
+            }));
+        else
+            steps.push_back(Answer(mbOK, &error));
+        ModalDriver user(steps);
+        ClickOpen();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(asked.contains(QStringLiteral("Property Captiox does not exist")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.endsWith(QStringLiteral("Ignore the error and continue?")));
+        EXPECT_FALSE(Receipt()->Modified());
+        TppComponent* now = Receipt()->Bands(0)->GetObjects(0);
+        if (c.Loads) {
+            EXPECT_EQ(labels, 41);
+            EXPECT_EQ(now->Name(), name);
+            EXPECT_NE(PropText(now, QStringLiteral("Caption")), caption);
+        } else {
+            EXPECT_TRUE(error.startsWith(QStringLiteral(".\\Vantorin.rtm: ")))
+                << error.toStdString();
+            EXPECT_TRUE(LayoutBytes() == layout);
+            EXPECT_EQ(now, first) << "the same objects";
+        }
+    }
+}
+
 TEST_F(OpenAndSave, AReadOnlyFileReachesTheErrorBoxAndLosesNothing) {
     ClickSave();
     const QByteArray saved = ReadAll(TemplateFile());
