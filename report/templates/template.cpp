@@ -185,12 +185,14 @@ void TppTemplate::LoadFromStream(TStream& stream) {
 }
 
 bool TppTemplate::MayAskAboutErrors() const {
-    // A dialog only on the thread that owns the windows, and only for a user at work in
-    // the designer; a load anywhere else fails with the error.
+    // A dialog only on the thread that owns the windows: for a user at work in the
+    // designer, or for any load while no worker thread runs (the application's Open). A
+    // worker's load, or one beside a running worker, fails with the error.
     if (!IsMainThread()) return false;
     if (Root() && Root()->IsDesigning()) return true;
     auto* stored = dynamic_cast<TppCommunicator*>(Owner());
-    return stored && stored->InDesignState(pppcDesigning);
+    if (stored && stored->InDesignState(pppcDesigning)) return true;
+    return RunningThreadCount() == 0;
 }
 
 void TppTemplate::ReadTemplate(TStream& binary, bool binaryForm, qint64 origin) {
