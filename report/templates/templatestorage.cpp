@@ -12,6 +12,7 @@
 #include "report/model/data/datapipeline.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -132,6 +133,9 @@ void TppTemplate::LoadFromStorage(TStorage storage) {
         stream.LoadFromFile(path);
     }
     stream.SetPosition(0);
+    // Errors name the file or record, as the user knows it.
+    QScopedValueRollback source(loadSource_,
+                                storage == TStorage::File ? FileName() : settings->Name());
     LoadFromStream(stream);
 }
 
