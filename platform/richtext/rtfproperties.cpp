@@ -41,7 +41,11 @@ bool IsSkippedDestination(std::string_view word) {
         " listtable listoverridetable rsidtbl generator themedata colorschememapping"
         " latentstyles datastore xmlnstbl author operator title subject comment keywords"
         " doccomm creatim revtim printim buptim atnid atnauthor nonshppict shp fontemb fontfile"
-        " objdata userprops docvar template pntxta pntxtb ftnsep ",
+        " objdata userprops docvar template pntxta pntxtb ftnsep"
+        // The list table's parts, also where a writer puts them outside it.
+        " list listlevel leveltext levelnumbers listname listoverride lfolevel listpicture"
+        // What a writer leaves for readers without nested tables.
+        " nonesttables ",
         word);
 }
 

@@ -44,18 +44,32 @@ struct Group {
 
 struct FontEntry {
     QString name;
-    int charset = 0;
+    int charset = -1; // none given
+    int codePage = 0; // the font's own \cpg; 0 when it has none
+    bool symbol = false;
 };
 
 // Text gathered from characters and code page bytes; bytes are decoded in one go, so
-// multi-byte code pages see their byte pairs together.
+// multi-byte code pages see their byte pairs together. A lead byte of a multi-byte code
+// page takes the bytes its character needs, whatever they are: writers put a trail byte
+// below 0x80 as \'hh or as the character itself.
 class TextSink {
 public:
     void AddByte(char byte, int codePage) {
+        if (AwaitsTrail()) {
+            bytes_.append(byte);
+            character_.append(byte);
+            if (MissingTrailBytes(codePage_, character_) == 0) character_.clear();
+            return;
+        }
         if (!bytes_.isEmpty() && codePage != codePage_) FlushBytes();
         codePage_ = codePage;
         bytes_.append(byte);
+        character_ = QByteArray(1, byte);
+        if (MissingTrailBytes(codePage_, character_) == 0) character_.clear();
     }
+    // Whether a lead byte waits for the rest of its character.
+    bool AwaitsTrail() const { return !character_.isEmpty(); }
     void AddChar(char32_t c) {
         FlushBytes();
         if (c > 0xFFFF) {
@@ -75,6 +89,7 @@ public:
 
 private:
     void FlushBytes() {
+        character_.clear();
         if (bytes_.isEmpty()) return;
         // A code page may answer a control character for bytes it has no character for.
         for (const QChar c : DecodeCodePage(codePage_, bytes_))
@@ -83,6 +98,7 @@ private:
     }
     QString text_;
     QByteArray bytes_;
+    QByteArray character_; // the bytes of a multi-byte character read so far
     int codePage_ = 1252;
 };
 
@@ -124,6 +140,8 @@ private:
     void FinishBlock();
     void FinishFontEntry();
 
+    const FontEntry* FontOf(const CharProps& ch) const;
+    int NameCodePage(const FontEntry& font) const;
     int CodePageOf(const CharProps& ch) const;
     QTextCharFormat CharFormat(const CharProps& ch) const;
     std::optional<QColor> Colour(int index) const;
@@ -135,12 +153,14 @@ private:
     Group last_;            // the document group's state when it closed
     int overflowDepth_ = 0; // groups beyond kMaxDepth, counted only
     bool ended_ = false;
-    bool ignorableNext_ = false; // after \*
+    bool groupStart_ = false;    // nothing but "{" read yet in the group
+    bool ignorableNext_ = false; // after "{\*"
     int skipChars_ = 0;          // fallback characters still to skip after \uN
     char16_t pendingHigh_ = 0;   // a high surrogate waiting for its low half
 
     int ansiCodePage_ = 1252;
     int defaultFont_ = 0;
+    int footnote_ = 1; // the number the next footnote reference mark shows
     std::map<int, FontEntry> fonts_;
     int fontEntry_ = -1; // the font table entry being read
     TextSink fontName_;
@@ -150,6 +170,7 @@ private:
 
     TextSink run_;
     CharProps runProps_;
+    int runCodePage_ = 1252;
     TextSink numberText_; // \pntext of the paragraph being read
     CharProps numberTextProps_;
     // A \par ended the paragraph; the next one opens with what follows, so that a
@@ -168,12 +189,14 @@ void RtfReader::Run() {
             PushGroup();
         } else if (c == '}') {
             ++pos_;
+            groupStart_ = false;
             PopGroup();
         } else if (c == '\\') {
             ControlSequence();
         } else {
             ++pos_;
             if (stack_.empty() || c == '\r' || c == '\n') continue;
+            groupStart_ = false;
             if (skipChars_ > 0) {
                 --skipChars_;
                 continue;
@@ -192,6 +215,7 @@ void RtfReader::Run() {
 void RtfReader::PushGroup() {
     skipChars_ = 0;
     ignorableNext_ = false;
+    groupStart_ = true;
     if (stack_.size() >= static_cast<size_t>(kMaxDepth)) {
         ++overflowDepth_;
         return;
@@ -223,6 +247,10 @@ void RtfReader::ControlSequence() {
     ++pos_; // the backslash
     if (pos_ >= in_.size()) return;
     const char c = in_[pos_];
+    // "\*" marks a destination only right after its group's "{"; elsewhere (old writers
+    // put it before a character style) it means nothing.
+    const bool groupStart = groupStart_;
+    groupStart_ = false;
     if (!IsLetter(c)) {
         ++pos_;
         if (stack_.empty()) return;
@@ -251,7 +279,8 @@ void RtfReader::ControlSequence() {
         case '\\':
         case '{':
         case '}':
-            TextChar(static_cast<unsigned char>(c));
+            // A byte: it may be the trail byte of a double-byte character.
+            TextByte(c);
             break;
         case '~':
             TextChar(0x00A0);
@@ -263,7 +292,7 @@ void RtfReader::ControlSequence() {
             TextChar(0x2011);
             break;
         case '*':
-            ignorableNext_ = true;
+            ignorableNext_ = groupStart;
             break;
         case '\r':
         case '\n':
@@ -372,6 +401,8 @@ void RtfReader::Word(std::string_view w, bool hasParam, int param) {
             fonts_[param] = FontEntry{};
         } else if (w == "fcharset" && hasParam && fontEntry_ >= 0) {
             fonts_[fontEntry_].charset = std::clamp(param, 0, 255);
+        } else if (w == "cpg" && hasParam && param > 0 && param < 65536 && fontEntry_ >= 0) {
+            fonts_[fontEntry_].codePage = param;
         }
         return;
     case Dest::ColorTable: {
@@ -399,6 +430,12 @@ bool RtfReader::SpecialWord(std::string_view w) {
         EndParagraph();
     } else if (w == "line") {
         TextChar(QChar::LineSeparator);
+    } else if (w == "chftn") {
+        // A footnote's reference mark shows its number; the footnote itself is not text
+        // of the page.
+        for (const QChar digit : QString::number(footnote_))
+            TextChar(digit.unicode());
+        if (footnote_ < INT32_MAX) ++footnote_;
     } else if (w == "tab" || w == "cell" || w == "nestcell") {
         TextChar(u'\t');
     } else if (const char16_t c = rtf::SpecialCharacter(w)) {
@@ -422,6 +459,8 @@ void RtfReader::HeaderWord(std::string_view w, bool hasParam, int param) {
         ansiCodePage_ = param;
     } else if (w == "deff" && hasParam) {
         defaultFont_ = param;
+    } else if (w == "ftnstart" && hasParam) {
+        footnote_ = param;
     }
 }
 
@@ -433,13 +472,29 @@ void RtfReader::Unicode(int value) {
         c = static_cast<char32_t>(value + 65536);
     else if (value >= 0 && value <= 0x10FFFF)
         c = static_cast<char32_t>(value);
+    // Writers give a Symbol font's characters as the font's private-use code points.
+    const FontEntry* font = FontOf(Top().ch);
+    if (font && font->symbol && c <= 0xFFFF && Top().dest != Dest::FontTable)
+        c = SymbolFontCharacter(static_cast<char16_t>(c));
     TextChar(c);
 }
 
-int RtfReader::CodePageOf(const CharProps& ch) const {
+const FontEntry* RtfReader::FontOf(const CharProps& ch) const {
     const auto it = fonts_.find(ch.font < 0 ? defaultFont_ : ch.font);
-    const int codePage = it == fonts_.end() ? 0 : CodePageOfCharset(it->second.charset);
+    return it == fonts_.end() ? nullptr : &it->second;
+}
+
+// The font's own code page, else its character set's, else the document's.
+int RtfReader::NameCodePage(const FontEntry& font) const {
+    if (font.codePage > 0) return font.codePage;
+    const int codePage = font.charset >= 0 ? CodePageOfCharset(font.charset) : 0;
     return codePage != 0 ? codePage : ansiCodePage_;
+}
+
+int RtfReader::CodePageOf(const CharProps& ch) const {
+    const FontEntry* font = FontOf(ch);
+    if (!font) return ansiCodePage_;
+    return font->symbol ? SymbolCodePage : NameCodePage(*font);
 }
 
 void RtfReader::TextByte(char byte) {
@@ -450,23 +505,28 @@ void RtfReader::TextByte(char byte) {
     Group& g = Top();
     const auto b = static_cast<unsigned char>(byte);
     switch (g.dest) {
-    case Dest::Text:
+    case Dest::Text: {
+        if (run_.AwaitsTrail()) {
+            run_.AddByte(byte, runCodePage_);
+            break;
+        }
         if (b < 0x20) return; // control bytes carry no text
         if (!(g.ch == runProps_) && !run_.IsEmpty()) FlushRun();
         runProps_ = g.ch;
-        if (b < 0x80)
+        runCodePage_ = CodePageOf(g.ch);
+        // The Symbol font's letters are its own characters too.
+        if (b < 0x80 && runCodePage_ != SymbolCodePage)
             run_.AddChar(b);
         else
-            run_.AddByte(byte, CodePageOf(g.ch));
+            run_.AddByte(byte, runCodePage_);
         break;
+    }
     case Dest::FontTable:
         if (fontEntry_ < 0) return;
-        if (byte == ';') {
+        if (byte == ';' && !fontName_.AwaitsTrail()) {
             FinishFontEntry();
-        } else if (b >= 0x20) {
-            const auto it = fonts_.find(fontEntry_);
-            const int cp = CodePageOfCharset(it->second.charset);
-            fontName_.AddByte(byte, cp != 0 ? cp : ansiCodePage_);
+        } else if (b >= 0x20 || fontName_.AwaitsTrail()) {
+            fontName_.AddByte(byte, NameCodePage(fonts_[fontEntry_]));
         }
         break;
     case Dest::ColorTable:
@@ -480,7 +540,7 @@ void RtfReader::TextByte(char byte) {
         }
         break;
     case Dest::ParagraphNumberText:
-        if (b >= 0x20) numberText_.AddByte(byte, CodePageOf(g.ch));
+        if (b >= 0x20 || numberText_.AwaitsTrail()) numberText_.AddByte(byte, CodePageOf(g.ch));
         break;
     default:
         break;
@@ -532,7 +592,9 @@ void RtfReader::TextChar(char32_t c) {
 
 void RtfReader::FinishFontEntry() {
     if (fontEntry_ < 0) return;
-    fonts_[fontEntry_].name = fontName_.Take().trimmed();
+    FontEntry& font = fonts_[fontEntry_];
+    font.name = fontName_.Take().trimmed();
+    font.symbol = IsSymbolFont(font.name);
     fontEntry_ = -1;
 }
 
@@ -547,7 +609,7 @@ QTextCharFormat RtfReader::CharFormat(const CharProps& ch) const {
     if (it == fonts_.end() || it->second.name.isEmpty()) it = fonts_.find(defaultFont_);
     if (it != fonts_.end() && !it->second.name.isEmpty()) {
         f.setFontFamilies({it->second.name});
-        if (it->second.charset != 0) f.setProperty(RichTextCharsetProperty, it->second.charset);
+        if (it->second.charset > 0) f.setProperty(RichTextCharsetProperty, it->second.charset);
     }
     f.setFontPointSize(ch.halfPoints / 2.0);
     f.setFontWeight(ch.bold ? QFont::Bold : QFont::Normal);

@@ -48,7 +48,9 @@ private:
     void Word(const char* word);
     void Word(const char* word, int param);
     void Text(const QString& text, int codePage, bool fontName = false);
+    // The code page of the font's name, and of its text (the Symbol font's own).
     int CodePageOfFont(int font) const;
+    int TextCodePageOfFont(int font) const;
 
     const QTextDocument& doc_;
     QFont defaultFont_;
@@ -124,6 +126,11 @@ int RtfWriter::CodePageOfFont(int font) const {
     return cp != 0 ? cp : kAnsiCodePage;
 }
 
+int RtfWriter::TextCodePageOfFont(int font) const {
+    return IsSymbolFont(fonts_.at(static_cast<size_t>(font)).family) ? SymbolCodePage
+                                                                     : CodePageOfFont(font);
+}
+
 void RtfWriter::Text(const QString& text, int codePage, bool fontName) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -157,12 +164,16 @@ void RtfWriter::Text(const QString& text, int codePage, bool fontName) {
         if (u < 0x20 || u == QChar::ObjectReplacementCharacter || (fontName && u == u';')) continue;
         if (needSpace_) out_ += ' ';
         needSpace_ = false;
-        if (u == u'\\' || u == u'{' || u == u'}') {
+        // The Symbol font's bytes, letters among them, stand for its own characters.
+        char byte = static_cast<char>(u);
+        const bool encoded =
+            codePage == SymbolCodePage || u >= 0x80 ? EncodeCodePageChar(codePage, c, byte) : true;
+        if (encoded && (byte == '\\' || byte == '{' || byte == '}')) {
             out_ += '\\';
-            out_ += static_cast<char>(u);
-        } else if (u < 0x80) {
-            out_ += static_cast<char>(u);
-        } else if (char byte = 0; EncodeCodePageChar(codePage, c, byte)) {
+            out_ += byte;
+        } else if (encoded && static_cast<unsigned char>(byte) < 0x80) {
+            out_ += byte;
+        } else if (encoded) {
             out_ += "\\'";
             out_ += QByteArray(1, byte).toHex();
         } else {
@@ -256,7 +267,7 @@ QByteArray RtfWriter::Write() {
             if (!fragment.isValid()) continue;
             const RunProps p = Props(fragment.charFormat());
             WriteProps(p);
-            Text(fragment.text(), CodePageOfFont(p.font));
+            Text(fragment.text(), TextCodePageOfFont(p.font));
         }
         out_ += "\\par\r\n";
         needSpace_ = false;

@@ -14,10 +14,12 @@ bool UsesWideElements(TppBarCodeType type) {
     return type == bcInt2of5 || type == bcCode39 || type == bcCodabar;
 }
 
-// Blank as the data check sees it: nothing but blanks and control characters.
-bool IsBlank(const QString& data) {
-    for (QChar c : data)
-        if (c.unicode() > 32) return false;
+// Blank as the data check sees it: nothing but blanks and control characters. Code 128's
+// automatic encoding writes control characters through code set A, so there they are data.
+bool IsBlank(const TppBarCodeSymbol& symbol) {
+    const bool controls = symbol.BarCodeType == bcCode128 && symbol.AutoEncode;
+    for (QChar c : symbol.Data)
+        if (c.unicode() > 32 || (controls && c.unicode() < 32)) return false;
     return true;
 }
 
@@ -94,11 +96,10 @@ QString DataError(TppBarCodeType type, const QString& data, bool calcCheckDigit)
     return {};
 }
 
-// Elements narrower than a pixel column would leave a symbol that reads as other data.
-QString WidthError(const TppBarCodePattern& p, const TppBarCodeSymbol& symbol, int resolution) {
-    if (p.Narrow() <= 0)
-        return QStringLiteral("BarWidth is too narrow to be drawn at %1 pixels per inch")
-            .arg(resolution);
+// Wide elements narrower than narrow ones would make a symbol that reads as other data on
+// every device. (Elements that round to nothing at one device's resolution are only left
+// out there: another device draws them.)
+QString RatioError(const TppBarCodeSymbol& symbol) {
     if (UsesWideElements(symbol.BarCodeType) && !(symbol.WideBarRatio >= 1))
         return QStringLiteral("WideBarRatio must be at least 1");
     return {};
@@ -113,11 +114,13 @@ TppBarCodeEncoding Finish(TppBarCodeSymbol& symbol, const TppBarCodePattern& p,
                           const QString& error, const char* what, int resolution) {
     if (!error.isEmpty()) return Fail(symbol, error);
     if (p.Overflow())
-        return Fail(symbol, QStringLiteral("%1 is too wide: at %2 pixels per inch it needs more "
-                                           "than %3 pixel columns")
-                                .arg(QLatin1String(what))
-                                .arg(resolution)
-                                .arg(p.Limit()));
+        return {QByteArray(),
+                QStringLiteral("%1 is too wide: at %2 pixels per inch it needs more than %3 pixel "
+                               "columns")
+                    .arg(QLatin1String(what))
+                    .arg(resolution)
+                    .arg(p.Limit()),
+                true};
     return {p.Columns(), QString()};
 }
 
@@ -137,13 +140,13 @@ bool TppBarCodeEncoder::ValidateData(TppBarCodeType type, const QString& data, b
 }
 
 TppBarCodeEncoding TppBarCodeEncoder::EncodeData(TppBarCodeSymbol& symbol, int resolution) {
-    if (!symbol.CodeOK || IsBlank(symbol.Data)) return {};
+    if (!symbol.CodeOK || IsBlank(symbol)) return {};
     QString error;
     if (!ValidateData(symbol.BarCodeType, symbol.Data, symbol.CalcCheckDigit, &error))
         return Fail(symbol, error);
-    TppBarCodePattern p(symbol.BarWidth, symbol.WideBarRatio, resolution, ppMaxSymbolColumns);
-    error = WidthError(p, symbol, resolution);
+    error = RatioError(symbol);
     if (!error.isEmpty()) return Fail(symbol, error);
+    TppBarCodePattern p(symbol.BarWidth, symbol.WideBarRatio, resolution, ppMaxSymbolColumns);
 
     QString& data = symbol.Data;
     const bool check = symbol.CalcCheckDigit;
@@ -190,7 +193,6 @@ TppBarCodeEncoding TppBarCodeEncoder::EncodeAddOn(TppBarCodeSymbol& symbol, int 
     const qsizetype length = symbol.AddOnCode.size();
     if (!IsUPCOrEAN(symbol.BarCodeType) || (length != 2 && length != 5)) return {};
     TppBarCodePattern p(symbol.BarWidth, symbol.WideBarRatio, resolution, ppMaxAddOnColumns);
-    QString error = WidthError(p, symbol, resolution);
-    if (error.isEmpty()) error = ppEncodeAddOn(symbol.AddOnCode, p);
+    const QString error = ppEncodeAddOn(symbol.AddOnCode, p);
     return Finish(symbol, p, error, "The add-on code", resolution);
 }

@@ -23,16 +23,20 @@ struct TppBarCodeSymbol {
 
 // The module pattern: one character per pixel column, "1" bar and "0" space (PostNet:
 // "2" full and "1" half bar). When the symbol cannot be encoded, the pattern is empty,
-// Error holds the message to report and the symbol's CodeOK is False.
+// Error holds the message to report and the symbol's CodeOK is False. A symbol that only
+// needs more pixel columns than a pattern holds at this resolution is TooWide instead: its
+// CodeOK stays, since another device may draw it.
 struct TppBarCodeEncoding {
     QByteArray Pattern;
     QString Error;
+    bool TooWide = false;
 };
 
 class TppBarCodeEncoder {
 public:
     // The symbol's pattern at resolution pixels per inch along the bars. Nothing (and no
-    // error) for data that is blank or a symbol whose CodeOK is already False.
+    // error) for data that is blank or a symbol whose CodeOK is already False. Elements
+    // narrower than half a pixel column are left out.
     static TppBarCodeEncoding EncodeData(TppBarCodeSymbol& symbol, int resolution);
     // The 2- or 5-digit supplement of the UPC and EAN types; nothing for other types or
     // other lengths of AddOnCode.

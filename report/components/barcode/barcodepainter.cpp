@@ -119,8 +119,8 @@ TppBarCodeMeasures TppBarCodePainter::Paint(TCanvas* canvas, int x, int y, int p
         brush->SetStyle(bsSolid);
         frame.Fill(canvas, 0, 0, m_.Width, m_.Height);
     }
-    // Invalid data shows only the background.
-    if (!command_.CodeOK()) return m_;
+    // Invalid data, or a symbol too wide for this device, shows only the background.
+    if (!command_.CodeOK() || !command_.SymbolFits()) return m_;
 
     TPen* pen = canvas->Pen();
     pen->SetWidth(1);
@@ -191,7 +191,8 @@ void TppBarCodePainter::Measure(TCanvas* canvas, int along, int across) {
 
     // Point sizes are points at the resolution painted at, as on a printer's canvas.
     canvas->Font()->SetPixelsPerInch(across);
-    if (command_.AutoSizeFont() && command_.CodeOK()) SizeFont(canvas, across);
+    if (command_.AutoSizeFont() && command_.CodeOK() && command_.SymbolFits())
+        SizeFont(canvas, across);
     canvas->SetFont(command_.Font());
     m_.TextHeight = canvas->TextHeight(QStringLiteral("0"));
 

@@ -150,9 +150,10 @@ QString ppEncodeCode128(const QString& data, TppBarCodePattern& pattern) {
     return {};
 }
 
-// The automatic choice of code sets. Characters a symbol cannot hold (control characters
-// given as 0 to 31, 128 to 200, 243 and above) are dropped first, as the encoder would
-// drop them; so every character left is in code set A or B or both.
+// The automatic choice of code sets. Control characters given as themselves (0 to 31)
+// become their code set A characters (211 to 242); characters a symbol cannot hold (128 to
+// 200, 243 and above) are dropped first, as the encoder would drop them; so every
+// character left is in code set A or B or both.
 //
 // FNC1 (207) counts as a pair digit only ahead of a digit pair (or of another such FNC1):
 // code set C writes FNC1 as a value of its own, never as half of a pair, so a pair that
@@ -162,7 +163,8 @@ QString ppAutoEncodeCode128(const QString& data) {
     std::vector<char16_t> c;
     c.reserve(data.size());
     for (QChar ch : data) {
-        const char16_t u = ch.unicode();
+        char16_t u = ch.unicode();
+        if (u < 32) u = static_cast<char16_t>(cFirstControl + u);
         if ((u >= cShift && u <= cCodeA) || (u >= cStartA && u <= cStartC)) continue;
         if (InSetA(u) || InSetB(u)) c.push_back(u);
     }

@@ -365,7 +365,7 @@ void TppCustomBarCode::UpdateBounds() {
     if (AutoSize()) {
         if (!sizer_) sizer_ = NewObject<TppDrawBarCode>(nullptr);
         PaintDrawCommand(nullptr, sizer_);
-        if (sizer_->CodeOK()) {
+        if (sizer_->CodeOK() && sizer_->SymbolFits()) {
             // In the pixels of the canvas it was measured on: the printer's, or the screen's
             // when there is no printer.
             const TppBarCodeMeasures& m = sizer_->Measures();

@@ -114,10 +114,16 @@ void TppDrawBarCode::Encode(int resolution) {
     pattern_ = data.Pattern;
     addOn_ = addOn.Pattern;
     data_ = symbol.Data;
+    // Only what holds on every device is kept in the command: a page drawn on the screen
+    // and then printed decides again at the printer's resolution.
     codeOK_ = symbol.CodeOK;
-    // One message for one symbol.
+    fits_ = !data.TooWide && !addOn.TooWide;
+    // One message for one symbol, and a repaint does not show it again.
     const QString& error = data.Error.isEmpty() ? addOn.Error : data.Error;
-    if (!error.isEmpty()) ReportError(error);
+    if (!error.isEmpty() && error != shownError_) {
+        if (!busy_) shownError_ = error;
+        ReportError(error);
+    }
 }
 
 void TppDrawBarCode::Paint(TCanvas* canvas, int x, int y, int ppiX, int ppiY, bool draw) {

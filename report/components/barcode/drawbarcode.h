@@ -44,8 +44,11 @@ public:
     virtual void Paint(TCanvas* canvas, int x, int y, int ppiX, int ppiY, bool draw);
 
     // The module patterns at resolution pixels per inch along the bars; encoder messages
-    // are reported.
+    // are reported, each once. Invalid data clears CodeOK for every device; a symbol too
+    // wide for this resolution only leaves SymbolFits false until the next encoding.
     void Encode(int resolution);
+    // Whether the symbol encoded last fits its patterns at that encoding's resolution.
+    bool SymbolFits() const { return fits_; }
     const QByteArray& Pattern() const { return pattern_; }
     const QByteArray& AddOnPattern() const { return addOn_; }
     // What the last Paint measured, in device pixels: the width along the symbol and the
@@ -125,6 +128,8 @@ private:
 
     QByteArray pattern_;
     QByteArray addOn_;
+    bool fits_ = true;
+    QString shownError_; // the encoder message shown last, not shown again
     TppBarCodeMeasures measures_;
     // Set while no message may be shown.
     bool busy_ = false;

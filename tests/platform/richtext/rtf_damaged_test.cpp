@@ -4,6 +4,8 @@
 #include "platform/richtext/rtfwriter.h"
 #include "tests/platform/richtext/richtext_test_support.h"
 
+#include "rl_test_data.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTextCursor>
@@ -131,6 +133,22 @@ TEST(DamagedRtf, FuzzFindingsStayFixed) {
         QTextDocument doc;
         ReadRtf(doc, file.readAll());
         ExpectStable(doc);
+    }
+}
+
+// Every cut-off copy of a file as other programs write it (code pages of every kind, the
+// Symbol font, footnotes, list tables), as a file cut short in transfer: it reads and
+// writes back stable, whichever code page, character or destination it stops in.
+TEST(DamagedRtf, EveryCutOffCopyStaysStable) {
+    QFile file(QStringLiteral(RL_TEST_DATA "/richtext/corpus/otherwriters.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    for (qsizetype length = 1; length <= whole.size(); ++length) {
+        SCOPED_TRACE("cut at " + std::to_string(length));
+        QTextDocument doc;
+        ReadRtf(doc, whole.left(length));
+        ExpectStable(doc);
+        if (HasFailure()) return;
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include "barcode_support.h"
 
+#include "report/components/barcode/drawbarcode.h"
 #include "report/components/barcode/symbologies.h"
 #include "report/foundation/language.h"
+#include "tests/platform/ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +149,13 @@ TEST(BarCodeCode128Auto, ChoosesStartsSwitchesAndShifts) {
          StartC + QStringLiteral("12") + Fnc1 + "34"},
         {"FNC1 after an odd digit", "1" + QString(Fnc1) + "23",
          StartA + QStringLiteral("1") + Fnc1 + CodeC + "23"},
-        {"characters no code set holds are dropped", "a" + QString(QChar(1)) + QChar(0x20AC) + "b",
-         StartB + QStringLiteral("ab")},
+        {"characters no code set holds are dropped",
+         "a" + QString(QChar(0x20AC)) + QChar(150) + "b", StartB + QStringLiteral("ab")},
+        {"a control character given as itself", QStringLiteral("A\tB"),
+         StartA + QStringLiteral("A") + Control(9) + "B"},
+        {"a lone tab", QStringLiteral("\t"), QString(StartA) + Control(9)},
+        {"a control character as itself between lower case", "a" + QString(QChar(1)) + "b",
+         StartB + QStringLiteral("a") + Shift + Control(1) + "b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ppAutoEncodeCode128(c.data), c.encoded) << c.why;
@@ -188,11 +195,44 @@ TEST(BarCodeCode128Auto, MixedDataScansBackToTheData) {
         // Nothing of the data is lost but what no code set holds.
         QString kept;
         for (QChar c : data)
-            if (c.unicode() >= 32 && c != QChar(150) && c != Shift && c != StartC) kept += c;
+            if (c.unicode() < 32)
+                kept += Control(c.unicode());
+            else if (c != QChar(150) && c != Shift && c != StartC)
+                kept += c;
         QString encodedData;
         for (QChar c : encoded)
             if (c.unicode() < 203 || c.unicode() > 210 || c == Fnc1) encodedData += c;
         EXPECT_EQ(encodedData, kept) << "round " << round;
+    }
+}
+
+// Control characters in the data, given as themselves or as their code set A characters,
+// go into the symbol through code set A: printed at 600 pixels per inch, the scanner
+// reads them back.
+TEST(BarCodeCode128Auto, ControlCharactersScanBackAt600PixelsPerInch) {
+    struct Case {
+        QString data;
+        QByteArray scanned;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A\tB"), "A\tB"},
+        {QStringLiteral("\t"), "\t"},
+        {QStringLiteral("a\tb"), "a\tb"},
+        {QStringLiteral("Total:\t1234"), "Total:\t1234"},
+        {QStringLiteral("x\r\ny"), "x\r\ny"},
+        {"x" + QString(Control(13)) + Control(10) + "y", "x\r\ny"},
+    };
+    for (const Case& c : cases) {
+        TppBarCodeSymbol s = Symbol(c.data, true);
+        s.BarWidth = 254;
+        AnsweringMessages messages;
+        TOwned<TppDrawBarCode> command(NewBarCode(s));
+        const std::vector<ScannedSymbol> found =
+            ScanBarCodes(PrintUpright(command.get(), 600, 2540));
+        ASSERT_EQ(found.size(), 1u) << c.scanned.toHex().constData();
+        EXPECT_EQ(found[0].Type, "CODE-128");
+        EXPECT_EQ(found[0].Data, c.scanned);
+        EXPECT_TRUE(messages.requests.empty());
     }
 }
 

@@ -301,19 +301,21 @@ TEST(BarCodeDrawCommand, MessagesShowOnTheScreenAndNeverWhilePrinting) {
         const char* why;
         TppBarCodeSymbol symbol;
         QString message;
+        bool codeOK; // afterwards: invalid data is invalid on every device
     };
     TppBarCodeSymbol noStart;
     noStart.BarCodeType = bcCode128;
     noStart.Data = "1234";
-    // 0.004 inch is 0.384 screen pixels: no module would be drawn.
-    TppBarCodeSymbol narrow;
-    narrow.BarCodeType = bcUPC_A;
-    narrow.Data = "01234567890";
-    narrow.BarWidth = 102;
+    // 40,000 modules: more than any device's pattern holds.
+    TppBarCodeSymbol long39;
+    long39.BarCodeType = bcCode39;
+    long39.Data = QString(2500, u'A');
     const Case cases[] = {
-        {"no start character", noStart, ppGetLanguageText(451)},
-        {"modules narrower than a pixel", narrow,
-         QStringLiteral("BarWidth is too narrow to be drawn at 96 pixels per inch")},
+        {"no start character", noStart, ppGetLanguageText(451), false},
+        {"too wide for the device", long39,
+         QStringLiteral("The bar code is too wide: at 96 pixels per inch it needs more than 7999 "
+                        "pixel columns"),
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
@@ -324,7 +326,7 @@ TEST(BarCodeDrawCommand, MessagesShowOnTheScreenAndNeverWhilePrinting) {
             TOwned<TImagePrinterDevice> printer(NewObject<TImagePrinterDevice>(400, 200, 96));
             c->Draw(printer.get());
             EXPECT_TRUE(messages.requests.empty());
-            EXPECT_FALSE(c->CodeOK());
+            EXPECT_EQ(c->CodeOK(), k.codeOK);
             EXPECT_TRUE(DarkBox(printer->page.Image(), TRect{0, 0, 400, 200}).IsEmpty());
         }
         AnsweringMessages messages;
@@ -338,24 +340,74 @@ TEST(BarCodeDrawCommand, MessagesShowOnTheScreenAndNeverWhilePrinting) {
         EXPECT_EQ(messages.requests[0].Type, mtInformation);
         EXPECT_EQ(messages.requests[0].Buttons, TMsgDlgButtons{mbOK});
         EXPECT_TRUE(DarkBox(screen->page.Image(), TRect{0, 0, 400, 200}).IsEmpty());
-        // Once refused, the symbol stays quiet and shows only its background.
+        // Once shown, a repaint keeps quiet and shows only the background.
         c->Draw(screen.get());
         EXPECT_EQ(messages.requests.size(), 1u);
+        EXPECT_EQ(c->CodeOK(), k.codeOK);
     }
 }
 
-// The same narrow bars are wide enough for a printer: at 600 pixels per inch each module
-// is two pixels, and the symbol scans.
-TEST(BarCodeDrawCommand, BarsTooNarrowForTheScreenPrintAt600PixelsPerInch) {
+// Each device decides at its own resolution. Bars that round to nothing on the screen are
+// left out there, without a message, and the page drawn on the screen prints afterwards
+// from the same command at 600 pixels per inch, where they are two pixels wide, and scans.
+TEST(BarCodeDrawCommand, BarsTooNarrowForTheScreenStillPrintAt600PixelsPerInch) {
+    struct Case {
+        TppBarCodeType type;
+        QString data;
+        QByteArray scanned;
+    };
+    const Case cases[] = {
+        {bcUPC_A, "01234567890", "012345678905"},
+        {bcCode128, "RL-2024", "RL-2024"},
+        {bcCode39, "AB12", "AB12"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.data.toStdString());
+        TppBarCodeSymbol s;
+        s.BarCodeType = k.type;
+        s.Data = k.data;
+        s.AutoEncode = k.type == bcCode128;
+        s.BarWidth = 102; // 0.004 inch: 0.384 screen pixels
+        AnsweringMessages messages;
+        TOwned<TppDrawBarCode> c(NewBarCode(s));
+        // Measured as a component measures it when there is no printer: on the screen.
+        c->Measure();
+        TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(400, 200, 1.0));
+        EXPECT_TRUE(c->Draw(screen.get()));
+        EXPECT_TRUE(messages.requests.empty());
+        EXPECT_TRUE(c->CodeOK());
+        EXPECT_EQ(c->Measures().Module, 0);
+
+        const std::vector<ScannedSymbol> found = ScanBarCodes(PrintUpright(c.get(), 600, 2540));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].Data, k.scanned);
+        EXPECT_EQ(c->Measures().Module, 2);
+        EXPECT_TRUE(messages.requests.empty());
+    }
+}
+
+// A symbol too wide for the printer's resolution prints nothing there, and the same command
+// still shows on the screen.
+TEST(BarCodeDrawCommand, ASymbolTooWideForThePrinterStillShowsOnTheScreen) {
     TppBarCodeSymbol s;
-    s.BarCodeType = bcUPC_A;
-    s.Data = "01234567890";
-    s.BarWidth = 102;
+    s.BarCodeType = bcCode128;
+    s.AutoEncode = true;
+    s.Data = QString(150, u'a'); // 1,685 modules: 10,110 columns at 600 pixels per inch
     TOwned<TppDrawBarCode> c(NewBarCode(s));
-    const std::vector<ScannedSymbol> found = ScanBarCodes(PrintUpright(c.get(), 600, 2540));
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].Data, "012345678905");
-    EXPECT_EQ(c->Measures().Module, 2);
+    c->SetBounds(0, 0, 25400, 12700);
+    AnsweringMessages messages;
+    TOwned<TImagePrinterDevice> printer(NewObject<TImagePrinterDevice>(600, 300, 600));
+    c->Draw(printer.get());
+    EXPECT_TRUE(DarkBox(printer->page.Image(), TRect{0, 0, 600, 300}).IsEmpty());
+    EXPECT_FALSE(c->SymbolFits());
+    EXPECT_TRUE(c->CodeOK());
+
+    TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(2000, 200, 1.0));
+    c->Draw(screen.get());
+    EXPECT_TRUE(c->SymbolFits());
+    EXPECT_EQ(c->Pattern().size(), 1685);
+    EXPECT_FALSE(DarkBox(screen->page.Image(), TRect{0, 0, 2000, 200}).IsEmpty());
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 } // namespace

@@ -47,38 +47,54 @@ TEST(BarCodeWidths, UPCAAt600PixelsPerInchHasModulesOfEightColumns) {
     EXPECT_TRUE(e.Pattern.startsWith("11111111000000001111111100"));
 }
 
-// An element that would be narrower than a pixel column, or a wide element narrower than
-// a narrow one, cannot print a symbol that reads back as its data.
-TEST(BarCodeWidths, ElementsTooNarrowForTheDeviceGiveAnEmptySymbolAndAMessage) {
+// An element that rounds to nothing at the device's resolution is left out without a word:
+// another device draws it. Only a wide element narrower than a narrow one is refused, on
+// every device.
+TEST(BarCodeWidths, ElementsTooNarrowForTheDeviceAreLeftOut) {
     struct Case {
+        const char* why;
         TppBarCodeType type;
         QString data;
         int barWidth;
-        float ratio;
         int resolution;
-        const char* message;
+        int columns; // of the pattern
     };
     const Case cases[] = {
-        {bcUPC_A, "01234567890", 102, 3, 96,
-         "BarWidth is too narrow to be drawn at 96 pixels per inch"},
-        {bcCode39, "ABC", 102, 3, 96, "BarWidth is too narrow to be drawn at 96 pixels per inch"},
-        {bcPostnet, "12345", 102, 3, 96,
-         "BarWidth is too narrow to be drawn at 96 pixels per inch"},
-        {bcFIM, "A", 254, 3, 0, "BarWidth is too narrow to be drawn at 0 pixels per inch"},
-        {bcCode128, QString(QChar(209)) + "ab", 254, 3, -300,
-         "BarWidth is too narrow to be drawn at -300 pixels per inch"},
-        {bcInt2of5, "1234", 381, 0.5f, 300, "WideBarRatio must be at least 1"},
-        {bcCodabar, "A1B", 254, 0, 300, "WideBarRatio must be at least 1"},
-        {bcCode39, "A", 254, std::numeric_limits<float>::quiet_NaN(), 300,
-         "WideBarRatio must be at least 1"},
+        {"UPC-A modules of 0.384 columns", bcUPC_A, "01234567890", 102, 96, 0},
+        {"Code 128 modules", bcCode128, QString(QChar(209)) + "ab", 102, 96, 0},
+        {"PostNet bars and spaces", bcPostnet, "12345", 102, 96, 0},
+        {"FIM without a resolution", bcFIM, "A", 254, 0, 0},
+        {"a negative resolution", bcMSI, "123", 254, -300, 0},
+        // Narrow 0.384 is left out, wide 1.152 and the gap 0.768 are one column each: per
+        // character three wide elements and a gap, *ABC* five characters.
+        {"Code 39 keeps its wide elements and gaps", bcCode39, "ABC", 102, 96, 20},
     };
     for (const Case& c : cases) {
-        TppBarCodeSymbol s = Symbol(c.type, c.data, c.barWidth);
+        const EncodedBarCode e = Encode(Symbol(c.type, c.data, c.barWidth), c.resolution);
+        EXPECT_EQ(e.Pattern.size(), c.columns) << c.why;
+        EXPECT_TRUE(e.Symbol.CodeOK) << c.why;
+        EXPECT_TRUE(e.Error.isEmpty()) << c.why;
+    }
+}
+
+TEST(BarCodeWidths, AWideElementNarrowerThanANarrowOneIsRefused) {
+    struct Case {
+        TppBarCodeType type;
+        QString data;
+        float ratio;
+    };
+    const Case cases[] = {
+        {bcInt2of5, "1234", 0.5f},
+        {bcCodabar, "A1B", 0},
+        {bcCode39, "A", std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const Case& c : cases) {
+        TppBarCodeSymbol s = Symbol(c.type, c.data);
         s.WideBarRatio = c.ratio;
-        const EncodedBarCode e = Encode(s, c.resolution);
-        EXPECT_TRUE(e.Pattern.isEmpty()) << c.message;
-        EXPECT_FALSE(e.Symbol.CodeOK) << c.message;
-        EXPECT_EQ(e.Error, QString::fromLatin1(c.message));
+        const EncodedBarCode e = Encode(s, 300);
+        EXPECT_TRUE(e.Pattern.isEmpty()) << c.data.toStdString();
+        EXPECT_FALSE(e.Symbol.CodeOK) << c.data.toStdString();
+        EXPECT_EQ(e.Error, QStringLiteral("WideBarRatio must be at least 1"));
     }
     // The ratio means nothing to symbologies without wide elements.
     TppBarCodeSymbol s = Symbol(bcEAN_8, "2012345", 330);
@@ -92,24 +108,27 @@ TEST(BarCodeLimits, ASymbolWiderThanItsBufferIsAnErrorNotAnOverrun) {
     EXPECT_EQ(e.Pattern.size(), 7980);
     EXPECT_TRUE(e.Symbol.CodeOK);
 
+    // Too wide at this resolution only: the data stays good for another device.
     e = Encode(Symbol(bcUPC_A, "01234567890"), 8500);
     EXPECT_TRUE(e.Pattern.isEmpty());
-    EXPECT_FALSE(e.Symbol.CodeOK);
+    EXPECT_TRUE(e.TooWide);
+    EXPECT_TRUE(e.Symbol.CodeOK);
     EXPECT_EQ(e.Error,
               "The bar code is too wide: at 8500 pixels per inch it needs more than 7999 pixel "
               "columns");
 
     // Long data and absurd ratios alike.
     e = Encode(Symbol(bcCode39, QString(2000, u'A')), 300);
-    EXPECT_FALSE(e.Symbol.CodeOK);
+    EXPECT_TRUE(e.TooWide);
     EXPECT_TRUE(e.Pattern.isEmpty());
     TppBarCodeSymbol wide = Symbol(bcCode39, "A");
     wide.WideBarRatio = 1e30f;
     e = Encode(wide, 300);
-    EXPECT_FALSE(e.Symbol.CodeOK);
+    EXPECT_TRUE(e.TooWide);
     EXPECT_TRUE(e.Pattern.isEmpty());
     e = Encode(Symbol(bcCode128, QString(QChar(210)) + QString(100000, u'1')), 300);
-    EXPECT_FALSE(e.Symbol.CodeOK);
+    EXPECT_TRUE(e.TooWide);
+    EXPECT_TRUE(e.Pattern.isEmpty());
 }
 
 TEST(BarCodeLimits, AnAddOnWiderThanItsBufferIsAnError) {
@@ -129,7 +148,8 @@ TEST(BarCodeLimits, AnAddOnWiderThanItsBufferIsAnError) {
         s.AddOnCode = c.addOn;
         const EncodedBarCode e = Encode(s, c.resolution);
         EXPECT_EQ(e.AddOn.size(), c.columns) << c.resolution;
-        EXPECT_EQ(e.Symbol.CodeOK, c.columns > 0) << c.resolution;
+        EXPECT_EQ(e.TooWide, c.columns == 0) << c.resolution;
+        EXPECT_TRUE(e.Symbol.CodeOK) << c.resolution;
         const QString expected = QStringLiteral("The add-on code is too wide: at %1 pixels per "
                                                 "inch it needs more than 999 pixel columns")
                                      .arg(c.resolution);
@@ -144,6 +164,10 @@ TEST(BarCodeEncoder, BlankDataOrACodeAlreadyRefusedEncodeNothingSilently) {
         EXPECT_TRUE(e.Error.isEmpty());
         EXPECT_TRUE(e.Symbol.CodeOK);
     }
+    // Code 128's automatic encoding writes control characters: a lone tab is data.
+    TppBarCodeSymbol tab = Symbol(bcCode128, QStringLiteral("\t"));
+    tab.AutoEncode = true;
+    EXPECT_FALSE(Encode(tab, 300).Pattern.isEmpty());
     TppBarCodeSymbol refused = Symbol(bcUPC_A, "01234567890");
     refused.CodeOK = false;
     const EncodedBarCode e = Encode(refused, 300);

@@ -7,6 +7,7 @@
 #include "platform/graphics/graphics.h"
 #include "report/components/barcode/custombarcode.h"
 #include "report/components/barcode/drawbarcode.h"
+#include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/reference_image.h"
 
 #include <cstdlib>
@@ -323,6 +324,25 @@ TEST(BarCodePainter, InvalidDataShowsOnlyTheBackgroundAndATransparentOneNothing)
     EXPECT_TRUE(DarkBox(p.image, InkBox(p.image)).IsEmpty());
     c->SetTransparent(true);
     EXPECT_TRUE(InkBox(PaintAt(c.get(), 5, 5).image).IsEmpty());
+}
+
+// Bars that round to nothing at the canvas's resolution are left out; the text is still
+// written where it belongs, below where the bars would be.
+TEST(BarCodePainter, ASymbolWhoseBarsRoundToNothingStillWritesItsText) {
+    TppBarCodeSymbol s = Symbol(bcCode128, "RL-42", 102); // 0.384 pixels at 96 ppi
+    s.AutoEncode = true;
+    AnsweringMessages messages;
+    TOwned<TppDrawBarCode> c(NewBarCode(s));
+    c->SetAutoSizeFont(false);
+    c->Font()->SetSize(10);
+    const Painted p = PaintAt(c.get(), 60, 5, 96, 96);
+    EXPECT_TRUE(c->Pattern().isEmpty());
+    EXPECT_TRUE(c->CodeOK());
+    const TRect ink = DarkBox(p.image, TRect{0, 0, p.image.width(), p.image.height()});
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.Top, 5 + p.m.BarHeight);
+    EXPECT_GE(ink.Left, 60);
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST(BarCodePainter, BearerBarsFrameTheBars) {

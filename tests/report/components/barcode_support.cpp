@@ -22,6 +22,7 @@ EncodedBarCode Encode(TppBarCodeSymbol symbol, int resolution) {
     result.Pattern = data.Pattern;
     result.AddOn = addOn.Pattern;
     result.Error = data.Error.isEmpty() ? addOn.Error : data.Error;
+    result.TooWide = data.TooWide || addOn.TooWide;
     return result;
 }
 

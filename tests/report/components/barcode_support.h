@@ -18,7 +18,8 @@ struct EncodedBarCode {
     TppBarCodeSymbol Symbol; // as the encoders left it
     QByteArray Pattern;
     QByteArray AddOn;
-    QString Error; // the symbol's message, else the add-on's
+    QString Error;        // the symbol's message, else the add-on's
+    bool TooWide = false; // the symbol or its add-on needs more columns than it may take
 };
 EncodedBarCode Encode(TppBarCodeSymbol symbol, int resolution);
 
