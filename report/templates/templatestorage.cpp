@@ -12,6 +12,7 @@
 #include "report/model/data/datapipeline.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -126,6 +127,7 @@ void TppTemplate::LoadFromStorage(TStorage storage) {
     }
 
     TBusyCursor busy(ShowBusyCursor());
+    QScopedValueRollback fromStorage(loadFromStorage_, true);
     TMemoryStream stream;
     if (storage == TStorage::Database) {
         try {
@@ -134,6 +136,8 @@ void TppTemplate::LoadFromStorage(TStorage storage) {
             throw ETemplateLoadError(ppGetLanguageText(kErrorReadingDatabase));
         }
         stream.SetPosition(0);
+        // Errors name the record as the user knows it; a file's errors start with the file.
+        QScopedValueRollback source(loadSource_, settings->Name());
         LoadFromStream(stream);
         return;
     }

@@ -127,7 +127,7 @@ TEST_F(OpenAndSave, ADamagedFileReachesTheErrorBoxAndChangesNothing) {
         const char* Message;
     };
     const Case files[] = {
-        {"not a template", QByteArray("receipt layout, handwritten\n"), "Invalid Template Format."},
+        {"not a template", QByteArray("receipt layout, handwritten\n"), "Invalid Template Format"},
         {"cut short", good.left(good.size() / 2), "Stream read error"},
     };
     enum class Before {

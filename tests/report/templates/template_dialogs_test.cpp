@@ -110,8 +110,13 @@ protected:
     }
 };
 
-const QString kFirstError = QStringLiteral("Error reading Amount1.mmLeft: Invalid property value\n"
-                                           "Ignore the error and continue?");
+// The first bad value of WithBadPositions, where it starts.
+QString FirstError(const QByteArray& bytes) {
+    const qsizetype at = bytes.indexOf(QByteArray("\x06mmLeft\x08", 8)) + 7;
+    return QStringLiteral("Error reading Amount1.mmLeft: Invalid property value (at byte %1)\n"
+                          "Ignore the error and continue?")
+        .arg(at);
+}
 
 TEST_F(TemplateDialogs, TheOpenDialogChoosesAnExistingFile) {
     const QString chosen = FilePath(QStringLiteral("chosen.rtm"));
@@ -212,7 +217,7 @@ TEST_F(TemplateDialogs, TheUserDecidesAboutEachReadErrorWhileDesigning) {
     // Cancel: the load fails with the error, and nothing changed.
     TTestErrorDialog::answers = {mrCancel};
     EXPECT_TRUE(Load(bytes).startsWith(QStringLiteral("Error reading Amount1.mmLeft")));
-    EXPECT_EQ(TTestErrorDialog::shown, QStringList{kFirstError});
+    EXPECT_EQ(TTestErrorDialog::shown, QStringList{FirstError(bytes)});
     EXPECT_EQ(Snapshot(), before);
 
     // Ignore each: both are asked about, and the layout loads without the two values.
@@ -229,7 +234,7 @@ TEST_F(TemplateDialogs, TheUserDecidesAboutEachReadErrorWhileDesigning) {
         TTestErrorDialog::shown.clear();
         TTestErrorDialog::answers = {mrAll};
         EXPECT_EQ(Load(bytes), QString());
-        EXPECT_EQ(TTestErrorDialog::shown, QStringList{kFirstError}) << "load " << load;
+        EXPECT_EQ(TTestErrorDialog::shown, QStringList{FirstError(bytes)}) << "load " << load;
     }
 }
 
