@@ -94,6 +94,9 @@ struct Piece {
 struct TCanvas::Data {
     QPaintDevice* device = nullptr;
     QPainter painter;
+    // A painter begun by someone else (a printer's page); drawing goes through it.
+    QPainter* external = nullptr;
+    QPainter* Active() { return external ? external : (painter.isActive() ? &painter : nullptr); }
     int ppiX = 0;
     int ppiY = 0;
     bool fontValid = false;
@@ -129,20 +132,41 @@ TCanvas::~TCanvas() {
 
 void TCanvas::SetDevice(QPaintDevice* device, int ppiX, int ppiY) {
     ReleaseHandle();
+    d_->external = nullptr;
     d_->device = device;
     d_->ppiX = ppiX;
     d_->ppiY = ppiY;
 }
 
 QPaintDevice* TCanvas::Device() {
+    if (d_->external) return d_->external->device();
     return d_->device ? d_->device : GetDevice();
 }
 
+void TCanvas::SetPainter(QPainter* painter, int ppiX, int ppiY) {
+    if (painter == d_->external) return;
+    if (d_->painter.isActive()) d_->painter.end();
+    d_->external = painter;
+    if (painter) {
+        d_->ppiX = ppiX;
+        d_->ppiY = ppiY;
+        if (clip_.Active)
+            painter->setClipRect(ToQRect(clip_.Rect));
+        else
+            painter->setClipping(false);
+    }
+}
+
+QPainter* TCanvas::ExternalPainter() const {
+    return d_->external;
+}
+
 bool TCanvas::HandleAllocated() const {
-    return d_->painter.isActive();
+    return d_->external || d_->painter.isActive();
 }
 
 QPainter* TCanvas::Painter() {
+    if (d_->external) return d_->external;
     if (!d_->painter.isActive()) {
         QPaintDevice* device = Device();
         if (!device || !d_->painter.begin(device))
@@ -884,11 +908,12 @@ void TCanvas::ClearClip() {
 
 void TCanvas::RestoreClip(const TCanvasClip& clip) {
     clip_ = clip;
-    if (!d_->painter.isActive()) return;
+    QPainter* p = d_->Active();
+    if (!p) return;
     if (clip_.Active)
-        d_->painter.setClipRect(ToQRect(clip_.Rect));
+        p->setClipRect(ToQRect(clip_.Rect));
     else
-        d_->painter.setClipping(false);
+        p->setClipping(false);
 }
 
 // Screen canvas ------------------------------------------------------------------------
