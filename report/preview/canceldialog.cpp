@@ -3,12 +3,14 @@
 #include "platform/graphics/canvas.h"
 #include "report/foundation/language.h"
 
-#include <QKeySequence>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <algorithm>
+#include <vector>
 
 RL_DEFINE_CLASS(TppCancelDialog) {}
 RL_DEFINE_CLASS(TppNoDataDialog) {}
@@ -45,6 +47,28 @@ void ShowCentred(QPlainTextEdit* memo, const QString& text) {
     format.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(format);
 }
+
+// Presses a button when one of the keys reaches the window (from wherever the focus is).
+class TKeyPress : public QObject {
+public:
+    TKeyPress(QWidget* window, QPushButton* button, std::initializer_list<int> keys)
+        : QObject(window), button_(button), keys_(keys) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !button_ || !button_->isEnabled()) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) return false;
+        button_->click();
+        return true;
+    }
+
+private:
+    QPointer<QPushButton> button_;
+    std::vector<int> keys_;
+};
 
 QPushButton* NewButton(QWidget* parent, const char* name, int left, int top) {
     auto* button = new QPushButton(parent);
@@ -84,11 +108,7 @@ void TppCancelDialog::Build() {
     message_->viewport()->setCursor(Qt::WaitCursor);
     cancel_ = NewButton(window, "btnCancel", 98, 98);
     QObject::connect(cancel_, &QPushButton::clicked, window, [this] { CancelClick(); });
-    // Escape presses Cancel.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, [this] {
-        if (cancel_ && cancel_->isEnabled()) cancel_->click();
-    });
+    new TKeyPress(window, cancel_, {Qt::Key_Escape});
     LanguageChanged();
     PrintProgressChanged();
 }
@@ -152,13 +172,7 @@ void TppNoDataDialog::Build() {
     ok_ = NewButton(window, "btnOK", 97, 63);
     ok_->setDefault(true);
     QObject::connect(ok_, &QPushButton::clicked, window, [this] { SetModalResult(mrOk); });
-    // Enter and Escape press OK.
-    for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), window);
-        QObject::connect(shortcut, &QShortcut::activated, window, [this] {
-            if (ok_) ok_->click();
-        });
-    }
+    new TKeyPress(window, ok_, {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter});
     LanguageChanged();
 }
 

@@ -24,8 +24,10 @@ public:
     QPlainTextEdit* Message() const;
     QPushButton* CancelButton() const;
 
-protected:
+    // Public, as the class registry's virtual constructor needs.
     ~TppCancelDialog() override;
+
+protected:
     void DoShow() override;
     void DoActivate() override;
 
@@ -46,8 +48,9 @@ public:
     QPlainTextEdit* Message() const;
     QPushButton* OKButton() const;
 
-protected:
     ~TppNoDataDialog() override;
+
+protected:
     void DoShow() override;
 
 private:
