@@ -669,9 +669,10 @@ void TCanvas::FillTextBackground(int x, int y, int width, int angleTenths) {
     p->restore();
 }
 
-// Draws a run with its cell's top-left at (x, y), turned by the font's escapement.
-void TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
-                          const std::vector<int>* tabs) {
+// Draws a run with its cell's top-left at (x, y), turned by the font's escapement; answers
+// its width.
+int TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
+                         const std::vector<int>* tabs) {
     const TTextMetric tm = GetTextMetrics();
     const double sx = static_cast<double>(PixelsPerInchX()) / PixelsPerInchY();
     RunLayout layout{d_->metrics.get(), sx, d_->breakExtra, d_->breakCount, 8 * tm.AveCharWidth};
@@ -693,6 +694,7 @@ void TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
         p->restore();
     }
     p->restore();
+    return width;
 }
 
 TSize TCanvas::TextExtent(const QString& text) {
@@ -702,8 +704,8 @@ TSize TCanvas::TextExtent(const QString& text) {
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
     Changing();
-    DrawTextRun(x, y, text, 0, nullptr);
-    penPos_ = Point(x + TextWidth(text), y);
+    // The run's width is the text's, measured once.
+    penPos_ = Point(x + DrawTextRun(x, y, text, 0, nullptr), y);
     Changed();
 }
 
@@ -727,8 +729,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text) {
 TSize TCanvas::TabbedTextOut(int x, int y, const QString& text, const std::vector<int>& tabStops,
                              int tabOrigin) {
     Changing();
-    DrawTextRun(x, y, text, tabOrigin, &tabStops);
-    const TSize size{RunWidth(text, x, tabOrigin, &tabStops), GetTextMetrics().Height};
+    const TSize size{DrawTextRun(x, y, text, tabOrigin, &tabStops), GetTextMetrics().Height};
     Changed();
     return size;
 }

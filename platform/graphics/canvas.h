@@ -176,8 +176,7 @@ private:
     void ApplyPen(bool forShape);
     void ApplyBrush();
     bool PenVisible() const;
-    void DrawTextRun(int x, int y, const QString& text, int tabOrigin,
-                     const std::vector<int>* tabs);
+    int DrawTextRun(int x, int y, const QString& text, int tabOrigin, const std::vector<int>* tabs);
     int RunWidth(const QString& text, int startX, int tabOrigin, const std::vector<int>* tabs);
     void FillTextBackground(int x, int y, int width, int angleTenths);
 

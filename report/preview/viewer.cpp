@@ -99,7 +99,6 @@ void TppViewer::CreateControls() {
     paintBox_->OnClick = TNotifyEvent(this, &TppViewer::PaintBoxClick);
     paintBox_->OnMouseDown = TMouseEvent(this, &TppViewer::PaintBoxMouseDown);
     paintBox_->OnMouseMove = TMouseMoveEvent(this, &TppViewer::PaintBoxMouseMove);
-    paintBox_->OnMouseUp = OnMouseUp;
 }
 
 bool TppViewer::CanDraw() const {

@@ -509,14 +509,16 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
             const bool paragraphEnd = lines[i].endsWith(marker);
             QString line = TppPlainText::RemoveAll(lines[i], marker);
             const int y = rect.Top + i * lineHeight + topInset;
-            const int width = TppPlainText::GetTabbedTextWidth(canvas, line, tabs, tabCount);
+            auto width = [&] {
+                return TppPlainText::GetTabbedTextWidth(canvas, line, tabs, tabCount);
+            };
             int x = rect.Left + leftInset;
             switch (text->TextAlignment()) {
             case taRightJustified:
-                x = rect.Right - width - rightInset;
+                x = rect.Right - width() - rightInset;
                 break;
             case taCentered:
-                x = Round((rect.Width() - width) / 2.0 - 0.5) + rect.Left;
+                x = Round((rect.Width() - width()) / 2.0 - 0.5) + rect.Left;
                 break;
             case taFullJustified:
                 if (!paragraphEnd && (i + 1 < count || text->ForceJustifyLastLine()))

@@ -6,8 +6,7 @@
 
 RL_DEFINE_CLASS(TPageImageDevice) {}
 
-TPageImageDevice::TPageImageDevice(int width, int height)
-    : TImageScreenDevice(width, height, 1.0) {
+TPageImageDevice::TPageImageDevice(int width, int height) : TImageScreenDevice(width, height, 1.0) {
     TppDeviceMapping mapping;
     mapping.PixelsPerInchX = mapping.PixelsPerInchY = ScreenPixelsPerInch();
     painter_.Begin(GetCanvas(), mapping);

@@ -127,6 +127,17 @@ TEST_F(Viewer, GoesFromPageToPageAndStopsAtTheEnds) {
     EXPECT_EQ(pagesShown, shown);
 }
 
+TEST_F(Viewer, ForgetsAReportThatGoes) {
+    viewer->RegenerateReport();
+    report->Free();
+    report = nullptr;
+    EXPECT_EQ(viewer->Report(), nullptr);
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), nullptr);
+    viewer->RegenerateReport();
+    viewer->NextPage();
+    viewer->SetZoomSetting(zsPageWidth);
+}
+
 class PrintFromViewer : public Viewer {
 protected:
     void SetUp() override {

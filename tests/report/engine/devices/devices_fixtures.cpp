@@ -97,6 +97,17 @@ QImage PageImage(TppScreenDevice* device) {
                        device->ZoomedHeight());
 }
 
+int DarkRun(const QImage& image, int x, int y, int dx, int dy) {
+    int n = 0;
+    while (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           qGray(image.pixel(x, y)) < 128) {
+        ++n;
+        x += dx;
+        y += dy;
+    }
+    return n;
+}
+
 // --- tools -------------------------------------------------------------------------------------
 
 QByteArray RunTool(const QString& program, const QStringList& arguments) {

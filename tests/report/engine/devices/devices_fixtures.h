@@ -67,8 +67,10 @@ protected:
     void Records(int n);
 };
 
-// The screen device's bitmap as an image, and the part of it the page covers.
+// The part of the screen device's bitmap the page covers.
 QImage PageImage(TppScreenDevice* device);
+// How many dark pixels follow each other from (x, y) in the direction (dx, dy).
+int DarkRun(const QImage& image, int x, int y, int dx, int dy);
 
 // Runs a program; its standard output (empty when it fails, with the failure added).
 QByteArray RunTool(const QString& program, const QStringList& arguments);

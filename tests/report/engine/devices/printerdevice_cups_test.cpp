@@ -212,18 +212,6 @@ TEST_F(PrinterDevice, CopiesComeInTheOrderAsked) {
     }
 }
 
-// The run of dark pixels across a line of the image from a start, in a direction.
-int DarkRun(const QImage& image, int x, int y, int dx, int dy) {
-    int n = 0;
-    while (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
-           qGray(image.pixel(x, y)) < 128) {
-        ++n;
-        x += dx;
-        y += dy;
-    }
-    return n;
-}
-
 TEST_F(PrinterDevice, BordersAndLinesPrintAtThePrintersResolution) {
     TppBand* header = Band(ppbtHeader, 80000);
     TppLabel* boxed = AddLabel(header, "Boxed", QStringLiteral("Boxed"), 20000, 10000);

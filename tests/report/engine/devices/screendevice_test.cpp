@@ -110,17 +110,6 @@ protected:
     TppDrawCommandPainter painter;
 };
 
-int DarkRun(const QImage& image, int x, int y, int dx, int dy) {
-    int n = 0;
-    while (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
-           qGray(image.pixel(x, y)) < 128) {
-        ++n;
-        x += dx;
-        y += dy;
-    }
-    return n;
-}
-
 TEST_F(ZoomedDrawing, BordersAndLinesStayVisibleAtEveryWeightAndZoom) {
     const struct {
         float weight;
