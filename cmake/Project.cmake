@@ -58,7 +58,9 @@ function(rl_add_tests name)
     -include "${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE RL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # The data folder comes from a generated header, not a definition on the command line, so
+  # that the compiler cache serves every checkout of the tree.
+  target_include_directories(${name} PRIVATE "${PROJECT_BINARY_DIR}/tests/generated")
   if(ARG_AUTOMOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()

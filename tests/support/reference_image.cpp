@@ -1,5 +1,7 @@
 #include "tests/support/reference_image.h"
 
+#include "rl_test_data.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>

@@ -4,6 +4,8 @@
 #include "platform/richtext/rtfwriter.h"
 #include "tests/platform/richtext/richtext_test_support.h"
 
+#include "rl_test_data.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTextCursor>

@@ -3,6 +3,8 @@
 #include "tests/platform/streaming/sample_classes.h"
 #include "tests/platform/streaming/stream_test_util.h"
 
+#include "rl_test_data.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 
 #include "platform/core/exceptions.h"
 
+#include "rl_test_data.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,8 @@
 #include "platform/streaming/componentstream.h"
 #include "report/foundation/errors.h"
 
+#include "rl_test_data.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <vector>

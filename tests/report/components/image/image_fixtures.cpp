@@ -15,6 +15,8 @@
 #include "report/model/pages/pagerequest.h"
 #include "report/model/report/report.h"
 
+#include "rl_test_data.h"
+
 #include <QFile>
 #include <cmath>
 
