@@ -222,35 +222,39 @@ void TppViewer::Print() {
     {
         // The report does not always say that printing ended (it may refuse to print, or
         // fail on the way): the preview comes back whatever happened.
-        const auto back = qScopeGuard([this] { PrintEnded(); });
+        const auto back = qScopeGuard([this] { RestoreAfterPrint(); });
         report->SetShowAutoSearchDialog(false);
         report->SetDeviceType(TppPrinterDevice::ClassDeviceName());
         report->Print();
     }
+    ShowNewPageSize();
 }
 
 void TppViewer::ListenerEvent(TObject*, TppCommunicator* communicator, int eventID, TraParamList*) {
-    if (eventID == ppevPrintJobFinished && report_ && communicator == report_) PrintEnded();
+    if (eventID != ppevPrintJobFinished || !report_ || communicator != report_) return;
+    RestoreAfterPrint();
+    ShowNewPageSize();
 }
 
-void TppViewer::PrintEnded() {
+void TppViewer::RestoreAfterPrint() {
     if (!printing_) return;
     printing_ = false;
-    bool pageChanged = false;
     if (report_) {
         report_->RemoveEventSubscriber(listener_);
         report_->SetDeviceType(savedDeviceType_);
         report_->SetShowAutoSearchDialog(savedShowAutoSearchDialog_);
         if (screenDevice_) screenDevice_->SetPublisher(report_->Publisher());
-        pageChanged =
+        pageSizeChanged_ =
             savedPrinterSetup_ && !report_->PrinterSetup()->IsPageEqual(savedPrinterSetup_);
     }
     FreeAndNil(savedPrinterSetup_);
-    // A new paper size needs new pages; not while a failure is on its way out.
-    if (pageChanged && screenDevice_ && std::uncaught_exceptions() == 0) {
-        CopyPageSize();
-        screenDevice_->RequestPage();
-    }
+}
+
+void TppViewer::ShowNewPageSize() {
+    if (!pageSizeChanged_ || !screenDevice_) return;
+    pageSizeChanged_ = false;
+    CopyPageSize();
+    screenDevice_->RequestPage();
 }
 
 // --- navigation --------------------------------------------------------------------------------

@@ -122,7 +122,10 @@ private:
     void PrintStateChanged();
     void AfterResetDone();
     void SendViewerEvent(int eventID);
-    void PrintEnded();
+    // What a print from here changed on the report goes back; never fails.
+    void RestoreAfterPrint();
+    // A print that changed the paper size: the shown page is generated again.
+    void ShowNewPageSize();
     void ListenerEvent(TObject* sender, TppCommunicator* communicator, int eventID,
                        TraParamList* params);
     void PaintBoxPaint(TObject* sender);
@@ -153,4 +156,5 @@ private:
     QString savedDeviceType_;
     TppPrinterSetup* savedPrinterSetup_ = nullptr;
     bool savedShowAutoSearchDialog_ = false;
+    bool pageSizeChanged_ = false;
 };

@@ -13,6 +13,7 @@
 #include "report/foundation/errors.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/papers.h"
+#include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/draw/drawcommand.h"
@@ -21,6 +22,8 @@
 #include "report/preview/scrollbox.h"
 #include "report/preview/viewer.h"
 #include "report/ui/ppform.h"
+
+#include <QScopeGuard>
 
 #include <QDir>
 #include <QScrollArea>
@@ -141,7 +144,7 @@ TEST_F(Viewer, ForgetsAReportThatGoes) {
 class PrintFromViewer : public Viewer {
 protected:
     void SetUp() override {
-        Viewer::SetUp();
+        // The printers are there before the report looks for its printer.
         TFakePrinter& fine = spooler.AddPrinter(QStringLiteral("Fine"));
         fine.PaperNames = {QStringLiteral("A4")};
         fine.PaperNumbers = {9};
@@ -150,6 +153,7 @@ protected:
         broken.FailStartDoc = true;
         spooler.SetDefaultPrinter(QStringLiteral("Fine"));
         ppGetPrinterList()->Refresh();
+        Viewer::SetUp();
         report->SetShowPrintDialog(false);
         report->SetShowCancelDialog(false);
         report->SetDeviceType(QStringLiteral("Screen"));
@@ -175,6 +179,39 @@ TEST_F(PrintFromViewer, PrintsTheReportAndComesBackToTheShownPage) {
     EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
     viewer->NextPage();
     EXPECT_EQ(viewer->AbsolutePageNo(), 3);
+}
+
+// A print dialog whose user turns the paper and prints.
+class TTurningPrintDialog : public TppForm, public TppCustomPrintDialog {
+    RL_CLASS(TTurningPrintDialog, TppForm)
+public:
+    explicit TTurningPrintDialog(TComponent* owner) : TppForm(owner) {}
+    ~TTurningPrintDialog() override = default;
+    TModalResult ShowModal() override {
+        Printer->GetPrinterSetup()->SetOrientation(poLandscape);
+        return mrOk;
+    }
+    TppBackgroundPrintSettings* GetBackgroundPrintSettings() override { return nullptr; }
+    void SetBackgroundPrintActive(bool) override {}
+    void SetBackgroundPrintSettings(TppBackgroundPrintSettings*) override {}
+    void InitDialog() override {}
+};
+
+TEST_F(PrintFromViewer, APaperTurnedInThePrintDialogIsShownWhenPrintingEnds) {
+    ppRegisterDialogForm(TppCustomPrintDialog::StaticClass(), TTurningPrintDialog::StaticClass());
+    const auto unregister =
+        qScopeGuard([] { ppUnRegisterDialogForm(TppCustomPrintDialog::StaticClass()); });
+    report->PrinterSetup()->SetPrinterName(QStringLiteral("Fine"));
+    report->SetShowPrintDialog(true);
+    report->SetSavePrinterSetup(true);
+    viewer->SetZoomSetting(zs100Percent);
+    viewer->RegenerateReport();
+    ASSERT_LT(viewer->ScreenDevice()->ZoomedWidth(), viewer->ScreenDevice()->ZoomedHeight());
+    viewer->Print();
+    EXPECT_FALSE(spooler.Pages().isEmpty());
+    EXPECT_EQ(report->PrinterSetup()->Orientation(), poLandscape);
+    EXPECT_EQ(viewer->AbsolutePageNo(), 1);
+    EXPECT_GT(viewer->ScreenDevice()->ZoomedWidth(), viewer->ScreenDevice()->ZoomedHeight());
 }
 
 TEST_F(PrintFromViewer, APrintThatFailsLeavesThePreviewWorking) {
@@ -268,3 +305,5 @@ TEST(ScrollBox, ReportsEveryStepWithItsCodeAndTheThumbBeforeTheBarMoves) {
 }
 
 } // namespace
+
+RL_DEFINE_CLASS(TTurningPrintDialog) {}
