@@ -11,8 +11,7 @@ int ppLineWeightPixels(float weight, int pixelsPerInch) {
 }
 
 void ppDrawLineInRect(TCanvas* canvas, const TRect& rect, TppLinePositionType position,
-                      TppLineStyleType style, int weightPixels, int doubleGap,
-                      bool insetFarSides) {
+                      TppLineStyleType style, int weightPixels, int doubleGap, bool insetFarSides) {
     TRect r = rect;
     if (insetFarSides && position == lpBottom) --r.Bottom;
     if (insetFarSides && position == lpRight) --r.Right;

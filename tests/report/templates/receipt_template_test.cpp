@@ -79,7 +79,9 @@ protected:
         EXPECT_EQ(report->Bands(0)->GetObjectCount(), 41) << why;
     }
     // A load from a file names the file ahead of the message.
-    QString AboutFile(const QString& message) const { return path + QStringLiteral(": ") + message; }
+    QString AboutFile(const QString& message) const {
+        return path + QStringLiteral(": ") + message;
+    }
 
     TOwned<TPipelineForm> form;
     TppReport* report = nullptr;
@@ -99,7 +101,9 @@ TEST_F(ReceiptTemplate, ABandTypeTagOffInAnyComponentFailsAndChangesNothing) {
                          "BandType\x02\x00",
                          11);
     const QRegularExpression place(
-        QStringLiteral("^%1.*\\(at byte \\d+\\)$").arg(QRegularExpression::escape(path + QStringLiteral(": "))));
+        QStringLiteral("^%1.*\\(at byte \\d+\\)$")
+            .arg(QRegularExpression::escape(path + QStringLiteral(": "))),
+        QRegularExpression::DotMatchesEverythingOption);
     int damaged = 0;
     for (qsizetype at = binary.indexOf(tag); at >= 0; at = binary.indexOf(tag, at + 1)) {
         const std::string why = "BandType at byte " + std::to_string(at);
@@ -136,7 +140,8 @@ TEST_F(ReceiptTemplate, AnythingAfterTheTemplateIsAnErrorAtItsLineOrByte) {
          QStringLiteral(" (at byte %1").arg(binary.size() - 1)},
     };
     for (const Case& c : cases) {
-        QString expected = AboutFile(QStringLiteral("Data after the end of the template") + c.place);
+        QString expected =
+            AboutFile(QStringLiteral("Data after the end of the template") + c.place);
         if (c.place.startsWith(QLatin1String(" ("))) expected += QLatin1Char(')');
         EXPECT_EQ(LoadFile(c.bytes), expected) << c.why;
         ExpectUnchanged(c.why);
