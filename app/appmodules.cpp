@@ -10,6 +10,7 @@
 #include "report/engine/enginestartup.h"
 #include "report/foundation/foundation.h"
 #include "report/model/modelstartup.h"
+#include "report/preview/previewstartup.h"
 #include "report/templates/dialogs/templatedialogsstartup.h"
 #include "report/templates/templatesstartup.h"
 #include "report/ui/reportui.h"
@@ -53,6 +54,7 @@ void RegisterReceiptModules() {
         {"templates", &ppTemplatesStartup, &ppTemplatesShutdown},
         {"engine", &ppEngineStartup, &ppEngineShutdown},
         {"templatedialogs", &ppTemplateDialogsStartup, &ppTemplateDialogsShutdown},
+        {"preview", &ppPreviewStartup, &ppPreviewShutdown},
         {"designer", &ppDesignerCoreStartup, &ppDesignerCoreShutdown},
         {"app", &AppStartup, &AppShutdown},
     };

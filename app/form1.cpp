@@ -15,6 +15,7 @@
 #include "resources/forms/storedforms.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 RL_DEFINE_CLASS(TForm1) {
     b.Method("FormCreate", &TForm1::FormCreate);
@@ -88,7 +89,14 @@ void TForm1::Button1Click(TObject*) {
     if (QFileInfo(MapPathSeparators(templatePath_)).isFile()) {
         // Loading would drop edits that were never saved.
         if (!QuerySaveLayout()) return;
+        // Naming the file tells an open designer, which marks the layout modified; a load
+        // that fails leaves the layout as it was, and so its mark.
+        const bool modified = rptReceipt_->Modified();
+        auto keepMark = qScopeGuard([this, modified] {
+            if (rptReceipt_) rptReceipt_->SetModified(modified);
+        });
         ReceiptTemplate()->LoadFromFile();
+        keepMark.dismiss();
     }
     if (ppDesigner1_) ppDesigner1_->ShowModal();
 }

@@ -7,6 +7,10 @@
 #   RL_CUPS_TEST_OUTPUT    the file the queue writes each job to
 #   RL_CUPS_TEST_TRAYS     a second queue like the first, with two-sided printing and
 #                          three paper sources (automatic, manual, tray 3)
+#   RL_CUPS_TEST_MARGINS   a third PDF queue whose printable area leaves margins (0.25 in
+#                          left and right, 0.5 in top and bottom on A4 and Letter), so
+#                          that drawing offsets show
+#   RL_CUPS_TEST_MARGINS_OUTPUT  the file that queue writes each job to, as PDF
 # The queue uses cups-pdf's description of a PDF printer; the device is the cups-pdf
 # backend when RL_CUPS_DEVICE=cups-pdf, else a file: device in the temporary folder, which
 # needs no home folder and keeps the output where the test can read it.
@@ -130,7 +134,18 @@ cat >>"$trays_ppd" <<'PPD'
 PPD
 lpadmin -p "$trays" -E -v "file:///dev/null" -P "$trays_ppd" 2>&1 | grep -v "deprecated" >&2 || true
 
-for queue in "$printer" "$trays"; do
+margins=RL_PDF_MARGINS
+margins_output="$dir/out/margins.out"
+margins_ppd="$dir/margins.ppd"
+sed -e 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 806"|' \
+    -e 's|^\*ImageableArea Letter/\(.*\): .*|*ImageableArea Letter/\1: "18 36 594 756"|' \
+    "$ppd" >"$margins_ppd"
+# The job reaches the file as the PDF it was sent as, so that its text can be read back.
+printf '*cupsFilter2: "application/pdf application/pdf 0 gziptoany"\n' >>"$margins_ppd"
+lpadmin -p "$margins" -E -v "file://$margins_output" -P "$margins_ppd" 2>&1 \
+    | grep -v "deprecated" >&2 || true
+
+for queue in "$printer" "$trays" "$margins"; do
     if ! lpstat -p "$queue" >/dev/null 2>&1; then
         echo "cups-test-server: the queue $queue could not be made:" >&2
         cat "$dir/log/error_log" >&2 2>/dev/null || true
@@ -141,6 +156,8 @@ done
 export RL_CUPS_TEST_PRINTER="$printer"
 export RL_CUPS_TEST_OUTPUT="$output"
 export RL_CUPS_TEST_TRAYS="$trays"
+export RL_CUPS_TEST_MARGINS="$margins"
+export RL_CUPS_TEST_MARGINS_OUTPUT="$margins_output"
 status=0
 "$@" || status=$?
 exit $status

@@ -234,14 +234,21 @@ void TppDesignerWindow::SetMenuCaptions() {
 // --- commands ------------------------------------------------------------------------------------
 
 void TppDesignerWindow::mniEditClick(TObject*) {
+    FindMenuItem(QStringLiteral("mniEditUndo"))
+        ->SetCaption(ppGetLanguageText(130) + QLatin1Char(':') +
+                     QString::number(undoManager_->GetUndoCount()));
+    FindMenuItem(QStringLiteral("mniEditRedo"))
+        ->SetCaption(ppGetLanguageText(126) + QLatin1Char(':') +
+                     QString::number(undoManager_->GetRedoCount()));
+    UpdateUndoItems();
+}
+
+void TppDesignerWindow::UpdateUndoItems() {
     TMenuItem* undo = FindMenuItem(QStringLiteral("mniEditUndo"));
     TMenuItem* redo = FindMenuItem(QStringLiteral("mniEditRedo"));
-    const int undoCount = undoManager_->GetUndoCount();
-    const int redoCount = undoManager_->GetRedoCount();
-    undo->SetCaption(ppGetLanguageText(130) + QLatin1Char(':') + QString::number(undoCount));
-    redo->SetCaption(ppGetLanguageText(126) + QLatin1Char(':') + QString::number(redoCount));
-    undo->SetEnabled(undoCount > 0);
-    redo->SetEnabled(redoCount > 0);
+    if (!undo || !redo || !undoManager_) return;
+    undo->SetEnabled(undoManager_->GetUndoCount() > 0);
+    redo->SetEnabled(undoManager_->GetRedoCount() > 0);
 }
 
 void TppDesignerWindow::EditUndoClick(TObject*) {
@@ -285,6 +292,7 @@ void TppDesignerWindow::mniViewRulersClick(TObject*) {
     rulers->SetChecked(!rulers->Checked());
     pnlHorizontalRuler_->SetVisible(rulers->Checked());
     pnlVerticalRuler_->SetVisible(rulers->Checked());
+    PlaceRulers();
 }
 
 void TppDesignerWindow::mniViewShowDataClick(TObject*) {

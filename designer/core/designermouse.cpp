@@ -82,7 +82,7 @@ void TppDesignerWindow::WorkspaceMouseMove(TObject*, TShiftState, int x, int y) 
         if (dragStarted_) DragSelection(x, y);
         return;
     }
-    horizontalRuler_->MoveGuides(x, 0);
+    horizontalRuler_->MoveGuides(HorizontalRulerX(x), 0);
     TppBand* band = BandAtY(y);
     if (band != currentBand_)
         if (TppBandControl* strip = StripOf(currentBand_))

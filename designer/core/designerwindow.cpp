@@ -21,6 +21,7 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
+#include "report/model/bands/bandobject.h"
 #include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
 #include "report/model/template/customtemplate.h"
@@ -70,6 +71,7 @@ TppDesignerWindow::TppDesignerWindow(TComponent* owner)
                               stbStatusBar_->Panels().Items(i).Text + QStringLiteral("XXXXXXXX")));
 
     undoManager_ = NewObject<TppUndoManager>();
+    undoManager_->OnChange = [this] { UpdateUndoItems(); };
     LoadSettings();
     ResetStatusPanels();
     scriptInterface_ = {riDialog, riNotebookTab};
@@ -199,6 +201,7 @@ void TppDesignerWindow::BeforeDestruction() {
     delete publishedSelection_;
     publishedSelection_ = nullptr;
     selection_.clear();
+    if (undoManager_) undoManager_->OnChange = nullptr;
     FreeAndNil(undoManager_);
     inherited::BeforeDestruction();
 }
@@ -462,7 +465,10 @@ void TppDesignerWindow::RemoveReportTab(TObject* report) {
     }
 }
 
-void TppDesignerWindow::RenameReportTab(TObject* report) {
+void TppDesignerWindow::RenameReportTab(TObject* object) {
+    // A sub-report speaks for the child report its tab shows.
+    TObject* report = object;
+    if (auto* sub = dynamic_cast<IppSubReport*>(object)) report = sub->GetChildReport();
     auto* r = dynamic_cast<TppCustomReport*>(report);
     const int tab = ReportTabOf(report);
     if (r && tab >= 0) tbsReport_->Tabs()->Put(tab, r->GetDescription());
@@ -549,8 +555,7 @@ void TppDesignerWindow::SelectReportClick(TObject*) {
 // --- window events -------------------------------------------------------------------------------
 
 void TppDesignerWindow::DoActivate() {
-    if (TMenuItem* undo = FindMenuItem(QStringLiteral("mniEditUndo")))
-        undo->SetEnabled(undoManager_ && undoManager_->GetUndoCount() > 0);
+    UpdateUndoItems();
     if (pgcDesigner_->ActivePage() == tshPreview_ && currentReport_)
         currentReport_->IncludeDesignState(pppcPreviewing);
     inherited::DoActivate();

@@ -224,6 +224,11 @@ public:
     void FormKeyDown(TObject* sender, int& key, TShiftState shift);
     // Guides of the rulers: at a rectangle of the workspace, or none.
     void GuidesFollowRect(int x, int y, int width, int height);
+    // The rulers line up with the page: the horizontal one from the page's left edge (or
+    // scrolled past it), each band's beside its band.
+    void PlaceRulers();
+    // A workspace x on the horizontal ruler.
+    int HorizontalRulerX(int x) const;
     void HideAllGuides();
     void SetDualGuides(bool dual);
 
@@ -245,6 +250,10 @@ public:
     // The item of that name (mniFileSave, mniEditUndo, ...), or none.
     TMenuItem* FindMenuItem(const QString& name) const;
     void ApplyLanguage();
+    // Undo and Redo are enabled as the stacks are now, at every change of them: their short
+    // cuts work as soon as there is something to undo (the menu counts the tasks as it
+    // opens).
+    void UpdateUndoItems();
     void EditUndoClick(TObject* sender);
     void EditRedoClick(TObject* sender);
     void FileCloseClick(TObject* sender);
@@ -348,7 +357,8 @@ private:
     // Report tabs.
     void RebuildReportTabs();
     void RemoveReportTab(TObject* report);
-    void RenameReportTab(TObject* report);
+    // A report's, or a sub-report's child report's, tab takes its description again.
+    void RenameReportTab(TObject* object);
     int ReportTabOf(TObject* report) const;
     void SelectReportTabOf(TppCustomReport* report);
     bool IsMainReport(TObject* report) const;

@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <algorithm>
 #include <tuple>
 
 // --- making the workspace ----------------------------------------------------------------------
@@ -92,6 +93,7 @@ void TppDesignerWindow::HookBandControl(TObject* object) {
         ruler->OnHide = TNotifyEvent(this, &TppDesignerWindow::RulerHide);
         ruler->SetParent(pnlVerticalRuler_);
     }
+    PlaceRulers();
 }
 
 TppBandControl* TppDesignerWindow::StripOf(TppBand* band) const {
@@ -125,6 +127,7 @@ void TppDesignerWindow::LayoutBands() {
     if (!last) return;
     bottomLimit_ = last->Top();
     workspace_->SetHeight(last->Top() + last->Height());
+    PlaceRulers();
 }
 
 TppBand* TppDesignerWindow::BandAtY(int y) const {
@@ -251,27 +254,52 @@ void TppDesignerWindow::WorkspaceResize(TObject*) {
         heights << QString::number(currentReport_->Bands(i)->spHeight());
     if (heights != workspace_->BandHeights()) workspace_->SetBandHeights(heights);
     const int ppi = ScreenPixelsPerInch();
-    const int horz = workspace_->Width() + ppi;
-    sbxWorkspace_->SetRanges(horz, workspace_->Height() + ppi);
-    horizontalRuler_->SetWidth(horz - 16);
+    sbxWorkspace_->SetRanges(workspace_->Width() + ppi, workspace_->Height() + ppi);
+    PlaceRulers();
+}
+
+void TppDesignerWindow::PlaceRulers() {
+    if (!workspace_ || !horizontalRuler_) return;
+    // Where the page's top-left corner lies in the panel that holds the rulers: ruler 0 sits
+    // on the page's edge, and every inch mark on the page's inch. Once the margin around the
+    // page has scrolled out of sight the ruler stays put and scrolls its scale instead.
+    const int panelLeft = pnlHorizontalRuler_->Left();
+    const int pageLeft =
+        sbxWorkspace_->Left() - panelLeft + workspace_->Left() - sbxWorkspace_->HorzPosition();
+    const int besideVertical =
+        pnlVerticalRuler_->Visible()
+            ? pnlVerticalRuler_->Left() + pnlVerticalRuler_->Width() - panelLeft
+            : 0;
+    const int rulerLeft = std::max(besideVertical, pageLeft);
+    const int width =
+        std::max(pnlHorizontalRuler_->Width(), workspace_->Width() + ScreenPixelsPerInch()) -
+        rulerLeft;
+    horizontalRuler_->SetBounds(rulerLeft, 0, width, pnlHorizontalRuler_->Height());
+    const int offset = rulerLeft - pageLeft;
+    if (offset != horizontalRuler_->ScrollOffset()) {
+        horizontalRuler_->ResetScroll();
+        horizontalRuler_->Scroll(offset);
+    }
+    if (!controlManager_ || !currentReport_) return;
+    const int pageTop = sbxWorkspace_->Top() - pnlVerticalRuler_->Top() + workspace_->Top() -
+                        sbxWorkspace_->VertPosition();
+    for (int i = 0; i < currentReport_->BandCount(); ++i) {
+        TppBand* band = currentReport_->Bands(i);
+        TppBandControl* strip = StripOf(band);
+        if (TppRuler* ruler = strip ? strip->Ruler() : nullptr)
+            ruler->SetTop(pageTop + BandTopOf(band));
+    }
+}
+
+int TppDesignerWindow::HorizontalRulerX(int x) const {
+    return x - horizontalRuler_->ScrollOffset();
 }
 
 void TppDesignerWindow::WorkspaceScroll(TObject*) {
     const int left = sbxWorkspace_->HorzPosition();
     const int top = sbxWorkspace_->VertPosition();
-    if (left != lastScrollLeft_) {
-        if (left == 0)
-            horizontalRuler_->ResetScroll();
-        else
-            horizontalRuler_->Scroll(left - lastScrollLeft_);
-    }
-    if (top != lastScrollTop_ && controlManager_) {
-        for (int i = 0; i < controlManager_->BandControls().Count(); ++i)
-            if (TppRuler* ruler = controlManager_->BandControls().Items(i)->Ruler()) {
-                ruler->HideGuides();
-                ruler->SetTop(ruler->Top() - (top - lastScrollTop_));
-            }
-    }
+    if (top != lastScrollTop_) HideAllGuides();
+    if (left != lastScrollLeft_ || top != lastScrollTop_) PlaceRulers();
     lastScrollLeft_ = left;
     lastScrollTop_ = top;
     // The hidden edit stays in view, so focusing it scrolls nothing.
@@ -322,7 +350,7 @@ void TppDesignerWindow::SetDualGuides(bool dual) {
 }
 
 void TppDesignerWindow::GuidesFollowRect(int x, int y, int width, int height) {
-    horizontalRuler_->MoveGuides(x, x + width);
+    horizontalRuler_->MoveGuides(HorizontalRulerX(x), HorizontalRulerX(x + width));
     if (!controlManager_) return;
     for (int i = 0; i < controlManager_->BandControls().Count(); ++i)
         if (TppRuler* ruler = controlManager_->BandControls().Items(i)->Ruler())

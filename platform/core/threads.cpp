@@ -94,6 +94,7 @@ std::atomic<std::thread::id>& MainThreadSlot() {
 [[maybe_unused]] const bool kMainThreadCaptured = (MainThreadSlot(), true);
 
 std::atomic<bool> multiThread{false};
+std::atomic<int> runningThreads{0};
 
 } // namespace
 
@@ -115,4 +116,16 @@ bool IsMultiThread() {
 
 void SetMultiThread(bool value) {
     multiThread.store(value);
+}
+
+int RunningThreadCount() {
+    return runningThreads.load();
+}
+
+void ThreadStartsWork() {
+    ++runningThreads;
+}
+
+void ThreadEndsWork() {
+    --runningThreads;
 }

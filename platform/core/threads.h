@@ -113,3 +113,9 @@ void SetMainThread();
 // True once the process has run a second thread of ours.
 bool IsMultiThread();
 void SetMultiThread(bool value = true);
+
+// How many worker threads of ours are at work now; a thread counts itself from its start
+// to the end of its work.
+int RunningThreadCount();
+void ThreadStartsWork();
+void ThreadEndsWork();

@@ -94,6 +94,9 @@ struct Piece {
 struct TCanvas::Data {
     QPaintDevice* device = nullptr;
     QPainter painter;
+    // A painter begun by someone else (a printer's page); drawing goes through it.
+    QPainter* external = nullptr;
+    QPainter* Active() { return external ? external : (painter.isActive() ? &painter : nullptr); }
     int ppiX = 0;
     int ppiY = 0;
     bool fontValid = false;
@@ -129,20 +132,41 @@ TCanvas::~TCanvas() {
 
 void TCanvas::SetDevice(QPaintDevice* device, int ppiX, int ppiY) {
     ReleaseHandle();
+    d_->external = nullptr;
     d_->device = device;
     d_->ppiX = ppiX;
     d_->ppiY = ppiY;
 }
 
 QPaintDevice* TCanvas::Device() {
+    if (d_->external) return d_->external->device();
     return d_->device ? d_->device : GetDevice();
 }
 
+void TCanvas::SetPainter(QPainter* painter, int ppiX, int ppiY) {
+    if (painter == d_->external) return;
+    if (d_->painter.isActive()) d_->painter.end();
+    d_->external = painter;
+    if (painter) {
+        d_->ppiX = ppiX;
+        d_->ppiY = ppiY;
+        if (clip_.Active)
+            painter->setClipRect(ToQRect(clip_.Rect));
+        else
+            painter->setClipping(false);
+    }
+}
+
+QPainter* TCanvas::ExternalPainter() const {
+    return d_->external;
+}
+
 bool TCanvas::HandleAllocated() const {
-    return d_->painter.isActive();
+    return d_->external || d_->painter.isActive();
 }
 
 QPainter* TCanvas::Painter() {
+    if (d_->external) return d_->external;
     if (!d_->painter.isActive()) {
         QPaintDevice* device = Device();
         if (!device || !d_->painter.begin(device))
@@ -645,9 +669,10 @@ void TCanvas::FillTextBackground(int x, int y, int width, int angleTenths) {
     p->restore();
 }
 
-// Draws a run with its cell's top-left at (x, y), turned by the font's escapement.
-void TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
-                          const std::vector<int>* tabs) {
+// Draws a run with its cell's top-left at (x, y), turned by the font's escapement; answers
+// its width.
+int TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
+                         const std::vector<int>* tabs) {
     const TTextMetric tm = GetTextMetrics();
     const double sx = static_cast<double>(PixelsPerInchX()) / PixelsPerInchY();
     RunLayout layout{d_->metrics.get(), sx, d_->breakExtra, d_->breakCount, 8 * tm.AveCharWidth};
@@ -669,6 +694,7 @@ void TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
         p->restore();
     }
     p->restore();
+    return width;
 }
 
 TSize TCanvas::TextExtent(const QString& text) {
@@ -678,8 +704,8 @@ TSize TCanvas::TextExtent(const QString& text) {
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
     Changing();
-    DrawTextRun(x, y, text, 0, nullptr);
-    penPos_ = Point(x + TextWidth(text), y);
+    // The run's width is the text's, measured once.
+    penPos_ = Point(x + DrawTextRun(x, y, text, 0, nullptr), y);
     Changed();
 }
 
@@ -703,8 +729,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text) {
 TSize TCanvas::TabbedTextOut(int x, int y, const QString& text, const std::vector<int>& tabStops,
                              int tabOrigin) {
     Changing();
-    DrawTextRun(x, y, text, tabOrigin, &tabStops);
-    const TSize size{RunWidth(text, x, tabOrigin, &tabStops), GetTextMetrics().Height};
+    const TSize size{DrawTextRun(x, y, text, tabOrigin, &tabStops), GetTextMetrics().Height};
     Changed();
     return size;
 }
@@ -884,11 +909,12 @@ void TCanvas::ClearClip() {
 
 void TCanvas::RestoreClip(const TCanvasClip& clip) {
     clip_ = clip;
-    if (!d_->painter.isActive()) return;
+    QPainter* p = d_->Active();
+    if (!p) return;
     if (clip_.Active)
-        d_->painter.setClipRect(ToQRect(clip_.Rect));
+        p->setClipRect(ToQRect(clip_.Rect));
     else
-        d_->painter.setClipping(false);
+        p->setClipping(false);
 }
 
 // Screen canvas ------------------------------------------------------------------------

@@ -83,6 +83,10 @@ public:
     void SetDevice(QPaintDevice* device, int ppiX = 0, int ppiY = 0);
     QPaintDevice* Device();
     bool HandleAllocated() const;
+    // Draws through a painter begun by its owner (a printer's page) until set to none;
+    // the canvas never ends it. Pixels per inch are the painter's device's.
+    void SetPainter(QPainter* painter, int ppiX, int ppiY);
+    QPainter* ExternalPainter() const;
     // The painter, begun on the device, with pen, brush, font and clipping applied.
     QPainter* Painter();
     // Ends painting (the device may then be changed or read freely); the next drawing
@@ -172,8 +176,7 @@ private:
     void ApplyPen(bool forShape);
     void ApplyBrush();
     bool PenVisible() const;
-    void DrawTextRun(int x, int y, const QString& text, int tabOrigin,
-                     const std::vector<int>* tabs);
+    int DrawTextRun(int x, int y, const QString& text, int tabOrigin, const std::vector<int>* tabs);
     int RunWidth(const QString& text, int startX, int tabOrigin, const std::vector<int>* tabs);
     void FillTextBackground(int x, int y, int width, int angleTenths);
 

@@ -17,6 +17,10 @@ void BadFormat() {
     throw EStreamFormatError(QStringLiteral("Invalid stream format"));
 }
 
+void TooDeep() {
+    throw EStreamFormatError(QStringLiteral("Invalid stream format: too deeply nested"));
+}
+
 void ReadPastEnd() {
     throw EStreamFormatError(QStringLiteral("Stream read error"));
 }
@@ -29,7 +33,7 @@ NestGuard::NestGuard(int& depth, bool writing) : depth_(depth) {
     if (++depth_ > kMaxStreamNesting) {
         --depth_;
         if (writing) WriteFailed();
-        BadFormat();
+        TooDeep();
     }
 }
 

@@ -192,10 +192,12 @@ public:
     std::function<void(TReader&, const QString&, bool& handled)> OnError;
 
     // Reads signature and one object into root (created from the stream's class, without
-    // owner, when root is none), then resolves references and calls Loaded.
+    // owner, when root is none), then resolves references and calls Loaded. A read that
+    // fails frees every object it made.
     TComponent* ReadRootComponent(TComponent* root);
     // The many-object convention: while the next byte is not 0, a signature and an
     // object owned by owner (also the root) under parent; proc is called with each.
+    // A read that fails frees every object it made, those already given to proc too.
     void ReadComponents(TComponent* owner, TComponent* parent,
                         const std::function<void(TComponent*)>& proc);
     // One object record into component, or a new object when none.
@@ -248,6 +250,9 @@ public:
 
     // The property path being read, for messages.
     const QString& PropPath() const { return propPath_; }
+    // Where the failure being offered to the error hook, or the one that ended the last
+    // read, was found; -1 when there was none.
+    qint64 ErrorPosition() const { return errorPosition_; }
 
 private:
     struct Fixup {
@@ -276,6 +281,10 @@ private:
     void ExpectList();
     void ReadPropertyInner(TPersistent* instance, const QString& path);
     void DropFixupsOf(const TCollection* collection);
+    // The first place noted for a failure stands: the innermost entry notes it first.
+    void NoteErrorPosition(qint64 position);
+    // A failed read leaves nothing of what it made.
+    void FreeCreated();
 
     TComponent* owner_ = nullptr;
     TComponent* parent_ = nullptr;
@@ -286,10 +295,13 @@ private:
     int depth_ = 0;
     int readDepth_ = 0;
     std::vector<Fixup> fixups_;
-    std::vector<TComponent*> loaded_; // freed objects are set to none
+    std::vector<TComponent*> loaded_;  // freed objects are set to none
+    std::vector<TComponent*> created_; // made by this read, freed ones set to none
     TOwned<Watcher> watcher_;
     TComponent* current_ = nullptr; // the object record being read
-    bool declined_ = false;         // the error hook refused the failure in flight
+    QString currentName_;           // its name as the stream holds it
+    qint64 errorPosition_ = -1;
+    bool declined_ = false; // the error hook refused the failure in flight
 };
 
 // A structural fault of the stream: the rest cannot be read, so it is never offered to

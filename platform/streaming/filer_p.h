@@ -11,6 +11,8 @@ namespace rl_filer {
 [[noreturn]] void InvalidValue();
 // "Invalid stream format".
 [[noreturn]] void BadFormat();
+// "Invalid stream format: too deeply nested".
+[[noreturn]] void TooDeep();
 // "Stream read error".
 [[noreturn]] void ReadPastEnd();
 // "Stream write error".

@@ -222,9 +222,13 @@ void TReader::ReadProperty(TPersistent* instance) {
     } catch (Exception& e) {
         // A failure that one level below already offered and was refused passes on as is.
         if (declined_) throw;
+        // A fault of the value is told where the value starts.
+        NoteErrorPosition(valueStart);
+        // The object as the stream names it: a set-name hook may have renamed it for now.
         auto* component = dynamic_cast<TComponent*>(instance);
-        QString objectName =
-            component && !component->Name().isEmpty() ? component->Name() : instance->ClassName();
+        QString objectName = component == current_ && !currentName_.isEmpty() ? currentName_
+                             : component && !component->Name().isEmpty()      ? component->Name()
+                                                                         : instance->ClassName();
         QString message = QStringLiteral("Error reading %1%2%3: %4")
                               .arg(objectName, QStringLiteral("."), path, e.Message());
         e.SetMessage(message);
@@ -233,6 +237,7 @@ void TReader::ReadProperty(TPersistent* instance) {
             throw;
         }
         // Handled: drop the entry, whatever part of its value was read.
+        errorPosition_ = -1;
         SetPosition(valueStart);
         SkipValue();
     }
@@ -261,8 +266,22 @@ TClass TReader::FindComponentClass(const QString& className) const {
     return c;
 }
 
+void TReader::NoteErrorPosition(qint64 position) {
+    if (errorPosition_ < 0) errorPosition_ = position;
+}
+
+void TReader::FreeCreated() {
+    // The last made first: an object's owner may free it along with itself.
+    while (!created_.empty()) {
+        TComponent* component = created_.back();
+        created_.pop_back();
+        if (component) component->Free();
+    }
+}
+
 void TReader::Forget(TComponent* component) {
     std::replace(loaded_.begin(), loaded_.end(), component, static_cast<TComponent*>(nullptr));
+    std::replace(created_.begin(), created_.end(), component, static_cast<TComponent*>(nullptr));
     for (Fixup& f : fixups_)
         if (f.component == component || f.instance == component) f.instance = nullptr;
     if (current_ == component) current_ = nullptr;
@@ -287,6 +306,7 @@ void TReader::ReadDataInner(TComponent* instance) {
 
 TComponent* TReader::ReadComponent(TComponent* component) {
     NestGuard guard(depth_, false);
+    const qint64 recordStart = Position();
     int flags, childPos;
     ReadPrefix(flags, childPos);
     QString className = ReadStr();
@@ -306,6 +326,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
             if (!result) throw EClassNotFound(QStringLiteral("Class %1 not found").arg(className));
             created = true;
             watcher_->FreeNotification(result);
+            created_.push_back(result);
         }
         wasLoading = result->IsLoading();
         result->IncludeState(csLoading);
@@ -316,22 +337,27 @@ TComponent* TReader::ReadComponent(TComponent* component) {
             result->SetName(newName);
         }
     } catch (EStreamFormatError&) {
+        NoteErrorPosition(Position());
         if (created)
             result->Free();
         else if (result)
             LeaveLoading(result, wasLoading);
         throw;
     } catch (Exception& e) {
+        // The object could not be made: the fault is its record.
+        NoteErrorPosition(recordStart);
         if (created)
             result->Free();
         else if (result)
             LeaveLoading(result, wasLoading);
         SkipComponent(false);
         if (!OfferError(e.Message())) throw;
+        errorPosition_ = -1;
         return nullptr;
     }
 
     QScopedValueRollback current(current_, result);
+    QScopedValueRollback currentName(currentName_, name);
     try {
         if (parent_) {
             // An inherited record names an existing object, which may be the parent's own
@@ -347,6 +373,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
         result->ExcludeState(csReading);
         if ((flags & ffChildPos) && parent_) parent_->SetChildOrder(result, childPos);
     } catch (...) {
+        NoteErrorPosition(Position());
         if (created)
             result->Free();
         else
@@ -385,17 +412,22 @@ void TReader::CallLoaded() {
 void TReader::BeginRead() {
     fixups_.clear();
     loaded_.clear();
+    created_.clear();
     declined_ = false;
+    errorPosition_ = -1;
 }
 
 void TReader::EndRead(bool success) {
     // Loaded does not run after a failure, but nothing read stays loading for good.
     if (!success) {
+        NoteErrorPosition(Position());
+        FreeCreated();
         for (TComponent* c : loaded_)
             if (c) LeaveLoading(c, false);
     }
     fixups_.clear();
     loaded_.clear();
+    created_.clear();
     if (watcher_) {
         watcher_->Stop();
         watcher_.reset();
@@ -448,6 +480,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
         owner_ = root;
         parent_ = nullptr;
         current_ = root;
+        currentName_ = name;
         root->IncludeState(csLoading);
         root->IncludeState(csReading);
         QString newName = name;

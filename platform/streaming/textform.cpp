@@ -5,8 +5,9 @@
 #include "platform/core/format.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/cp1252.h"
-#include "platform/streaming/filer.h"
+#include "platform/streaming/filer_p.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -65,7 +66,7 @@ private:
         explicit Depth(int& d) : d_(d) {
             if (++d_ > kMaxStreamNesting) {
                 --d_;
-                throw EStreamFormatError(QStringLiteral("Invalid stream format"));
+                rl_filer::TooDeep();
             }
         }
         ~Depth() { --d_; }
@@ -541,7 +542,8 @@ namespace {
 
 class TextToBinary {
 public:
-    TextToBinary(TParser& parser, TWriter& writer) : parser_(parser), writer_(writer) {}
+    TextToBinary(TParser& parser, TWriter& writer, TTextLineMap* lines)
+        : parser_(parser), writer_(writer), lines_(lines) {}
     void ConvertObject();
 
 private:
@@ -549,11 +551,17 @@ private:
     void ConvertProperty();
     void ConvertValue();
     void Enter() {
-        if (++depth_ > kMaxStreamNesting) parser_.Error(QStringLiteral("Invalid property value"));
+        if (++depth_ > kMaxStreamNesting) parser_.Error(QStringLiteral("Too deeply nested"));
+    }
+
+    // The entry whose bytes the writer starts now comes from the current token's line.
+    void Mark(int line) {
+        if (lines_) lines_->Add(writer_.Position(), line);
     }
 
     TParser& parser_;
     TWriter& writer_;
+    TTextLineMap* lines_;
     int depth_ = 0;
 };
 
@@ -595,6 +603,7 @@ void TextToBinary::ConvertHeader(bool isInherited, bool isInline) {
     }
     if (isInherited) flags |= ffInherited;
     if (isInline) flags |= ffInline;
+    Mark(line);
     writer_.WritePrefix(flags, position);
     writer_.WriteRawStr(className);
     writer_.WriteRawStr(objectName);
@@ -625,6 +634,7 @@ void TextToBinary::ConvertObject() {
 
 void TextToBinary::ConvertProperty() {
     parser_.CheckToken(toSymbol);
+    Mark(parser_.SourceLine());
     QByteArray name = parser_.TokenString();
     parser_.NextToken();
     while (parser_.Token() == '.') {
@@ -779,11 +789,24 @@ void TextToBinary::ConvertValue() {
 
 } // namespace
 
-void ObjectTextToBinary(TStream& input, TStream& output) {
+void TTextLineMap::Add(qint64 position, int line) {
+    entries_.emplace_back(position, line);
+}
+
+int TTextLineMap::LineAt(qint64 position) const {
+    // Entries are added in the order of their positions.
+    auto after = std::upper_bound(
+        entries_.begin(), entries_.end(), position,
+        [](qint64 p, const std::pair<qint64, int>& entry) { return p < entry.first; });
+    return after == entries_.begin() ? 0 : std::prev(after)->second;
+}
+
+void ObjectTextToBinary(TStream& input, TStream& output, TTextLineMap* lines) {
     TParser parser(input);
     TWriter writer(output, 4096);
     writer.WriteSignature();
-    TextToBinary converter(parser, writer);
+    TextToBinary converter(parser, writer, lines);
     converter.ConvertObject();
     writer.FlushBuffer();
+    if (lines) lines->SetTrailingLine(parser.Token() == toEOF ? 0 : parser.SourceLine());
 }

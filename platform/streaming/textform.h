@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class TStream;
 
@@ -73,8 +75,26 @@ private:
 
 // One object of a binary stream (after its signature) as text; bytes after it are left.
 void ObjectBinaryToText(TStream& input, TStream& output);
-// One object of the text form as a signature and its binary record (no final 0 byte).
-void ObjectTextToBinary(TStream& input, TStream& output);
+// Where the binary form made from a text came from, so that a fault found while reading it
+// can name its line: the line of every object record and property entry, by the position in
+// the output where its bytes begin.
+class TTextLineMap {
+public:
+    void Add(qint64 position, int line);
+    // The line of the last entry that begins at or before position; 0 before the first.
+    int LineAt(qint64 position) const;
+    // The line of the first token after the object; 0 when only blanks follow it.
+    int TrailingLine() const { return trailingLine_; }
+    void SetTrailingLine(int line) { trailingLine_ = line; }
+
+private:
+    std::vector<std::pair<qint64, int>> entries_;
+    int trailingLine_ = 0;
+};
+
+// One object of the text form as a signature and its binary record (no final 0 byte); what
+// follows the object is left unread. lines, when given, is filled in.
+void ObjectTextToBinary(TStream& input, TStream& output, TTextLineMap* lines = nullptr);
 
 // The text form's numbers: extended in fixed notation with 18 decimals at 16 significant
 // digits, from the exact 80-bit value; singles, currency and dates in general format with

@@ -555,7 +555,8 @@ void TGraphicControl::Invalidate() {
 
 void TGraphicControl::Repaint() {
     Invalidate();
-    if (Parent() && Parent()->HandleAllocated()) Parent()->Widget()->repaint(ToQRect(BoundsRect()));
+    if (Parent() && Parent()->HandleAllocated())
+        Parent()->ClientWidget()->repaint(ToQRect(BoundsRect()));
 }
 
 void TGraphicControl::BoundsChanged() {
@@ -581,10 +582,10 @@ void TGraphicControl::PaintOn(QPaintDevice* device, const QRect& dirty) {
     canvas_->ClearClip();
     canvas_->SetDevice(device);
     auto done = qScopeGuard([this] { canvas_->SetDevice(nullptr); });
-    if (QPainter* painter = canvas_->Painter()) {
-        painter->translate(Left(), Top());
-        painter->setClipRect(clip.translated(-Left(), -Top()));
-    }
+    canvas_->Painter()->translate(Left(), Top());
+    // The canvas answers the area being painted as its clip rectangle.
+    const QRect own = clip.translated(-Left(), -Top());
+    canvas_->SetClipRect(TRect{own.left(), own.top(), own.right() + 1, own.bottom() + 1});
     Paint();
 }
 

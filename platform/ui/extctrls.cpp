@@ -1,5 +1,6 @@
 #include "platform/ui/extctrls.h"
 
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
 
@@ -80,11 +81,27 @@ private:
     TPanel* panel_;
 };
 
+// The scrolled area: paints the windowless controls the box holds and passes them the mouse.
+class TScrolledArea : public QWidget {
+public:
+    explicit TScrolledArea(TScrollBox* box) : box_(box) { setMouseTracking(true); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { box_->PaintWindow(this, event->rect()); }
+    void mousePressEvent(QMouseEvent* event) override { box_->WidgetMouseEvent(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { box_->WidgetMouseEvent(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { box_->WidgetMouseEvent(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { box_->WidgetMouseEvent(event); }
+
+private:
+    TScrollBox* box_;
+};
+
 // The scrolled area tells its box when it moved.
 class TScrollBoxWidget : public QScrollArea {
 public:
     TScrollBoxWidget(TScrollBox* box, QWidget* parent) : QScrollArea(parent), box_(box) {
-        setWidget(new QWidget);
+        setWidget(new TScrolledArea(box));
         widget()->setAutoFillBackground(false);
         setWidgetResizable(false);
         auto scrolled = [this] {
@@ -195,6 +212,63 @@ void TScrollBox::ApplyColor(QWidget* widget) {
 
 QWidget* TScrollBox::ClientWidget() {
     return static_cast<QScrollArea*>(Widget())->widget();
+}
+
+void TScrollBox::InvalidateRect(const TControlRect& r) {
+    if (auto* w = static_cast<QScrollArea*>(ExistingWidget()))
+        if (r.Right > r.Left && r.Bottom > r.Top)
+            w->widget()->update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+}
+
+int TScrollBox::ClientWidth() const {
+    auto* w = static_cast<QScrollArea*>(ExistingWidget());
+    return w ? w->viewport()->width() : Width();
+}
+
+int TScrollBox::ClientHeight() const {
+    auto* w = static_cast<QScrollArea*>(ExistingWidget());
+    return w ? w->viewport()->height() : Height();
+}
+
+// --- paint box -------------------------------------------------------------------------------
+
+RL_DEFINE_CLASS(TPaintBox) {
+    b.Property("Color", &TPaintBox::Color, &TPaintBox::SetColor, TypeInfoTColor())
+        .Default(clBtnFace);
+}
+
+TPaintBox::TPaintBox(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 105, 105);
+}
+
+TPaintBox::~TPaintBox() = default;
+
+void TPaintBox::SetColor(TColor value) {
+    if (color_ == value) return;
+    color_ = value;
+    Invalidate();
+}
+
+void TPaintBox::Paint() {
+    Canvas()->Brush()->SetColor(color_);
+    if (OnPaint) OnPaint(this);
+}
+
+void TPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    pressed_ = button == mbLeft;
+    inherited::MouseDown(button, shift, x, y);
+}
+
+void TPaintBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    const bool click =
+        pressed_ && button == mbLeft && x >= 0 && y >= 0 && x < Width() && y < Height();
+    pressed_ = false;
+    inherited::MouseUp(button, shift, x, y);
+    if (click) Click();
+}
+
+void TPaintBox::Click() {
+    if (OnClick) OnClick(this);
 }
 
 void TScrollBox::SetColor(TColor value) {

@@ -81,6 +81,11 @@ public:
     // The scrolled area the children lie on.
     QWidget* ClientWidget() override;
     TControlRect ClientRect() const override { return {0, 0, horzRange_, vertRange_}; }
+    // The visible part of the area (inside the frame and the bars shown); the bounds
+    // without a widget.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void InvalidateRect(const TControlRect& r) override;
 
     // After the area scrolled.
     TNotifyEvent OnScroll;
@@ -97,4 +102,30 @@ private:
     bool bordered_ = true;
     int horzRange_ = 0;
     int vertRange_ = 0;
+};
+
+// A windowless area that its owner paints in OnPaint; a press and release of the left
+// button inside it is a click.
+class TPaintBox : public TGraphicControl {
+    RL_CLASS(TPaintBox, TGraphicControl)
+public:
+    explicit TPaintBox(TComponent* owner);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+
+    TNotifyEvent OnPaint;
+    TNotifyEvent OnClick;
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+protected:
+    ~TPaintBox() override;
+    void Paint() override;
+    virtual void Click();
+
+private:
+    TColor color_ = clBtnFace;
+    bool pressed_ = false;
 };

@@ -107,10 +107,38 @@ protected:
     }
 };
 
+namespace {
+
+// Sits on every control of the form that takes the focus: the menu's short cut of an
+// enabled command wins over the control's own use of the key (a line edit keeps Ctrl+Z,
+// Ctrl+C and Ctrl+V for itself otherwise); a disabled command leaves the key to it.
+class TShortCutGuard : public QObject {
+public:
+    TShortCutGuard(TForm* form, QObject* parent) : QObject(parent), form_(form) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        TMainMenu* menu = form_->Menu();
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QKeyCombination combination(key->modifiers() & ~Qt::KeypadModifier,
+                                          Qt::Key(key->key()));
+        if (!menu || !menu->HasEnabledShortCut(ShortCutOf(combination))) return false;
+        e->ignore(); // not the control's: the window's short cut runs
+        return true;
+    }
+
+private:
+    TForm* form_;
+};
+
+} // namespace
+
 // The Qt window of a form: reports the user's closing, activation and sizing.
 class TFormWindow : public QWidget {
 public:
-    explicit TFormWindow(TForm* form) : form_(form) {}
+    explicit TFormWindow(TForm* form)
+        : shortCutGuard(new TShortCutGuard(form, this)), form_(form) {}
     bool applying = false;
     QPointer<QMenuBar> menuBar;
     QPointer<TDockCaptionBar> captionBar;
@@ -127,6 +155,7 @@ public:
             sizeGrip->raise();
         }
     }
+    QObject* shortCutGuard;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -774,7 +803,10 @@ void TForm::SetActiveControl(QWidget* control) {
 }
 
 void TForm::ControlFocused(QWidget*, QWidget* now) {
-    if (changingFocus_ || !window_ || !now || !window_->isAncestorOf(now)) return;
+    if (!window_ || !now || !window_->isAncestorOf(now)) return;
+    // Installing it again moves it to the front; Qt drops it when either goes.
+    now->installEventFilter(window_->shortCutGuard);
+    if (changingFocus_) return;
     ChangeFocus(now, false);
 }
 

@@ -278,6 +278,16 @@ bool FindShortCut(TMenuItem* parent, TShortCut key, std::vector<TMenuItem*>& pat
     return false;
 }
 
+bool FindEnabledShortCut(TMenuItem* parent, TShortCut key) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible() || item->IsLine() || !item->Enabled()) continue;
+        if (item->Count() == 0 ? item->ShortCut() == key : FindEnabledShortCut(item, key))
+            return true;
+    }
+    return false;
+}
+
 void CollectShortCuts(TMenuItem* parent, std::vector<TShortCut>& keys) {
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
@@ -312,6 +322,13 @@ std::vector<TShortCut> TMainMenu::ShortCuts() const {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
+}
+
+bool TMainMenu::HasEnabledShortCut(TShortCut key) const {
+    if (!key) return false;
+    for (TMenuItem* top : BarItems())
+        if (top->Enabled() && FindEnabledShortCut(top, key)) return true;
+    return false;
 }
 
 void TMainMenu::Changed() {

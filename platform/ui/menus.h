@@ -137,6 +137,9 @@ public:
     bool IsShortCut(TShortCut key);
     // The items with a short cut, for the form to listen for their keys.
     std::vector<TShortCut> ShortCuts() const;
+    // An enabled, visible item reached through visible, enabled menus has key as its short
+    // cut: the command takes the key before the focused control's own use of it.
+    bool HasEnabledShortCut(TShortCut key) const;
 
     // Captions or items changed: the form showing the menu builds its bar again.
     void Changed();

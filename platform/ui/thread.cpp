@@ -129,9 +129,16 @@ void TThread::Start() {
                                                "suspended thread"));
     started_ = true;
     SetMultiThread(true);
+    // Counted from here, so that nobody between now and Execute takes it for idle.
+    ThreadStartsWork();
     std::lock_guard guard(mutex_);
     // Run waits for this lock, so thread_ is set before the thread can free itself.
-    thread_ = std::thread([this] { Run(); });
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (...) {
+        ThreadEndsWork();
+        throw;
+    }
     id_ = thread_.get_id();
 }
 
@@ -147,6 +154,7 @@ void TThread::Run() {
     } catch (...) {
         fatal_ = std::current_exception();
     }
+    ThreadEndsWork();
     try {
         DoTerminate();
     } catch (...) {

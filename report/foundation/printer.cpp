@@ -160,8 +160,16 @@ TppPrinterCapabilities* TppCustomPrinter::GetCapabilities() {
 }
 
 void TppCustomPrinter::ReleaseDC() {
+    if (canvas_) canvas_->SetPainter(nullptr, ppiX_, ppiY_);
     dc_.reset();
     if (canvas_) canvas_->ReleaseHandle();
+}
+
+void TppCustomPrinter::AttachCanvas() {
+    if (!canvas_) return;
+    QPainter* page = pageStarted_ && dc_ ? dc_->Painter() : nullptr;
+    canvas_->SetPainter(page, ppiX_, ppiY_);
+    if (!page) canvas_->UpdateFont();
 }
 
 void TppCustomPrinter::ReleaseResources() {
@@ -228,6 +236,7 @@ TppPrinterCanvas* TppCustomPrinter::GetCanvas() {
     if (!canvas_) {
         canvas_ = NewObject<TppPrinterCanvas>(this);
         canvas_->UpdateFont();
+        AttachCanvas();
     }
     return canvas_;
 }
@@ -338,6 +347,7 @@ void TppCustomPrinter::NewPage() {
         devModeChanged_ = false;
         dc_->StartPage();
         pageStarted_ = true;
+        AttachCanvas();
     } catch (const EPrinterError& e) {
         Fail(QStringLiteral("start a page"), e.Message());
     }
@@ -347,6 +357,7 @@ void TppCustomPrinter::EndPage() {
     TCriticalSectionLock guard(lock_);
     if (!printing_ || !pageStarted_) return;
     pageStarted_ = false;
+    AttachCanvas();
     try {
         dc_->EndPage();
     } catch (const EPrinterError& e) {
@@ -358,8 +369,10 @@ void TppCustomPrinter::EndDoc() {
     TCriticalSectionLock guard(lock_);
     if (!printing_) return;
     QString error;
+    pageStarted_ = false;
+    AttachCanvas();
     try {
-        if (pageStarted_) dc_->EndPage();
+        if (dc_->PageStarted()) dc_->EndPage();
         dc_->EndDoc();
     } catch (const EPrinterError& e) {
         error = e.Message();
@@ -373,6 +386,8 @@ void TppCustomPrinter::EndDoc() {
 void TppCustomPrinter::Abort() {
     TCriticalSectionLock guard(lock_);
     if (!printing_) return;
+    pageStarted_ = false;
+    AttachCanvas();
     try {
         dc_->AbortDoc();
     } catch (const EPrinterError&) {

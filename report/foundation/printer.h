@@ -58,6 +58,7 @@ public:
 
     // None for a printer that cannot be reached; "Screen" has a context that only measures.
     TDeviceContext* GetDC();
+    // Measures at the printer's resolution; while a page is started it draws on that page.
     TppPrinterCanvas* GetCanvas();
     QString GetPrinterName();
     void SetPrinterName(const QString& name);
@@ -87,6 +88,8 @@ protected:
 private:
     void ReleaseDC();
     void ReleaseResources();
+    // The canvas draws on the started page, or on its own image between pages.
+    void AttachCanvas();
     void ReadMetrics();
     [[noreturn]] void Fail(const QString& action, const QString& reason);
 

@@ -5,6 +5,7 @@
 #include "report/foundation/relative.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,9 +41,28 @@ void MoveLayout(TComponent* node, TComponent* from, TComponent* to, TMove move) 
 
 } // namespace
 
+class TppLayoutSwap::TWatcher : public TComponent {
+public:
+    explicit TWatcher(TppLayoutSwap& swap) : TComponent(nullptr), swap_(swap) {}
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove) swap_.Forget(component);
+    }
+
+private:
+    TppLayoutSwap& swap_;
+};
+
+TppLayoutSwap::TppLayoutSwap() = default;
+
 TppLayoutSwap::~TppLayoutSwap() {
     DiscardRead();
     FreeAndNil(backup_);
+}
+
+void TppLayoutSwap::Forget(TComponent* component) {
+    if (read_ == component) read_ = nullptr;
+    std::erase(strays_, component);
 }
 
 void TppLayoutSwap::Begin(TppRelative* live) {
@@ -63,6 +83,8 @@ void TppLayoutSwap::Begin(TppRelative* live) {
 }
 
 void TppLayoutSwap::Read(TComponent* component, TClass cls) {
+    if (!watcher_) watcher_.reset(NewObject<TWatcher>(*this));
+    watcher_->FreeNotification(component);
     auto* object = dynamic_cast<TppRelative*>(component);
     if (!object || !component->InheritsFrom(cls)) {
         strays_.push_back(component);

@@ -14,7 +14,7 @@ class TppRelative;
 
 class TppLayoutSwap {
 public:
-    TppLayoutSwap() = default;
+    TppLayoutSwap();
     TppLayoutSwap(const TppLayoutSwap&) = delete;
     TppLayoutSwap& operator=(const TppLayoutSwap&) = delete;
     ~TppLayoutSwap();
@@ -35,6 +35,9 @@ public:
     std::exception_ptr Finish(TppRelative* live, bool success);
 
 private:
+    class TWatcher;
+    // An object read was freed elsewhere: a read that fails frees all it made.
+    void Forget(TComponent* component);
     void DiscardRead();
     void TakeBack(TppRelative* live);
     void KeepPlace(TppRelative* live);
@@ -45,4 +48,5 @@ private:
     TppRelative* parent_ = nullptr;
     int position_ = -1;
     std::vector<TComponent*> strays_;
+    TOwned<TWatcher> watcher_;
 };

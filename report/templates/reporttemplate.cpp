@@ -31,6 +31,7 @@ bool TppReportTemplate::BeforeLoad() {
     TppCustomReport* report = Report();
     if (!report || report->Printing()) return false;
     if (!Root()) SetRoot(report->Owner() ? report->Owner() : report);
+    modifiedBefore_ = report->Modified();
     auto swap = std::make_unique<TppLayoutSwap>();
     swap->Begin(report);
     swap_ = std::move(swap);
@@ -63,8 +64,9 @@ void TppReportTemplate::AfterLoad(bool success) {
     report->NotifyDesigner(ppdmTemplateLoadEnd, ppDesignerMessageCode, report);
     inherited::AfterLoad(success);
     report->Reset();
-    // A failed load keeps the mark: the user's unsaved changes are still unsaved.
-    if (success) report->SetModified(false);
+    // A failed load changes nothing, the mark included: the contents going back and forth
+    // through the back-up mark the report as they go.
+    report->SetModified(success ? false : modifiedBefore_);
     if (failure) std::rethrow_exception(failure);
 }
 

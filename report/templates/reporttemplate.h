@@ -39,6 +39,8 @@ protected:
 private:
     // Exists from BeforeLoad to AfterLoad.
     std::unique_ptr<TppLayoutSwap> swap_;
+    // The report's modified mark before the load, which a failed load puts back.
+    bool modifiedBefore_ = false;
 };
 
 // The template services of background printing: a producer's template (its by-name

@@ -13,6 +13,8 @@
 #include "report/foundation/language.h"
 #include "report/templates/templateformat.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 constexpr int kInvalidTemplateFormat = 49;
 // The reader's and writer's buffer for templates.
@@ -149,9 +151,16 @@ void TppTemplate::LoadFromStream(TStream& stream) {
         changedNames_.clear();
         DoOnReadingStream(&stream);
         int offset = Offset();
-        const TppFormatType format = ppDetectTemplateFormat(stream, offset);
+        TppFormatType format;
+        try {
+            format = ppDetectTemplateFormat(stream, offset);
+        } catch (Exception& e) {
+            e.SetMessage(e.Message() + FaultPlace(-1));
+            throw;
+        }
         SetFormat(format);
         SetOffset(offset);
+        QScopedValueRollback origin(loadOrigin_, qint64{offset});
 
         TMemoryStream copy;
         stream.SetPosition(offset);
@@ -163,16 +172,27 @@ void TppTemplate::LoadFromStream(TStream& stream) {
             PrepareTextStream(copy);
             copy.SetPosition(0);
             TMemoryStream binary;
-            ObjectTextToBinary(copy, binary);
+            TTextLineMap lines;
+            try {
+                ObjectTextToBinary(copy, binary, &lines);
+            } catch (Exception& e) {
+                // The parser's message names the line already.
+                e.SetMessage(e.Message() + SourceNote());
+                throw;
+            }
+            QScopedValueRollback<const TTextLineMap*> textLines(loadLines_, &lines);
+            if (lines.TrailingLine() > 0)
+                throw EInvalidTemplateError(
+                    QStringLiteral("Data after the end of the template on line %1%2")
+                        .arg(QString::number(lines.TrailingLine()), SourceNote()));
             const char endOfList = 0;
             binary.WriteBuffer(&endOfList, 1);
             binary.SetPosition(0);
-            ReadTemplate(binary, false, offset);
+            ReadTemplate(binary, &lines, offset);
         } else {
-            ReadTemplate(copy, true, offset);
+            ReadTemplate(copy, nullptr, offset);
         }
-        if (!LoadReadLayout())
-            throw EInvalidTemplateError(ppGetLanguageText(kInvalidTemplateFormat));
+        if (!LoadReadLayout()) FailInvalidFormat();
     } catch (...) {
         changedNames_.clear();
         AfterLoad(false);
@@ -184,16 +204,56 @@ void TppTemplate::LoadFromStream(TStream& stream) {
     DoOnLayoutLoaded();
 }
 
+QString TppTemplate::SourceNote() const {
+    return loadSource_.isEmpty() ? QString() : QStringLiteral(" of \"%1\"").arg(loadSource_);
+}
+
+QString TppTemplate::FaultPlace(qint64 position) const {
+    if (loadLines_) {
+        const int line = position < 0 ? 0 : loadLines_->LineAt(position);
+        return line > 0 ? QStringLiteral(" on line %1%2").arg(QString::number(line), SourceNote())
+                        : SourceNote();
+    }
+    // A fault of the whole template lies where it should start.
+    if (position < 0) {
+        if (!loadFromStorage_) return {};
+        position = Offset() - loadOrigin_;
+    }
+    return QStringLiteral(" (at byte %1%2)")
+        .arg(QString::number(loadOrigin_ + position), SourceNote());
+}
+
+void TppTemplate::FailInvalidFormat() const {
+    throw EInvalidTemplateError(ppGetLanguageText(kInvalidTemplateFormat) + FaultPlace(-1));
+}
+
 bool TppTemplate::MayAskAboutErrors() const {
-    // A dialog only on the thread that owns the windows, and only for a user at work in
-    // the designer; a load anywhere else fails with the error.
+    // A dialog only on the thread that owns the windows: for a user at work in the
+    // designer, or for any load while no worker thread runs (the application's Open). A
+    // worker's load, or one beside a running worker, fails with the error.
     if (!IsMainThread()) return false;
     if (Root() && Root()->IsDesigning()) return true;
     auto* stored = dynamic_cast<TppCommunicator*>(Owner());
-    return stored && stored->InDesignState(pppcDesigning);
+    if (stored && stored->InDesignState(pppcDesigning)) return true;
+    return RunningThreadCount() == 0;
 }
 
-void TppTemplate::ReadTemplate(TStream& binary, bool binaryForm, qint64 origin) {
+namespace {
+
+// A template is one object and nothing after it: the end of the list must follow the
+// object, and be the last byte.
+void CheckNothingFollows(TReader& reader, qint64 size) {
+    const qint64 end = reader.Position();
+    if (reader.NextValue() == vaNull) {
+        if (end + 1 >= size) return;
+        reader.SetPosition(end + 1);
+    }
+    throw EInvalidTemplateError(QStringLiteral("Data after the end of the template"));
+}
+
+} // namespace
+
+void TppTemplate::ReadTemplate(TStream& binary, const TTextLineMap* lines, qint64 origin) {
     TReader reader(binary, kTemplateBufferSize);
     reader.OnSetName = [this](TReader& r, TComponent* c, QString& name) {
         ReaderSetName(r, c, name);
@@ -206,16 +266,18 @@ void TppTemplate::ReadTemplate(TStream& binary, bool binaryForm, qint64 origin) 
         reader.OnError = [this](TReader& r, const QString& message, bool& handled) {
             ReaderError(r, message, handled);
         };
+    QScopedValueRollback<const TTextLineMap*> textLines(loadLines_, lines);
+    QScopedValueRollback start(loadOrigin_, origin);
+    const qint64 size = binary.Size();
     try {
         TNameSpaceWriteLock nameLock;
         TComponent* root = Root() ? Root() : Owner();
-        reader.ReadComponents(root, nullptr, [this](TComponent* c) { ComponentRead(c); });
+        reader.ReadComponents(root, nullptr, [this, &reader, size](TComponent* c) {
+            ComponentRead(c);
+            CheckNothingFollows(reader, size);
+        });
     } catch (Exception& e) {
-        // Where in the stored bytes the damage lies; a text template's errors name their
-        // line or their object and property instead.
-        if (binaryForm)
-            e.SetMessage(
-                QStringLiteral("%1 (at byte %2)").arg(e.Message()).arg(origin + reader.Position()));
+        e.SetMessage(e.Message() + FaultPlace(reader.ErrorPosition()));
         throw;
     }
 }

@@ -21,6 +21,7 @@
 
 class TReader;
 class TStream;
+class TTextLineMap;
 
 using TppTemplateDialogEvent = TEvent<void(TObject* Sender, TComponent* aDialog)>;
 using TppTemplateStreamEvent = TEvent<void(TObject* Sender, TStream* aStream)>;
@@ -146,7 +147,15 @@ private:
     bool LocateRecord();
     // Why a database save cannot go ahead; empty when it can.
     QString DatabaseSaveProblem();
-    void ReadTemplate(TStream& binary, bool binaryForm, qint64 origin);
+    // Reads the binary form; lines are those of the text it was made from, if any, and
+    // origin is where its bytes start in the storage.
+    void ReadTemplate(TStream& binary, const TTextLineMap* lines, qint64 origin);
+    // Where a fault at the position in the bytes being read lies, to follow its message:
+    // " (at byte N of "file")", or " on line N of "file"" in a text template.
+    QString FaultPlace(qint64 position) const;
+    // " of "file"" for a template read from a file or a record; empty for a stream.
+    QString SourceNote() const;
+    [[noreturn]] void FailInvalidFormat() const;
     // Signature, the owner and the end-of-list byte, in Format, after Offset bytes.
     void WriteToStream(TStream& target);
     bool ShowFileDialog(bool save);
@@ -161,4 +170,10 @@ private:
     TppCustomTemplate* settingsCopy_ = nullptr;
     // Old and new names of the objects renamed during a load.
     std::vector<std::pair<QString, QString>> changedNames_;
+    // The load in progress: whether it reads a file or record, the record it names (a
+    // file's errors start with the file), and the lines of a text template's converted bytes.
+    bool loadFromStorage_ = false;
+    QString loadSource_;
+    qint64 loadOrigin_ = 0;
+    const TTextLineMap* loadLines_ = nullptr;
 };

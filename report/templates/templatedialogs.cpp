@@ -5,6 +5,7 @@
 
 #include "report/templates/template.h"
 
+#include "platform/streaming/filer.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "report/foundation/dialogforms.h"
@@ -78,7 +79,7 @@ bool TppTemplate::ShowDatabaseDialog(bool save) {
     return true;
 }
 
-void TppTemplate::ReaderError(TReader&, const QString& message, bool& handled) {
+void TppTemplate::ReaderError(TReader& reader, const QString& message, bool& handled) {
     handled = true;
     if (ignoreAll_) return;
     auto* dialog = ppCreateDialog<TppCustomTemplateErrorDialog>(Application());
@@ -89,7 +90,8 @@ void TppTemplate::ReaderError(TReader&, const QString& message, bool& handled) {
     }
     auto release = FreeLater(dialog);
     dialog->SetLanguageIndex(TppLanguageType(LanguageIndex()));
-    dialog->SetMessage(message + QLatin1Char('\n') + ppGetLanguageText(kIgnoreTheError));
+    dialog->SetMessage(message + FaultPlace(reader.ErrorPosition()) + QLatin1Char('\n') +
+                       ppGetLanguageText(kIgnoreTheError));
     switch (dialog->ShowModal()) {
     case mrCancel:
         handled = false;

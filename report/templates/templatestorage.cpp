@@ -12,6 +12,7 @@
 #include "report/model/data/datapipeline.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -45,6 +46,11 @@ QString WithName(int textNumber, const QString& name) {
     return ppGetLanguageText(textNumber) + QLatin1Char(' ') + name;
 }
 
+// An error about a file says which file, ahead of the library's own text.
+QString AboutFile(const QString& fileName, const QString& message) {
+    return fileName + QStringLiteral(": ") + message;
+}
+
 } // namespace
 
 // --- settings the storage checks ----------------------------------------------------------------
@@ -72,7 +78,7 @@ QString TppTemplate::DatabaseSaveProblem() {
     else if (!DatabaseSettingsValid())
         why = QStringLiteral("the database settings are incomplete");
     if (why.isEmpty()) return {};
-    return QStringLiteral("TppTemplate.SaveToDatabase: The template cannot be saved: %1.").arg(why);
+    return QStringLiteral("The template cannot be saved: %1.").arg(why);
 }
 
 bool TppTemplate::GetReadOnly() const {
@@ -121,6 +127,7 @@ void TppTemplate::LoadFromStorage(TStorage storage) {
     }
 
     TBusyCursor busy(ShowBusyCursor());
+    QScopedValueRollback fromStorage(loadFromStorage_, true);
     TMemoryStream stream;
     if (storage == TStorage::Database) {
         try {
@@ -128,11 +135,20 @@ void TppTemplate::LoadFromStorage(TStorage storage) {
         } catch (const Exception&) {
             throw ETemplateLoadError(ppGetLanguageText(kErrorReadingDatabase));
         }
-    } else {
-        stream.LoadFromFile(path);
+        stream.SetPosition(0);
+        // Errors name the record as the user knows it; a file's errors start with the file.
+        QScopedValueRollback source(loadSource_, settings->Name());
+        LoadFromStream(stream);
+        return;
     }
-    stream.SetPosition(0);
-    LoadFromStream(stream);
+    try {
+        stream.LoadFromFile(path);
+        stream.SetPosition(0);
+        LoadFromStream(stream);
+    } catch (Exception& e) {
+        e.SetMessage(AboutFile(FileName(), e.Message()));
+        throw;
+    }
 }
 
 // --- saving -------------------------------------------------------------------------------------
@@ -164,12 +180,12 @@ void TppTemplate::SaveToStorage(TStorage storage) {
         WriteToStream(stream);
         if (storage == TStorage::File) {
             DoOnStreamReady(&stream);
-            if (GetReadOnly()) throw ETemplateSaveError(ppGetLanguageText(kFileIsReadOnly));
+            if (GetReadOnly())
+                throw ETemplateSaveError(AboutFile(FileName(), ppGetLanguageText(kFileIsReadOnly)));
             const QString why = WriteFileReplacing(MapPathSeparators(FileName()), stream.Bytes());
             if (!why.isEmpty())
                 throw ETemplateSaveError(
-                    QStringLiteral("TppTemplate.SaveToFile: Cannot write \"%1\": %2.")
-                        .arg(FileName(), why));
+                    AboutFile(FileName(), QStringLiteral("Cannot write the file: %1.").arg(why)));
         } else {
             TppDataPipeline* pipeline = settings->DataPipeline();
             if (!pipeline->GetActive()) pipeline->Open();

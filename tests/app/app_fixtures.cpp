@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +100,32 @@ void DragOnWorkspace(TppDesignerWindow* window, QPoint from, QPoint to) {
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(ws, from + (to - from) * step / 4);
     QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, pressed->mapFrom(ws, to));
+}
+
+void PressKey(TppDesignerWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* widget = window->Widget();
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && widget->isAncestorOf(focus) ? focus : widget, key, modifiers);
+}
+
+void ClickOnWorkspace(TppDesignerWindow* window, QPoint point) {
+    QWidget* ws = window->Workspace()->Widget();
+    ASSERT_EQ(ws->childAt(point), nullptr) << "a control lies there";
+    QTest::mouseClick(ws, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+ModalDriver::Step PressInDialog(const char* buttonName, QString* message) {
+    return [buttonName, message](QWidget* window) {
+        if (message)
+            if (auto* label = window->findChild<QLabel*>(QStringLiteral("lblMessage")))
+                *message = label->text();
+        auto* button = window->findChild<QPushButton*>(QLatin1String(buttonName));
+        ASSERT_NE(button, nullptr)
+            << "no button " << buttonName << " in " << window->windowTitle().toStdString();
+        button->click();
+    };
 }
 
 QPoint ControlCenter(TppDesignerWindow* window, TComponent* component) {

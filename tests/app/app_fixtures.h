@@ -51,6 +51,15 @@ ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*
 // the way, a release at to; the widget under the press point takes press and release, as a
 // band strip or design control does.
 void DragOnWorkspace(TppDesignerWindow* window, QPoint from, QPoint to);
+// A key pressed as a user does, into the designer window made active, at the control that
+// has the focus: the window's short cuts answer it as they do on the screen.
+void PressKey(TppDesignerWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers);
+// A click on the workspace itself at point (workspace pixels).
+void ClickOnWorkspace(TppDesignerWindow* window, QPoint point);
+// A step that presses the button of that object name in the dialog up now, after noting
+// the text of its label "lblMessage".
+ModalDriver::Step PressInDialog(const char* buttonName, QString* message = nullptr);
+
 // The middle of the component's design control on the workspace.
 QPoint ControlCenter(TppDesignerWindow* window, TComponent* component);
 // Moves "Original" (ppLabel210) 40 pixels right and 20 down with the mouse, in the designer

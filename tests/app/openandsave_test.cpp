@@ -114,9 +114,11 @@ TEST_F(OpenAndSave, OpenAndSaveUseTheFileOfTheCurrentDirectory) {
     EXPECT_TRUE(ReadAll(other.path() + QStringLiteral("/Vantorin.rtm")).contains("Copy"));
 }
 
-// A file that cannot be read as a template: Open says why in the standard error box, the
-// designer stays closed, and the layout in memory, unsaved edits and all, stays.
-TEST_F(OpenAndSave, ADamagedFileReachesTheErrorBoxAndLosesNothing) {
+// A file that cannot be read as a template: Open names the file and says why in the
+// standard error box, the designer stays closed, and the layout in memory stays as it was,
+// its modified mark included: unsaved edits stay marked, an unchanged layout stays
+// unchanged (closing then asks nothing and leaves the damaged file alone).
+TEST_F(OpenAndSave, ADamagedFileReachesTheErrorBoxAndChangesNothing) {
     ClickSave();
     const QByteArray good = ReadAll(TemplateFile());
     struct Case {
@@ -124,25 +126,114 @@ TEST_F(OpenAndSave, ADamagedFileReachesTheErrorBoxAndLosesNothing) {
         QByteArray Bytes;
         const char* Message;
     };
-    const Case cases[] = {
+    const Case files[] = {
         {"not a template", QByteArray("receipt layout, handwritten\n"), "Invalid Template Format"},
-        {"cut short", good.left(good.size() / 2), ""},
+        {"cut short", good.left(good.size() / 2), "Stream read error"},
     };
-    Part("ppLabel192")->SetCaption(QStringLiteral("Duplicate copy"));
-    Receipt()->SetModified(true);
-    const QByteArray edited = LayoutBytes();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        WriteAll(TemplateFile(), c.Bytes);
+    enum class Before {
+        Edited,
+        Unchanged,
+        UnchangedAfterTheDesigner
+    };
+    for (Before before : {Before::Edited, Before::Unchanged, Before::UnchangedAfterTheDesigner}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        if (before == Before::Edited) {
+            Part("ppLabel192")->SetCaption(QStringLiteral("Duplicate copy"));
+            Receipt()->SetModified(true);
+        } else {
+            Receipt()->SetModified(false);
+        }
+        if (before == Before::UnchangedAfterTheDesigner) {
+            WriteAll(TemplateFile(), good);
+            ModalDriver user(InDesigner(form, nullptr));
+            ClickOpen();
+            ASSERT_TRUE(user.Done());
+            ASSERT_FALSE(Receipt()->Modified());
+        }
+        const bool designerBefore = DesignerWindow() != nullptr;
+        const QByteArray layout = LayoutBytes();
+        for (const Case& c : files) {
+            SCOPED_TRACE(c.Name);
+            WriteAll(TemplateFile(), c.Bytes);
+            QString error;
+            std::vector<ModalDriver::Step> steps;
+            if (before == Before::Edited) steps.push_back(Answer(mbNo));
+            steps.push_back(Answer(mbOK, &error));
+            ModalDriver user(steps);
+            ClickOpen();
+            EXPECT_TRUE(user.Done());
+            EXPECT_TRUE(error.startsWith(QStringLiteral(".\\Vantorin.rtm: ")))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String(c.Message))) << error.toStdString();
+            EXPECT_FALSE(error.contains(QStringLiteral("Tpp"))) << error.toStdString();
+            EXPECT_EQ(DesignerWindow() != nullptr, designerBefore);
+            if (DesignerWindow()) {
+                EXPECT_FALSE(DesignerWindow()->Visible());
+            }
+            EXPECT_TRUE(LayoutBytes() == layout);
+            EXPECT_EQ(Receipt()->Modified(), before == Before::Edited);
+        }
+    }
+    // Unchanged: the window closes without a question, and the damaged file stays.
+    const QByteArray damaged = ReadAll(TemplateFile());
+    form->Widget()->close();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(ReadAll(TemplateFile()) == damaged);
+}
+
+// A faulty property in the file: Open offers to skip it (nothing else works in the
+// background), and either skips it and shows the designer, or fails and changes nothing.
+TEST_F(OpenAndSave, AFaultyPropertyIsOfferedToBeSkipped) {
+    ClickSave();
+    QByteArray bytes = ReadAll(TemplateFile());
+    // The first label's caption under a name no class knows.
+    const qsizetype at = bytes.indexOf(QByteArray("\x07"
+                                                  "Caption"));
+    ASSERT_GT(at, 0);
+    bytes.replace(at, 8,
+                  QByteArray("\x07"
+                             "Captiox"));
+    WriteAll(TemplateFile(), bytes);
+    TppComponent* first = Receipt()->Bands(0)->GetObjects(0);
+    const QString name = first->Name();
+    const QString caption = PropText(first, QStringLiteral("Caption"));
+    const QByteArray layout = LayoutBytes();
+    ASSERT_FALSE(Receipt()->Modified());
+
+    struct Case {
+        const char* Button;
+        bool Loads;
+    };
+    for (const Case& c : {Case{"btnCancel", false}, Case{"btnIgnore", true}}) {
+        SCOPED_TRACE(c.Button);
+        QString asked;
         QString error;
-        ModalDriver user({Answer(mbNo), Answer(mbOK, &error)});
+        int labels = 0;
+        std::vector<ModalDriver::Step> steps{PressInDialog(c.Button, &asked)};
+        if (c.Loads)
+            steps.push_back(InDesigner(form, [&](TppDesignerWindow* window) {
+                labels = window->MainReport()->Bands(0)->GetObjectCount();
+            }));
+        else
+            steps.push_back(Answer(mbOK, &error));
+        ModalDriver user(steps);
         ClickOpen();
         EXPECT_TRUE(user.Done());
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_TRUE(error.contains(QLatin1String(c.Message))) << error.toStdString();
-        EXPECT_EQ(DesignerWindow(), nullptr);
-        EXPECT_TRUE(LayoutBytes() == edited);
-        EXPECT_TRUE(Receipt()->Modified());
+        EXPECT_TRUE(asked.contains(QStringLiteral("Property Captiox does not exist")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.endsWith(QStringLiteral("Ignore the error and continue?")));
+        EXPECT_FALSE(Receipt()->Modified());
+        TppComponent* now = Receipt()->Bands(0)->GetObjects(0);
+        if (c.Loads) {
+            EXPECT_EQ(labels, 41);
+            EXPECT_EQ(now->Name(), name);
+            EXPECT_NE(PropText(now, QStringLiteral("Caption")), caption);
+        } else {
+            EXPECT_TRUE(error.startsWith(QStringLiteral(".\\Vantorin.rtm: ")))
+                << error.toStdString();
+            EXPECT_TRUE(LayoutBytes() == layout);
+            EXPECT_EQ(now, first) << "the same objects";
+        }
     }
 }
 
@@ -158,7 +249,7 @@ TEST_F(OpenAndSave, AReadOnlyFileReachesTheErrorBoxAndLosesNothing) {
     ModalDriver user(Answer(mbOK, &error));
     ClickSave();
     EXPECT_TRUE(user.Done());
-    EXPECT_EQ(error, "File is read-only.");
+    EXPECT_EQ(error, ".\\Vantorin.rtm: File is read-only.");
     EXPECT_TRUE(ReadAll(TemplateFile()) == saved);
     EXPECT_TRUE(LayoutBytes() == edited);
     EXPECT_TRUE(Receipt()->Modified());

@@ -13,6 +13,7 @@ TppUndoManager::TppUndoManager()
 TppUndoManager::~TppUndoManager() = default;
 
 void TppUndoManager::BeforeDestruction() {
+    OnChange = nullptr;
     Clear();
     delete undoStack_;
     undoStack_ = nullptr;
@@ -33,10 +34,12 @@ void TppUndoManager::EndTask() {
     if (--taskDepth_ > 0 || !currentTask_) return;
     TppUndoableTask* task = currentTask_;
     currentTask_ = nullptr;
-    if (task->StepCount() == 0)
+    if (task->StepCount() == 0) {
         task->Free();
-    else
-        undoStack_->Push(task);
+        return;
+    }
+    undoStack_->Push(task);
+    Changed();
 }
 
 void TppUndoManager::BeginOperation(const QString& operationName, TObject* object) {
@@ -77,14 +80,21 @@ void TppUndoManager::RecordOperation(const QString& operationName, TObject* obje
 
 void TppUndoManager::AddUndoable(TppUndoable* step) {
     if (!step) return;
+    const bool hadRedo = redoStack_->Count() > 0;
     redoStack_->Clear();
     if (currentTask_) {
         currentTask_->Steps().Add(step);
+        if (hadRedo) Changed();
         return;
     }
     auto* task = NewObject<TppUndoableTask>();
     undoStack_->Push(task);
     task->Steps().Add(step);
+    Changed();
+}
+
+void TppUndoManager::Changed() {
+    if (OnChange) OnChange();
 }
 
 void TppUndoManager::Replay(TppUndoableTaskCollection& from, TppUndoableTaskCollection& to,
@@ -93,6 +103,8 @@ void TppUndoManager::Replay(TppUndoableTaskCollection& from, TppUndoableTaskColl
     active_ = false;
     auto reactivate = qScopeGuard([this] { active_ = true; });
     TppUndoableTask* task = from.Pop();
+    // Also after a failure, which puts the task back where it was.
+    auto changed = qScopeGuard([this] { Changed(); });
     try {
         if (undo)
             task->Undo(report);
@@ -122,6 +134,7 @@ void TppUndoManager::Clear() {
     operationDepth_ = 0;
     FreeAndNil(currentStep_);
     FreeAndNil(currentTask_);
+    Changed();
 }
 
 int TppUndoManager::GetUndoCount() const {
@@ -139,4 +152,5 @@ int TppUndoManager::GetCapacity() const {
 void TppUndoManager::SetCapacity(int value) {
     undoStack_->SetCapacity(value);
     redoStack_->SetCapacity(value);
+    Changed();
 }

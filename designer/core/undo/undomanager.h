@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 
 #include <QString>
+#include <functional>
 
 class TppCustomReport;
 class TppUndoable;
@@ -50,6 +51,9 @@ public:
     // Both stacks; a negative value is ignored.
     void SetCapacity(int value);
 
+    // The stacks may have grown or shrunk: what offers Undo and Redo follows at once.
+    std::function<void()> OnChange;
+
     const TppUndoableTaskCollection& UndoStack() const { return *undoStack_; }
     const TppUndoableTaskCollection& RedoStack() const { return *redoStack_; }
 
@@ -59,6 +63,7 @@ protected:
     ~TppUndoManager() override;
 
 private:
+    void Changed();
     void Replay(TppUndoableTaskCollection& from, TppUndoableTaskCollection& to,
                 TppCustomReport* report, bool undo);
 

@@ -11,14 +11,15 @@ int ppLineWeightPixels(float weight, int pixelsPerInch) {
 }
 
 void ppDrawLineInRect(TCanvas* canvas, const TRect& rect, TppLinePositionType position,
-                      TppLineStyleType style, int weightPixels) {
+                      TppLineStyleType style, int weightPixels, int doubleGap, bool insetFarSides) {
     TRect r = rect;
-    if (position == lpBottom) --r.Bottom;
-    if (position == lpRight) --r.Right;
+    if (insetFarSides && position == lpBottom) --r.Bottom;
+    if (insetFarSides && position == lpRight) --r.Right;
+    const int gap = doubleGap < 0 ? 2 * weightPixels : doubleGap;
     canvas->Pen()->SetWidth(1);
     const int passes = style == lsDouble ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        const int offset = pass * 2 * weightPixels;
+        const int offset = pass * gap;
         for (int k = 0; k < weightPixels; ++k) {
             switch (position) {
             case lpTop:

@@ -2,7 +2,9 @@
 // How a line is drawn inside its rectangle on any canvas, by the devices and the designer
 // alike: as many one-pixel lines as its weight has pixels, along the side its position
 // names, and for a double line a second group two weights further in. The right and bottom
-// sides lie one pixel inside the rectangle. The caller sets the pen (its width is made 1).
+// sides lie one pixel inside the rectangle on screen; a printer's pixels are too fine to
+// matter, so there the rectangle is taken as it is, and a double line may ask for its own
+// gap. The caller sets the pen (its width is made 1).
 
 #include "platform/graphics/types.h"
 #include "report/foundation/types.h"
@@ -13,4 +15,5 @@ class TCanvas;
 int ppLineWeightPixels(float weight, int pixelsPerInch);
 
 void ppDrawLineInRect(TCanvas* canvas, const TRect& r, TppLinePositionType position,
-                      TppLineStyleType style, int weightPixels);
+                      TppLineStyleType style, int weightPixels, int doubleGap = -1,
+                      bool insetFarSides = true);

@@ -203,9 +203,11 @@ void ppGetDeviceNames(TStrings* list) {
 
 TClass ppFindDeviceClass(const QString& deviceName) {
     std::lock_guard guard(RegistryLock());
+    // The latest class registered under a name stands in for the earlier ones until it is
+    // unregistered again.
     if (auto* r = Registry())
-        for (const TDeviceClassEntry& e : *r)
-            if (ppTextEqual(e.Name, deviceName)) return e.Class;
+        for (auto it = r->rbegin(); it != r->rend(); ++it)
+            if (ppTextEqual(it->Name, deviceName)) return it->Class;
     return nullptr;
 }
 

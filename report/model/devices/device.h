@@ -169,7 +169,7 @@ template <class T> void ppRegisterDeviceClass() {
 void ppUnRegisterDeviceClass(TClass deviceClass);
 // Appends the device names, in registration order.
 void ppGetDeviceNames(TStrings* list);
-// None when no class is registered under the name.
+// None when no class is registered under the name; of several, the latest.
 TClass ppFindDeviceClass(const QString& deviceName);
 // The registered name of a device class; its class name when it is not registered.
 QString ppDeviceClassName(TClass deviceClass);

@@ -177,11 +177,12 @@ void TppReport::PageRequest(TObject* sender, TppPageRequest* pageRequest) {
     if (!engine->InState(ppesInitialized)) GetOutline();
     SetPrinting(true);
     TppPage* page = engine->GetPage();
-    // Pages made for another printer setup are of no use any more.
-    const bool setupChanged = !page->PrinterSetup()->IsEqual(PrinterSetup());
+    // The page takes the report's setup first: only a setup that cannot be taken over
+    // whole makes the pages so far of no use. A change of the setup resets the report
+    // through its own callbacks where it matters.
     page->SetPrinterSetup(PrinterSetup());
     page->SetProducer(this);
-    if (setupChanged) {
+    if (!page->PrinterSetup()->IsEqual(PrinterSetup())) {
         Publisher()->ResetPageCache();
         engine->Reset();
     }

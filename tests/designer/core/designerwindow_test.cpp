@@ -77,7 +77,7 @@ TEST_F(DesignerWindowTest, MenusStandAsTheFormHasThemWithTheirTextsAndShortCuts)
         {"mniFileSave", "&Save", Qt::CTRL | Qt::Key_S, false},
         {"mniFilePrint", "&Print", Qt::CTRL | Qt::Key_P, false},
         {"mniEdit", "&Edit", none, true},
-        {"mniEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, true},
+        {"mniEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, false}, // nothing to undo yet
         {"mniEditRedo", "&Redo", Qt::CTRL | Qt::Key_Y, false},
         {"mniEditDelete", "&Delete", Qt::CTRL | Qt::Key_Delete, false},
         {"mniView", "&View", none, true},

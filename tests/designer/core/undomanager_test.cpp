@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 // Records every announced change into a manager, as the designer window does.
 class TUndoDesigner : public TComponent, public IppDesigner {
@@ -138,6 +140,30 @@ TEST_F(UndoTest, EachAnnouncedChangeIsOneTaskThatUndoesAndRedoes) {
     EXPECT_EQ(manager->GetUndoCount(), 1);
     EXPECT_EQ(manager->GetRedoCount(), 1);
     EXPECT_TRUE(manager->Active());
+}
+
+// Whoever offers Undo and Redo hears of every change of the stacks as it happens, with the
+// counts already new; a task still open is no change yet.
+TEST_F(UndoTest, EveryChangeOfTheStacksIsToldAtOnce) {
+    std::vector<std::pair<int, int>> told;
+    manager->OnChange = [&] {
+        told.emplace_back(manager->GetUndoCount(), manager->GetRedoCount());
+    };
+    manager->BeginTask();
+    label->SetCaption(QStringLiteral("Invoices"));
+    EXPECT_TRUE(told.empty());
+    manager->EndTask();
+    label->SetTransparent(true);
+    manager->Undo(report);
+    manager->Redo(report);
+    manager->Undo(report);
+    label->SetCaption(QStringLiteral("Credit Notes"));
+    manager->Clear();
+    // The new change empties the redo stack as it starts, and lands as its task ends.
+    const std::vector<std::pair<int, int>> expected{{1, 0}, {2, 0}, {1, 1}, {2, 0},
+                                                    {1, 1}, {1, 0}, {2, 0}, {0, 0}};
+    EXPECT_EQ(told, expected);
+    manager->OnChange = nullptr;
 }
 
 TEST_F(UndoTest, ATaskUndoesItsStepsNewestFirstAndRedoesThemOldestFirst) {

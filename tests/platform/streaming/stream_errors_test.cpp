@@ -214,7 +214,7 @@ TEST_F(StreamErrors, HostileLengthsAndNestingFailCleanly) {
         {"negative length", Bytes({20, 0xFF, 0xFF, 0xFF, 0xFF}), "Stream read error"},
         {"wide string", Bytes({18, 0, 0, 0, 0x40, 'a', 0}), "Stream read error"},
         {"binary", Bytes({10, 0, 0, 0, 0x10}), "Stream read error"},
-        {"deep lists", QByteArray(100000, '\x01'), "Invalid stream format"},
+        {"deep lists", QByteArray(100000, '\x01'), "Invalid stream format: too deeply nested"},
         {"deep collections", QByteArray(100000, '\x0e'), "Invalid stream format"},
         {"tag 21", Bytes({21, 0, 0, 0}), "Invalid stream format"},
     };
@@ -269,7 +269,7 @@ TEST_F(StreamErrors, TextErrorsNameTheLine) {
         {"object A: TSampleNode\r\n  Caption = '" + QByteArray(5000, 'x') + "'\r\nend\r\n",
          "Line too long on line 2"},
         {"object A: TSampleNode\r\n  Data = " + QByteArray(1000, '(') + "\r\n",
-         "Invalid property value on line 2"},
+         "Too deeply nested on line 2"},
         // Its length byte would read as a prefix.
         {"object A: T" + QByteArray(239, 'x') + "\r\nend\r\n", "Identifier expected on line 1"},
         {"object N" + QByteArray(255, 'x') + ": TSampleNode\r\nend\r\n",
@@ -284,6 +284,49 @@ TEST_F(StreamErrors, TextErrorsNameTheLine) {
             EXPECT_EQ(e.Message(), QString::fromLatin1(c.message));
         }
     }
+}
+
+// The error hook learns where a fault lies, and through the text's line map on which line:
+// a bad value where the value starts, an object that cannot be made where its record
+// starts. The object is named as the stream names it, also when the set-name hook renamed it.
+TEST_F(StreamErrors, FaultsAreFoundWhereTheirEntryStarts) {
+    const QByteArray text = "object Form1: TSampleRoot\r\n"
+                            "  object A: TSampleNode\r\n"
+                            "    Width = 'wide'\r\n"
+                            "  end\r\n"
+                            "  object B: TSampleNodeX\r\n"
+                            "  end\r\n"
+                            "end\r\n";
+    TBytesStream in(text + "garbage\r\n");
+    TMemoryStream binary;
+    TTextLineMap lines;
+    ObjectTextToBinary(in, binary, &lines);
+    EXPECT_EQ(lines.TrailingLine(), 8);
+    const QByteArray bytes = binary.Bytes();
+
+    TBytesStream stream(bytes);
+    TReader reader(stream);
+    reader.OnSetName = [](TReader&, TComponent*, QString& name) {
+        if (name == QLatin1String("A")) name = QStringLiteral("A_1");
+    };
+    QStringList offered;
+    reader.OnError = [&](TReader& r, const QString& message, bool& handled) {
+        offered << QStringLiteral("%1 at %2, line %3")
+                       .arg(message)
+                       .arg(r.ErrorPosition())
+                       .arg(lines.LineAt(r.ErrorPosition()));
+        handled = true;
+    };
+    TOwned<TSampleRoot> root(NewObject<TSampleRoot>(nullptr));
+    reader.ReadRootComponent(root.get());
+    EXPECT_EQ(offered,
+              QStringList({QStringLiteral("Error reading A.Width: Invalid property value at %1, "
+                                          "line 3")
+                               .arg(bytes.indexOf("\x05Width") + 6),
+                           QStringLiteral("Class TSampleNodeX not found at %1, line 5")
+                               .arg(bytes.indexOf("\x0CTSampleNodeX"))}));
+    EXPECT_EQ(reader.ErrorPosition(), -1) << "every fault was handled";
+    EXPECT_NE(root->FindComponent(QStringLiteral("A_1")), nullptr);
 }
 
 // Every input the fuzz targets once crashed on: it must now fail or succeed cleanly.

@@ -50,11 +50,12 @@ TEST_F(StreamLifetime, APendingReferenceGoesWithTheItemThatHeldIt) {
     UnregisterGlobalComponent(later.get());
 }
 
-// A read that fails after it read some objects: every object it touched leaves the
-// loading state, as after a read that succeeded.
+// A read that fails after it read some objects: what it made is freed, and every object it
+// touched and that stays leaves the loading state, as after a read that succeeded.
 struct FailedReadCase {
     const char* name;
     std::function<void(TComponent* root)> read; // fails with EReadError
+    bool aExisted;                              // A was there before the read
 };
 
 void PrintTo(const FailedReadCase& c, std::ostream* os) {
@@ -66,8 +67,10 @@ class FailedRead : public StreamLifetime, public ::testing::WithParamInterface<F
 TEST_P(FailedRead, LeavesNothingLoading) {
     TOwned<TSampleRoot> root(NewObject<TSampleRoot>(nullptr));
     EXPECT_THROW(GetParam().read(root.get()), EReadError);
-    ASSERT_TRUE(Find(root.get(), "A"));
+    EXPECT_EQ(Find(root.get(), "A") != nullptr, GetParam().aExisted);
     EXPECT_EQ(Find(root.get(), "B"), nullptr);
+    EXPECT_EQ(Find(root.get(), "C"), nullptr);
+    EXPECT_EQ(root->ComponentCount(), GetParam().aExisted ? 1 : 0);
     std::vector<TComponent*> touched = root->ComponentList();
     touched.push_back(root.get());
     for (TComponent* c : touched) {
@@ -76,7 +79,9 @@ TEST_P(FailedRead, LeavesNothingLoading) {
     }
 }
 
-const QByteArray kGoodA = "object A: TSampleNode\r\n  Width = 5\r\nend\r\n";
+// A's child C belongs to the window, not to A: only the read can free it.
+const QByteArray kGoodA = "object A: TSampleNode\r\n  Width = 5\r\n"
+                          "  object C: TSampleNode\r\n  end\r\nend\r\n";
 const QByteArray kBadB = "object B: TSampleNode\r\n  Bogus = 1\r\nend\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                            TBytesStream in(TextToBinary("object Form1: TSampleRoot\r\n" + kGoodA +
                                                         kBadB + "end\r\n"));
                            ReadComponentFromStream(in, root);
-                       }},
+                       },
+                       false},
         FailedReadCase{"IntoAnExistingObject",
                        [](TComponent* root) {
                            NewObject<TSampleNode>(root)->SetName(QStringLiteral("A"));
@@ -98,12 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                            reader.SetRoot(root);
                            reader.SetOwner(root);
                            reader.ReadComponent(root->FindComponent(QStringLiteral("A")));
-                       }},
+                       },
+                       true},
         FailedReadCase{"ManyObjects",
                        [](TComponent* root) {
                            TBytesStream in(TextToBinary(kGoodA) + TextToBinary(kBadB) + '\0');
                            ReadComponentsFromStream(in, root, nullptr, nullptr);
-                       }}),
+                       },
+                       false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Templates are read and freed on worker threads while others do the same: references to

@@ -4,10 +4,12 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/tabs.h"
 
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
@@ -215,6 +217,55 @@ TEST_F(ContainersTest, MainMenuOpensItsMenusThroughTheirItemsAndAnswersShortCuts
     EXPECT_EQ(menu->BarItems(), (std::vector<TMenuItem*>{file, edit, window}));
     other->Free();
     EXPECT_EQ(menu->Merged(), nullptr);
+}
+
+// A line edit keeps Ctrl+Z for itself, unless the window's menu has an enabled command on
+// the key: then the command runs, whether or not its menu was ever opened.
+TEST_F(ContainersTest, TheShortCutOfAnEnabledCommandWinsOverTheFocusedEdit) {
+    auto* menu = NewObject<TMainMenu>(form);
+    auto* editMenu = NewObject<TMenuItem>(nullptr);
+    editMenu->SetCaption(QStringLiteral("&Edit"));
+    menu->Items()->Add(editMenu);
+    auto* undo = NewObject<TMenuItem>(nullptr);
+    undo->SetCaption(QStringLiteral("&Undo"));
+    undo->SetShortCut(ShortCutOf(Qt::CTRL | Qt::Key_Z));
+    editMenu->Add(undo);
+    int undone = 0;
+    undo->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++undone; });
+    form->SetMenu(menu);
+    auto* edit = NewObject<TEdit>(form);
+    edit->SetParentForm(form);
+    form->Show();
+    QWidget* window = form->Widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    edit->Widget()->setFocus();
+    ASSERT_TRUE(edit->Widget()->hasFocus());
+
+    struct Case {
+        const char* Name;
+        bool MenuEnabled;
+        bool UndoEnabled;
+        int Undone;
+        bool EditKeepsText; // false: the edit undid the typing itself
+    };
+    const Case cases[] = {
+        {"enabled", true, true, 1, true},
+        {"disabled", true, false, 0, false},
+        {"its menu disabled", false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        edit->SetText(QString());
+        QTest::keyClicks(edit->Widget(), QStringLiteral("abc"));
+        editMenu->SetEnabled(c.MenuEnabled);
+        undo->SetEnabled(c.UndoEnabled);
+        undone = 0;
+        QTest::keyClick(edit->Widget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(undone, c.Undone);
+        EXPECT_EQ(edit->Text() == QStringLiteral("abc"), c.EditKeepsText)
+            << edit->Text().toStdString();
+    }
 }
 
 } // namespace

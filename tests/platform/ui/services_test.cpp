@@ -196,6 +196,23 @@ TEST(ThreadTest, SynchronizeRunsOnTheMainThreadWhileItWaits) {
     EXPECT_FALSE(thread->FatalException());
 }
 
+TEST(ThreadTest, AThreadCountsAsRunningFromItsStartToTheEndOfItsWork) {
+    const int idle = RunningThreadCount();
+    std::atomic<bool> letGo{false};
+    int whileWorking = -1;
+    TOwned<LambdaThread> thread(NewObject<LambdaThread>([&](LambdaThread*) {
+        while (!letGo)
+            std::this_thread::yield();
+    }));
+    EXPECT_EQ(RunningThreadCount(), idle) << "made suspended: not at work";
+    thread->Start();
+    whileWorking = RunningThreadCount();
+    letGo = true;
+    thread->WaitFor();
+    EXPECT_EQ(whileWorking, idle + 1);
+    EXPECT_EQ(RunningThreadCount(), idle);
+}
+
 TEST(ThreadTest, ErrorsComeBackToTheCallerAndTheThread) {
     QString caught;
     TOwned<LambdaThread> thread(NewObject<LambdaThread>([&](LambdaThread*) {

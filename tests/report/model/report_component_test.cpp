@@ -20,6 +20,7 @@
 #include "report/model/cache/cachemanager.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/pages/page.h"
+#include "report/model/pages/pagerequest.h"
 #include "report/model/report/childreport.h"
 #include "report/model/report/report.h"
 #include "report/model/report/reportrtti.h"
@@ -379,6 +380,27 @@ TEST_F(ReportComponent, APrintJobTellsTheDesignerAndAnEmptyReportCancelsItsDevic
     EXPECT_NE(rpt->GetBand(ppbtDetail, 0), nullptr);
     EXPECT_TRUE(device->calls.contains(QStringLiteral("cancel")));
     EXPECT_FALSE(rpt->Printing());
+}
+
+// A page request gives the engine's page the report's printer setup first: a setup changed
+// since the last request reaches the page without starting the pages over (a change that
+// moves the page resets the report through its own callbacks).
+TEST_F(ReportComponent, APageRequestHandsThePageTheSetupWithoutStartingOver) {
+    auto* engine = dynamic_cast<TTestEngine*>(rpt->Engine());
+    ASSERT_NE(engine, nullptr);
+    TOwned<TppPageRequest> request(NewObject<TppPageRequest>());
+    rpt->PageRequest(nullptr, request.get());
+    rpt->PrinterSetup()->SetDocumentName(QStringLiteral("Receipt 2"));
+    rpt->PrinterSetup()->SetCopies(3);
+    const int resets = engine->resets;
+
+    rpt->PageRequest(nullptr, request.get());
+
+    EXPECT_EQ(engine->resets, resets);
+    TppPrinterSetup* setup = engine->GetPage()->PrinterSetup();
+    EXPECT_EQ(setup->DocumentName(), QStringLiteral("Receipt 2"));
+    EXPECT_EQ(setup->Copies(), 3);
+    EXPECT_TRUE(setup->IsEqual(rpt->PrinterSetup()));
 }
 
 TEST_F(ReportComponent, TheEngineSavesAndRestoresPagesThroughTheReportsCache) {

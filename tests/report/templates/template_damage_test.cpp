@@ -161,6 +161,43 @@ TEST_F(DamagedTemplate, AMissingFileLeavesTheReportAsItWas) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// What the user reads names the file, and a failed load changes nothing, the modified mark
+// included either way.
+TEST_F(DamagedTemplate, AFileThatFailsToLoadIsNamedAndChangesNothing) {
+    const QString path = FilePath(QStringLiteral("damaged.rtm"));
+    Template()->SetFileName(path);
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"not a template", QByteArray("a layout, handwritten\n"), "Invalid Template Format"},
+        {"cut short", binary.left(binary.size() / 2), "Stream read error"},
+        {"text cut short", text.left(text.size() / 2), "expected on line"},
+    };
+    for (bool modified : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(modified ? "modified before" : "unchanged before");
+            WriteFileBytes(path, c.Bytes);
+            report->SetModified(modified);
+            before = Snapshot();
+            QString message;
+            try {
+                Template()->LoadFromFile();
+                ADD_FAILURE() << "loaded";
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+            EXPECT_TRUE(message.startsWith(path + QStringLiteral(": "))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QLatin1String(c.Message))) << message.toStdString();
+            EXPECT_EQ(report->Modified(), modified);
+            EXPECT_EQ(Snapshot(), before);
+        }
+    }
+}
+
 // A window holding a second copy of the layout, as the receipt's window does: the copy's
 // components carry the same user names, which a failed load must not take as clashes.
 TEST_F(DamagedTemplate, UserNamesThatAnotherReportOfTheWindowSharesStay) {

@@ -80,8 +80,7 @@ TEST_F(DatabaseTemplate, EveryFailureSaysWhy) {
     // A save that cannot happen is no silent success.
     settings->SetNameField(QString());
     EXPECT_EQ(Failure([&] { Template()->Save(); }),
-              QStringLiteral("TppTemplate.SaveToDatabase: The template cannot be saved: no name "
-                             "field is set."));
+              QStringLiteral("The template cannot be saved: no name field is set."));
     settings->SetNameField(QStringLiteral("Name"));
     settings->SetName(QString());
     EXPECT_TRUE(

@@ -6,13 +6,16 @@
 
 #include "platform/core/streams.h"
 #include "platform/ui/application.h"
+#include "platform/ui/thread.h"
 #include "report/foundation/errors.h"
 #include "report/templates/customfiledialog.h"
 #include "tests/report/model/producer_fixtures.h"
 
 #include <QFile>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -107,8 +110,13 @@ protected:
     }
 };
 
-const QString kFirstError = QStringLiteral("Error reading Amount1.mmLeft: Invalid property value\n"
-                                           "Ignore the error and continue?");
+// The first bad value of WithBadPositions, where it starts.
+QString FirstError(const QByteArray& bytes) {
+    const qsizetype at = bytes.indexOf(QByteArray("\x06mmLeft\x08", 8)) + 7;
+    return QStringLiteral("Error reading Amount1.mmLeft: Invalid property value (at byte %1)\n"
+                          "Ignore the error and continue?")
+        .arg(at);
+}
 
 TEST_F(TemplateDialogs, TheOpenDialogChoosesAnExistingFile) {
     const QString chosen = FilePath(QStringLiteral("chosen.rtm"));
@@ -209,7 +217,7 @@ TEST_F(TemplateDialogs, TheUserDecidesAboutEachReadErrorWhileDesigning) {
     // Cancel: the load fails with the error, and nothing changed.
     TTestErrorDialog::answers = {mrCancel};
     EXPECT_TRUE(Load(bytes).startsWith(QStringLiteral("Error reading Amount1.mmLeft")));
-    EXPECT_EQ(TTestErrorDialog::shown, QStringList{kFirstError});
+    EXPECT_EQ(TTestErrorDialog::shown, QStringList{FirstError(bytes)});
     EXPECT_EQ(Snapshot(), before);
 
     // Ignore each: both are asked about, and the layout loads without the two values.
@@ -226,8 +234,78 @@ TEST_F(TemplateDialogs, TheUserDecidesAboutEachReadErrorWhileDesigning) {
         TTestErrorDialog::shown.clear();
         TTestErrorDialog::answers = {mrAll};
         EXPECT_EQ(Load(bytes), QString());
-        EXPECT_EQ(TTestErrorDialog::shown, QStringList{kFirstError}) << "load " << load;
+        EXPECT_EQ(TTestErrorDialog::shown, QStringList{FirstError(bytes)}) << "load " << load;
     }
+}
+
+// A worker thread of ours that works until it is let go.
+class TBusyThread : public TThread {
+    RL_CLASS(TBusyThread, TThread)
+public:
+    TBusyThread() : TThread(false) {}
+    void LetGo() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+    }
+
+protected:
+    void Execute() override {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return done_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+};
+
+} // namespace
+
+RL_DEFINE_CLASS(TBusyThread) {}
+
+namespace {
+
+// The application's Open is no designing, but nothing else is at work either: the user is
+// asked. Beside a worker at work only a designer's load asks.
+TEST_F(TemplateDialogs, WithoutAWorkerAtWorkTheUserIsAskedAlsoWhenNotDesigning) {
+    const QByteArray bytes = WithBadPositions();
+    ChangeLayout();
+    const QByteArray before = Snapshot();
+    struct Case {
+        const char* Name;
+        bool Designing;
+        bool WorkerRuns;
+        bool Asked;
+    };
+    const Case cases[] = {
+        {"neither", false, false, true},
+        {"designing", true, false, true},
+        {"a worker at work", false, true, false},
+        {"designing beside a worker", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Designing)
+            report->IncludeDesignState(pppcDesigning);
+        else
+            report->ExcludeDesignState(pppcDesigning);
+        TBusyThread* worker = c.WorkerRuns ? NewObject<TBusyThread>() : nullptr;
+        TTestErrorDialog::shown.clear();
+        TTestErrorDialog::answers = {mrCancel};
+        EXPECT_TRUE(Load(bytes).startsWith(QStringLiteral("Error reading Amount1.mmLeft")));
+        EXPECT_EQ(TTestErrorDialog::shown.size(), c.Asked ? 1 : 0);
+        if (worker) {
+            worker->LetGo();
+            worker->WaitFor();
+            worker->Free();
+        }
+    }
+    report->ExcludeDesignState(pppcDesigning);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(TemplateDialogs, ReadErrorsReachTheCallerWhereNobodyCanBeAsked) {
@@ -235,9 +313,6 @@ TEST_F(TemplateDialogs, ReadErrorsReachTheCallerWhereNobodyCanBeAsked) {
     ChangeLayout();
     const QByteArray before = Snapshot();
     TTestErrorDialog::answers = {mrIgnore, mrIgnore, mrIgnore, mrIgnore};
-
-    // Not designing: the application's Open, a report loading itself.
-    EXPECT_TRUE(Load(bytes).startsWith(QStringLiteral("Error reading Amount1.mmLeft")));
 
     // Designing, but on a worker thread (background printing).
     report->IncludeDesignState(pppcDesigning);

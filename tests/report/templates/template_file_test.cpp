@@ -32,8 +32,8 @@ TEST_F(TemplateTest, ASaveThatFailsMidwayLeavesTheOldFileWhole) {
             message = e.Message();
         }
     }
-    EXPECT_TRUE(
-        message.startsWith(QStringLiteral("TppTemplate.SaveToFile: Cannot write \"") + path))
+    // The file is named, and no routine of ours.
+    EXPECT_TRUE(message.startsWith(path + QStringLiteral(": Cannot write the file: ")))
         << message.toStdString();
     EXPECT_EQ(ReadFileBytes(path), old) << "the old template is whole";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("orders.rtm")})
@@ -58,7 +58,7 @@ TEST_F(TemplateTest, AReadOnlyFileIsNeverReplaced) {
         Template()->SaveToFile();
         FAIL() << "saved";
     } catch (const ETemplateSaveError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("File is read-only."));
+        EXPECT_EQ(e.Message(), path + QStringLiteral(": File is read-only."));
     }
     EXPECT_EQ(ReadFileBytes(path), QByteArray("someone else's template"));
     EXPECT_TRUE(report->Modified());

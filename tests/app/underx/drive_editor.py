@@ -1,0 +1,291 @@
+"""Drives the real receipt-layout program on an X server as a user would, with xdotool:
+start, Open (the designer shows the built-in receipt), drag a label twice, Ctrl+Z (the
+second drag is undone), close the designer, Save, close the window. The saved
+"Vantorin.rtm" is then read back with componentstream.py, which shares no code with the
+program, and a screenshot of the designer is kept for a person to look at.
+
+usage: drive_editor.py PROGRAM SCREENSHOT_FOLDER
+
+Every wait polls a condition with a deadline; nothing sleeps a fixed time in the hope that
+the program has caught up.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import componentstream  # noqa: E402
+
+DEADLINE = 60.0  # seconds for any one condition; a sanitized build starts slowly
+MAIN_TITLE = "Trust Account Receipt Layout"
+DESIGNER_TITLE = "Tessaly"
+
+# The label dragged: "Received From" of the original copy, 30427 x 5292 thousandths of a
+# millimetre at (1588, 34396); nothing lies on its row to the right, nor just above it.
+LABEL = "ppLabel206"
+LABEL_LEFT, LABEL_TOP, LABEL_WIDTH, LABEL_HEIGHT = 1588, 34396, 30427, 5292
+STEP = (40, -8)  # pixels, each drag
+MM_PER_PIXEL = 25400 / 96  # thousandths of a millimetre at 96 pixels per inch
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise Failure("gave up waiting for " + what)
+        time.sleep(0.05)
+
+
+def xdotool(*args, check=True):
+    done = subprocess.run(["xdotool", *[str(a) for a in args]], capture_output=True, text=True,
+                          timeout=DEADLINE)
+    if check and done.returncode != 0:
+        raise Failure("xdotool %s: %s" % (" ".join(map(str, args)), done.stderr.strip()))
+    return done.stdout
+
+
+def visible_windows(title):
+    """Ids of mapped windows whose name is title, or starts with it followed by ':'."""
+    out = xdotool("search", "--onlyvisible", "--name", "^%s(:.*)?$" % title, check=False)
+    return [int(w) for w in out.split()]
+
+
+def geometry(window):
+    values = {}
+    for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
+        key, _, value = line.partition("=")
+        values[key] = int(value)
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+class Screen:
+    """The root window as RGB pixels, read from ImageMagick's PPM output."""
+
+    def __init__(self):
+        raw = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
+                             capture_output=True, check=True, timeout=DEADLINE).stdout
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while raw[pos:pos + 1].isspace():
+                pos += 1
+            start = pos
+            while not raw[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(raw[start:pos])
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise Failure("unexpected screenshot format")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = raw[pos + 1:]
+
+    def rgb(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+
+def workspace_origin(designer):
+    """The screen point of the workspace's top-left corner: where the dark margin of the
+    scroll box around it gives way to the white page, left of it and above it."""
+    wx, wy, ww, wh = geometry(designer)
+    screen = Screen()
+
+    def white(p):
+        return min(p) >= 245
+
+    def dark(p):
+        return max(p) <= 200 and max(p) - min(p) <= 16
+
+    def edge(points):
+        # The first white point after at least 8 dark ones.
+        darks = 0
+        for i, p in enumerate(points):
+            if dark(screen.rgb(*p)):
+                darks += 1
+            elif white(screen.rgb(*p)) and darks >= 8:
+                return i
+            else:
+                darks = 0
+        return None
+
+    for y in range(wy + wh // 3, wy + wh - 40, 8):
+        left = edge([(x, y) for x in range(wx, wx + ww // 2)])
+        if left is None:
+            continue
+        x = wx + left + 4  # between two columns of grid dots
+        top = edge([(x, yy) for yy in range(wy, wy + wh // 2)])
+        if top is not None:
+            return wx + left, wy + top
+    return None
+
+
+def send_close(window):
+    """Asks the window to close as a window manager would (WM_DELETE_WINDOW), so that the
+    program runs its close query and ends normally."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 12)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the display")
+    try:
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+            raise Failure("the close request could not be sent")
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def drag(start, step):
+    x, y = start
+    xdotool("mousemove", x, y)
+    xdotool("mousedown", 1)
+    for i in range(1, 5):
+        xdotool("mousemove", x + step[0] * i // 4, y + step[1] * i // 4)
+    xdotool("mouseup", 1)
+    return x + step[0], y + step[1]
+
+
+def check_saved_layout(path):
+    with open(path, "rb") as f:
+        objects = componentstream.read_template(f.read())
+    if len(objects) != 1 or objects[0]["class"] != "TppReport":
+        raise Failure("the file holds %s, not one report" % [o["class"] for o in objects])
+    everything = {o["name"]: o for o in componentstream.walk(objects[0])}
+    header = everything.get("ppHeaderBand14")
+    if not header or len(header["children"]) != 41:
+        raise Failure("the header band does not hold the receipt's 41 components")
+    label = everything.get(LABEL)
+    if not label or label["props"].get("Caption") != "Received From":
+        raise Failure("%s is not the label \"Received From\"" % LABEL)
+    left, top = label["props"]["mmLeft"], label["props"]["mmTop"]
+    # One drag kept, the second undone; the grid may have pulled the label a few pixels.
+    want_left = LABEL_LEFT + STEP[0] * MM_PER_PIXEL
+    want_top = LABEL_TOP + STEP[1] * MM_PER_PIXEL
+    slack = 5 * MM_PER_PIXEL
+    if abs(left - want_left) > slack or abs(top - want_top) > slack:
+        raise Failure("%s stands at (%d, %d); one drag puts it near (%d, %d)"
+                      % (LABEL, left, top, want_left, want_top))
+    # Nothing else moved.
+    other = everything["ppLabel192"]["props"]
+    if (other["mmLeft"], other["mmTop"]) != (0, 143404):
+        raise Failure("\"Duplicate\" moved to (%d, %d)" % (other["mmLeft"], other["mmTop"]))
+    print("saved layout read back: %s at (%d, %d), 41 components" % (LABEL, left, top))
+
+
+def run(program, shots):
+    scratch = tempfile.mkdtemp(prefix="receipt-under-x-")
+    work = os.path.join(scratch, "work")
+    os.makedirs(work)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=os.path.join(scratch, "config"))
+    log = open(os.path.join(scratch, "program.log"), "w+")
+    editor = subprocess.Popen([program], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main = wait_for("the main window", lambda: visible_windows(MAIN_TITLE))[0]
+        mx, my, _, _ = geometry(main)
+
+        # Open: the "Open" button at (16, 16), 75 x 25.
+        xdotool("mousemove", mx + 53, my + 28, "click", 1)
+        designer = wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0]
+        # Laid out for good: the same place twice in a row.
+        seen = [None]
+
+        def settled_origin():
+            now = workspace_origin(designer)
+            same = now is not None and now == seen[0]
+            seen[0] = now
+            return now if same else None
+
+        origin = wait_for("the workspace", settled_origin)
+
+        center = (origin[0] + round((LABEL_LEFT + LABEL_WIDTH / 2) / MM_PER_PIXEL),
+                  origin[1] + round((LABEL_TOP + LABEL_HEIGHT / 2) / MM_PER_PIXEL))
+        moved = drag(center, STEP)
+        drag(moved, STEP)
+        xdotool("key", "ctrl+z")
+
+        # The picture once the undo has been painted: two shots in a row that agree.
+        os.makedirs(shots, exist_ok=True)
+        shot = os.path.join(shots, "editor-under-x.png")
+        previous = [None]
+
+        def settled():
+            now = Screen().pixels
+            same = now == previous[0]
+            previous[0] = now
+            return same
+
+        wait_for("a settled screen", settled)
+        subprocess.run(["import", "-silent", "-window", "root", shot], check=True,
+                       timeout=DEADLINE)
+        print("screenshot: " + shot)
+
+        # File, Close: the designer goes, and Save is on the main window again.
+        xdotool("key", "alt+f")
+        xdotool("key", "c")
+        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        # Save: the "Save" button at (104, 16), 75 x 25.
+        xdotool("mousemove", mx + 141, my + 28, "click", 1)
+        saved = os.path.join(work, "Vantorin.rtm")
+        wait_for("Vantorin.rtm", lambda: os.path.isfile(saved))
+
+        send_close(main)
+        code = editor.wait(timeout=DEADLINE)
+        if code != 0:
+            raise Failure("the program ended with %d" % code)
+        check_saved_layout(saved)
+    except BaseException:
+        if editor.poll() is None:
+            editor.kill()
+            editor.wait()
+        log.seek(0)
+        sys.stderr.write("--- program output ---\n" + log.read())
+        raise
+    finally:
+        log.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    try:
+        run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
+    except Failure as failure:
+        sys.exit("FAILED: %s" % failure)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,309 @@
+// The viewer on a window: zooms, page width on a box 1000 pixels wide, navigation through a
+// report of three pages, printing from the preview (also when printing fails), clicks on
+// clickable texts, and the scroll box's step codes.
+
+#include "devices_fixtures.h"
+
+#include "platform/graphics/graphic.h"
+#include "platform/printing/fakespooler.h"
+#include "platform/printing/spooler.h"
+#include "platform/ui/forms.h"
+#include "report/components/data/dbtext.h"
+#include "report/components/text/label.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
+#include "report/foundation/printer.h"
+#include "report/foundation/printersetup.h"
+#include "report/model/devices/publisher.h"
+#include "report/model/draw/drawcommand.h"
+#include "report/model/pages/page.h"
+#include "report/model/report/report.h"
+#include "report/preview/scrollbox.h"
+#include "report/preview/viewer.h"
+#include "report/ui/ppform.h"
+
+#include <QScopeGuard>
+
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A report of three pages (24, 24 and 12 records) in a viewer that fills a window.
+class Viewer : public DeviceReportTest {
+protected:
+    void SetUp() override {
+        DeviceReportTest::SetUp();
+        device->SetPublisher(nullptr);
+        Records(60);
+        TppBand* header = Band(ppbtHeader, 10000);
+        title = AddLabel(header, "Title", QStringLiteral("Receipts"), 0, 0);
+        auto* no = NewObject<TppDBText>(form.get());
+        no->SetName(QStringLiteral("No"));
+        no->SetBand(Band(ppbtDetail, 11000));
+        no->SetDataPipeline(report->DataPipeline());
+        no->SetDataField(QStringLiteral("No"));
+        no->SetBounds(0, 0, 30000, 5000);
+
+        window = NewObject<TppForm>(nullptr);
+        window->SetClientWidth(1000);
+        window->SetClientHeight(700);
+        viewer = NewObject<TppViewer>(window);
+        viewer->SetBevelOuter(bvNone);
+        viewer->SetParentForm(window);
+        viewer->SetAlign(alClient);
+        window->Show();
+        viewer->SetReport(report);
+        viewer->ScreenDevice()->PageReceivedHandler =
+            TppPageEvent::FromFunction([this](TObject*, TppPage* page) {
+                if (!page->Calculation()) ++pagesShown;
+            });
+    }
+    void TearDown() override {
+        if (window) window->Free();
+        DeviceReportTest::TearDown();
+    }
+
+    TForm* window = nullptr;
+    TppViewer* viewer = nullptr;
+    TppLabel* title = nullptr;
+    int pagesShown = 0;
+};
+
+TEST_F(Viewer, ZoomsToAPercentageWithinItsRange) {
+    viewer->RegenerateReport();
+    ASSERT_EQ(viewer->AbsolutePageNo(), 1);
+    const struct {
+        int asked;
+        int kept;
+    } cases[] = {{10, 25}, {400, 250}, {150, 150}, {75, 75}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        viewer->SetZoomSetting(zsWholePage);
+        viewer->SetZoomPercentage(c.asked);
+        EXPECT_EQ(viewer->ZoomPercentage(), c.kept);
+        EXPECT_EQ(viewer->ZoomSetting(), zsPercentage);
+        EXPECT_EQ(viewer->CalculatedZoom(), c.kept);
+        EXPECT_EQ(viewer->ScreenDevice()->ZoomedHeight(), std::nearbyint(1123 * c.kept / 100.0));
+    }
+}
+
+TEST_F(Viewer, PageWidthFillsABox1000PixelsWideAndWholePageItsHeight) {
+    viewer->RegenerateReport();
+    ASSERT_EQ(viewer->ScrollBox()->Width(), 1000);
+    viewer->SetZoomSetting(zsPageWidth);
+    EXPECT_EQ(viewer->ScreenDevice()->ZoomedWidth(), 962);
+    // Taller than the box: it scrolls down, not across.
+    auto* area = static_cast<QScrollArea*>(viewer->ScrollBox()->Widget());
+    EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(viewer->ScrollBox()->VertRange(), viewer->ScreenDevice()->PageBitmap()->Height());
+
+    viewer->SetZoomSetting(zsWholePage);
+    EXPECT_EQ(viewer->ScreenDevice()->ZoomedHeight(), 700 - 24);
+    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The window grows: the page grows with it.
+    window->SetClientHeight(900);
+    EXPECT_EQ(viewer->ScreenDevice()->ZoomedHeight(), 900 - 24);
+}
+
+TEST_F(Viewer, GoesFromPageToPageAndStopsAtTheEnds) {
+    viewer->RegenerateReport();
+    TppViewer* v = viewer;
+    const struct {
+        std::function<void()> step;
+        int page;
+    } steps[] = {{[v] { v->PriorPage(); }, 1}, {[v] { v->NextPage(); }, 2},
+                 {[v] { v->LastPage(); }, 3},  {[v] { v->NextPage(); }, 3},
+                 {[v] { v->PriorPage(); }, 2}, {[v] { v->FirstPage(); }, 1}};
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(viewer->AbsolutePageNo(), s.page);
+    }
+    // The shown page is not asked for again.
+    const int shown = pagesShown;
+    viewer->GotoPage(1);
+    EXPECT_EQ(pagesShown, shown);
+}
+
+TEST_F(Viewer, ForgetsAReportThatGoes) {
+    viewer->RegenerateReport();
+    report->Free();
+    report = nullptr;
+    EXPECT_EQ(viewer->Report(), nullptr);
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), nullptr);
+    viewer->RegenerateReport();
+    viewer->NextPage();
+    viewer->SetZoomSetting(zsPageWidth);
+}
+
+class PrintFromViewer : public Viewer {
+protected:
+    void SetUp() override {
+        // The printers are there before the report looks for its printer.
+        TFakePrinter& fine = spooler.AddPrinter(QStringLiteral("Fine"));
+        fine.PaperNames = {QStringLiteral("A4")};
+        fine.PaperNumbers = {9};
+        fine.PaperSizes = {QSize(2100, 2970)};
+        TFakePrinter& broken = spooler.AddPrinter(QStringLiteral("Broken"));
+        broken.FailStartDoc = true;
+        spooler.SetDefaultPrinter(QStringLiteral("Fine"));
+        ppGetPrinterList()->Refresh();
+        Viewer::SetUp();
+        report->SetShowPrintDialog(false);
+        report->SetShowCancelDialog(false);
+        report->SetDeviceType(QStringLiteral("Screen"));
+    }
+    void TearDown() override {
+        Viewer::TearDown();
+        ppGetPrinterList()->Refresh();
+    }
+
+    TFakeSpooler spooler;
+    TSpoolerOverride swap{spooler};
+};
+
+TEST_F(PrintFromViewer, PrintsTheReportAndComesBackToTheShownPage) {
+    report->PrinterSetup()->SetPrinterName(QStringLiteral("Fine"));
+    viewer->RegenerateReport();
+    viewer->NextPage();
+    ASSERT_EQ(viewer->AbsolutePageNo(), 2);
+    viewer->Print();
+    EXPECT_EQ(spooler.Pages().size(), 3);
+    EXPECT_EQ(report->CurrentPage(), 2);
+    EXPECT_EQ(report->DeviceType(), "Screen");
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
+    viewer->NextPage();
+    EXPECT_EQ(viewer->AbsolutePageNo(), 3);
+}
+
+// A print dialog whose user turns the paper and prints.
+class TTurningPrintDialog : public TppForm, public TppCustomPrintDialog {
+    RL_CLASS(TTurningPrintDialog, TppForm)
+public:
+    explicit TTurningPrintDialog(TComponent* owner) : TppForm(owner) {}
+    ~TTurningPrintDialog() override = default;
+    TModalResult ShowModal() override {
+        Printer->GetPrinterSetup()->SetOrientation(poLandscape);
+        return mrOk;
+    }
+    TppBackgroundPrintSettings* GetBackgroundPrintSettings() override { return nullptr; }
+    void SetBackgroundPrintActive(bool) override {}
+    void SetBackgroundPrintSettings(TppBackgroundPrintSettings*) override {}
+    void InitDialog() override {}
+};
+
+TEST_F(PrintFromViewer, APaperTurnedInThePrintDialogIsShownWhenPrintingEnds) {
+    ppRegisterDialogForm(TppCustomPrintDialog::StaticClass(), TTurningPrintDialog::StaticClass());
+    const auto unregister =
+        qScopeGuard([] { ppUnRegisterDialogForm(TppCustomPrintDialog::StaticClass()); });
+    report->PrinterSetup()->SetPrinterName(QStringLiteral("Fine"));
+    report->SetShowPrintDialog(true);
+    report->SetSavePrinterSetup(true);
+    viewer->SetZoomSetting(zs100Percent);
+    viewer->RegenerateReport();
+    ASSERT_LT(viewer->ScreenDevice()->ZoomedWidth(), viewer->ScreenDevice()->ZoomedHeight());
+    viewer->Print();
+    EXPECT_FALSE(spooler.Pages().isEmpty());
+    EXPECT_EQ(report->PrinterSetup()->Orientation(), poLandscape);
+    EXPECT_EQ(viewer->AbsolutePageNo(), 1);
+    EXPECT_GT(viewer->ScreenDevice()->ZoomedWidth(), viewer->ScreenDevice()->ZoomedHeight());
+}
+
+TEST_F(PrintFromViewer, APrintThatFailsLeavesThePreviewWorking) {
+    report->PrinterSetup()->SetPrinterName(QStringLiteral("Broken"));
+    report->SetShowAutoSearchDialog(true);
+    viewer->RegenerateReport();
+    // The report never says that this print ended.
+    EXPECT_THROW(viewer->Print(), EPrintError);
+    EXPECT_EQ(report->DeviceType(), "Screen");
+    EXPECT_TRUE(report->ShowAutoSearchDialog());
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
+    viewer->NextPage();
+    EXPECT_EQ(viewer->AbsolutePageNo(), 2);
+}
+
+TEST_F(Viewer, AClickOnAClickableTextRunsItsHandlerAndShowsThePageAgainWhenAsked) {
+    int clicks = 0;
+    title->OnDrawCommandClick =
+        TppDrawCommandEvent::FromFunction([&clicks](TObject*, TObject* command) {
+            ++clicks;
+            static_cast<TppDrawCommand*>(command)->SetRedrawPage(true);
+        });
+    viewer->SetZoomSetting(zs100Percent);
+    viewer->RegenerateReport();
+    TppPage* page = viewer->CurrentPage();
+    ASSERT_EQ(page->GetClickableCount(), 1);
+    const TRect r = page->GetClickable(0)->GetDrawRect();
+    QWidget* area = viewer->ScrollBox()->ClientWidget();
+    const int shown = pagesShown;
+    // Beside it nothing happens.
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(r.Right + 40, r.Bottom + 40));
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, r.Top + 2));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(pagesShown, shown + 1);
+    EXPECT_EQ(viewer->AbsolutePageNo(), 1);
+    // Over it the mouse shows the hand.
+    QTest::mouseMove(area, QPoint((r.Left + r.Right) / 2, r.Top + 2));
+    EXPECT_EQ(viewer->PaintBox()->Cursor(), crHandPoint);
+}
+
+TEST_F(Viewer, ShowsThePageOnTheWindow) {
+    viewer->SetZoomSetting(zsPageWidth);
+    viewer->RegenerateReport();
+    QApplication::processEvents();
+    const QImage shot = window->Widget()->grab().toImage();
+    QDir().mkpath(QStringLiteral(RL_SCREENSHOTS));
+    shot.save(QStringLiteral(RL_SCREENSHOTS "/viewer-page-width.png"));
+    // What the window shows is the device's bitmap, from its top-left corner.
+    const QImage& bitmap = viewer->ScreenDevice()->PageBitmap()->Image();
+    const QWidget* visible = static_cast<QScrollArea*>(viewer->ScrollBox()->Widget())->viewport();
+    int differing = 0;
+    for (int y = 0; y < visible->height(); y += 3)
+        for (int x = 0; x < visible->width(); x += 3)
+            differing += (shot.pixel(x, y) & 0xFFFFFF) != (bitmap.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+}
+
+// --- the scroll box ---------------------------------------------------------------------------
+
+TEST(ScrollBox, ReportsEveryStepWithItsCodeAndTheThumbBeforeTheBarMoves) {
+    TOwned<TForm> window(NewObject<TForm>(nullptr));
+    window->SetClientWidth(300);
+    window->SetClientHeight(200);
+    auto* box = NewObject<TppScrollBox>(window.get());
+    box->SetParentForm(window.get());
+    box->SetAlign(alClient);
+    box->SetRanges(300, 2000);
+    window->Show();
+    QScrollBar* bar = static_cast<QScrollArea*>(box->Widget())->verticalScrollBar();
+    QStringList steps;
+    box->OnVerticalScroll = TppVerticalScrollEvent::FromFunction(
+        [&](TObject*, std::int16_t position, TppVerticalScrollEventType type) {
+            steps << QStringLiteral("%1 %2 bar %3").arg(int(type)).arg(position).arg(bar->value());
+        });
+    QApplication::processEvents();
+    // A click below the thumb: a page down, then the end of scrolling.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_TRUE(steps[0].startsWith(QStringLiteral("3 "))) << steps[0].toStdString();
+    EXPECT_TRUE(steps[1].startsWith(QStringLiteral("8 "))) << steps[1].toStdString();
+
+    // Dragging the thumb: its position comes before the bar has moved there.
+    steps.clear();
+    const int before = bar->value();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(before + 100);
+    bar->setSliderDown(false);
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps[0], QStringLiteral("5 %1 bar %2").arg(before + 100).arg(before));
+}
+
+} // namespace
+
+RL_DEFINE_CLASS(TTurningPrintDialog) {}
