@@ -218,21 +218,24 @@ TTreeNode* TTreeNodes::Attach(TTreeNode* node, TTreeNode* destination, TNodeAtta
     return node;
 }
 
+TTreeNode* TTreeNodes::AttachNew(const QString& text, TObject* data, TTreeNode* destination,
+                                 TNodeAttachMode mode) {
+    auto* node = new TTreeNode(this);
+    node->text_ = text;
+    node->data_ = data;
+    return Attach(node, destination, mode);
+}
+
 TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const QString& text) {
     return AddObject(sibling, text, nullptr);
 }
 
 TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const QString& text, TObject* data) {
-    auto* node = new TTreeNode(this);
-    node->text_ = text;
-    node->data_ = data;
-    return Attach(node, sibling, naAdd);
+    return AttachNew(text, data, sibling, naAdd);
 }
 
 TTreeNode* TTreeNodes::AddFirst(TTreeNode* sibling, const QString& text) {
-    auto* node = new TTreeNode(this);
-    node->text_ = text;
-    return Attach(node, sibling, naAddFirst);
+    return AttachNew(text, nullptr, sibling, naAddFirst);
 }
 
 TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const QString& text) {
@@ -240,16 +243,11 @@ TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const QString& text) {
 }
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const QString& text, TObject* data) {
-    auto* node = new TTreeNode(this);
-    node->text_ = text;
-    node->data_ = data;
-    return Attach(node, parent, naAddChild);
+    return AttachNew(text, data, parent, naAddChild);
 }
 
 TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* parent, const QString& text) {
-    auto* node = new TTreeNode(this);
-    node->text_ = text;
-    return Attach(node, parent, naAddChildFirst);
+    return AttachNew(text, nullptr, parent, naAddChildFirst);
 }
 
 TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const QString& text) {
@@ -257,10 +255,7 @@ TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const QString& text) {
 }
 
 TTreeNode* TTreeNodes::InsertObject(TTreeNode* sibling, const QString& text, TObject* data) {
-    auto* node = new TTreeNode(this);
-    node->text_ = text;
-    node->data_ = data;
-    return Attach(node, sibling, sibling ? naInsert : naAdd);
+    return AttachNew(text, data, sibling, sibling ? naInsert : naAdd);
 }
 
 void TTreeNodes::Delete(TTreeNode* node) {

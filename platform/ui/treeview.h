@@ -123,6 +123,9 @@ private:
     friend class TTreeNode;
     friend class TTreeView;
     TTreeNode* Attach(TTreeNode* node, TTreeNode* destination, TNodeAttachMode mode);
+    // A new node with its text and data, attached beside or below the destination.
+    TTreeNode* AttachNew(const QString& text, TObject* data, TTreeNode* destination,
+                         TNodeAttachMode mode);
     std::vector<TTreeNode*>& SiblingsOf(TTreeNode* node);
 
     TTreeView* view_;
