@@ -3,7 +3,7 @@
 #include "platform/core/streams.h"
 #include "platform/streaming/componentstream.h"
 #include "platform/streaming/textform.h"
-#include "tests/platform/streaming/sample_classes.h"
+#include "tests/support/sample_classes.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "platform/streaming/componentstream.h"
 #include "platform/streaming/filer.h"
 #include "platform/streaming/textform.h"
-#include "tests/platform/streaming/sample_classes.h"
+#include "tests/support/sample_classes.h"
 
 #include <cstdio>
 #include <cstdlib>

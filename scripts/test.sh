@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds (Debug, AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
+# Sets up, builds (Debug, AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test;
+# also compiles the Release configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,6 +13,14 @@ jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRL_SANITIZE=ON \
       -DRL_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
+
+# GCC finds some faults only when it optimises (-O3 warnings such as -Wrestrict), and the
+# user's build and the benchmarks are Release: compile that configuration too, tests and
+# benchmarks included, without running its tests again.
+release=${RELEASE_BUILD_DIR:-build-release}
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRL_TESTS=ON \
+      -DRL_BENCHMARKS=ON >/dev/null
+cmake --build "$release" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1

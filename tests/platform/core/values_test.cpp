@@ -210,7 +210,9 @@ TEST(Extended, TextGivesTheNearestValueLikeTheCLibrary) {
         const int digits = 1 + static_cast<int>(random() % 40);
         for (int d = 0; d < digits; ++d)
             text += static_cast<char>('0' + random() % 10);
-        text += "e" + std::to_string(static_cast<int>(random() % 9900) - 4960);
+        // Appended in two steps: GCC 12 at -O3 warns (-Wrestrict) on "e" + std::string.
+        text += 'e';
+        text += std::to_string(static_cast<int>(random() % 9900) - 4960);
         texts.push_back(text);
     }
     for (const std::string& text : texts) {

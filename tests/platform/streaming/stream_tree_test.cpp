@@ -1,7 +1,7 @@
 #include "platform/core/classes.h"
 #include "platform/streaming/filer.h"
-#include "tests/platform/streaming/sample_classes.h"
 #include "tests/platform/streaming/stream_test_util.h"
+#include "tests/support/sample_classes.h"
 
 #include <gtest/gtest.h>
 

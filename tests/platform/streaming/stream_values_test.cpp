@@ -2,8 +2,8 @@
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
 #include "platform/streaming/filer.h"
-#include "tests/platform/streaming/sample_classes.h"
 #include "tests/platform/streaming/stream_test_util.h"
+#include "tests/support/sample_classes.h"
 
 #include <gtest/gtest.h>
 

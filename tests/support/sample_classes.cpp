@@ -1,4 +1,4 @@
-#include "tests/platform/streaming/sample_classes.h"
+#include "tests/support/sample_classes.h"
 
 #include "platform/core/classes.h"
 #include "platform/core/streams.h"
