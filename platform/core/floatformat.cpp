@@ -417,8 +417,32 @@ void RoundDecimal(TDecimal& d, int precision, int decimals) {
     RoundHalfUp(d, std::min(std::clamp(precision, 1, 18), d.Exponent + decimals));
 }
 
+namespace {
+
+// The first 19 significant digits of `value` (finite), correctly rounded.
+TDecimal LeadingDecimal(double value) {
+    char buffer[40];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 18);
+    return ParseChars(buffer, r.ptr);
+}
+
+// Rounding half up to 18 digits or fewer reads only the first digit it drops, so 19
+// correctly rounded digits decide it as the exact ones do, but for one case: when the
+// dropped digits read exactly "5", the exact value may lie just below that half.
+bool NeedsExactDigits(const TDecimal& leading, int precision, int decimals) {
+    if (leading.IsZero()) return false;
+    const int count = std::min(std::clamp(precision, 1, 18), leading.Exponent + decimals);
+    return count >= 0 && static_cast<int>(leading.Digits.size()) == count + 1 &&
+           leading.Digits.back() == '5';
+}
+
+} // namespace
+
 TDecimal DoubleToDecimal(double value, int precision, int decimals) {
-    TDecimal result = ExactDecimal(value);
+    // Most doubles need 17 to 767 digits written out exactly; 19 settle all but a tie.
+    TDecimal result = LeadingDecimal(value);
+    if (NeedsExactDigits(result, precision, decimals)) result = ExactDecimal(value);
     RoundDecimal(result, precision, decimals);
     return result;
 }
@@ -467,26 +491,38 @@ void RoundHalfUp(TDecimal& d, int count) {
 
 namespace {
 
-// The forms of FloatToStrF from every digit of a value.
-QString ExactToStrF(TDecimal d, TFloatFormat format, int precision, int digits,
-                    const TFormatSettings& settings) {
+// The forms of FloatToStrF; `rounded(precision, decimals)` gives the value's digits rounded
+// as RoundDecimal does.
+template <class Rounded>
+QString ToStrF(const Rounded& rounded, TFloatFormat format, int precision, int digits,
+               const TFormatSettings& settings) {
     precision = std::clamp(precision, 1, 18);
     switch (format) {
     case ffExponent:
-        RoundDecimal(d, precision, kNoLimit);
-        return ExponentFormText(d, precision, digits, settings);
+        return ExponentFormText(rounded(precision, kNoLimit), precision, digits, settings);
     case ffFixed:
     case ffNumber:
-    case ffCurrency:
+    case ffCurrency: {
         digits = std::clamp(digits, 0, 18);
-        RoundDecimal(d, precision, digits);
+        const TDecimal d = rounded(precision, digits);
         if (d.Exponent > precision) return GeneralText(d, precision, 0, settings);
         return DecimalFixedText(d, format, digits, settings);
+    }
     case ffGeneral:
     default:
-        RoundDecimal(d, precision, kNoLimit);
-        return GeneralText(d, precision, digits, settings);
+        return GeneralText(rounded(precision, kNoLimit), precision, digits, settings);
     }
+}
+
+// The forms of FloatToStrF from the leading digits of a value.
+QString DecimalToStrF(const TDecimal& d, TFloatFormat format, int precision, int digits,
+                      const TFormatSettings& settings) {
+    const auto rounded = [&d](int p, int decimals) {
+        TDecimal result = d;
+        RoundDecimal(result, p, decimals);
+        return result;
+    };
+    return ToStrF(rounded, format, precision, digits, settings);
 }
 
 QString SpecialText(double value) {
@@ -499,7 +535,10 @@ QString SpecialText(double value) {
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& settings) {
     if (!std::isfinite(value)) return SpecialText(value);
-    return ExactToStrF(ExactDecimal(value), format, precision, digits, settings);
+    const auto rounded = [value](int p, int decimals) {
+        return DoubleToDecimal(value, p, decimals);
+    };
+    return ToStrF(rounded, format, precision, digits, settings);
 }
 
 QString ExtendedToStrF(const unsigned char value[10], TFloatFormat format, int precision,
@@ -508,8 +547,8 @@ QString ExtendedToStrF(const unsigned char value[10], TFloatFormat format, int p
     if (ExtendedIsSpecial(value)) return SpecialText(approximate);
     // Far below the last decimal of a fixed form: zero, without working out its digits.
     if (format != ffGeneral && format != ffExponent && std::fabs(approximate) < 1e-25)
-        return ExactToStrF(TDecimal(), format, precision, digits, settings);
-    return ExactToStrF(ExtendedToLeadingDecimal(value), format, precision, digits, settings);
+        return DecimalToStrF(TDecimal(), format, precision, digits, settings);
+    return DecimalToStrF(ExtendedToLeadingDecimal(value), format, precision, digits, settings);
 }
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

@@ -1,12 +1,16 @@
 // Format, number and date formatting and the text conversions.
 
+#include "platform/core/decimal.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -257,6 +261,74 @@ TEST(FloatToStrF, FormsAndRounding) {
                   QStringView(c.expected))
             << c.value << " format " << c.format << " " << c.precision << "," << c.digits;
     }
+}
+
+namespace {
+
+// A double's first 19 digits, correctly rounded, rounded again without a look at the exact
+// value: the shortcut that goes wrong just below a half.
+TDecimal RoundedTwice(double value, int precision, int decimals) {
+    char buffer[40];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 18).ptr;
+    TDecimal d;
+    const char* p = buffer;
+    d.Negative = *p == '-';
+    if (d.Negative) ++p;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') d.Digits += *p;
+    d.Exponent = std::atoi(p + 1) + 1;
+    while (!d.Digits.empty() && d.Digits.back() == '0')
+        d.Digits.pop_back();
+    if (d.Digits.empty()) d = TDecimal();
+    RoundDecimal(d, precision, decimals);
+    return d;
+}
+
+} // namespace
+
+TEST(FloatToStrF, RoundsAsTheExactBinaryValue) {
+    // Doubles within 5E-20 of a half at the 16th to 18th digit, found by a search: their
+    // first 19 digits read exactly "...5" though the value lies below.
+    std::vector<double> values = {0x1.59f015ade3015p+66, 0x1.98ee10c295627p+111,
+                                  0x1.c48d93820483fp-78, 0x1.55b187e37d48ap-99,
+                                  0x1.e0117dcd507fcp-21, 0x1.9a064445097c4p-92,
+                                  0x1.551c27d51dff8p-68, 0x1.2af941072a8d8p-33};
+    std::mt19937_64 random(24);
+    for (int i = 0; i < 1500; ++i) {
+        // Any finite bit pattern.
+        std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(std::isfinite(v) ? v : 1.0 / static_cast<double>(i + 3));
+        // Exact halves at every position (n + 0.5, quarters, eighths, ... scaled).
+        values.push_back(std::ldexp(static_cast<double>(random() % 2000001) + 0.5,
+                                    static_cast<int>(random() % 40) - 20));
+        // Short decimals, the values users type.
+        values.push_back(static_cast<double>(random() % 10000000) /
+                         std::pow(10.0, static_cast<double>(random() % 8)));
+    }
+    int shortcutWrong = 0;
+    for (double magnitude : values)
+        for (double v : {magnitude, -magnitude}) {
+            const TDecimal allDigits = ExactDecimal(v);
+            for (int precision = 1; precision <= 18; ++precision)
+                for (int decimals : {9999, (precision * 7) % 19}) {
+                    TDecimal exact = allDigits;
+                    RoundDecimal(exact, precision, decimals);
+                    const TDecimal fast = DoubleToDecimal(v, precision, decimals);
+                    ASSERT_TRUE(fast.Digits == exact.Digits && fast.Exponent == exact.Exponent &&
+                                fast.Negative == exact.Negative)
+                        << std::hexfloat << v << " precision " << precision << " decimals "
+                        << decimals << ": " << fast.Digits << "E" << fast.Exponent << " not "
+                        << exact.Digits << "E" << exact.Exponent;
+                    const TDecimal twice = RoundedTwice(v, precision, decimals);
+                    if (twice.Digits != exact.Digits || twice.Exponent != exact.Exponent)
+                        ++shortcutWrong;
+                }
+        }
+    // The cases above are the ones a rounding of rounded digits gets wrong.
+    EXPECT_GE(shortcutWrong, 8);
 }
 
 TEST(FloatToStrF, CurrencyPlacements) {
