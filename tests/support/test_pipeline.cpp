@@ -138,19 +138,42 @@ int TppTestPipeline::MoveBy(int count) {
 
 // --- fields ---------------------------------------------------------------------------------
 
+const std::vector<TppField*>& TppTestPipeline::FieldList() const {
+    // A child that left without RemoveChild (FreeChildren's safety net) changes the count.
+    if (fieldsChildCount_ == GetChildCount()) return fields_;
+    fields_ = ChildrenOf<TppField>(this);
+    fieldsChildCount_ = GetChildCount();
+    return fields_;
+}
+
+void TppTestPipeline::AddChild(TppRelative* child) {
+    inherited::AddChild(child);
+    fieldsChildCount_ = -1;
+}
+
+void TppTestPipeline::InsertChild(int index, TppRelative* child) {
+    inherited::InsertChild(index, child);
+    fieldsChildCount_ = -1;
+}
+
+void TppTestPipeline::RemoveChild(TppRelative* child) {
+    inherited::RemoveChild(child);
+    fieldsChildCount_ = -1;
+}
+
 int TppTestPipeline::GetFieldCount() const {
-    return static_cast<int>(ChildrenOf<TppField>(this).size());
+    return static_cast<int>(FieldList().size());
 }
 
 TppField* TppTestPipeline::Fields(int index) const {
-    auto fields = ChildrenOf<TppField>(this);
+    const auto& fields = FieldList();
     return index >= 0 && index < static_cast<int>(fields.size())
                ? fields[static_cast<size_t>(index)]
                : nullptr;
 }
 
 int TppTestPipeline::ColumnOf(const QString& fieldName) const {
-    auto fields = ChildrenOf<TppField>(this);
+    const auto& fields = FieldList();
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -158,21 +181,21 @@ int TppTestPipeline::ColumnOf(const QString& fieldName) const {
 }
 
 TppField* TppTestPipeline::GetFieldObject(const QString& fieldName) {
-    for (TppField* field : ChildrenOf<TppField>(this))
+    for (TppField* field : FieldList())
         if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return field;
     return nullptr;
 }
 
 bool TppTestPipeline::GetFieldNames(TStrings* list) {
     if (!list) return false;
-    for (TppField* field : ChildrenOf<TppField>(this))
+    for (TppField* field : FieldList())
         list->Add(field->FieldName());
     return true;
 }
 
 void TppTestPipeline::GetFieldAliases(TStrings* list) {
     if (!list) return;
-    for (TppField* field : ChildrenOf<TppField>(this))
+    for (TppField* field : FieldList())
         list->Add(field->FieldAlias());
 }
 
@@ -183,7 +206,7 @@ QString TppTestPipeline::GetFieldAlias(const QString& fieldName) {
 
 QString TppTestPipeline::GetFieldName(const QString& fieldNameOrAlias) {
     if (TppField* field = GetFieldObject(fieldNameOrAlias)) return field->FieldName();
-    for (TppField* field : ChildrenOf<TppField>(this))
+    for (TppField* field : FieldList())
         if (field->FieldAlias().compare(fieldNameOrAlias, Qt::CaseInsensitive) == 0)
             return field->FieldName();
     return fieldNameOrAlias;

@@ -83,6 +83,11 @@ public:
     }
     bool IsDataTypeSupported(TppDataType dataType) const override;
 
+    // Children joining or leaving: the field list is found again.
+    void AddChild(TppRelative* child) override;
+    void InsertChild(int index, TppRelative* child) override;
+    void RemoveChild(TppRelative* child) override;
+
     // Editing: Edit or Insert, then field values, then Post writes the record (an inserted
     // one at the end, where the cursor goes).
     bool Locate(const QString& fieldName, const Variant& value, TLocateOptions options) override;
@@ -106,10 +111,14 @@ public:
 
 private:
     int ColumnOf(const QString& fieldName) const; // EDataError for an unknown field
+    // The children that are fields, in order; kept, as every value read looks its field up.
+    const std::vector<TppField*>& FieldList() const;
     bool OnRecord() const { return active_ && !rows_.empty(); }
     int CompareKeyAt(int row); // the row's link key against the master's current one
     void FindLinkedRange(bool last);
 
+    mutable std::vector<TppField*> fields_;
+    mutable int fieldsChildCount_ = -1; // the child count fields_ was found at; -1: find again
     std::vector<Row> rows_;
     int cursor_ = 0;
     bool bof_ = true;

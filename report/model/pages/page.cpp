@@ -60,6 +60,14 @@ void TppPage::SetProducer(TComponent* value) {
 }
 
 void TppPage::Notification(TComponent* component, TOperation operation) {
+    if (component && component->Owner() == this &&
+        component->InheritsFrom(TppDrawCommand::StaticClass())) {
+        // Draw commands link to bands and report components, which tell them directly, and
+        // never to one another: telling every command of each one that joins or leaves made
+        // filling and clearing a page quadratic. Only the links across owners end here.
+        if (operation == opRemove) RemoveFreeNotification(component);
+        return;
+    }
     inherited::Notification(component, operation);
     if (operation == opRemove && component == producer_) producer_ = nullptr;
 }

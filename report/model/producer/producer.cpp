@@ -20,6 +20,7 @@
 
 #include <QScopeGuard>
 #include <QThread>
+#include <chrono>
 
 TppBackgroundPrintProc ppBackgroundPrintHook = nullptr;
 
@@ -194,7 +195,15 @@ void TppProducer::SetEnableProcessMessages(bool value) {
 }
 
 void TppProducer::ProcessMessages() {
-    if (enableProcessMessages_) Application()->ProcessMessages();
+    if (!enableProcessMessages_) return;
+    // Polling the event loop for every band and page took generation a tenth of its time;
+    // every 15 ms keeps windows and the Cancel button as responsive.
+    constexpr auto kInterval = std::chrono::milliseconds(15);
+    thread_local std::chrono::steady_clock::time_point last;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < kInterval) return;
+    last = now;
+    Application()->ProcessMessages();
 }
 
 // --- printer setup callbacks ------------------------------------------------------------------

@@ -77,6 +77,21 @@ TEST_F(DataTest, AFieldReadsTheCurrentRecordThroughItsPipeline) {
     EXPECT_TRUE(f->IsNull());
 }
 
+TEST_F(DataTest, ThePipelineFindsItsFieldsAgainAfterOneGoesOrComes) {
+    TppTestPipeline* p =
+        Make("plPayments", {{"Amount", dtDouble}, {"Payer", dtString}}, {{12.5, "Ann"}});
+    EXPECT_EQ(p->GetFieldAsString("Payer"), "Ann");
+    p->Fields(0)->Free();
+    EXPECT_EQ(p->GetFieldCount(), 1);
+    EXPECT_EQ(p->Fields(0)->FieldName(), "Payer");
+    EXPECT_EQ(p->GetFieldObject("Amount"), nullptr);
+    EXPECT_THROW(p->GetFieldValue("Amount"), EDataError);
+    p->AddField("Due", dtDouble);
+    EXPECT_EQ(p->GetFieldCount(), 2);
+    EXPECT_EQ(p->Fields(1)->FieldName(), "Due");
+    EXPECT_EQ(p->GetFieldAsString("Due"), "Ann"); // the second column
+}
+
 TEST_F(DataTest, ATypeThePipelineRefusesIsAnErrorAndTheOldTypeStays) {
     TppTestPipeline* p = Make("plPayments", {{"Amount", dtDouble}}, {});
     p->RefuseDataType(dtGraphic);
