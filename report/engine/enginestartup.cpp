@@ -3,6 +3,7 @@
 #include "platform/core/classes.h"
 
 #include "report/engine/bandengine.h"
+#include "report/engine/devices/archivedevice.h"
 #include "report/engine/devices/printerdevice.h"
 #include "report/engine/devices/screendevice.h"
 #include "report/engine/engine.h"
@@ -31,9 +32,11 @@ void ppEngineStartup() {
     ppSetOutlineClass(TppOutline::StaticClass());
     ppRegisterDeviceClass<TppPrinterDevice>();
     ppRegisterDeviceClass<TppScreenDevice>();
+    ppRegisterDeviceClass<TppArchiveDevice>();
 }
 
 void ppEngineShutdown() {
+    ppUnRegisterDeviceClass(TppArchiveDevice::StaticClass());
     ppUnRegisterDeviceClass(TppScreenDevice::StaticClass());
     ppUnRegisterDeviceClass(TppPrinterDevice::StaticClass());
     ppSetOutlineClass(nullptr);
