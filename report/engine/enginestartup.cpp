@@ -6,6 +6,7 @@
 #include "report/engine/devices/archivedevice.h"
 #include "report/engine/devices/printerdevice.h"
 #include "report/engine/devices/screendevice.h"
+#include "report/engine/devices/textfiledevice.h"
 #include "report/engine/engine.h"
 #include "report/engine/horizontalbandengine.h"
 #include "report/engine/outline/outline.h"
@@ -32,11 +33,13 @@ void ppEngineStartup() {
     ppSetOutlineClass(TppOutline::StaticClass());
     ppRegisterDeviceClass<TppPrinterDevice>();
     ppRegisterDeviceClass<TppScreenDevice>();
+    ppRegisterDeviceClass<TppTextFileDevice>();
     ppRegisterDeviceClass<TppArchiveDevice>();
 }
 
 void ppEngineShutdown() {
     ppUnRegisterDeviceClass(TppArchiveDevice::StaticClass());
+    ppUnRegisterDeviceClass(TppTextFileDevice::StaticClass());
     ppUnRegisterDeviceClass(TppScreenDevice::StaticClass());
     ppUnRegisterDeviceClass(TppPrinterDevice::StaticClass());
     ppSetOutlineClass(nullptr);

@@ -12,6 +12,7 @@
 #include "report/components/data/dbtext.h"
 #include "report/components/text/label.h"
 #include "report/engine/devices/archivedevice.h"
+#include "report/engine/devices/textfiledevice.h"
 #include "report/engine/outline/outlinenodes.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/pagedef.h"
@@ -262,6 +263,176 @@ TEST_F(Archive, AFileThatCannotBeMadeGivesTheLibraryText) {
         EXPECT_EQ(e.Message(), QStringLiteral("Unable to open file: %1.").arg(Path("plain/x.raf")));
     }
     EXPECT_EQ(Files(), QStringList{"plain"});
+}
+
+// --- delimited text
+// -------------------------------------------------------------------------------
+
+// Values that break records unless they are quoted, and one that needs more than ASCII.
+const QStringList kAwkward = {QStringLiteral("plain"),      QStringLiteral("a,b"),
+                              QStringLiteral("say \"hi\""), QStringLiteral("two\r\nlines"),
+                              QStringLiteral("tab\there"),  QStringLiteral(" leading"),
+                              QStringLiteral("trailing "),  QString(),
+                              QStringLiteral("Grüße, 5 €")};
+
+class TextFile : public FileDeviceTest {
+protected:
+    // One detail line per value: its number, the value and a closing label, all saved.
+    void AwkwardReport() {
+        std::vector<TppTestPipeline::Row> rows;
+        for (int i = 0; i < kAwkward.size(); ++i)
+            rows.push_back({Variant(i + 1), Variant(kAwkward[i])});
+        report->SetDataPipeline(
+            Make("Values", {{"No", dtInteger}, {"Value", dtString}}, std::move(rows)));
+        TppBand* detail = Band(ppbtDetail, 10000);
+        detail->SetSave(true);
+        int order = 0;
+        for (const char* field : {"No", "Value"}) {
+            auto* text = NewObject<TppDBText>(form.get());
+            text->SetName(QString::fromLatin1(field));
+            text->SetBand(detail);
+            text->SetBounds(order * 50000, 0, 40000, 5000);
+            text->SetDataPipeline(report->DataPipeline());
+            text->SetDataField(QString::fromLatin1(field));
+            text->SetSave(true);
+            text->SetSaveOrder(order++);
+        }
+        TppLabel* end = AddLabel(detail, "End", QStringLiteral("end"), 120000, 0);
+        end->SetSave(true);
+        end->SetSaveOrder(order);
+    }
+    // The file's rows as Python's csv module reads them.
+    std::vector<QStringList> CsvRows(const QString& path, const char* dialect) {
+        std::vector<QStringList> rows;
+        const QByteArray out =
+            RunTool(QStringLiteral("python3"), {QStringLiteral(RL_TEST_DATA "/devices/csv_rows.py"),
+                                                path, QString::fromLatin1(dialect)});
+        for (const QJsonValue& row : Json(out).array()) {
+            QStringList fields;
+            for (const QJsonValue& field : row.toArray())
+                fields << field.toString();
+            rows.push_back(fields);
+        }
+        return rows;
+    }
+};
+
+TEST_F(TextFile, PythonsCsvReadsBackEveryAwkwardValueExactly) {
+    AwkwardReport();
+    for (auto [type, dialect] : {std::pair{ftComma, "comma"}, std::pair{ftTab, "tab"}}) {
+        SCOPED_TRACE(dialect);
+        const QString path = Path(dialect) + QStringLiteral(".txt");
+        report->SetDeviceType(QStringLiteral("TextFile"));
+        report->SetTextFileType(type);
+        report->SetTextFileName(path);
+        report->Print();
+        const std::vector<QStringList> rows = CsvRows(path, dialect);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(kAwkward.size()));
+        for (int i = 0; i < kAwkward.size(); ++i)
+            EXPECT_EQ(rows[static_cast<size_t>(i)],
+                      (QStringList{QString::number(i + 1), kAwkward[i], QStringLiteral("end")}))
+                << i;
+        EXPECT_FALSE(ReadAll(path).endsWith("\r\n"));
+    }
+}
+
+// Pages made by hand: each text is "band.component=text", with a save length and an
+// alignment for the fixed form.
+struct TSaved {
+    int band;
+    int component;
+    QString text;
+    int length = 0;
+    TAlignment alignment = taLeftJustify;
+};
+
+class TextFilePages : public FileDeviceTest {
+protected:
+    TppPage* NewPage(int no, bool last, const std::vector<TSaved>& texts) {
+        auto* page = NewObject<TppPage>(form.get());
+        page->SetAbsolutePageNo(no);
+        page->SetFinal(true);
+        page->SetLastPage(last);
+        for (const TSaved& t : texts) {
+            auto* text = NewObject<TppDrawText>(nullptr);
+            text->SetText(t.text);
+            text->SetBandSave(true);
+            text->SetComponentSave(true);
+            text->SetBandSaveNo(t.band);
+            text->SetComponentSaveNo(t.component);
+            text->SetSaveLength(t.length);
+            text->SetAlignment(t.alignment);
+            text->SetPage(page);
+        }
+        return page;
+    }
+    QByteArray Export(TppFileType type, const std::vector<TppPage*>& pages) {
+        TOwned<TppTextFileDevice> text(NewObject<TppTextFileDevice>(nullptr));
+        text->SetFileType(type);
+        text->SetFileName(Path("pages.txt"));
+        text->StartJob();
+        for (TppPage* page : pages)
+            text->ReceivePage(page);
+        text->EndJob();
+        return ReadAll(Path("pages.txt"));
+    }
+};
+
+TEST_F(TextFilePages, EachFormWritesItsRecords) {
+    struct Case {
+        const char* name;
+        TppFileType type;
+        std::vector<TSaved> texts;
+        QByteArray file;
+    } cases[] = {
+        {"comma", ftComma, {{1, 1, "a"}, {1, 2, "b"}, {2, 1, "c d"}}, "a,b\r\n\"c d\""},
+        {"tab", ftTab, {{1, 1, "a"}, {1, 2, "b"}}, "a\tb"},
+        {"fixed",
+         ftFixedLength,
+         {{1, 1, "abc", 6},
+          {2, 1, "abc", 6, taRightJustify},
+          {3, 1, "abc", 6, taCenter},
+          {4, 1, "abcdef", 3},
+          {4, 2, "gone", 0}},
+         "abc   \r\n   abc\r\n abc  \r\nabc"},
+        {"custom", ftCustom, {{1, 1, "a"}, {1, 2, "b"}, {2, 1, "c"}}, "abc"},
+        // Numbers, not keys compared as text: -10 before -2.
+        {"negative orders",
+         ftComma,
+         {{-2, 1, "m2"}, {1, 1, "p1"}, {-10, 2, "y"}, {-10, -3, "x"}},
+         "x,y\r\nm2\r\np1"},
+        {"empty values", ftComma, {{1, 1, ""}, {1, 2, ""}, {2, 1, "z"}}, ",\r\nz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Export(c.type, {NewPage(1, true, c.texts)}), c.file);
+    }
+}
+
+TEST_F(TextFilePages, OnlyTheFilesLastLineEndsWithoutALineEnd) {
+    TppPage* first = NewPage(1, false, {{1, 1, "a"}});
+    TppPage* none = NewPage(2, false, {});
+    TppPage* last = NewPage(3, true, {{1, 1, "b"}});
+    EXPECT_EQ(Export(ftComma, {first, none, last}), "a\r\nb");
+    EXPECT_EQ(Export(ftCustom, {first, none, last}), "ab");
+}
+
+TEST_F(TextFilePages, TheSaveTextCallbackSeesAndChangesEachValue) {
+    TOwned<TppTextFileDevice> text(NewObject<TppTextFileDevice>(nullptr));
+    QStringList seen;
+    text->SetOnSaveText(TppSaveTextEvent::FromFunction([&](TObject*, QString& value) {
+        seen << QStringLiteral("%1:%2:%3")
+                    .arg(value)
+                    .arg(text->FieldIndex())
+                    .arg(text->EndOfLine() ? "end" : "");
+        value = value.toUpper();
+    }));
+    text->SetFileName(Path("called.txt"));
+    text->StartJob();
+    text->ReceivePage(NewPage(1, true, {{1, 1, "a"}, {1, 2, "b"}, {2, 1, "c"}}));
+    text->EndJob();
+    EXPECT_EQ(seen, (QStringList{"a:0:", "b:1:end", "c:0:end"}));
+    EXPECT_EQ(ReadAll(Path("called.txt")), "A,B\r\nC");
 }
 
 } // namespace
