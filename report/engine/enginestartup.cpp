@@ -5,6 +5,7 @@
 #include "report/engine/bandengine.h"
 #include "report/engine/devices/archivedevice.h"
 #include "report/engine/devices/printerdevice.h"
+#include "report/engine/devices/reporttextfiledevice.h"
 #include "report/engine/devices/screendevice.h"
 #include "report/engine/devices/textfiledevice.h"
 #include "report/engine/engine.h"
@@ -34,11 +35,13 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppPrinterDevice>();
     ppRegisterDeviceClass<TppScreenDevice>();
     ppRegisterDeviceClass<TppTextFileDevice>();
+    ppRegisterDeviceClass<TppReportTextFileDevice>();
     ppRegisterDeviceClass<TppArchiveDevice>();
 }
 
 void ppEngineShutdown() {
     ppUnRegisterDeviceClass(TppArchiveDevice::StaticClass());
+    ppUnRegisterDeviceClass(TppReportTextFileDevice::StaticClass());
     ppUnRegisterDeviceClass(TppTextFileDevice::StaticClass());
     ppUnRegisterDeviceClass(TppScreenDevice::StaticClass());
     ppUnRegisterDeviceClass(TppPrinterDevice::StaticClass());

@@ -12,6 +12,7 @@
 #include "report/components/data/dbtext.h"
 #include "report/components/text/label.h"
 #include "report/engine/devices/archivedevice.h"
+#include "report/engine/devices/reporttextfiledevice.h"
 #include "report/engine/devices/textfiledevice.h"
 #include "report/engine/outline/outlinenodes.h"
 #include "report/foundation/errors.h"
@@ -433,6 +434,139 @@ TEST_F(TextFilePages, TheSaveTextCallbackSeesAndChangesEachValue) {
     text->EndJob();
     EXPECT_EQ(seen, (QStringList{"a:0:", "b:1:end", "c:0:end"}));
     EXPECT_EQ(ReadAll(Path("called.txt")), "A,B\r\nC");
+}
+
+// --- report emulation text
+// ------------------------------------------------------------------------
+
+class ReportText : public FileDeviceTest {
+protected:
+    TppDrawText* Text(TppPage* page, const QString& value, int left, int top, int width = 40000) {
+        auto* text = NewObject<TppDrawText>(nullptr);
+        text->Font()->SetName(QStringLiteral("Courier New"));
+        text->Font()->SetSize(10);
+        text->SetText(value);
+        text->SetBounds(left, top, width, 4000);
+        text->SetPage(page);
+        return text;
+    }
+    TppPage* NewPage(int no, bool last) {
+        auto* page = NewObject<TppPage>(form.get());
+        page->SetAbsolutePageNo(no);
+        page->SetFinal(true);
+        page->SetLastPage(last);
+        page->SetPrinterSetup(report->PrinterSetup());
+        return page;
+    }
+    QStringList Export(const std::vector<TppPage*>& pages) {
+        TOwned<TppReportTextFileDevice> device(NewObject<TppReportTextFileDevice>(nullptr));
+        device->SetFileName(Path("grid.txt"));
+        device->StartJob();
+        for (TppPage* page : pages)
+            device->ReceivePage(page);
+        device->EndJob();
+        file = ReadAll(Path("grid.txt"));
+        return QString::fromUtf8(file).split(QStringLiteral("\r\n"));
+    }
+    TppReportTextFileDevice::TGrid Grid(int size) {
+        TFont font;
+        font.SetName(QStringLiteral("Courier New"));
+        font.SetSize(size);
+        const TppPageDef* def = report->PrinterSetup()->PageDef();
+        return TppReportTextFileDevice::CalcCharacterGrid(&font, def->mmWidth(), def->mmHeight());
+    }
+    QByteArray file;
+};
+
+TEST_F(ReportText, TextsLandOnTheCellOfTheirTopLeftCorner) {
+    const TppReportTextFileDevice::TGrid grid = Grid(10);
+    ASSERT_EQ(grid.PointSize, 10);
+    ASSERT_GT(grid.Lines, 40);
+    TppPage* page = NewPage(1, true);
+    const int row = 3 * grid.CellHeight + grid.CellHeight / 2;
+    Text(page, QStringLiteral("left"), 0, row);
+    Text(page, QStringLiteral("later"), 20 * grid.CellWidth, row, 4 * grid.CellWidth);
+    // Starts inside "later"'s field of five cells and overwrites its end.
+    Text(page, QStringLiteral("over"), 23 * grid.CellWidth, row);
+    // A memo of three lines, each a cell high, below.
+    TppDrawText* memo = Text(page, QString(), 2 * grid.CellWidth, 10 * grid.CellHeight);
+    TStringList lines;
+    for (const char* line : {"one", "two", "three"})
+        lines.Add(QString::fromLatin1(line));
+    memo->SetWrappedText(&lines);
+    // Above and left of the page: the first line and column, and the rest still written.
+    Text(page, QStringLiteral("up"), -5000, -3 * grid.CellHeight);
+    // As many lines as the grid; the last, blank here, has no line end.
+    const QStringList out = Export({page});
+    ASSERT_EQ(out.size(), grid.Lines);
+    EXPECT_EQ(out[0], QStringLiteral("up"));
+    EXPECT_EQ(out[3],
+              QStringLiteral("left") + QString(16, QLatin1Char(' ')) + QStringLiteral("latover"));
+    EXPECT_EQ(out.mid(10, 3), (QStringList{"  one", "  two", "  three"}));
+    QStringList blank = out;
+    for (int i : {12, 11, 10, 3, 0})
+        blank.removeAt(i);
+    EXPECT_EQ(blank.join(QString()), QString());
+}
+
+TEST_F(ReportText, EveryPageButTheLastEndsWithALineEndAndAnEmptyPageWritesNothing) {
+    const TppReportTextFileDevice::TGrid grid = Grid(10);
+    TppPage* first = NewPage(1, false);
+    Text(first, QStringLiteral("a"), 0, 0);
+    TppPage* empty = NewPage(2, false);
+    TppPage* last = NewPage(3, true);
+    Text(last, QStringLiteral("b"), 0, 0);
+    const QStringList out = Export({first, empty, last});
+    ASSERT_EQ(out.size(), 2 * grid.Lines);
+    EXPECT_EQ(out[0], QStringLiteral("a"));
+    EXPECT_EQ(out[grid.Lines], QStringLiteral("b"));
+}
+
+TEST_F(ReportText, ASmallFontGetsTheFinerGrid) {
+    const auto small = Grid(6);
+    const auto large = Grid(16);
+    EXPECT_EQ(small.PointSize, 8);
+    EXPECT_EQ(large.PointSize, 12);
+    EXPECT_GT(small.Columns, large.Columns);
+    EXPECT_GT(small.Lines, large.Lines);
+}
+
+// The same report printed through the private print server and read with pdftotext keeps
+// its rows in the same order with the same words.
+TEST_F(ReportText, RowsAndWordsMatchThePrintedPage) {
+    TMarginsQueue queue;
+    if (queue.Name().isEmpty())
+        GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
+    TppBand* header = Band(ppbtHeader, 60000);
+    AddLabel(header, "Agent", QStringLiteral("Vantorin Realty"), 0, 0);
+    AddLabel(header, "No", QStringLiteral("Receipt 4711"), 110000, 0);
+    AddLabel(header, "Payer", QStringLiteral("Received from A. Payer"), 0, 15000);
+    AddLabel(header, "Sum", QStringLiteral("EUR 1,250.00"), 0, 30000);
+    AddLabel(header, "Date", QStringLiteral("15 December"), 60000, 30000);
+    AddLabel(header, "Sign", QStringLiteral("Trust account"), 110000, 45000);
+    report->SetDeviceType(QStringLiteral("ReportTextFile"));
+    report->SetTextFileName(Path("receipt.txt"));
+    report->Print();
+    ppGetPrinterList()->Refresh();
+    report->SetDeviceType(QStringLiteral("Printer"));
+    report->PrinterSetup()->SetPrinterName(queue.Name());
+    report->Print();
+    const QString pdf = queue.WaitForPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    auto rows = [](const QString& text) {
+        std::vector<QStringList> words;
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("\\r?\\n|\\f"))))
+            if (!line.trimmed().isEmpty())
+                words.push_back(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        return words;
+    };
+    const std::vector<QStringList> printed = rows(QString::fromUtf8(
+        RunTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")})));
+    const std::vector<QStringList> written = rows(QString::fromUtf8(ReadAll(Path("receipt.txt"))));
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written, printed);
 }
 
 } // namespace
