@@ -1,5 +1,8 @@
 #include "platform/storage/paths.h"
 
+#include "platform/core/exceptions.h"
+#include "platform/storage/replacingfile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -60,31 +63,13 @@ bool IsReadOnlyFile(const QString& path) {
 }
 
 QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    // A rename would replace a read-only file; the user meant it to stay as it is.
-    if (info.exists() && (!info.isFile() || IsReadOnlyFile(path)))
-        return QStringLiteral("the file is not writable");
-    const QString dir = info.absolutePath();
-    if (!QDir().mkpath(dir)) return QStringLiteral("cannot create the folder %1").arg(dir);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
-    // Written here, not through QSaveFile::write: Qt takes a write that stops short (a full
-    // disk, a file size limit) for success and would commit the truncated file.
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.handle(), data, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const QString why = written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                            : QStringLiteral("nothing could be written");
-            file.cancelWriting();
-            return why;
-        }
-        data += written;
-        left -= written;
+    try {
+        TReplacingFileStream file(path);
+        if (file.Write(bytes.constData(), bytes.size()) != bytes.size()) return file.ErrorString();
+        file.Commit();
+    } catch (const Exception& e) {
+        return e.Message();
     }
-    if (!file.commit()) return file.errorString();
     return {};
 }
 

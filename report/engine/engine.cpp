@@ -21,6 +21,7 @@
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
 #include "report/model/report/customreport.h"
+#include "report/model/report/report.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -628,6 +629,9 @@ void TppEngine::EndPage() {
         GenerateBandList(blFooter, 0, false);
     }
     DoEndPage();
+    // The page end let the outline grow; the page carries it as it stands now.
+    if (!InSubReportRole())
+        if (auto* main = dynamic_cast<TppReport*>(report)) main->RefreshOutline();
     if (InState(ppesFirstPass) && AllDataTraversed() && LastBandGenerated()) {
         SetFirstPassCompleted(true);
         SendEventToSubscribers(this, ppevReportEnd, nullptr);

@@ -211,6 +211,8 @@ QStringList DrawCommandTexts(TppPage* page) {
     QStringList commands;
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
         TppDrawCommand* command = page->GetDrawCommand(i);
+        // The page's copy of the outline draws nothing.
+        if (command->ClassName() == QLatin1String("TppOutlineDrawCommand")) continue;
         auto* text = dynamic_cast<TppDrawText*>(command);
         QString shown = text ? text->Text() : command->ClassName();
         // A memo shows the lines it placed on this page.

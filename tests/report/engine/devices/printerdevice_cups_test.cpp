@@ -310,9 +310,12 @@ TEST_F(PrinterDevice, TheScreenDrawsThePrintedPageWithTheSameInk) {
     const QImage printed = PdfPageImage(pdf, 1, 96);
     ASSERT_EQ(shown.size(), printed.size());
     TppPage* page = screen->GetPage();
-    ASSERT_EQ(page->GetDrawCommandCount(), 4);
+    // Four drawn commands and the page's copy of the outline, which draws nothing.
+    ASSERT_EQ(page->GetDrawCommandCount(), 5);
+    ASSERT_TRUE(page->GetOutlineDrawCommand());
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
         TppDrawCommand* c = page->GetDrawCommand(i);
+        if (c == page->GetOutlineDrawCommand()) continue;
         SCOPED_TRACE(c->ClassName().toStdString());
         TRect area = c->GetDrawRect();
         area = TRect{area.Left - screen->PageLeft() - 2, area.Top - screen->PageTop() - 2,

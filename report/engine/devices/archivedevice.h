@@ -1,0 +1,52 @@
+#pragma once
+// TppArchiveDevice ("ArchiveFile"): keeps the generated pages themselves, each as a
+// component stream, in a file with an index. Layout (32-bit signed little-endian integers):
+// H = 4 + 8 n at offset 0; n index entries (record offset from the start of the page
+// data, AbsolutePageNo); from H the page records one after the other, each "TPF0" and one
+// TppPage object record. Pages are written to a temporary "arc" file until the index is
+// complete.
+
+#include "report/engine/devices/filedevice.h"
+#include "report/foundation/language.h"
+
+#include <memory>
+
+class TFileStream;
+
+class TppArchiveDevice : public TppFileDevice {
+    RL_CLASS(TppArchiveDevice, TppFileDevice)
+public:
+    explicit TppArchiveDevice(TComponent* owner);
+
+    static QString ClassDeviceName() { return QStringLiteral("ArchiveFile"); }
+    static QString DefaultExt() { return QStringLiteral("raf"); }
+    static QString FileFilter() { return QStringLiteral("Archive files|*.RAF|All files|*.*"); }
+    static QString Description() { return ppGetLanguageText(34); }
+
+    // Only the last page keeps its outline (on at creation).
+    bool OutlineOnLastPageOnly() const { return outlineOnLastPageOnly_; }
+    void SetOutlineOnLastPageOnly(bool value) { outlineOnLastPageOnly_ = value; }
+    // The temporary page data file of the running job.
+    QString DataFileName() const { return dataFileName_; }
+    // The largest page data offset the index can hold (a signed 32-bit integer); lowered
+    // by tests.
+    qint64 MaxDataOffset() const { return maxDataOffset_; }
+    void SetMaxDataOffset(qint64 value) { maxDataOffset_ = value; }
+
+    void StartJob() override;
+    void ReceivePage(TppPage* page) override;
+    void EndJob() override;
+
+protected:
+    void AbortOutput() override;
+
+private:
+    void WritePage(TppPage* page);
+    void FinishArchive();
+    void DropDataFile();
+
+    bool outlineOnLastPageOnly_ = true;
+    QString dataFileName_;
+    std::unique_ptr<TFileStream> data_;
+    qint64 maxDataOffset_;
+};

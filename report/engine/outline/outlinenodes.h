@@ -1,0 +1,122 @@
+#pragma once
+// The outline's nodes and the draw command that carries a page's copy of the outline.
+// Every page carries the whole outline as it stood when the page was sent; the copies are
+// immutable entries shared between pages wherever a part of the tree did not change, and
+// become nodes only when someone asks for them (a viewer, a stream).
+
+#include "report/engine/outline/treenode.h"
+#include "report/foundation/types.h"
+#include "report/model/draw/drawcommand.h"
+
+#include <memory>
+#include <vector>
+
+class TppOutlineNodeCreator;
+
+// One node of a page copy; never changed once made.
+struct TppOutlineEntry {
+    QString Caption;
+    int PageReference = 0;
+    TppOutlineNodeType NodeType = ntOther;
+    std::vector<std::shared_ptr<const TppOutlineEntry>> Children;
+};
+using TppOutlineEntryPtr = std::shared_ptr<const TppOutlineEntry>;
+
+class TppOutlineNode : public TppTreeNode {
+    RL_CLASS(TppOutlineNode, TppTreeNode)
+public:
+    explicit TppOutlineNode(TComponent* owner);
+
+    // Caption, NodeType and PageReference from another outline node.
+    void Assign(TPersistent* source) override;
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& value);
+    TppOutlineNodeType NodeType() const { return nodeType_; }
+    void SetNodeType(TppOutlineNodeType value);
+    int PageReference() const { return pageReference_; }
+    void SetPageReference(int value);
+    // An inactive node is left out of page copies; its children take its place.
+    bool Active() const { return active_; }
+    void SetActive(bool value);
+    // An open node still collects entries.
+    bool Open() const { return open_; }
+    void SetOpen(bool value) { open_ = value; }
+    // The creator that made the node; told when the node goes.
+    TppOutlineNodeCreator* Creator() const { return creator_; }
+    void SetCreator(TppOutlineNodeCreator* creator) { creator_ = creator; }
+    // How many page-entry lists hold the node.
+    int Waiting() const { return waiting_; }
+    void SetWaiting(int value) { waiting_ = value; }
+
+    // The page copy of the tree below this root: active nodes copied, inactive ones
+    // replaced by their children, no two page entries of one page under one parent. Parts
+    // that did not change since the last copy are shared with it.
+    TppOutlineEntryPtr PageCopy() const;
+
+    // A draw command parent takes the node as its tree (how a streamed page gets its
+    // outline back).
+    void SetParent(TppRelative* parent) override;
+    void AddChild(TppRelative* child) override;
+    void InsertChild(int index, TppRelative* child) override;
+    void RemoveChild(TppRelative* child) override;
+    void BeforeDestruction() override;
+
+private:
+    using Entries = std::vector<TppOutlineEntryPtr>;
+    // What the node adds to its parent's copy: itself when active, else its children's.
+    const Entries& Contribution() const;
+    Entries CopyChildren() const;
+    // This node and its ancestors need their copies made again.
+    void Changed();
+
+    QString caption_;
+    TppOutlineNodeType nodeType_ = ntOther;
+    int pageReference_ = 0;
+    bool active_ = true;
+    bool open_ = false;
+    TppOutlineNodeCreator* creator_ = nullptr;
+    int waiting_ = 0;
+    mutable bool changed_ = true;
+    mutable Entries contribution_;
+    mutable TppOutlineEntryPtr copy_;
+};
+
+// A page's copy of the outline. A page holds at most one.
+class TppOutlineDrawCommand : public TppDrawCommand {
+    RL_CLASS(TppOutlineDrawCommand, TppDrawCommand)
+public:
+    explicit TppOutlineDrawCommand(TComponent* owner);
+
+    // Completed and a page copy of the source's tree.
+    void Assign(TPersistent* source) override;
+    // Same rectangle, Completed and trees (captions, page references, node types, children).
+    bool IsEqual(const TppDrawCommand* other) const override;
+
+    // The outline will not grow any more.
+    bool Completed() const { return completed_; }
+    void SetCompleted(bool value) { completed_ = value; }
+    // The tree as nodes (made from the shared copy on first use); none without one.
+    TppOutlineNode* OutlineNode();
+    // Takes the node over as the tree, freeing the one before.
+    void SetOutlineNode(TppOutlineNode* node);
+    // The tree as a shared copy; none without one.
+    TppOutlineEntryPtr Outline() const;
+    void SetOutline(TppOutlineEntryPtr outline);
+
+    // The preview calls it after a language change; nothing changes here.
+    virtual void LanguageChanged() {}
+
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void BeforeDestruction() override;
+
+private:
+    bool completed_ = false;
+    TppOutlineEntryPtr outline_;
+    TppOutlineNode* node_ = nullptr;
+};
+
+// Nodes made from a copy, under parent (none: a new root).
+TppOutlineNode* ppOutlineNodesFromEntry(const TppOutlineEntry& entry, TppOutlineNode* parent);
+// Same captions, page references, node types and children, pairwise.
+bool ppOutlineEntriesEqual(const TppOutlineEntry* a, const TppOutlineEntry* b);
