@@ -2,10 +2,10 @@
 // reaches the control's events, and the control's state reaches the widget.
 
 #include "platform/core/lists.h"
-#include "platform/ui/buttons.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/graphiccontrols.h"
