@@ -1,6 +1,9 @@
 #include "platform/ui/buttons.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/forms.h"
+
+#include <algorithm>
 
 #include <QIcon>
 #include <QPixmap>
@@ -8,8 +11,13 @@
 #include <QToolButton>
 
 RL_DEFINE_CLASS(TSpeedButton) {
+    b.Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp)
+        .Default(false);
     b.Property("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption);
+    b.Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
     b.Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false);
+    b.Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
+    b.Property("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1);
     b.Field("OnClick", &TSpeedButton::OnClick);
 }
 
@@ -27,32 +35,136 @@ QWidget* TSpeedButton::CreateWidget(QWidget* parentWidget) {
     return button;
 }
 
+QImage TSpeedButton::GlyphPart(const QImage& glyph, int part) const {
+    if (glyph.isNull() || numGlyphs_ <= 1) return glyph;
+    const int width = glyph.width() / numGlyphs_;
+    if (part >= numGlyphs_ || width <= 0) return {};
+    QImage piece = glyph.copy(width * part, 0, width, glyph.height());
+    piece.setDevicePixelRatio(glyph.devicePixelRatio());
+    return piece;
+}
+
+QImage TSpeedButton::ShownGlyph() const {
+    if (!Enabled() && numGlyphs_ >= 2) return GlyphPart(glyph_, 1);
+    return GlyphPart(glyph_, 0);
+}
+
 void TSpeedButton::InitWidget(QWidget* widget) {
     inherited::InitWidget(widget);
     auto* button = static_cast<QToolButton*>(widget);
     button->setText(caption_);
     button->setAutoRaise(flat_);
-    button->setIcon(glyph_.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph_)));
-    button->setToolButtonStyle(glyph_.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    QIcon icon;
+    if (!glyph_.isNull()) {
+        const int part = !Enabled() && numGlyphs_ >= 2 ? 1 : 0;
+        icon.addPixmap(QPixmap::fromImage(GlyphPart(glyph_, part)));
+        QImage high = GlyphPart(highResGlyph_, part);
+        if (!high.isNull()) {
+            high.setDevicePixelRatio(2);
+            icon.addPixmap(QPixmap::fromImage(high));
+        }
+        button->setIconSize(GlyphPart(glyph_, 0).size());
+    }
+    button->setIcon(icon);
+    button->setToolButtonStyle(glyph_.isNull()      ? Qt::ToolButtonTextOnly
+                               : caption_.isEmpty() ? Qt::ToolButtonIconOnly
+                                                    : Qt::ToolButtonTextBesideIcon);
+    button->setCheckable(groupIndex_ != 0 || down_);
+    button->setChecked(down_);
+}
+
+void TSpeedButton::Changed() {
+    if (QWidget* w = ExistingWidget()) InitWidget(w);
+}
+
+void TSpeedButton::StateChanged() {
+    inherited::StateChanged();
+    Changed();
+}
+
+std::vector<TSpeedButton*> TSpeedButton::GroupMates() const {
+    std::vector<TSpeedButton*> mates;
+    if (groupIndex_ == 0) return mates;
+    std::vector<TControl*> siblings;
+    if (TWinControl* parent = Parent()) {
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            siblings.push_back(parent->Controls(i));
+    } else if (TForm* form = ParentForm()) {
+        siblings = form->FormControls();
+    }
+    for (TControl* c : siblings)
+        if (auto* b = dynamic_cast<TSpeedButton*>(c);
+            b && b != this && b->groupIndex_ == groupIndex_)
+            mates.push_back(b);
+    return mates;
 }
 
 void TSpeedButton::Click() {
-    if (Enabled() && OnClick) OnClick(this);
+    if (!Enabled()) return;
+    if (groupIndex_ != 0) {
+        if (down_ && allowAllUp_)
+            SetDown(false);
+        else
+            SetDown(true);
+        Changed(); // the widget toggled itself; the group's rules decide
+    }
+    if (OnClick) OnClick(this);
 }
 
 void TSpeedButton::SetCaption(const QString& value) {
     caption_ = value;
-    if (QWidget* w = ExistingWidget()) InitWidget(w);
+    Changed();
 }
 
 void TSpeedButton::SetFlat(bool value) {
     flat_ = value;
-    if (QWidget* w = ExistingWidget()) InitWidget(w);
+    Changed();
 }
 
 void TSpeedButton::SetGlyph(const QImage& value) {
     glyph_ = value;
-    if (QWidget* w = ExistingWidget()) InitWidget(w);
+    Changed();
+}
+
+void TSpeedButton::SetHighResGlyph(const QImage& value) {
+    highResGlyph_ = value;
+    Changed();
+}
+
+void TSpeedButton::SetNumGlyphs(int value) {
+    numGlyphs_ = std::clamp(value, 1, 4);
+    Changed();
+}
+
+void TSpeedButton::SetGroupIndex(int value) {
+    groupIndex_ = value;
+    Changed();
+}
+
+void TSpeedButton::SetAllowAllUp(bool value) {
+    allowAllUp_ = value;
+    for (TSpeedButton* mate : GroupMates())
+        mate->allowAllUp_ = value;
+}
+
+void TSpeedButton::SetDown(bool value) {
+    if (value == down_) return;
+    // A group keeps one button down unless it allows all up.
+    if (!value && groupIndex_ != 0 && !allowAllUp_ && !IsLoading()) return;
+    down_ = value;
+    if (value)
+        for (TSpeedButton* mate : GroupMates())
+            if (mate->down_) {
+                mate->down_ = false;
+                mate->Changed();
+            }
+    Changed();
+}
+
+void TSpeedButton::AssignLook(const TSpeedButton* source) {
+    glyph_ = source->glyph_;
+    highResGlyph_ = source->highResGlyph_;
+    Changed();
 }
 
 // ---------------------------------------------------------------------------------------

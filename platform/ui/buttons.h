@@ -5,7 +5,12 @@
 #include "platform/ui/controls.h"
 
 #include <QImage>
+#include <vector>
 
+// Speed buttons side by side (same parent) with the same non-zero GroupIndex form a group:
+// pressing one keeps it down and lets the others up; with AllowAllUp a down one comes up
+// when pressed again. A glyph of NumGlyphs pictures side by side shows the first one, and
+// the second while disabled.
 class TSpeedButton : public TWinControl {
     RL_CLASS(TSpeedButton, TWinControl)
 public:
@@ -17,20 +22,47 @@ public:
     void SetFlat(bool value);
     const QImage& Glyph() const { return glyph_; }
     void SetGlyph(const QImage& value);
+    // The same glyph drawn at 200 % for screens scaled that much; none to scale the glyph.
+    const QImage& HighResGlyph() const { return highResGlyph_; }
+    void SetHighResGlyph(const QImage& value);
+    int NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(int value);
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int value);
+    bool Down() const { return down_; }
+    void SetDown(bool value);
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool value);
+    // The picture shown now (the enabled or disabled part of the glyph).
+    QImage ShownGlyph() const;
+    // Takes what the stream does not carry (the glyphs) from another speed button.
+    void AssignLook(const TSpeedButton* source);
 
     TNotifyEvent OnClick;
-    // As a press of the button does: OnClick when enabled.
+    // As a press of the button does: a grouped button goes down (or up, with AllowAllUp),
+    // then OnClick; nothing when disabled.
     virtual void Click();
+    // Public, so a stored form can make one by its class name.
+    ~TSpeedButton() override;
 
 protected:
-    ~TSpeedButton() override;
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void InitWidget(QWidget* widget) override;
+    void StateChanged() override;
 
 private:
+    std::vector<TSpeedButton*> GroupMates() const;
+    QImage GlyphPart(const QImage& glyph, int part) const;
+    void Changed();
+
     QString caption_;
     bool flat_ = false;
     QImage glyph_;
+    QImage highResGlyph_;
+    int numGlyphs_ = 1;
+    int groupIndex_ = 0;
+    bool down_ = false;
+    bool allowAllUp_ = false;
 };
 
 class TButton : public TWinControl {

@@ -3,6 +3,7 @@
 
 #include "platform/core/collection.h"
 #include "platform/core/component.h"
+#include "platform/core/componentref.h"
 #include "platform/core/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,24 @@ TEST(Lifetime, AHandlerMayMoveTheComponentWhoseRemovalIsAnnounced) {
     form->RemoveComponent(moved);
     EXPECT_EQ(moved->Owner(), other.get());
     EXPECT_EQ(form->ComponentCount(), 1);
+}
+
+// A reference held outside any component: it reads none once its component was freed,
+// whether freed by itself, by its owner, or after the reference moved on to another.
+TEST(Lifetime, AComponentRefBecomesNoneWhenItsComponentGoes) {
+    TOwned<TComponent> owner(NewObject<TComponent>(nullptr));
+    auto* first = NewObject<TComponent>(owner.get());
+    auto* second = NewObject<TComponent>(owner.get());
+    TComponentRef<TComponent> ref(first);
+    TComponentRef<TComponent> copy(ref);
+    EXPECT_EQ(ref.Get(), first);
+    ref = second;
+    first->Free();
+    EXPECT_EQ(ref.Get(), second);
+    EXPECT_EQ(copy.Get(), nullptr);
+    owner.reset();
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(ref);
 }
 
 } // namespace

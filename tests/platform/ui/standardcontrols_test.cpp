@@ -5,6 +5,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/graphiccontrols.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,6 +297,65 @@ TEST_F(StandardControls, HintWindowShowsItsTextWhereItIsToldWithoutTakingTheFocu
     EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
     hint->ReleaseHandle();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(StandardControls, SpeedButtonsOfAGroupKeepOneDownUnlessTheyAllowAllUp) {
+    TSpeedButton* buttons[3] = {Make<TSpeedButton>(0), Make<TSpeedButton>(30),
+                                Make<TSpeedButton>(60)};
+    auto* other = Make<TSpeedButton>(90); // another group
+    for (TSpeedButton* b : buttons)
+        b->SetGroupIndex(1);
+    other->SetGroupIndex(2);
+    other->SetDown(true);
+    int clicks = 0;
+    buttons[1]->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+    QTest::mouseClick(buttons[1]->Widget(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(buttons[1]->Down());
+    EXPECT_TRUE(static_cast<QToolButton*>(buttons[1]->Widget())->isChecked());
+    buttons[0]->Click();
+    EXPECT_TRUE(buttons[0]->Down());
+    EXPECT_FALSE(buttons[1]->Down());
+    EXPECT_FALSE(static_cast<QToolButton*>(buttons[1]->Widget())->isChecked());
+    EXPECT_TRUE(other->Down());
+    // Pressed again it stays down; with AllowAllUp it comes up.
+    buttons[0]->Click();
+    EXPECT_TRUE(buttons[0]->Down());
+    buttons[0]->SetDown(false);
+    EXPECT_TRUE(buttons[0]->Down());
+    buttons[2]->SetAllowAllUp(true);
+    EXPECT_TRUE(buttons[0]->AllowAllUp());
+    buttons[0]->Click();
+    EXPECT_FALSE(buttons[0]->Down());
+    // A disabled button does not click.
+    buttons[1]->SetEnabled(false);
+    buttons[1]->Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(buttons[1]->Down());
+}
+
+TEST_F(StandardControls, ASpeedButtonShowsTheDisabledPartOfItsGlyphAndItsSharpPicture) {
+    auto* button = Make<TSpeedButton>();
+    QImage glyph(32, 16, QImage::Format_ARGB32);
+    glyph.fill(Qt::red);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 16; x < 32; ++x)
+            glyph.setPixel(x, y, qRgb(128, 128, 128));
+    button->SetGlyph(glyph);
+    button->SetNumGlyphs(2);
+    EXPECT_EQ(button->ShownGlyph().size(), QSize(16, 16));
+    EXPECT_EQ(button->ShownGlyph().pixel(3, 3), qRgb(255, 0, 0));
+    button->SetEnabled(false);
+    EXPECT_EQ(button->ShownGlyph().pixel(3, 3), qRgb(128, 128, 128));
+    button->SetEnabled(true);
+    QImage sharp(64, 32, QImage::Format_ARGB32);
+    sharp.fill(Qt::blue);
+    button->SetHighResGlyph(sharp);
+    auto* widget = static_cast<QToolButton*>(button->Widget());
+    // At 200 % the icon is drawn from the sharp picture, not scaled up.
+    const QPixmap shown = widget->icon().pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(shown.toImage().pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(widget->iconSize(), QSize(16, 16));
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#include "designer/tools/toolsstartup.h"
+
+#include "designer/tools/docks.h"
+#include "designer/tools/dropdownpanel.h"
+#include "designer/tools/palettes/borderpalette.h"
+#include "designer/tools/palettes/choicepalettes.h"
+#include "designer/tools/palettes/colorpalette.h"
+#include "designer/tools/palettes/fontcontrols.h"
+#include "designer/tools/toolbar.h"
+#include "designer/tools/toolimagelist.h"
+#include "designer/tools/toolwindow.h"
+#include "platform/core/classes.h"
+
+#include <vector>
+
+namespace {
+
+const std::vector<TClass>& Classes() {
+    static const std::vector<TClass> classes = {TppToolWindow::StaticClass(),
+                                                TppToolPaletteWindow::StaticClass(),
+                                                TppHorizontalDock::StaticClass(),
+                                                TppVerticalDock::StaticClass(),
+                                                TppToolbar::StaticClass(),
+                                                TppToolbarButton::StaticClass(),
+                                                TppToolbarSeparator::StaticClass(),
+                                                TppDropDownPanel::StaticClass(),
+                                                TppColorPalette::StaticClass(),
+                                                TppColorButton::StaticClass(),
+                                                TppAnchorsPalette::StaticClass(),
+                                                TppAnchorsButton::StaticClass(),
+                                                TppBorderButton::StaticClass(),
+                                                TppBorderPalette::StaticClass(),
+                                                TppLineStylePalette::StaticClass(),
+                                                TppLineStyleButton::StaticClass(),
+                                                TppLineThicknessPalette::StaticClass(),
+                                                TppLineThicknessButton::StaticClass(),
+                                                TppFontButton::StaticClass()};
+    return classes;
+}
+
+} // namespace
+
+void ppDesignerToolsStartup() {
+    for (TClass cls : Classes())
+        RegisterClass(cls);
+}
+
+void ppDesignerToolsShutdown() {
+    for (TClass cls : Classes())
+        UnRegisterClass(cls);
+    ppFreeDropDownHints();
+    ppFreeToolImageList();
+}

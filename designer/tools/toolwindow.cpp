@@ -1,0 +1,100 @@
+#include "designer/tools/toolwindow.h"
+
+#include "platform/graphics/graphics.h"
+#include "report/foundation/inistorage.h"
+
+#include <QEvent>
+#include <QWidget>
+
+RL_DEFINE_CLASS(TppCustomToolWindow) {}
+RL_DEFINE_CLASS(TppToolWindow) {}
+RL_DEFINE_CLASS(TppToolPaletteWindow) {}
+
+// Tells the window after its Qt window was shown or hidden, when Visible is already new.
+class TppToolWindowWatcher : public QObject {
+public:
+    TppToolWindowWatcher(TppCustomToolWindow* window, QObject* parent)
+        : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            window_->RunHandler([this] { window_->WindowVisibilityChanged(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TppCustomToolWindow* window_;
+};
+
+TppCustomToolWindow::TppCustomToolWindow(TComponent* owner) : TForm(owner) {
+    SetLeft(191);
+    SetTop(114);
+    SetWidth(173);
+    SetHeight(281);
+    SetBorderStyle(bsSizeToolWin);
+    SetColor(clBtnFace);
+    SetDragKind(dkDock);
+    SetFormStyle(fsStayOnTop);
+    Font()->SetName(QStringLiteral("MS Sans Serif"));
+    Font()->SetHeight(-11);
+}
+
+TppCustomToolWindow::~TppCustomToolWindow() = default;
+
+void TppCustomToolWindow::BeforeDestruction() {
+    destroying_ = true;
+    // The Qt window outlives this object by a little and still reports its hiding.
+    delete watcher_.data();
+    inherited::BeforeDestruction();
+}
+
+void TppCustomToolWindow::WindowCreated() {
+    inherited::WindowCreated();
+    watcher_ = new TppToolWindowWatcher(this, Widget());
+    Widget()->installEventFilter(watcher_);
+}
+
+void TppCustomToolWindow::WindowVisibilityChanged() {
+    if (destroying_ || !Floating()) return;
+    VisibleChanged();
+}
+
+void TppCustomToolWindow::DoHelpRequest(QString& helpFile, bool& callHelp, QString& keyphrase) {
+    if (OnHelpRequest) OnHelpRequest(this, helpFile, callHelp, keyphrase);
+}
+
+void TppCustomToolWindow::VisibleChanged() {
+    if (OnVisibleChanged) OnVisibleChanged(this);
+}
+
+void TppCustomToolWindow::LoadSettings(TppIniStorage* storage) {
+    if (!storage) return;
+    const QString section = Name();
+    SetTop(storage->ReadInteger(section, QStringLiteral("Top"), Top()));
+    SetLeft(storage->ReadInteger(section, QStringLiteral("Left"), Left()));
+    SetUndockWidth(storage->ReadInteger(section, QStringLiteral("UnDockWidth"), UndockWidth()));
+    SetUndockHeight(storage->ReadInteger(section, QStringLiteral("UnDockHeight"), UndockHeight()));
+}
+
+void TppCustomToolWindow::SaveSettings(TppIniStorage* storage) {
+    if (!storage) return;
+    const QString section = Name();
+    storage->WriteInteger(section, QStringLiteral("Top"), Top());
+    storage->WriteInteger(section, QStringLiteral("Left"), Left());
+    storage->WriteInteger(section, QStringLiteral("UnDockWidth"), UndockWidth());
+    storage->WriteInteger(section, QStringLiteral("UnDockHeight"), UndockHeight());
+}
+
+TppToolWindow::TppToolWindow(TComponent* owner) : TppCustomToolWindow(owner) {}
+
+TppToolWindow::~TppToolWindow() = default;
+
+void TppToolWindow::DockHostChanged() {
+    SetBorderStyle(Floating() ? bsSizeToolWin : bsNone);
+    inherited::DockHostChanged();
+}
+
+TppToolPaletteWindow::TppToolPaletteWindow(TComponent* owner) : TppCustomToolWindow(owner) {}
+
+TppToolPaletteWindow::~TppToolPaletteWindow() = default;
