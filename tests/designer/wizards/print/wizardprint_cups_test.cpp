@@ -16,6 +16,7 @@
 #include "report/model/report/report.h"
 #include "tests/support/foundation_environment.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // libcups leaks a few strings each time Qt's print plugin marks the options of a queue made
@@ -87,10 +88,14 @@ protected:
         return nullptr;
     }
 
+    // Top to bottom.
     static std::vector<TPdfWord> Words(const std::vector<TPdfWord>& all, const QString& text) {
         std::vector<TPdfWord> found;
         for (const TPdfWord& w : all)
             if (w.Text == text) found.push_back(w);
+        std::sort(found.begin(), found.end(), [](const TPdfWord& a, const TPdfWord& b) {
+            return std::pair(a.Top, a.Left) < std::pair(b.Top, b.Left);
+        });
         return found;
     }
 
@@ -110,12 +115,16 @@ TEST_P(WizardPrint, LabelsAndValuesStandWhereTheBuildPutThem) {
     const std::vector<TPdfWord> words = PdfWords(pdf, 1);
     ASSERT_EQ(Words(words, QStringLiteral("Customers")).size(), 1u);
 
+    // Labels in the detail band or a group header print again with each record or group:
+    // every time where the build put them; the first is the one above the first record.
     const std::vector<TPdfWord> nameLabel = Words(words, QStringLiteral("Name"));
-    ASSERT_EQ(nameLabel.size(), 1u);
-    EXPECT_NEAR(nameLabel[0].Left, LeftOf(Find(QStringLiteral("Name"), true)), 1.5);
     const std::vector<TPdfWord> cityLabel = Words(words, QStringLiteral("City"));
-    ASSERT_EQ(cityLabel.size(), 1u);
-    EXPECT_NEAR(cityLabel[0].Left, LeftOf(Find(QStringLiteral("City"), true)), 1.5);
+    ASSERT_FALSE(nameLabel.empty());
+    ASSERT_EQ(cityLabel.size(), nameLabel.size());
+    for (size_t i = 0; i < nameLabel.size(); ++i) {
+        EXPECT_NEAR(nameLabel[i].Left, LeftOf(Find(QStringLiteral("Name"), true)), 1.5);
+        EXPECT_NEAR(cityLabel[i].Left, LeftOf(Find(QStringLiteral("City"), true)), 1.5);
+    }
 
     // Every record's name in its column; the group's value once per group.
     const double nameLeft = LeftOf(Find(QStringLiteral("Name"), false));
