@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           fonts-liberation2 clang-format cups printer-driver-cups-pdf libcups2-dev python3
           libzbar-dev poppler-utils ghostscript
+          # The condensed face that stands in for a narrow display font of the report styles.
+          fonts-urw-base35
           # The editor driven on a private X server: Qt's X plug-in, Xvfb, input and shots.
           qt6-qpa-plugins xvfb xauth xdotool imagemagick)
 packages+=("$@")

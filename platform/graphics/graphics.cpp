@@ -38,6 +38,8 @@ constexpr Substitute kSubstitutes[] = {
     {"Lucida Console", "Liberation Mono"},
     {"Fixedsys", "Liberation Mono"},
     {"Terminal", "Liberation Mono"},
+    // A heavy condensed display face: the condensed sans of the URW set comes closest.
+    {"Haettenschweiler", "Nimbus Sans Narrow,Liberation Sans"},
 };
 } // namespace
 
