@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "designer/core/designerstartup.h"
+#include "designer/dialogs/dialogsstartup.h"
 #include "platform/core/classes.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
@@ -56,6 +57,7 @@ void RegisterReceiptModules() {
         {"templatedialogs", &ppTemplateDialogsStartup, &ppTemplateDialogsShutdown},
         {"preview", &ppPreviewStartup, &ppPreviewShutdown},
         {"designer", &ppDesignerCoreStartup, &ppDesignerCoreShutdown},
+        {"designerdialogs", &ppDesignerDialogsStartup, &ppDesignerDialogsShutdown},
         {"app", &AppStartup, &AppShutdown},
     };
     int order = 0;
