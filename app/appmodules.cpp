@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "designer/core/designerstartup.h"
+#include "designer/dialogs/dialogsstartup.h"
 #include "designer/wizards/wizardstartup.h"
 #include "platform/core/classes.h"
 #include "platform/ui/buttons.h"
@@ -58,6 +59,7 @@ void RegisterReceiptModules() {
         {"preview", &ppPreviewStartup, &ppPreviewShutdown},
         {"designer", &ppDesignerCoreStartup, &ppDesignerCoreShutdown},
         {"wizards", &ppWizardsStartup, &ppWizardsShutdown},
+        {"designerdialogs", &ppDesignerDialogsStartup, &ppDesignerDialogsShutdown},
         {"app", &AppStartup, &AppShutdown},
     };
     int order = 0;

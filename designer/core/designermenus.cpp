@@ -13,7 +13,11 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabs.h"
+#include "report/foundation/designerdialogs.h"
 #include "report/foundation/language.h"
+#include "report/model/bands/band.h"
+#include "report/model/bands/detailband.h"
+#include "report/model/data/datapipeline.h"
 #include "report/model/report/customreport.h"
 
 #include <QScopeGuard>
@@ -173,6 +177,26 @@ void TppDesignerWindow::CreateMenus() {
     on("mniView", &TppDesignerWindow::mniViewClick);
     on("mniViewRulers", &TppDesignerWindow::mniViewRulersClick);
     on("mniViewShowData", &TppDesignerWindow::mniViewShowDataClick);
+    on("mniViewGridOptions", &TppDesignerWindow::mniViewGridOptionsClick);
+    on("mniReport", &TppDesignerWindow::mniReportClick);
+    on("mniReportData", &TppDesignerWindow::mniReportDataClick);
+    UpdateDialogItems();
+}
+
+void TppDesignerWindow::UpdateDialogItems() {
+    struct Offer {
+        const char* Item;
+        TClass Dialog;
+        bool Ready;
+    };
+    for (const Offer& offer :
+         {Offer{"mniViewGridOptions", TppCustomGridDialog::StaticClass(), mainReport_ != nullptr},
+          Offer{"mniReportData", TppCustomDataDialog::StaticClass(), currentReport_ != nullptr}}) {
+        TMenuItem* item = FindMenuItem(QLatin1String(offer.Item));
+        const bool registered = ppFindDialogForm(offer.Dialog) != nullptr;
+        item->SetVisible(registered);
+        item->SetEnabled(registered && offer.Ready);
+    }
 }
 
 void TppDesignerWindow::InsertReportMenuItems() {
@@ -281,6 +305,7 @@ void TppDesignerWindow::FileCloseClick(TObject*) {
 }
 
 void TppDesignerWindow::mniViewClick(TObject*) {
+    UpdateDialogItems();
     FindMenuItem(QStringLiteral("mniViewRulers"))->SetChecked(pnlHorizontalRuler_->Visible());
     TMenuItem* showData = FindMenuItem(QStringLiteral("mniViewShowData"));
     showData->SetEnabled(currentReport_ != nullptr);
@@ -297,4 +322,53 @@ void TppDesignerWindow::mniViewRulersClick(TObject*) {
 
 void TppDesignerWindow::mniViewShowDataClick(TObject*) {
     SetShowData(!showData_);
+}
+
+void TppDesignerWindow::mniReportClick(TObject*) {
+    UpdateDialogItems();
+}
+
+void TppDesignerWindow::mniViewGridOptionsClick(TObject*) {
+    if (!mainReport_) return;
+    RunCommand([this] {
+        auto* dialog = ppCreateDialog<TppCustomGridDialog>(this);
+        if (!dialog) return;
+        auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        dialog->SetLanguageIndex(mainReport_->Language());
+        dialog->SnapToGrid = snapToGrid_;
+        dialog->DisplayGrid = displayGrid_;
+        dialog->GridSizeX = gridX_;
+        dialog->GridSizeY = gridY_;
+        if (dialog->ShowModal() != mrOk) return;
+        snapToGrid_ = dialog->SnapToGrid;
+        SetGrid(dialog->DisplayGrid, dialog->GridSizeX, dialog->GridSizeY);
+    });
+}
+
+void TppDesignerWindow::mniReportDataClick(TObject*) {
+    if (!currentReport_) return;
+    RunCommand([this] {
+        auto* dialog = ppCreateDialog<TppCustomDataDialog>(this);
+        if (!dialog) return;
+        auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        TppCustomReport* report = currentReport_;
+        auto* detail = dynamic_cast<TppDetailBand*>(report->GetBand(ppbtDetail, 0));
+        dialog->SetReport(report);
+        dialog->SetLanguageIndex(report->Language());
+        dialog->DataPipeline = report->DataPipeline();
+        dialog->DetailDataPipeline = detail ? detail->DataPipeline() : nullptr;
+        dialog->LoadFromComponent();
+        if (dialog->ShowModal() != mrOk) return;
+        auto pipelineOf = [](TComponent* value, bool& usable) {
+            auto* pipeline = dynamic_cast<TppDataPipeline*>(value);
+            usable = !value || pipeline;
+            return pipeline;
+        };
+        bool usable = false;
+        TppDataPipeline* master = pipelineOf(dialog->DataPipeline, usable);
+        if (usable) report->SetDataPipeline(master);
+        TppDataPipeline* own = pipelineOf(dialog->DetailDataPipeline, usable);
+        if (usable && detail) detail->SetDataPipeline(own);
+        Modified();
+    });
 }

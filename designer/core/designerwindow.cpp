@@ -317,9 +317,11 @@ void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
         currentReport_->RemoveFreeNotification(this);
     if (!report) {
         currentReport_ = nullptr;
+        UpdateDialogItems();
         return;
     }
     currentReport_ = report;
+    UpdateDialogItems();
     if (currentReport_ != mainReport_) currentReport_->FreeNotification(this);
     report->EnsureDefaultBands();
     // A child report takes the main report's template settings (keeping its own location)

@@ -344,6 +344,11 @@ private:
     void mniViewClick(TObject* sender);
     void mniViewRulersClick(TObject* sender);
     void mniViewShowDataClick(TObject* sender);
+    void mniViewGridOptionsClick(TObject* sender);
+    void mniReportClick(TObject* sender);
+    void mniReportDataClick(TObject* sender);
+    // Commands whose dialog has no registered form are not offered.
+    void UpdateDialogItems();
     void RulerHide(TObject* sender);
     void RulerGetPrinter(TObject* sender, TObject*& printer);
     void RunCommand(const std::function<void()>& command);

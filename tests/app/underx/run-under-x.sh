@@ -5,4 +5,7 @@ for tool in xvfb-run xdotool import python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
 done
 here=$(dirname "$0")
-exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$here/drive_editor.py" "$@"
+# The script to run is the first argument when it names one, else the editor's.
+script=drive_editor.py
+case "$1" in *.py) script=$1; shift ;; esac
+exec xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$here/$script" "$@"

@@ -1,0 +1,41 @@
+#include "designer/dialogs/dialogsstartup.h"
+
+#include "designer/dialogs/bandposition/bandpositiondialog.h"
+#include "designer/dialogs/barcode/barcodedialog.h"
+#include "designer/dialogs/blankwizard/blankreportwizard.h"
+#include "designer/dialogs/data/datadialog.h"
+#include "designer/dialogs/grid/griddialog.h"
+#include "designer/dialogs/position/positiondialog.h"
+#include "designer/dialogs/shift/shiftdialog.h"
+
+namespace {
+
+struct TRegistration {
+    TClass (*Abstract)();
+    TClass (*Form)();
+};
+
+const TRegistration kForms[] = {
+    {&TppCustomGridDialog::StaticClass, &TppGridDialog::StaticClass},
+    {&TppCustomPositionDialog::StaticClass, &TppPositionDialog::StaticClass},
+    {&TppCustomBandPositionDialog::StaticClass, &TppBandPositionDialog::StaticClass},
+    {&TppCustomShiftDialog::StaticClass, &TppShiftDialog::StaticClass},
+    {&TppCustomDataDialog::StaticClass, &TppDataDialog::StaticClass},
+    {&TppCustomBarCodeDialog::StaticClass, &TppBarCodeDialog::StaticClass},
+};
+
+} // namespace
+
+void ppDesignerDialogsStartup() {
+    for (const TRegistration& r : kForms)
+        ppRegisterDialogForm(r.Abstract(), r.Form());
+    TppBlankReportWizard::RegisterTraits();
+    ppRegisterBlankReportWizardClass(TppBlankReportWizard::StaticClass());
+}
+
+void ppDesignerDialogsShutdown() {
+    ppUnRegisterWizardClass(TppBlankReportWizard::StaticClass());
+    TppBlankReportWizard::UnRegisterTraits();
+    for (const TRegistration& r : kForms)
+        ppUnRegisterDialogForm(r.Abstract());
+}

@@ -1,0 +1,190 @@
+#include "designer/dialogs/position/positiondialog.h"
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/stdctrls.h"
+#include "report/foundation/language.h"
+#include "report/ui/updown.h"
+
+#include <algorithm>
+
+RL_DEFINE_CLASS(TppPositionDialog) {}
+
+namespace {
+
+struct TRowInfo {
+    const char* Name;
+    const char* Caption;
+    int Text; // 0: keeps its caption
+    int Top;
+};
+
+const TRowInfo kRows[] = {
+    {"Left", "Left", 181, 4},
+    {"Top", "Top", 182, 30},
+    {"Width", "Width", 183, 56},
+    {"Height", "Height", 184, 82},
+    {"Angle", "Angle", 0, 108},
+    {"BottomOffset", "Bottom Offset", 397, 133},
+    {"OverFlowOffset", "Overflow Offset", 419, 159},
+    {"StopPosition", "Stop Position", 507, 185},
+};
+
+constexpr int kCaption = 384;
+constexpr int kApply = 385;
+constexpr int kOK = 17;
+constexpr int kCancel = 5;
+constexpr int kEditHeight = 21;
+constexpr int kClientHeight = 215;
+constexpr int kMaxAngle = 359;
+
+bool Publishes(TComponent* component, const char* property) {
+    return component && component->ClassType()->FindProperty(QLatin1String(property));
+}
+
+} // namespace
+
+TppPositionDialog::TppPositionDialog(TComponent* owner) : TppValueDialog(owner) {
+    SetCaption(QStringLiteral("Position"));
+    SetClientWidth(260);
+    SetClientHeight(kClientHeight);
+    for (int row = 0; row < rwCount; ++row) {
+        const TRowInfo& info = kRows[row];
+        TppValueRow& r = rows_[static_cast<size_t>(row)];
+        r = AddValueRow(
+            QLatin1String(info.Name), QLatin1String(info.Caption), 3, 84, info.Top, 70, row,
+            [this, row](int direction) { StepRow(row, direction); },
+            [this, row] { return Commit(row); });
+        r.Edit->SetText(QStringLiteral("0"));
+    }
+    AddOkCancel(176, 18, 176, 46, 8, 9, [this] { LoadValues(); });
+    apply_ = AddButton(QStringLiteral("btnApply"), QStringLiteral("&Apply"), 176, 81, 10, [this] {
+        if (TakeFocusedValue()) LoadValues();
+    });
+}
+
+TppPositionDialog::~TppPositionDialog() = default;
+
+float* TppPositionDialog::Value(int row) {
+    switch (row) {
+    case rwLeft:
+        return &(this->TppCustomPositionDialog::Left);
+    case rwTop:
+        return &(this->TppCustomPositionDialog::Top);
+    case rwWidth:
+        return &(this->TppCustomPositionDialog::Width);
+    case rwHeight:
+        return &(this->TppCustomPositionDialog::Height);
+    case rwBottomOffset:
+        return &(this->TppCustomPositionDialog::BottomOffset);
+    case rwOverFlowOffset:
+        return &(this->TppCustomPositionDialog::OverFlowOffset);
+    case rwStopPosition:
+        return &(this->TppCustomPositionDialog::StopPosition);
+    default:
+        return nullptr;
+    }
+}
+
+void TppPositionDialog::ShowValue(int row) {
+    TEdit* edit = rows_[static_cast<size_t>(row)].Edit;
+    edit->SetText(row == rwAngle ? QString::number(Angle) : ppValueText(*Value(row)));
+}
+
+bool TppPositionDialog::Commit(int row) {
+    const QString text = rows_[static_cast<size_t>(row)].Edit->Text();
+    if (row == rwAngle) {
+        int angle = 0;
+        if (!ppParseInteger(text, angle)) {
+            InvalidValue();
+            return false;
+        }
+        Angle = std::clamp(angle, -kMaxAngle, kMaxAngle);
+        if (Angle != angle) ShowValue(row);
+        return true;
+    }
+    float value = 0;
+    if (!ppParseValue(text, value)) {
+        InvalidValue();
+        return false;
+    }
+    // Negative positions and sizes would place the component off its band.
+    if (row <= rwHeight && value < 0) {
+        value = 0;
+        *Value(row) = value;
+        ShowValue(row);
+        return true;
+    }
+    *Value(row) = value;
+    return true;
+}
+
+void TppPositionDialog::StepRow(int row, int direction) {
+    if (row == rwAngle) {
+        Angle = std::clamp(Angle + direction, -kMaxAngle, kMaxAngle);
+    } else {
+        float& value = *Value(row);
+        value += static_cast<float>(direction) * step_;
+        if (row <= rwHeight && value < 0) value = 0;
+    }
+    ShowValue(row);
+}
+
+void TppPositionDialog::ShowValues() {
+    step_ = ppUnitStep(Units);
+    for (int row : {rwLeft, rwTop, rwWidth, rwHeight})
+        ShowValue(row);
+    for (int row = 0; row < rwCount; ++row) {
+        TppValueRow& r = rows_[static_cast<size_t>(row)];
+        r.SetEnabled(true);
+        r.SetVisible(true);
+        r.SetTop(kRows[row].Top);
+    }
+    int height = kClientHeight;
+    if (ParentWidth) {
+        rows_[rwLeft].SetEnabled(false);
+        rows_[rwWidth].SetEnabled(false);
+    }
+    if (ParentHeight) {
+        rows_[rwTop].SetEnabled(false);
+        rows_[rwHeight].SetEnabled(false);
+    }
+    if (!Publishes(Component, "Height")) rows_[rwHeight].SetEnabled(false);
+    if (!Publishes(Component, "Angle")) {
+        rows_[rwAngle].SetVisible(false);
+        height -= kEditHeight;
+        for (int row = rwBottomOffset; row <= rwStopPosition; ++row)
+            rows_[static_cast<size_t>(row)].SetTop(kRows[row - 1].Top);
+    }
+    ShowValue(rwAngle);
+    for (int row : {rwBottomOffset, rwOverFlowOffset, rwStopPosition}) {
+        if (!Publishes(Component, kRows[row].Name)) {
+            rows_[static_cast<size_t>(row)].SetVisible(false);
+            height -= kEditHeight;
+        }
+        ShowValue(row);
+    }
+    SetClientHeight(height);
+    SaveValues();
+}
+
+void TppPositionDialog::SaveValues() {
+    for (int row = 0; row < rwCount; ++row)
+        if (float* value = Value(row)) saved_[static_cast<size_t>(row)] = *value;
+    savedAngle_ = Angle;
+}
+
+void TppPositionDialog::RestoreValues() {
+    for (int row = 0; row < rwCount; ++row)
+        if (float* value = Value(row)) *value = saved_[static_cast<size_t>(row)];
+    Angle = savedAngle_;
+}
+
+void TppPositionDialog::LanguageChanged() {
+    SetCaption(ppGetLanguageText(kCaption));
+    for (int row = 0; row < rwCount; ++row)
+        if (kRows[row].Text)
+            rows_[static_cast<size_t>(row)].Label->SetCaption(ppGetLanguageText(kRows[row].Text));
+    OkButton()->SetCaption(ppGetLanguageText(kOK));
+    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
+    apply_->SetCaption(ppGetLanguageText(kApply));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// TppPositionDialog (registered for TppCustomPositionDialog): left, top, width, height,
+// angle and the three offsets of a component, with arrows that step by the report's unit.
+// Rows the component's class does not publish are hidden or disabled. Left, top, width and
+// height stay at 0 or more and the angle within -359..359, typed or stepped; the offsets
+// have no bound. Apply (and OK) hand the values to the owner through the values event.
+// Controls: lbl/edt/udn + Left, Top, Width, Height, Angle, BottomOffset, OverFlowOffset,
+// StopPosition; btnOK, btnCancel, btnApply.
+
+#include "designer/dialogs/common/valuedialog.h"
+#include "report/foundation/designerdialogs.h"
+
+#include <array>
+
+class TButton;
+
+class TppPositionDialog : public TppValueDialog, public TppCustomPositionDialog {
+    RL_CLASS(TppPositionDialog, TppValueDialog)
+public:
+    explicit TppPositionDialog(TComponent* owner);
+    // Public, as the class registry's virtual constructor needs.
+    ~TppPositionDialog() override;
+
+    void ShowValues() override;
+    void LanguageChanged() override;
+    // The arrows' step in the report's units.
+    float Step() const { return step_; }
+
+    enum TRow {
+        rwLeft,
+        rwTop,
+        rwWidth,
+        rwHeight,
+        rwAngle,
+        rwBottomOffset,
+        rwOverFlowOffset,
+        rwStopPosition,
+        rwCount
+    };
+
+protected:
+    void SaveValues() override;
+    void RestoreValues() override;
+
+private:
+    float* Value(int row);
+    bool Commit(int row);
+    void StepRow(int row, int direction);
+    void ShowValue(int row);
+
+    std::array<TppValueRow, rwCount> rows_{};
+    TButton* apply_ = nullptr;
+    float step_ = 1;
+    std::array<float, rwCount> saved_{};
+    int savedAngle_ = 0;
+};

@@ -1,0 +1,132 @@
+"""Drives the grid options dialog of the real receipt-layout program on an X server with
+xdotool: Open, View > Grid Options..., then the sizes 1, 129 and "abc" are typed and each
+is refused with its error box while the dialog stays open; 2 and 128 are taken, and once
+the designer closes they stand in the designer's ini file. A screenshot of the dialog is
+kept for a person to look at.
+
+usage: drive_grid.py PROGRAM SCREENSHOT_FOLDER
+"""
+
+import configparser
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from drive_editor import (DEADLINE, DESIGNER_TITLE, MAIN_TITLE, Failure,  # noqa: E402
+                          geometry, send_close, visible_windows, wait_for, xdotool)
+
+GRID_TITLE = "Grid Options"
+ERROR_TITLE = "Error"
+# Client positions of the dialog's controls (its stored layout).
+X_EDIT = (209 + 40, 7 + 10)
+Y_EDIT = (209 + 40, 31 + 10)
+OK = (132 + 37, 72 + 11)
+
+
+def click(window, point):
+    x, y, _, _ = geometry(window)
+    xdotool("mousemove", x + point[0], y + point[1], "click", 1)
+
+
+def type_into(window, point, text):
+    click(window, point)
+    xdotool("key", "ctrl+a")
+    xdotool("key", "BackSpace")
+    if text:
+        xdotool("type", "--delay", "20", text)
+
+
+def read_grid(config):
+    for folder, _, files in os.walk(config):
+        for name in files:
+            if name.lower() == "quorvex.ini":
+                ini = configparser.ConfigParser()
+                ini.optionxform = str
+                ini.read(os.path.join(folder, name))
+                if ini.has_section("Grid Options"):
+                    return dict(ini["Grid Options"])
+    return None
+
+
+def run(program, shots):
+    scratch = tempfile.mkdtemp(prefix="grid-under-x-")
+    work = os.path.join(scratch, "work")
+    config = os.path.join(scratch, "config")
+    os.makedirs(work)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=config)
+    log = open(os.path.join(scratch, "program.log"), "w+")
+    editor = subprocess.Popen([program], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main = wait_for("the main window", lambda: visible_windows(MAIN_TITLE))[0]
+        mx, my, _, _ = geometry(main)
+        xdotool("mousemove", mx + 53, my + 28, "click", 1)
+        designer = wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0]
+        xdotool("windowactivate", "--sync", designer, check=False)
+
+        # View > Grid Options...: the second entry of the View menu.
+        xdotool("key", "alt+v")
+        xdotool("key", "Down")
+        xdotool("key", "Return")
+        dialog = wait_for("the grid dialog", lambda: visible_windows(GRID_TITLE))[0]
+
+        os.makedirs(shots, exist_ok=True)
+        shot = os.path.join(shots, "grid-dialog-under-x.png")
+        subprocess.run(["import", "-silent", "-window", "root", shot], check=True,
+                       timeout=DEADLINE)
+        print("screenshot: " + shot)
+
+        for text in ["1", "129", "abc"]:
+            type_into(dialog, X_EDIT, text)
+            click(dialog, OK)
+            box = wait_for("the error box for %r" % text, lambda: visible_windows(ERROR_TITLE))[0]
+            xdotool("windowactivate", "--sync", box, check=False)
+            xdotool("key", "Return")
+            wait_for("the error box to close", lambda: not visible_windows(ERROR_TITLE))
+            if not visible_windows(GRID_TITLE):
+                raise Failure("the dialog closed on the grid size %r" % text)
+            print("refused: %r" % text)
+
+        type_into(dialog, X_EDIT, "2")
+        type_into(dialog, Y_EDIT, "128")
+        click(dialog, OK)
+        wait_for("the grid dialog to close", lambda: not visible_windows(GRID_TITLE))
+
+        xdotool("key", "alt+f")
+        xdotool("key", "c")
+        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        send_close(main)
+        code = editor.wait(timeout=DEADLINE)
+        if code != 0:
+            raise Failure("the program ended with %d" % code)
+        grid = read_grid(config)
+        if not grid:
+            raise Failure("no [Grid Options] in the designer's ini file")
+        if (grid.get("XGridSpace"), grid.get("YGridSpace")) != ("2", "128"):
+            raise Failure("the ini holds %r" % grid)
+        print("ini: %r" % grid)
+    except BaseException:
+        if editor.poll() is None:
+            editor.kill()
+            editor.wait()
+        log.seek(0)
+        sys.stderr.write("--- program output ---\n" + log.read())
+        raise
+    finally:
+        log.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    try:
+        run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
+    except Failure as failure:
+        sys.exit("FAILED: %s" % failure)
+
+
+if __name__ == "__main__":
+    main()

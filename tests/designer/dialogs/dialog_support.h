@@ -1,0 +1,69 @@
+#pragma once
+// Driving a value dialog as a user does while it is shown modally: typing into an edit,
+// leaving it, clicking buttons and the arrows of the up-down controls, and Escape.
+
+#include "platform/ui/application.h"
+#include "report/foundation/dialogforms.h"
+#include "report/ui/ppform.h"
+#include "tests/platform/ui/ui_test_support.h"
+#include "tests/support/modal_driver.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QWidget>
+
+// A dialog made through the registry for its abstract class, freed at the end.
+template <class D> class DialogOf {
+public:
+    DialogOf() : dialog(ppCreateDialog<D>(Application())) {}
+    ~DialogOf() {
+        if (dialog) dialog->FreeForm();
+    }
+    DialogOf(const DialogOf&) = delete;
+    DialogOf& operator=(const DialogOf&) = delete;
+    D* operator->() const { return dialog; }
+    TppForm* Form() const { return dynamic_cast<TppForm*>(dialog->FormComponent()); }
+    D* dialog;
+};
+
+template <class W = QWidget> W* Child(QWidget* window, const char* name) {
+    auto* w = window->findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Focuses the edit, replaces its text by typing, and leaves it for next (nullptr: stays).
+inline void TypeInto(TForm* form, QWidget* window, const char* name, const QString& text,
+                     const char* next = nullptr) {
+    auto* edit = Child<QLineEdit>(window, name);
+    if (!edit) return;
+    form->SetActiveControl(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    if (next) form->SetActiveControl(Child(window, next));
+}
+
+inline void Click(QWidget* window, const char* name) {
+    if (auto* w = Child(window, name)) QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// One click on the upper (up) or lower arrow.
+inline void Arrow(QWidget* window, const char* name, bool up) {
+    auto* w = Child(window, name);
+    if (!w) return;
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, up ? 1 : w->height() - 2));
+}
+
+inline QString TextOf(QWidget* window, const char* name) {
+    auto* edit = Child<QLineEdit>(window, name);
+    return edit ? edit->text() : QString();
+}
+
+inline void Escape(QWidget* window) {
+    QTest::keyClick(window, Qt::Key_Escape);
+}
