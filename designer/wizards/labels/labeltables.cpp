@@ -12,6 +12,12 @@ namespace {
 // Sizes in the tables are given to four decimals of an inch.
 constexpr float kSlack = 0.001f;
 
+// The label set classes that read a table of the file.
+const QStringList kTables = {
+    QStringLiteral("TppAveryStdLaserJetLabels"), QStringLiteral("TppAveryStdDotMatrixLabels"),
+    QStringLiteral("TppAveryA4A5LaserJetLabels"), QStringLiteral("TppAveryUKDotMatrixLabels"),
+    QStringLiteral("TppAveryFranceDotMatrixLabels")};
+
 bool Finite(const TppLabelDefinition& d) {
     const float values[] = {d.LabelWidth,  d.LabelHeight, d.PaperWidth,
                             d.PaperHeight, d.TopMargin,   d.BottomMargin,
@@ -81,11 +87,12 @@ TppLabelTables TppLabelTables::Parse(const QString& text, const QString& fileNam
         };
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString section = line.mid(1, line.size() - 2);
-            table = &tables.tables_[section];
+            table = kTables.contains(section) ? &tables.tables_[section] : nullptr;
+            if (!table) refuse(QStringLiteral("no table is called %1").arg(section));
             continue;
         }
         if (!table) {
-            refuse(QStringLiteral("an entry before the first table"));
+            refuse(QStringLiteral("an entry outside a known table"));
             continue;
         }
         const QString reason = ppCheckLabelEntry(line);

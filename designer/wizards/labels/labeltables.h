@@ -1,8 +1,8 @@
 #pragma once
-// The label products' data file: one section a table, "[ClassName]", then one entry a
-// line; "#" starts a comment line. Every entry is checked as it is read (it parses, N is
-// at most 11, sizes are finite and positive, the columns fit the paper and do not
-// overlap); a refused entry stays out of its table and is named with its line.
+// The label products' data file: one section a table, "[ClassName]" of one of the five
+// built-in label set classes, then one entry a line; "#" starts a comment line. Every entry is
+// checked as it is read (it parses, N is at most 11, sizes are finite and positive, the columns fit
+// the paper and do not overlap); a refused entry stays out of its table and is named with its line.
 
 #include <QHash>
 #include <QString>

@@ -77,7 +77,7 @@ TEST(LabelData, ADamagedFileKeepsItsGoodEntriesAndNamesEachRefusedLine) {
     EXPECT_TRUE(laser[0].startsWith(QLatin1String("Address,good,")));
     EXPECT_EQ(tables.Entries(QStringLiteral("TppAveryStdDotMatrixLabels")).size(), 2);
     const QStringList expected = {
-        "damaged-tables.txt:2: an entry before the first table",
+        "damaged-tables.txt:2: an entry outside a known table",
         "damaged-tables.txt:6: 2 column positions where 3 are announced",
         "damaged-tables.txt:7: column 3 runs off the paper",
         "damaged-tables.txt:8: column 2 overlaps column 1",
@@ -86,6 +86,8 @@ TEST(LabelData, ADamagedFileKeepsItsGoodEntriesAndNamesEachRefusedLine) {
         "damaged-tables.txt:11: unit 9 is unknown",
         "damaged-tables.txt:12: 12 columns where at most 11 are possible",
         "damaged-tables.txt:13: a margin or offset is negative",
+        "damaged-tables.txt:15: no table is called TppAveryNoSuchLabels",
+        "damaged-tables.txt:16: an entry outside a known table",
     };
     EXPECT_EQ(tables.Errors(), expected);
 }
