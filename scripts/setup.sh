@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           libzbar-dev poppler-utils ghostscript
           # The condensed face that stands in for a narrow display font of the report styles.
           fonts-urw-base35
+          # Published label sheet sizes the label tables are checked against (data only).
+          glabels-data
           # The editor driven on a private X server: Qt's X plug-in, Xvfb, input and shots.
           qt6-qpa-plugins xvfb xauth xdotool imagemagick)
 packages+=("$@")
