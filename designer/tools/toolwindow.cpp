@@ -1,6 +1,8 @@
 #include "designer/tools/toolwindow.h"
 
+#include "platform/core/componentref.h"
 #include "platform/graphics/graphics.h"
+#include "platform/ui/docking.h"
 #include "report/foundation/inistorage.h"
 
 #include <QEvent>
@@ -25,6 +27,24 @@ protected:
 
 private:
     TppCustomToolWindow* window_;
+};
+
+// A drag of a tool window; the window may go while the drag runs.
+class TppToolWindowDrag : public TDragDockObject {
+public:
+    TppToolWindowDrag(TppCustomToolWindow* window, TPoint grab)
+        : TDragDockObject(window, grab), window_(window) {}
+    void Drop() override {
+        TDragDockObject::Drop();
+        if (window_) window_->DragEnded();
+    }
+    void Cancel() override {
+        TDragDockObject::Cancel();
+        if (window_) window_->DragEnded();
+    }
+
+private:
+    TComponentRef<TppCustomToolWindow> window_;
 };
 
 TppCustomToolWindow::TppCustomToolWindow(TComponent* owner) : TForm(owner) {
@@ -58,6 +78,15 @@ void TppCustomToolWindow::WindowCreated() {
 void TppCustomToolWindow::WindowVisibilityChanged() {
     if (destroying_ || !Floating()) return;
     VisibleChanged();
+}
+
+TDragDockObject* TppCustomToolWindow::CreateDockObject(const TPoint& grab) {
+    return new TppToolWindowDrag(this, grab);
+}
+
+void TppCustomToolWindow::DragEnded() {
+    if (destroying_) return;
+    if (auto* form = dynamic_cast<TForm*>(Owner()); form && form->Visible()) form->Activate();
 }
 
 void TppCustomToolWindow::DoHelpRequest(QString& helpFile, bool& callHelp, QString& keyphrase) {

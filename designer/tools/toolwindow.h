@@ -37,6 +37,8 @@ public:
     virtual void LoadSettings(TppIniStorage* storage);
     virtual void SaveSettings(TppIniStorage* storage);
 
+    // A drag of the window that ends gives the focus back to the owner form.
+    TDragDockObject* CreateDockObject(const TPoint& grab) override;
     void BeforeDestruction() override;
 
 protected:
@@ -47,7 +49,9 @@ protected:
 
 private:
     friend class TppToolWindowWatcher;
+    friend class TppToolWindowDrag;
     void WindowVisibilityChanged();
+    void DragEnded();
 
     int languageIndex_ = 0;
     bool destroying_ = false;

@@ -69,8 +69,9 @@ void TppFontComboBox::BeforeDestruction() {
 }
 
 void TppFontComboBox::RefreshList() {
-    TppCustomPrinter* printer = nullptr;
-    if (OnGetPrinter) OnGetPrinter(this, printer);
+    TObject* asked = nullptr;
+    if (OnGetPrinter) OnGetPrinter(this, asked);
+    auto* printer = dynamic_cast<TppCustomPrinter*>(asked);
     if (printer && printer->GetDC()) {
         const QString name = printer->GetPrinterName();
         if (name == printerName_ && Items()->Count() > 0) return;

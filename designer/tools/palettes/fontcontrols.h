@@ -5,6 +5,7 @@
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls.h"
+#include "report/foundation/printersetup.h"
 
 #include <QImage>
 
@@ -13,14 +14,12 @@ class TppCustomPrinter;
 class TppFontList;
 class TppIniStorage;
 
-using TppGetPrinterEvent = TEvent<void(TObject* Sender, TppCustomPrinter*& Printer)>;
-
 class TppFontComboBox : public TComboBox {
     RL_CLASS(TppFontComboBox, TComboBox)
 public:
     explicit TppFontComboBox(TComponent* owner);
 
-    // The printer the list is made for; none: the screen's fonts.
+    // The printer (a TppCustomPrinter) the list is made for; none: the screen's fonts.
     TppGetPrinterEvent OnGetPrinter;
 
     void SetFontName(const QString& name);

@@ -79,7 +79,7 @@ protected:
         alpha_->SetPrinterName(QStringLiteral("Alpha"));
         beta_->SetPrinterName(QStringLiteral("Beta"));
         box_->OnGetPrinter = TppGetPrinterEvent::FromFunction(
-            [this](TObject*, TppCustomPrinter*& printer) { printer = current_; });
+            [this](TObject*, TObject*& printer) { printer = current_; });
     }
     void TearDown() override {
         box_.reset();

@@ -93,6 +93,8 @@ TEST(Toolbar, BuildsItsControlsOnceWithTheSharedImages) {
     bar->ManualDock(dock);
     EXPECT_EQ(bar->built, 1);
     EXPECT_EQ(bar->Images(), ppToolImageList());
+    // The emptied floating window goes once the events run.
+    QCoreApplication::processEvents();
 }
 
 TEST(Toolbar, AddsEachControlAfterTheVisibleOnes) {

@@ -6,6 +6,7 @@
 #include "designer/tools/toolwindow.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/colors.h"
+#include "platform/ui/application.h"
 #include "platform/ui/splitter.h"
 #include "report/foundation/inistorage.h"
 #include "report/foundation/language.h"
@@ -202,6 +203,21 @@ TEST_F(DockFixture, TheSplitterOfAFreedDockOrAFreedSplitterIsForgotten) {
     right_->Collapse();
     right_->Expand();
     EXPECT_NE(right_->Splitter(), nullptr);
+}
+
+TEST_F(DockFixture, AWindowLetGoAfterADragGivesTheFocusBackToTheDesigner) {
+    TppToolWindow* window = Window(160);
+    window->Activate();
+    ASSERT_EQ(Screen()->ActiveForm(), window);
+    std::unique_ptr<TDragDockObject> drag(window->CreateDockObject({600, 400}));
+    drag->MoveTo({650, 420});
+    drag->Drop();
+    EXPECT_TRUE(window->Floating());
+    EXPECT_EQ(Screen()->ActiveForm(), form_.get());
+    // Freed while dragged: the end of the drag touches nothing.
+    std::unique_ptr<TDragDockObject> again(window->CreateDockObject({600, 400}));
+    window->Free();
+    again->Cancel();
 }
 
 TEST(VerticalDockTree, DrawsTheCaptionBarAndTheCloseCrossWhereTheyBelong) {

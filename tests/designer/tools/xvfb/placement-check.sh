@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Shows a drop-down panel for each dock side on a private X server (Xvfb), takes a
+# Shows a drop-down panel for each dock side on a private X server (Xvfb) (once opened by a
+# real click with xdotool), takes a
 # screenshot of the whole screen, finds the panel's picture in it with ImageMagick and
 # checks that it lies where the button's dock side puts it. Exits 77 (skipped) without
 # xvfb-run or ImageMagick.
@@ -7,7 +8,7 @@
 set -euo pipefail
 program=$1
 out=$2
-for tool in xvfb-run import compare; do
+for tool in xvfb-run xdotool import compare; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 mkdir -p "$out"
@@ -19,12 +20,19 @@ fi
 
 export QT_QPA_PLATFORM=xcb
 failures=0
-for kind in top bottom left right flip; do
+kinds="top bottom left right flip click"
+for kind in $kinds; do
     log="$out/$kind.txt"
     "$program" "$kind" "$out/$kind-panel.png" >"$log" 2>"$out/$kind.err" &
     pid=$!
-    for _ in $(seq 1 200); do
+    clicked=0
+    for _ in $(seq 1 600); do
         grep -q READY "$log" 2>/dev/null && break
+        if [ "$kind" = click ] && [ "$clicked" = 0 ] && grep -q CLICK "$log" 2>/dev/null; then
+            read -r _ bx by bw bh < <(grep '^BUTTON' "$log")
+            xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+            clicked=1
+        fi
         sleep 0.1
     done
     if ! grep -q READY "$log"; then
@@ -36,7 +44,7 @@ for kind in top bottom left right flip; do
     read -r _ pw ph < <(grep '^PANEL' "$log")
     # Where the panel belongs, by the rule for each side (not by the program's code).
     case $kind in
-        top) ex=$bx; ey=$((by + bh + 1)) ;;
+        top | click) ex=$bx; ey=$((by + bh + 1)) ;;
         bottom | flip) ex=$bx; ey=$((by - ph - 1)) ;;
         left) ex=$((bx + bw + 1)); ey=$by ;;
         right) ex=$((bx - pw - 1)); ey=$by ;;
@@ -59,5 +67,5 @@ for kind in top bottom left right flip; do
         failures=$((failures + 1))
     fi
 done
-echo "$((5 - failures)) passed, $failures failed"
+echo "$(($(echo $kinds | wc -w) - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

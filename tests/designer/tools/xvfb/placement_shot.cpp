@@ -2,7 +2,8 @@
 // placed so that the button sits in a top, bottom, left or right dock, or 5 pixels above the
 // screen's bottom edge. Prints where the button is and saves the panel's own picture; the
 // calling script finds that picture in a screenshot of the whole screen.
-//     placement_shot top|bottom|left|right|flip PANEL.png
+// With "click" (a top dock) the program waits for a real click on the button instead.
+//     placement_shot top|bottom|left|right|flip|click PANEL.png
 
 #include "designer/tools/docks.h"
 #include "designer/tools/dropdownpanel.h"
@@ -77,12 +78,25 @@ int Run(const char* kind, const char* panelPicture) {
         form->SetTop(form->Top() + screen.height() - 5 - (at.y() + button->Height()));
         Spin(300);
     }
-    button->SetDroppedDown(true);
-    Spin(500);
     const QPoint at = button->Widget()->mapToGlobal(QPoint(0, 0));
     std::printf("SCREEN %d %d\n", screen.width(), screen.height());
     std::printf("BUTTON %d %d %d %d\n", at.x(), at.y(), button->Width(), button->Height());
     std::printf("PANEL %d %d\n", panel->Width(), panel->Height());
+    if (!std::strcmp(kind, "click")) {
+        std::printf("CLICK\n");
+        std::fflush(stdout);
+        QElapsedTimer clock;
+        clock.start();
+        while (!panel->Visible() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!panel->Visible()) {
+            std::printf("NO PANEL\n");
+            return 1;
+        }
+    } else {
+        button->SetDroppedDown(true);
+    }
+    Spin(500);
     panel->Widget()->grab().save(QString::fromLocal8Bit(panelPicture));
     std::printf("READY\n");
     std::fflush(stdout);
@@ -94,7 +108,7 @@ int Run(const char* kind, const char* panelPicture) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s top|bottom|left|right|flip PANEL.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s top|bottom|left|right|flip|click PANEL.png\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
