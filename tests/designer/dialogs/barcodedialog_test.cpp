@@ -25,8 +25,9 @@ struct BarCodeDialog : ::testing::Test {
         const int index = combo->findText(QLatin1String(name));
         ASSERT_GE(index, 0) << name;
         combo->setFocus();
-        while (combo->currentIndex() != index)
+        for (int step = 0; step < combo->count() && combo->currentIndex() != index; ++step)
             QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(combo->currentIndex(), index) << name;
     }
     static bool Checked(QWidget* w, const char* name) {
         return Child<QCheckBox>(w, name)->isChecked();
