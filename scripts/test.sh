@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds (Debug, AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test;
-# also compiles the Release configuration.
+# also compiles the Release configuration (editor and benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,10 +15,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRL_SANITIZE=ON \
 cmake --build "$build" -j "$jobs"
 
 # GCC finds some faults only when it optimises (-O3 warnings such as -Wrestrict), and the
-# user's build and the benchmarks are Release: compile that configuration too, tests and
-# benchmarks included, without running its tests again.
+# editor and the benchmarks are built in Release: compile that configuration too. Its tests
+# are left out: at -O3 they take several times as long as everything else together, for no
+# build a user makes.
 release=${RELEASE_BUILD_DIR:-build-release}
-cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRL_TESTS=ON \
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRL_TESTS=OFF \
       -DRL_BENCHMARKS=ON >/dev/null
 cmake --build "$release" -j "$jobs"
 

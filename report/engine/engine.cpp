@@ -2,6 +2,7 @@
 // of each page, and the page numbers the components show.
 #include "report/engine/engine.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
 #include "report/foundation/errors.h"
@@ -47,7 +48,7 @@ void TppEngine::BeforeDestruction() {
 }
 
 TppCustomReport* TppEngine::GetReport() const {
-    return dynamic_cast<TppCustomReport*>(Report());
+    return ClassCast<TppCustomReport>(Report());
 }
 
 bool TppEngine::IsChildReport() const {

@@ -1,5 +1,6 @@
 #include "report/foundation/borders.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/component.h"
 #include "platform/core/exceptions.h"
 #include "report/foundation/communicator.h"
@@ -37,7 +38,7 @@ void TppBorder::Assign(TPersistent* source) {
 }
 
 void TppBorder::Announce(const char* propName) {
-    auto* comm = dynamic_cast<TppCommunicator*>(owner_);
+    auto* comm = ClassCast<TppCommunicator>(owner_);
     if (!comm) return;
     if (IppDesigner* designer = comm->GetDesigner())
         designer->PropertyChanging(QLatin1String(propName), comm);

@@ -142,6 +142,7 @@ const std::vector<TppField*>& TppTestPipeline::FieldList() const {
     // A child that left without RemoveChild (FreeChildren's safety net) changes the count.
     if (fieldsChildCount_ == GetChildCount()) return fields_;
     fields_ = ChildrenOf<TppField>(this);
+    columns_.clear();
     fieldsChildCount_ = GetChildCount();
     return fields_;
 }
@@ -174,9 +175,16 @@ TppField* TppTestPipeline::Fields(int index) const {
 
 int TppTestPipeline::ColumnOf(const QString& fieldName) const {
     const auto& fields = FieldList();
+    // Every value read asks: the column found before, while its field keeps the name.
+    if (auto it = columns_.constFind(fieldName); it != columns_.cend()) {
+        const QString& name = fields[static_cast<size_t>(*it)]->FieldName();
+        if (name == fieldName || name.compare(fieldName, Qt::CaseInsensitive) == 0) return *it;
+    }
     for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (fields[i]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) {
+            columns_.insert(fieldName, static_cast<int>(i));
             return static_cast<int>(i);
+        }
     throw EDataError(QStringLiteral("%1: field '%2' not found").arg(Name(), fieldName));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/graphics/graphic.h"
 #include "report/model/data/datapipeline.h"
 
+#include <QHash>
 #include <set>
 #include <vector>
 
@@ -118,7 +119,8 @@ private:
     void FindLinkedRange(bool last);
 
     mutable std::vector<TppField*> fields_;
-    mutable int fieldsChildCount_ = -1; // the child count fields_ was found at; -1: find again
+    mutable int fieldsChildCount_ = -1;   // the child count fields_ was found at; -1: find again
+    mutable QHash<QString, int> columns_; // by the name asked for, while fields_ stays
     std::vector<Row> rows_;
     int cursor_ = 0;
     bool bof_ = true;

@@ -1,5 +1,6 @@
 #include "report/model/bands/band.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/exceptions.h"
 #include "report/foundation/communicator.h"
 #include "report/foundation/errors.h"
@@ -554,7 +555,7 @@ void TppBand::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
     // Only a freed object leaves the lists: one that changes owner stays on the band.
     if (operation != opRemove || !component || !component->IsDestroying()) return;
-    auto* object = dynamic_cast<TppComponent*>(component);
+    auto* object = ClassCast<TppComponent>(component);
     if (!object) return;
     EraseFrom(objects_, object);
     EraseFrom(saves_, object);

@@ -1,5 +1,6 @@
 #include "report/model/bands/bandlayout.h"
 
+#include "platform/core/classcast.h"
 #include "report/foundation/language.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
@@ -147,7 +148,7 @@ void TppBandLayout::GenerateList(TppBandGenerationState& s, int listIndex, int s
         TppComponent* object = list[static_cast<size_t>(k)];
         object->Generate();
         if (object->SpaceUsed() > 0) printed_.emplace(object->ZOrder(), object);
-        auto* stretchable = dynamic_cast<TppStretchable*>(object);
+        auto* stretchable = ClassCast<TppStretchable>(object);
         if (!object->GenerationComplete()) {
             if (!firstUnprintedFound_) {
                 firstUnprintedFound_ = true;

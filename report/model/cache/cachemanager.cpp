@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -68,8 +69,9 @@ IppCacheReport* TppCacheManager::CacheReport() const {
 
 qint64 TppCacheManager::MemoryInUse() const {
     qint64 total = 0;
+    // Asked before every record is cached: the exact type is a cheaper test than a cast.
     for (const SizeEntry& s : sizes_)
-        if (dynamic_cast<const TMemoryStream*>(s.Stream.get())) total += s.Stream->Size();
+        if (typeid(*s.Stream) == typeid(TCacheMemoryStream)) total += s.Stream->Size();
     return total;
 }
 

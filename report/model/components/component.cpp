@@ -1,5 +1,6 @@
 #include "report/model/components/component.h"
 
+#include "platform/core/classcast.h"
 #include "platform/streaming/filer.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/printer.h"
@@ -22,7 +23,7 @@ RL_DEFINE_CLASS(TppComponent) {
 TppComponent::TppComponent(TComponent* owner) : TppPrintable(owner) {}
 
 TppCustomBand* TppComponent::GenerationBand() const {
-    return dynamic_cast<TppCustomBand*>(band_);
+    return ClassCast<TppCustomBand>(band_);
 }
 
 IppRegion* TppComponent::RegionIntf() const {

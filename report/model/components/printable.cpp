@@ -1,5 +1,6 @@
 #include "report/model/components/printable.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/exceptions.h"
 #include "platform/graphics/graphics.h"
 #include "report/foundation/borders.h"
@@ -608,7 +609,7 @@ void SendDrawCommandEvent(TppCommunicator* sender, int eventID, TObject* command
 void TppPrintable::CreateDrawCommand(TppPage* page) {
     if (!drawCommandClass_ || !page) return;
     TOwned<TObject> made(drawCommandClass_->Create(nullptr));
-    auto* command = dynamic_cast<TppDrawCommand*>(made.get());
+    auto* command = ClassCast<TppDrawCommand>(made.get());
     if (!command) return;
     FillDrawCommand(command);
     command->SetClickable(static_cast<bool>(OnDrawCommandClick) ||

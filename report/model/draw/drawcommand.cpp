@@ -1,5 +1,6 @@
 #include "report/model/draw/drawcommand.h"
 
+#include "platform/core/classcast.h"
 #include "report/foundation/borders.h"
 #include "report/foundation/utils.h"
 #include "report/model/devices/device.h"
@@ -61,9 +62,9 @@ void TppDrawCommand::SetBand(TComponent* band) {
 }
 
 void TppDrawCommand::SetOnClick(const TNotifyEvent& handler) {
-    auto* oldTarget = dynamic_cast<TComponent*>(onClick_.Target());
+    auto* oldTarget = ClassCast<TComponent>(onClick_.Target());
     onClick_ = handler;
-    Track(oldTarget, dynamic_cast<TComponent*>(handler.Target()));
+    Track(oldTarget, ClassCast<TComponent>(handler.Target()));
 }
 
 void TppDrawCommand::DoOnClick() {

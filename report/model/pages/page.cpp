@@ -1,5 +1,6 @@
 #include "report/model/pages/page.h"
 
+#include "platform/core/classcast.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
@@ -104,7 +105,7 @@ void TppPage::FreeDrawCommands() {
 
 void TppPage::AddChild(TppRelative* child) {
     inherited::AddChild(child);
-    if (auto* command = dynamic_cast<TppDrawCommand*>(child)) drawCommands_.push_back(command);
+    if (auto* command = ClassCast<TppDrawCommand>(child)) drawCommands_.push_back(command);
 }
 
 void TppPage::InsertChild(int index, TppRelative* child) {

@@ -90,6 +90,9 @@ TEST_F(DataTest, ThePipelineFindsItsFieldsAgainAfterOneGoesOrComes) {
     EXPECT_EQ(p->GetFieldCount(), 2);
     EXPECT_EQ(p->Fields(1)->FieldName(), "Due");
     EXPECT_EQ(p->GetFieldAsString("Due"), "Ann"); // the second column
+    p->Fields(1)->SetFieldName("Owed");
+    EXPECT_THROW(p->GetFieldValue("Due"), EDataError);
+    EXPECT_EQ(p->GetFieldAsString("owed"), "Ann");
 }
 
 TEST_F(DataTest, ATypeThePipelineRefusesIsAnErrorAndTheOldTypeStays) {
