@@ -371,6 +371,16 @@ void TComponent::Destroying() {
         c->Destroying();
 }
 
+bool TComponent::KeepAfterFree() {
+    if (holds_ == 0) return false;
+    freedWhileHeld_ = true;
+    return true;
+}
+
+TComponentHold::~TComponentHold() {
+    if (component_ && --component_->holds_ == 0 && component_->freedWhileHeld_) delete component_;
+}
+
 void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
 
 void TComponent::SetChildOrder(TComponent*, int) {}

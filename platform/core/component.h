@@ -117,6 +117,8 @@ public:
     void BeforeDestruction() override;
 
 protected:
+    bool KeepAfterFree() override;
+    bool FreeDeferred() const override { return freedWhileHeld_; }
     virtual void ValidateRename(TComponent* component, const QString& curName,
                                 const QString& newName);
     virtual void ValidateInsert(TComponent*) {}
@@ -128,6 +130,7 @@ protected:
     void Remove(TComponent* component);
 
 private:
+    friend class TComponentHold;
     struct NameIndex;
     struct Removal;
 
@@ -155,6 +158,26 @@ private:
     std::int32_t designInfo_ = 0;
     TComponentState state_;
     TComponentStyle style_{csInheritable};
+    int holds_ = 0;
+    bool freedWhileHeld_ = false;
+};
+
+// Keeps a component's memory across a call that may free it (a handler, a device): Free
+// still unlinks it and frees its children at once, but the memory goes with the last hold.
+// The holder asks Freed() after the call and leaves the object alone when it is.
+class TComponentHold {
+public:
+    explicit TComponentHold(TComponent* component) : component_(component) {
+        if (component_) ++component_->holds_;
+    }
+    ~TComponentHold();
+    TComponentHold(const TComponentHold&) = delete;
+    TComponentHold& operator=(const TComponentHold&) = delete;
+
+    bool Freed() const { return component_ && component_->IsDestroying(); }
+
+private:
+    TComponent* component_;
 };
 
 // Whether name is a valid identifier: a letter or "_", then letters, digits or "_".

@@ -73,7 +73,9 @@ public:
     const QString& Name() const { return method_.Name; }
 
     R operator()(A... args) const {
-        return (*static_cast<const Function*>(method_.Code.get()))(std::forward<A>(args)...);
+        // A handler may clear or replace its own event: the running function stays alive.
+        const std::shared_ptr<const void> code = method_.Code;
+        return (*static_cast<const Function*>(code.get()))(std::forward<A>(args)...);
     }
     bool operator==(const TEvent& other) const { return method_ == other.method_; }
 

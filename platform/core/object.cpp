@@ -233,8 +233,9 @@ TClass TObject::StaticClass() {
 TObject::~TObject() = default;
 
 void TObject::Free() {
+    if (FreeDeferred()) return;
     BeforeDestruction();
-    delete this;
+    if (!KeepAfterFree()) delete this;
 }
 
 // --- property access --------------------------------------------------------------

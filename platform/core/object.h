@@ -149,6 +149,10 @@ public:
 
 protected:
     virtual ~TObject();
+    // After the first phase: whether the memory stays until the last holder lets go.
+    virtual bool KeepAfterFree() { return false; }
+    // Freed already, its memory kept for a holder: a second Free does nothing.
+    virtual bool FreeDeferred() const { return false; }
     friend struct TObjectDeleter;
 };
 

@@ -18,6 +18,7 @@ void TppCustomComponent::Generate() {
     if (ReprintOnOverFlow() && ParentOverFlow()) EnableDraw();
     const bool wasShown = DrawComponent() || Visible();
     DoOnPrint();
+    if (IsDestroying()) return;
     // A handler that made a hidden component visible has it drawn on this page.
     if (!wasShown && Visible()) SetDrawComponent(true);
     if (DrawComponent() && Visible()) {

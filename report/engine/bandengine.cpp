@@ -36,6 +36,7 @@ void TppBandEngine::Notify(TppCommunicator* communicator, int operation) {
 void TppBandEngine::BeforeDestruction() {
     if (band_) RemoveNotifyLink(band_);
     band_ = nullptr;
+    layout_.Detach();
     inherited::BeforeDestruction();
 }
 
@@ -90,6 +91,8 @@ void TppBandEngine::Generate() {
     StartLayout();
     s.SpaceUsed = 0;
     layout_.StartGenerate();
+    // Handlers run at each step; one that frees the band (and with it this engine) ends the
+    // generation: band_ is none then, and the band holds this engine.
     do {
         s.AllObjectsPrinted = true;
         s.MaxStretchable = nullptr;
@@ -99,6 +102,7 @@ void TppBandEngine::Generate() {
             for (int i = 0; i < band_->GetObjectCount(); ++i)
                 band_->GetObjects(i)->SetDrawComponent(true);
         PrepareRecord();
+        if (!band_) return;
         CalcBandSpace();
         if (band_->Visible()) {
             if (!s.OutOfSpace) {
@@ -108,17 +112,22 @@ void TppBandEngine::Generate() {
                 engine->SetPageBandCount(engine->PageBandCount() + 1);
                 ++s.Count;
                 BeforeGenerate();
+                if (!band_) return;
                 layout_.GenerateObjects(s, s.CurrentListIndex, s.CurrentObjectIndex);
+                if (!band_) return;
                 BeforePrint();
+                if (!band_) return;
                 AdvancePrintPosition();
             }
             if (band_->DrawPage()) {
                 BeforeDraw(engine->GetPage());
                 layout_.Draw(engine->GetPage());
+                if (!band_) return;
             }
         }
         s.GenerationComplete = !band_->Visible();
         AfterPrint();
+        if (!band_) return;
         ProcessMessages();
     } while (!Done());
     CheckStaticBand();
@@ -140,6 +149,7 @@ void TppBandEngine::CheckStaticBand() {
 
 void TppBandEngine::PrepareRecord() {
     if (AdvancesRecord()) PageEngine()->SyncRecord();
+    if (!band_) return;
     StartComponents();
     Fire(AfterGenerateHandler);
 }
@@ -208,6 +218,7 @@ void TppDetailBandEngine::Initialize() {
 
 void TppDetailBandEngine::PrepareRecord() {
     Fire(AfterGenerateHandler);
+    if (!Band()) return;
     if (!Band()->Visible()) PageEngine()->SyncRecord();
     StartComponents();
 }
@@ -234,6 +245,7 @@ void TppDetailBandEngine::BeforePrint() {
 
 void TppDetailBandEngine::AfterPrint() {
     inherited::AfterPrint();
+    if (!Band()) return;
     TppCustomEngine* engine = PageEngine();
     TppBandGenerationState& s = State();
     if (!s.OverFlow && !s.OutOfSpace) {

@@ -148,7 +148,7 @@ void TppEngine::SetPageStarted(bool value) {
 bool TppEngine::TitleOnPageOfItsOwn() const {
     if (AbsolutePageNo() != 1) return false;
     for (TppCustomBand* title : bandLists_[blTitle])
-        if (ppGetOrdPropValue(title, QStringLiteral("NewPage")) != 0) return true;
+        if (title && ppGetOrdPropValue(title, QStringLiteral("NewPage")) != 0) return true;
     return false;
 }
 
@@ -221,7 +221,11 @@ void TppEngine::ResetPageCount(int aPageCount) {
 void TppEngine::Generate(TppPageRequest* aPageRequest) {
     TppCustomReport* report = GetReport();
     if (Printing() || !report || !aPageRequest) return;
+    // A device may free the report with this engine while a page goes out: the memory stays
+    // until the run has unwound.
+    TComponentHold self(this);
     SetPrinting(true);
+    detailRemoved_.clear();
     // A failure leaves through the report's GenerationFailed; the flag must not stay set.
     auto running = qScopeGuard([this] { SetPrinting(false); });
     pageRequest_->Assign(aPageRequest);
@@ -231,10 +235,18 @@ void TppEngine::Generate(TppPageRequest* aPageRequest) {
     TppDataPipeline* masterPipeline = report->DataPipeline();
     TppCustomBand* detailBand = GetDetailBand();
     TppDataPipeline* detailPipeline = detailBand ? detailBand->DataPipeline() : nullptr;
-    TppPipelineState masterStart =
-        masterPipeline ? masterPipeline->SaveState() : TppPipelineState{};
-    TppPipelineState detailStart =
-        detailPipeline ? detailPipeline->SaveState() : TppPipelineState{};
+    // A handler may free a pipeline; the positions saved here are released also when the
+    // run fails.
+    TComponentHold masterHold(masterPipeline);
+    TComponentHold detailHold(detailPipeline);
+    TppPipelineState masterStart;
+    TppPipelineState detailStart;
+    auto release = qScopeGuard([&] {
+        if (masterPipeline && !masterHold.Freed()) masterPipeline->ReleaseState(masterStart);
+        if (detailPipeline && !detailHold.Freed()) detailPipeline->ReleaseState(detailStart);
+    });
+    if (masterPipeline) masterStart = masterPipeline->SaveState();
+    if (detailPipeline) detailStart = detailPipeline->SaveState();
     if (report->PrintingAsSubReport() && positionsKept_) {
         ReturnToPositions(masterKept_, detailKept_);
         positionsKept_ = false;
@@ -256,12 +268,11 @@ void TppEngine::Generate(TppPageRequest* aPageRequest) {
         KeepPositions(masterKept_, detailKept_);
         positionsKept_ = true;
     }
+    // A freed pipeline is no longer the engine's (Notify forgot it).
     if (masterPipeline && masterPipeline == master_.Pipeline())
         masterPipeline->RestoreState(masterStart);
-    if (masterPipeline) masterPipeline->ReleaseState(masterStart);
     if (detailPipeline && detailPipeline == detail_.Pipeline())
         detailPipeline->RestoreState(detailStart);
-    if (detailPipeline) detailPipeline->ReleaseState(detailStart);
 }
 
 void TppEngine::GeneratePages() {
@@ -615,6 +626,8 @@ void TppEngine::SendPage() {
     page->SetCalculation(!DrawPage());
     page->SetProducer(report);
     DoSendPage();
+    // A device freed the report: the run ends quietly.
+    if (IsDestroying()) Abort();
 }
 
 void TppEngine::EndPage() {
@@ -671,6 +684,7 @@ void TppEngine::RemoveBandsNotOnLastPage() {
     };
     int height = 0;
     for (TppCustomBand* header : bandLists_[blHeader]) {
+        if (!header) continue;
         height = std::max(height, header->GetSpaceUsed());
         if (PrintsOnLastPage(header)) continue;
         gather(header);
@@ -684,6 +698,7 @@ void TppEngine::RemoveBandsNotOnLastPage() {
     }
     int below = 0;
     for (TppCustomBand* footer : bandLists_[blFooter]) {
+        if (!footer) continue;
         below = footer->GetSpaceUsed() > below ? footer->GetSpaceUsed() : footer->mmHeight();
         if (PrintsOnLastPage(footer)) continue;
         gather(footer);

@@ -77,6 +77,7 @@ public:
     void SetPageStarted(bool value) override;
     void SyncRecord() override;
     void RecordPrinted() override;
+    void BandRemoved(TppBand* band) override;
 
     void CacheReset(int aCachePageNo) override;
     void RestoreFromCache(int aCachePageNo) override;
@@ -88,7 +89,8 @@ public:
 
     TppCustomReport* GetReport() const;
     int BandIndex() const { return bandIndex_; }
-    // The bands of a list as the last run sorted them.
+    // The bands of a list as the last run sorted them; a band freed since keeps its place
+    // empty (none), so that places saved per page stay valid.
     const std::vector<TppCustomBand*>& Bands(BandList list) const {
         return bandLists_[static_cast<size_t>(list)];
     }
@@ -150,6 +152,8 @@ private:
     int ColumnPosition(int index, int columnNo);
 
     // --- data (enginedata.cpp) --------------------------------------------------------------
+    // Fails the run when the page leaves no width between its left and right margins.
+    void CheckPageWidth() const;
     void OpenDataPipelines();
     void OpenPipeline(TppDataPipeline* pipeline);
     void OpenLookupPipelines();
@@ -224,6 +228,9 @@ private:
     std::vector<bool> columnsStarted_;
     std::vector<bool> columnsFinished_;
     TppDrawText* noDataText_ = nullptr;
+    // The name of a detail band that left the report while it ran: no record can advance
+    // without it, so the run ends.
+    QString detailRemoved_;
 
     bool constructed_ = false;
     int keepTogetherPage_ = 0;

@@ -35,9 +35,19 @@ int ListFor(TppCustomBand* band, std::uint16_t kind) {
 
 } // namespace
 
+void TppEngine::BandRemoved(TppBand* band) {
+    for (auto& list : bandLists_)
+        std::replace(list.begin(), list.end(), static_cast<TppCustomBand*>(band),
+                     static_cast<TppCustomBand*>(nullptr));
+    if (lastBand_ == band) lastBand_ = nullptr;
+    if (currentBand_ == band) currentBand_ = nullptr;
+    if (Printing() && band && band->GetBandType() == ppbtDetail)
+        detailRemoved_ = band->GetUserName().isEmpty() ? band->Name() : band->GetUserName();
+}
+
 TppCustomBand* TppEngine::GetDetailBand() const {
-    const auto& details = bandLists_[blDetail];
-    if (!details.empty()) return details.front();
+    for (TppCustomBand* detail : bandLists_[blDetail])
+        if (detail) return detail;
     TppCustomReport* report = GetReport();
     return report ? dynamic_cast<TppCustomBand*>(report->GetBand(ppbtDetail, 0)) : nullptr;
 }
@@ -151,6 +161,10 @@ void TppEngine::GenerateBands(int listIndex, int bandIndex) {
 }
 
 bool TppEngine::GenerateBandList(int listIndex, int fromIndex, bool update, int toIndex) {
+    if (!detailRemoved_.isEmpty())
+        Fail(QStringLiteral("TppEngine.Generate: The detail band %1 was freed while the report "
+                            "ran.")
+                 .arg(detailRemoved_));
     const auto& list = bandLists_[static_cast<size_t>(listIndex)];
     const int size = static_cast<int>(list.size());
     const int end = toIndex >= 0 ? std::min(toIndex + 1, size) : size;
@@ -158,16 +172,29 @@ bool TppEngine::GenerateBandList(int listIndex, int fromIndex, bool update, int 
     bool outOfSpace = false;
     while (i < end && !outOfSpace && !StopRequested()) {
         TppCustomBand* band = list[static_cast<size_t>(i)];
+        if (!band) {
+            ++i;
+            continue;
+        }
         currentBand_ = band;
         // A later column starts at the top again: the page's space used stays the lowest.
         const bool laterColumn = columnar_ && listIndex == blDetail && CurrentColumn() >= 2;
         const int rememberedBottom = LayoutArea().Bottom;
         const int rememberedSpace = SpaceUsed();
         if (laterColumn) SetSpaceUsed(0);
-        band->Generate();
-        if (StopRequested()) {
+        {
+            // A handler may free the band (or the report with this engine).
+            TComponentHold hold(band);
+            band->Generate();
+            if (hold.Freed()) band = nullptr;
+        }
+        if (StopRequested() || IsDestroying()) {
             currentBand_ = nullptr;
             return false;
+        }
+        if (!band) {
+            ++i;
+            continue;
         }
         PageStartedBy(band, listIndex);
         if (laterColumn) {
@@ -248,8 +275,11 @@ void TppEngine::ContinueGroupFooters() {
             state->SetSaveGeneration(state->GetGeneration());
             state->SetGeneration(false);
         }
-    if (bandIndex_ >= 0 && bandIndex_ < static_cast<int>(footers.size())) {
-        if (TppGroup* group = footers[static_cast<size_t>(bandIndex_)]->GetGroup()) {
+    TppCustomBand* resumed = bandIndex_ >= 0 && bandIndex_ < static_cast<int>(footers.size())
+                                 ? footers[static_cast<size_t>(bandIndex_)]
+                                 : nullptr;
+    if (resumed) {
+        if (TppGroup* group = resumed->GetGroup()) {
             auto* generation = dynamic_cast<IppGroupGeneration*>(group);
             int last = group->GetGroupNo();
             if (!generation || !generation->HeaderForOrphanedFooter()) --last;
@@ -264,7 +294,7 @@ void TppEngine::ContinueGroupFooters() {
     GenerateBandList(blGroupFooter, bandIndex_, true);
     int stop = -1;
     for (int i = bandIndex_; i < static_cast<int>(footers.size()); ++i)
-        if (footers[static_cast<size_t>(i)]->GetOutOfSpace()) {
+        if (footers[static_cast<size_t>(i)] && footers[static_cast<size_t>(i)]->GetOutOfSpace()) {
             stop = i;
             break;
         }

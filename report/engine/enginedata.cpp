@@ -38,6 +38,20 @@ constexpr int kDetailPosition = 52;
 
 // --- a run --------------------------------------------------------------------------------------
 
+void TppEngine::CheckPageWidth() const {
+    // As with the height: margins that leave the bands no width end the run.
+    const TppPageDef* pageDef = GetPage()->GetPageDef();
+    const std::int64_t room =
+        std::int64_t{pageDef->mmWidth()} - pageDef->mmMarginLeft() - pageDef->mmMarginRight();
+    if (room > 0) return;
+    Fail(QStringLiteral("The page leaves no width between its margins: %1 wide, margins %2 "
+                        "and %3, %4 left.")
+             .arg(pageDef->mmWidth())
+             .arg(pageDef->mmMarginLeft())
+             .arg(pageDef->mmMarginRight())
+             .arg(room));
+}
+
 void TppEngine::InitReport() {
     if (InState(ppesInitialized)) {
         if (!DataPresent()) NoDataAtStart();
@@ -45,6 +59,7 @@ void TppEngine::InitReport() {
     }
     TppCustomReport* report = GetReport();
     const bool starting = !InSubReportRole() && !mainReportStarted_;
+    if (!InSubReportRole()) CheckPageWidth();
     if (starting) {
         report->SendEvent70();
         SendEventToSubscribers(this, ppevBeforeOpenDataPipelines, nullptr);

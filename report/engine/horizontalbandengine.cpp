@@ -51,6 +51,7 @@ void TppHorizontalBandEngine::PrintColumnFooter() {
 
 void TppHorizontalBandEngine::PrepareRecord() {
     inherited::PrepareRecord();
+    if (!Band()) return;
     TppEngine* engine = Engine();
     if (!engine->FirstDetailBandPrinted()) {
         engine->SetCurrentColumn(0);

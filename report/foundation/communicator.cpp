@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <unordered_map>
 
 RL_DEFINE_CLASS(TppCommunicator) {}
 
@@ -14,18 +15,61 @@ struct TppCommunicator::Walk {
     Walk* outer;
 };
 
-namespace {
-bool Contains(const std::vector<TppCommunicator*>& list, TppCommunicator* c) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-}
+class TppCommunicator::CommList {
+public:
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    TppCommunicator* operator[](size_t i) const { return items_[i]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    void reserve(size_t n) { items_.reserve(n); }
+    void clear() {
+        items_.clear();
+        places_.clear();
+    }
+    void push_back(TppCommunicator* c) {
+        items_.push_back(c);
+        if (!places_.empty())
+            places_.emplace(c, items_.size() - 1);
+        else if (items_.size() >= kIndexed)
+            Index();
+    }
+    bool Contains(TppCommunicator* c) const { return Find(c) != npos; }
+    bool Erase(TppCommunicator* c) {
+        const size_t at = Find(c);
+        if (at == npos) return false;
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+        if (!places_.empty()) {
+            places_.erase(c);
+            for (size_t i = at; i < items_.size(); ++i)
+                places_[items_[i]] = i;
+        }
+        return true;
+    }
 
-bool Erase(std::vector<TppCommunicator*>& list, TppCommunicator* c) {
-    auto it = std::find(list.begin(), list.end(), c);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-} // namespace
+private:
+    // Short lists are searched; longer ones keep the place of each member.
+    static constexpr size_t kIndexed = 32;
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    size_t Find(TppCommunicator* c) const {
+        if (!places_.empty()) {
+            auto it = places_.find(c);
+            return it == places_.end() ? npos : it->second;
+        }
+        // Links usually go in the reverse order they came.
+        for (size_t i = items_.size(); i-- > 0;)
+            if (items_[i] == c) return i;
+        return npos;
+    }
+    void Index() {
+        for (size_t i = 0; i < items_.size(); ++i)
+            places_.emplace(items_[i], i);
+    }
+
+    std::vector<TppCommunicator*> items_;
+    std::unordered_map<TppCommunicator*, size_t> places_;
+};
 
 const TTypeInfo* TypeInfoTComponentName() {
     static const TTypeInfo info = [] {
@@ -100,14 +144,14 @@ void TppCommunicator::ExcludeDesignState(TppDesignState flags) {
 void TppCommunicator::AddNotifyLink(TppCommunicator* other) {
     if (!other || other == this) return;
     if (!notifyLinks_) notifyLinks_ = std::make_unique<CommList>();
-    if (Contains(*notifyLinks_, other)) return;
+    if (notifyLinks_->Contains(other)) return;
     notifyLinks_->push_back(other);
     other->AddNotifyLink(this);
 }
 
 void TppCommunicator::RemoveNotifyLink(TppCommunicator* other) {
     if (!notifyLinks_) return;
-    if (Erase(*notifyLinks_, other)) other->RemoveNotifyLink(this);
+    if (notifyLinks_->Erase(other)) other->RemoveNotifyLink(this);
     if (notifyLinks_ && notifyLinks_->empty()) notifyLinks_.reset();
 }
 
@@ -141,8 +185,8 @@ void ppNotifyAllLinks(TppCommunicator* obj, TppCommunicator* sender, int operati
 void TppCommunicator::Notify(TppCommunicator* communicator, int operation) {
     if (operation != ppopRemove) return;
     // The dying object is not called back, and emptied lists stay until the next removal.
-    if (notifyLinks_) Erase(*notifyLinks_, communicator);
-    if (eventSubscribers_ && Erase(*eventSubscribers_, communicator)) ++subscriberEdits_;
+    if (notifyLinks_) notifyLinks_->Erase(communicator);
+    if (eventSubscribers_ && eventSubscribers_->Erase(communicator)) ++subscriberEdits_;
     if (onNotify_) onNotify_(this, communicator, operation);
 }
 
@@ -151,7 +195,7 @@ void TppCommunicator::Notify(TppCommunicator* communicator, int operation) {
 void TppCommunicator::AddEventSubscriber(TppCommunicator* subscriber) {
     if (!subscriber) return;
     if (!eventSubscribers_) eventSubscribers_ = std::make_unique<CommList>();
-    if (Contains(*eventSubscribers_, subscriber)) return;
+    if (eventSubscribers_->Contains(subscriber)) return;
     QString key = subscriber->GetEventSubscriberSortKey();
     if (key.isEmpty()) {
         eventSubscribers_->push_back(subscriber);
@@ -174,7 +218,7 @@ void TppCommunicator::AddEventSubscriber(TppCommunicator* subscriber) {
 
 void TppCommunicator::RemoveEventSubscriber(TppCommunicator* subscriber) {
     if (!eventSubscribers_) return;
-    if (Erase(*eventSubscribers_, subscriber)) {
+    if (eventSubscribers_->Erase(subscriber)) {
         ++subscriberEdits_;
         RemoveNotifyLink(subscriber);
     }

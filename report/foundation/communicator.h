@@ -98,7 +98,9 @@ protected:
     QString UniqueUserNameIn(TComponent* owner, TComponent* component) const;
 
 private:
-    using CommList = std::vector<TppCommunicator*>;
+    // Communicators in the order they came, with the place of each (a cache manager links
+    // every object of a report).
+    class CommList;
     struct Walk;
 
     TComponent* componentDesigner_ = nullptr;

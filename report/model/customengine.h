@@ -13,6 +13,7 @@
 
 class TppPage;
 class TppPageRequest;
+class TppBand;
 class TppCustomBand;
 
 // Generation state bits the model reads.
@@ -150,6 +151,8 @@ public:
     virtual void SetPageStarted(bool value);
     virtual void SyncRecord() = 0;
     virtual void RecordPrinted() = 0;
+    // The band left the report (freed or moved): the engine keeps no pointer to it.
+    virtual void BandRemoved(TppBand*) {}
 
     // Reset runs once the concrete engine is complete.
     void AfterConstruction() override;

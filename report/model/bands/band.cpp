@@ -1,4 +1,5 @@
 #include "report/model/bands/band.h"
+#include "report/model/bands/bandlayout.h"
 
 #include "platform/core/classcast.h"
 #include "platform/core/exceptions.h"
@@ -327,6 +328,7 @@ void TppBand::RemoveObject(TppComponent* object) {
     if (!EraseFrom(objects_, object)) return;
     EraseFrom(saves_, object);
     EraseFrom(variables_, object);
+    ObjectLeft(object);
     ResetReport();
     SendEventToSubscribers(object, ppevComponentRemoved, nullptr);
     NotifyDesigner(ppdmComponentRemove, ppDesignerMessageCode, object);
@@ -450,8 +452,10 @@ void TppBand::RetargetPipeline(TppDataPipeline* newPipeline, TppDataPipeline* ol
 // --- generation hooks ---------------------------------------------------------------------------
 
 void TppBand::Fire(const TNotifyEvent& handler, int eventID) {
+    TComponentHold self(this);
     if (handler) handler(this);
-    SendEventToSubscribers(this, eventID, nullptr);
+    // A handler that freed the band leaves nothing to tell.
+    if (!self.Freed()) SendEventToSubscribers(this, eventID, nullptr);
 }
 
 void TppBand::DoAfterGenerate() {
@@ -560,6 +564,21 @@ void TppBand::Notification(TComponent* component, TOperation operation) {
     EraseFrom(objects_, object);
     EraseFrom(saves_, object);
     EraseFrom(variables_, object);
+    ObjectLeft(object);
+}
+
+void TppBand::ObjectLeft(TppComponent* object) {
+    for (TppBandLayout* layout : layouts_)
+        layout->Forget(object);
+}
+
+void TppBand::AddLayout(TppBandLayout* layout) {
+    if (std::find(layouts_.begin(), layouts_.end(), layout) == layouts_.end())
+        layouts_.push_back(layout);
+}
+
+void TppBand::RemoveLayout(TppBandLayout* layout) {
+    EraseFrom(layouts_, layout);
 }
 
 void TppBand::BeforeDestruction() {
@@ -573,6 +592,10 @@ void TppBand::BeforeDestruction() {
     }
     saves_.clear();
     variables_.clear();
+    std::vector<TppBandLayout*> layouts;
+    layouts.swap(layouts_);
+    for (TppBandLayout* layout : layouts)
+        layout->Detach();
     if (report_) SetReport(nullptr);
     inherited::BeforeDestruction();
 }

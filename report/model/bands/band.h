@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class TppBandLayout;
 class TppComponent;
 class TppCustomReport;
 class TppDataPipeline;
@@ -179,6 +180,10 @@ public:
     bool FindObjectByName(const QString& name, int& index) const;
     void AddObject(TppComponent* object);
     void RemoveObject(TppComponent* object);
+    // Layouts over the objects (the band's own, its band engine's) hear of each object that
+    // leaves the band, also while the band generates.
+    void AddLayout(TppBandLayout* layout);
+    void RemoveLayout(TppBandLayout* layout);
     void MoveObject(int currentIndex, int newIndex);
     void BringToFront(TppComponent* component);
     void SendToBack(TppComponent* component);
@@ -250,6 +255,8 @@ public:
     void BeforeDestruction() override;
 
 protected:
+    // An object left the band (freed or moved away): nothing may keep it.
+    virtual void ObjectLeft(TppComponent* object);
     void SetPrintCondition(int value) { printCondition_ = value; }
     // Vertical lengths between thousandths of a millimetre and Units.
     float ToUnits(int mm) const;
@@ -266,6 +273,7 @@ private:
     TppCustomReport* report_ = nullptr;
     TppUnitType units_ = utInches;
     std::vector<TppComponent*> objects_;
+    std::vector<TppBandLayout*> layouts_;
     std::vector<TppComponent*> saves_;
     std::vector<TppComponent*> variables_;
     int mmBottomOffset_ = 0;

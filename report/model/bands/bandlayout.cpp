@@ -11,15 +11,36 @@
 #include <algorithm>
 
 void TppBandLayout::Clear() {
+    if (band_) band_->RemoveLayout(this);
     band_ = nullptr;
     lists_.clear();
     printed_.clear();
+    drawNext_ = printed_.end();
+}
+
+void TppBandLayout::Detach() {
+    if (band_) band_->RemoveLayout(this);
+    band_ = nullptr;
+}
+
+void TppBandLayout::Forget(TppComponent* object) {
+    for (auto& [bucket, list] : lists_)
+        std::replace(list.begin(), list.end(), object, static_cast<TppComponent*>(nullptr));
+    for (auto it = printed_.begin(); it != printed_.end();) {
+        if (it->second != object) {
+            ++it;
+            continue;
+        }
+        if (it == drawNext_) ++drawNext_;
+        it = printed_.erase(it);
+    }
 }
 
 void TppBandLayout::Build(TppBand* band) {
     Clear();
     band_ = band;
     if (!band) return;
+    band->AddLayout(this);
     std::vector<TppComponent*> objects;
     for (int i = 0; i < band->GetObjectCount(); ++i) {
         TppComponent* object = band->GetObjects(i);
@@ -117,6 +138,7 @@ void TppBandLayout::GenerateObjects(TppBandGenerationState& s, int listIndex, in
         GenerateList(s, 0, 0);
     for (int i = std::max(listIndex, 0); i < ListCount(); ++i) {
         GenerateList(s, i, i == listIndex ? objectIndex : 0);
+        if (!band_) return;
         if (!s.AllObjectsPrinted && !listIndexFound_) {
             listIndexFound_ = true;
             s.CurrentListIndex = i;
@@ -125,6 +147,8 @@ void TppBandLayout::GenerateObjects(TppBandGenerationState& s, int listIndex, in
         if (ListBucket(i) == bkStretch && s.SpaceUsed == 0) break;
         ProcessMessages();
     }
+    // A handler freed the band: its caller ends its generation.
+    if (!band_) return;
     s.OverFlow = firstUnprintedStretches_ && !printed_.empty();
     s.PartialGeneration = !(s.AllObjectsPrinted || s.OverFlow);
     s.PartialAdjustment = lowestUnprintedTop_;
@@ -138,15 +162,22 @@ void TppBandLayout::GenerateObjects(TppBandGenerationState& s, int listIndex, in
 }
 
 void TppBandLayout::GenerateList(TppBandGenerationState& s, int listIndex, int startIndex) {
-    const std::vector<TppComponent*>& list = lists_[static_cast<size_t>(listIndex)].second;
+    // Read by place on each step: a handler may change the lists while they generate.
     const bool enteredPartial = s.PartialGeneration;
     const bool enteredAllPrinted = s.AllObjectsPrinted;
     const bool dynamic = Dynamic();
     s.CumulativeCurrentPosition = s.CurrentPosition;
-    for (int k = std::max(startIndex, 0);
-         k < static_cast<int>(list.size()) && !s.GenerationComplete; ++k) {
-        TppComponent* object = list[static_cast<size_t>(k)];
-        object->Generate();
+    for (int k = std::max(startIndex, 0); k < ListSize(listIndex) && !s.GenerationComplete && band_;
+         ++k) {
+        TppComponent* object = ObjectAt(listIndex, k);
+        // A handler may free this object, a later one or the band: their places go empty.
+        if (!object) continue;
+        {
+            TComponentHold hold(object);
+            object->Generate();
+            if (hold.Freed()) continue;
+        }
+        if (!band_) break;
         if (object->SpaceUsed() > 0) printed_.emplace(object->ZOrder(), object);
         auto* stretchable = ClassCast<TppStretchable>(object);
         if (!object->GenerationComplete()) {
@@ -170,28 +201,25 @@ void TppBandLayout::GenerateList(TppBandGenerationState& s, int listIndex, int s
                 }
             }
         }
-        if (s.PrintingSection) SectionStep(s, list, k);
+        if (s.PrintingSection) SectionStep(s, object, ObjectAt(listIndex, k + 1));
         ProcessMessages();
     }
     if (s.CumulativeCurrentPosition != s.CurrentPosition) {
         s.CurrentPosition = s.CumulativeCurrentPosition;
         s.SpaceUsed = s.CurrentPosition - s.PrintArea.Top;
     }
-    if (enteredPartial && enteredAllPrinted && !s.AllObjectsPrinted &&
-        s.CurrentObjectIndex < static_cast<int>(list.size()))
-        lowestUnprintedTop_ = list[static_cast<size_t>(s.CurrentObjectIndex)]->mmTop();
+    if (enteredPartial && enteredAllPrinted && !s.AllObjectsPrinted)
+        if (TppComponent* unprinted = ObjectAt(listIndex, s.CurrentObjectIndex))
+            lowestUnprintedTop_ = unprinted->mmTop();
 }
 
-void TppBandLayout::SectionStep(TppBandGenerationState& s, const std::vector<TppComponent*>& list,
-                                int index) {
-    TppComponent* object = list[static_cast<size_t>(index)];
+void TppBandLayout::SectionStep(TppBandGenerationState& s, TppComponent* object,
+                                TppComponent* next) {
     if (!object->GenerationComplete()) {
         // The band waits for the section to continue on its own pages.
         s.GenerationComplete = true;
         return;
     }
-    TppComponent* next =
-        index + 1 < static_cast<int>(list.size()) ? list[static_cast<size_t>(index) + 1] : nullptr;
     auto* sub = dynamic_cast<IppSubReport*>(next);
     if (sub && sub->GetPrintBehavior() == pbSection) {
         if (object->Visible()) s.SpaceUsed = object->SpaceUsed();
@@ -222,8 +250,12 @@ void TppBandLayout::CheckProgress(const TppBandGenerationState& s, int pageNo) {
 }
 
 void TppBandLayout::Draw(TppPage* page) {
-    for (const auto& [zOrder, object] : printed_) {
+    for (drawNext_ = printed_.begin(); drawNext_ != printed_.end() && band_;) {
+        TppComponent* object = drawNext_->second;
+        ++drawNext_;
+        TComponentHold hold(object);
         object->Print(page);
-        ProcessMessages();
+        if (!hold.Freed()) ProcessMessages();
     }
+    drawNext_ = printed_.end();
 }

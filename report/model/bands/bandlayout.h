@@ -44,6 +44,11 @@ struct TppBandGenerationState {
 
 class TppBandLayout {
 public:
+    TppBandLayout() = default;
+    ~TppBandLayout() { Clear(); }
+    TppBandLayout(const TppBandLayout&) = delete;
+    TppBandLayout& operator=(const TppBandLayout&) = delete;
+
     // The generation list of each kind of component, in generation order.
     enum Bucket {
         bkNone = 0,
@@ -65,6 +70,11 @@ public:
     // lists with members, in generation order. Regions sort their children so too.
     static Lists Sort(const std::vector<TppComponent*>& objects);
     void Clear();
+    // An object that left the band keeps its place empty (places saved per page stay
+    // valid) and is drawn no more.
+    void Forget(TppComponent* object);
+    // The band is going: its objects are all forgotten; the layout stops generating.
+    void Detach();
     int ListCount() const { return static_cast<int>(lists_.size()); }
     Bucket ListBucket(int listIndex) const { return lists_[static_cast<size_t>(listIndex)].first; }
     int ListSize(int listIndex) const;
@@ -98,14 +108,17 @@ public:
 
 private:
     void GenerateList(TppBandGenerationState& state, int listIndex, int startIndex);
-    void SectionStep(TppBandGenerationState& state, const std::vector<TppComponent*>& list,
-                     int index);
+    // object printed with a section under way; next follows it in its list (none when its
+    // place is empty or it is the last).
+    void SectionStep(TppBandGenerationState& state, TppComponent* object, TppComponent* next);
     bool Dynamic() const;
     void ProcessMessages() const;
 
     TppBand* band_ = nullptr;
     Lists lists_;
     std::multimap<int, TppComponent*> printed_;
+    // The next object Draw prints; Forget moves it on when that object goes.
+    std::multimap<int, TppComponent*>::iterator drawNext_ = printed_.end();
     int lowestUnprintedTop_ = 0;
     bool firstUnprintedFound_ = false;
     bool firstUnprintedStretches_ = false;

@@ -55,6 +55,13 @@ void TppCustomBand::Init() {
     layout_.ResetProgress();
 }
 
+void TppCustomBand::ObjectLeft(TppComponent* object) {
+    inherited::ObjectLeft(object);
+    if (GenState().MaxStretchable &&
+        GenState().MaxStretchable == dynamic_cast<TppStretchable*>(object))
+        GenState().MaxStretchable = nullptr;
+}
+
 TppComponent* TppCustomBand::GetCurrentObject() const {
     if (!IsMainReportPrinting()) return nullptr;
     return layout_.ObjectAt(GetCurrentListIndex(), GetCurrentObjectIndex());
@@ -89,7 +96,10 @@ TppBand* TppCustomBand::Generate() {
         if (!s.OverFlow && !s.PartialGeneration)
             for (int i = 0; i < GetObjectCount(); ++i)
                 GetObjects(i)->SetDrawComponent(true);
+        // Handlers run at each step; one that frees the band ends its generation (the
+        // caller holds it).
         StartGeneration();
+        if (IsDestroying()) break;
         CalcPageBottom();
         if (Visible()) {
             if (!s.OutOfSpace) {
@@ -98,15 +108,24 @@ TppBand* TppCustomBand::Generate() {
                 engine->SetPageBandCount(engine->PageBandCount() + 1);
                 ++s.Count;
                 BeginGenerate();
+                if (IsDestroying()) break;
                 layout_.GenerateObjects(s, s.CurrentListIndex, s.CurrentObjectIndex);
+                if (IsDestroying()) break;
                 FinishGenerate();
+                if (IsDestroying()) break;
                 CalcSpaceUsed();
             }
             Draw(engine);
+            if (IsDestroying()) break;
         }
         s.GenerationComplete = !Visible();
         EndGeneration();
+        if (IsDestroying()) break;
         if (Report()) Report()->ProcessMessages();
+    }
+    if (IsDestroying()) {
+        s.Generating = false;
+        return nullptr;
     }
     layout_.CheckProgress(s, engine->AbsolutePageNo());
     TppBand* result = CheckNewPage();

@@ -80,6 +80,7 @@ public:
     void SetStartingPosition(int value) { GenState().StartingPosition = value; }
 
 protected:
+    void ObjectLeft(TppComponent* object) override;
     // Hooks of the generation, in the order Generate calls them.
     virtual void CheckPrintCondition() {}
     virtual void StartGeneration();

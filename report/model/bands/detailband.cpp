@@ -125,8 +125,11 @@ TppBand* TppDetailBand::Generate() {
     if (!bandEngine_)
         FailGeneration(
             QStringLiteral("TppDetailBand.Generate: %1 has no band engine.").arg(Name()));
-    bandEngine_->Generate();
-    return this;
+    // A handler freeing this band frees the band engine with it.
+    TppCustomBandEngine* engine = bandEngine_;
+    TComponentHold hold(engine);
+    engine->Generate();
+    return IsDestroying() ? nullptr : this;
 }
 
 void TppDetailBand::PageEnded() {

@@ -207,6 +207,8 @@ void TppGroupHeaderBand::CheckPrintCondition() {
 
 void TppGroupHeaderBand::StartGeneration() {
     if (StartsAfresh() && Group()) Group()->DoBeforeGroupBreak();
+    // A handler that freed the group freed this band with it.
+    if (IsDestroying()) return;
     inherited::StartGeneration();
 }
 
@@ -272,7 +274,9 @@ void TppGroupFooterBand::EndGeneration() {
     SetGeneration(false);
     TppGroup* group = Group();
     if (!group) return;
+    TComponentHold hold(group);
     group->DoAfterGroupBreak();
+    if (hold.Freed() || IsDestroying()) return;
     if (group->IsKeepTogetherGroup()) group->SetKeptTogether(false);
     group->SetBreakNo(group->BreakNo() + 1);
 }

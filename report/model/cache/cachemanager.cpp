@@ -81,9 +81,15 @@ TppCacheable* TppCacheManager::GetCacheable(int index) const {
 }
 
 int TppCacheManager::IndexOfCacheable(TppCacheable* cacheable) const {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [cacheable](const Entry& e) { return e.Cacheable == cacheable; });
-    return it == entries_.end() ? -1 : static_cast<int>(it - entries_.begin());
+    auto it = places_.find(cacheable);
+    return it == places_.end() ? -1 : it->second;
+}
+
+void TppCacheManager::EraseEntry(int index) {
+    places_.erase(entries_[static_cast<size_t>(index)].Cacheable);
+    entries_.erase(entries_.begin() + index);
+    for (int i = index; i < CacheableCount(); ++i)
+        places_[entries_[static_cast<size_t>(i)].Cacheable] = i;
 }
 
 int TppCacheManager::StreamRecordSize(int index) const {
@@ -117,6 +123,7 @@ void TppCacheManager::Initialize(const std::vector<TppCacheable*>& objects) {
 void TppCacheManager::AddCacheable(TppCacheable* cacheable) {
     if (!cacheable || IndexOfCacheable(cacheable) >= 0) return;
     entries_.push_back({cacheable, -1, 0});
+    places_.emplace(cacheable, CacheableCount() - 1);
     cacheable->AddEventSubscriber(this);
 }
 
@@ -125,7 +132,7 @@ void TppCacheManager::RemoveCacheable(TppCacheable* cacheable) {
     if (index < 0) return;
     cacheable->SetCacheFields(nullptr, cacheable->CachePageCount(), cacheable->CacheCount(),
                               cacheable->CachePosition());
-    entries_.erase(entries_.begin() + index);
+    EraseEntry(index);
     cacheable->RemoveEventSubscriber(this);
 }
 
@@ -217,8 +224,9 @@ void TppCacheManager::Clear() {
         }
     }
     cachePageCount_ = -1;
+    // The last first: nothing moves up.
     while (!entries_.empty())
-        RemoveCacheable(entries_.front().Cacheable);
+        RemoveCacheable(entries_.back().Cacheable);
     while (!sizes_.empty())
         sizes_.pop_back(); // last first
     DeleteTempFiles();
@@ -243,7 +251,7 @@ void TppCacheManager::Notify(TppCommunicator* communicator, int operation) {
     auto* cacheable = dynamic_cast<TppCacheable*>(communicator);
     int index = cacheable ? IndexOfCacheable(cacheable) : -1;
     // The dying object's own lists go with it; only this side is tidied.
-    if (index >= 0) entries_.erase(entries_.begin() + index);
+    if (index >= 0) EraseEntry(index);
 }
 
 bool TppCacheManager::OwnsStream(const TStream* stream) const {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TStream;
@@ -94,6 +95,7 @@ private:
         std::unique_ptr<TStream> Stream;
     };
 
+    void EraseEntry(int index);
     void AssignStreams();
     void UpdateFields(const Entry& entry);
     std::unique_ptr<TStream> NewStream();
@@ -105,6 +107,8 @@ private:
 
     TComponent* report_;
     std::vector<Entry> entries_;
+    // The place of each entry: a keep-together group registers every object of the report.
+    std::unordered_map<TppCacheable*, int> places_;
     std::vector<SizeEntry> sizes_;
     QStringList tempFileNames_;
     TppCacheKind cacheKind_ = ckMemory;

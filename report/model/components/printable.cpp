@@ -585,8 +585,10 @@ void TppPrintable::EnableDraw() {
 }
 
 void TppPrintable::DoOnPrint() {
+    TComponentHold self(this);
     if (OnPrint) OnPrint(this);
-    SendEventToSubscribers(this, ppevPrint, nullptr);
+    // A handler that freed the component leaves nothing to tell; Generate stops too.
+    if (!self.Freed()) SendEventToSubscribers(this, ppevPrint, nullptr);
 }
 
 void TppPrintable::Print(TppPage* page) {

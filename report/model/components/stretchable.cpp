@@ -11,6 +11,8 @@
 #include "report/model/report/customreport.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 RL_DEFINE_CLASS(TppStretchable) {
     b.Abstract();
@@ -231,6 +233,14 @@ bool TppStretchable::MustKeepTogether() const {
     return band && band->GetSpaceUsed() != 0;
 }
 
+namespace {
+// A position far below any page stays at the int limit instead of wrapping around; the band
+// then never fits and generation ends with its error.
+int Sum(std::int64_t a, std::int64_t b) {
+    return static_cast<int>(std::clamp<std::int64_t>(a + b, INT_MIN, INT_MAX));
+}
+} // namespace
+
 TppStretchable::Context TppStretchable::ParentContext() const {
     Context c;
     TppCustomBand* band = GenerationBand();
@@ -246,7 +256,7 @@ TppStretchable::Context TppStretchable::ParentContext() const {
         c.partial = region->PartialGeneration();
         c.adjustment = region->PartialAdjustment();
         c.minimum = region->PrintRect().Top;
-        c.start = c.minimum + (mmTop() - region->mmTop());
+        c.start = Sum(c.minimum, std::int64_t{mmTop()} - region->mmTop());
         if (region->SpaceUsed() > 0) {
             if (IppRegion* r = RegionIntf()) c.maxStretchable = r->GetMaxStretchable();
             c.growth = region->SpaceUsed() - region->mmHeight();
@@ -259,7 +269,7 @@ TppStretchable::Context TppStretchable::ParentContext() const {
     c.partial = band->GetPartialGeneration();
     c.adjustment = band->GetPartialAdjustment();
     c.minimum = band->GetPrintArea().Top;
-    c.start = c.minimum + mmTop();
+    c.start = Sum(c.minimum, mmTop());
     if (band->GetSpaceUsed() > 0) {
         c.maxStretchable = band->GetMaxStretchable();
         c.growth = band->GetSpaceUsed() - band->mmHeight();
@@ -271,14 +281,15 @@ int TppStretchable::CalcPosition() {
     const Context c = ParentContext();
     int position;
     if (c.partial)
-        position = c.start - c.adjustment;
+        position = Sum(c.start, -std::int64_t{c.adjustment});
     else if (OverFlow() && mmStopPosition_ == 0)
-        position = c.base + (shiftRelativeTo_ ? 0 : mmOverFlowOffset_);
+        position = Sum(c.base, shiftRelativeTo_ ? 0 : mmOverFlowOffset_);
     else if (GetShiftWithParent() && !shiftRelativeTo_)
-        position = c.maxStretchable
-                       ? c.maxStretchable->PrintRect().Top + c.maxStretchable->SpaceUsed() +
-                             (mmTop() - c.maxStretchable->mmTop() - c.maxStretchable->mmHeight())
-                       : c.start + c.growth;
+        position = c.maxStretchable ? Sum(std::int64_t{c.maxStretchable->PrintRect().Top} +
+                                              c.maxStretchable->SpaceUsed(),
+                                          std::int64_t{mmTop()} - c.maxStretchable->mmTop() -
+                                              c.maxStretchable->mmHeight())
+                                    : Sum(c.start, c.growth);
     else
         position = c.start;
     position = std::max(position, c.minimum);
@@ -307,14 +318,16 @@ int TppStretchable::HeightFrom(int top) const {
 void TppStretchable::Generate() {
     if (ReprintOnOverFlow() && ParentOverFlow()) EnableDraw();
     DoOnPrint();
+    if (IsDestroying()) return;
 
     const bool drawn = DrawComponent() && Visible();
     TppCustomBand* band = GenerationBand();
-    const int left = (band ? band->GetPrintArea().Left : 0) + (drawn ? mmLeft() : 0);
+    const int left = Sum(band ? band->GetPrintArea().Left : 0, drawn ? mmLeft() : 0);
     const int top = CalcPosition();
     const int height = HeightFrom(top);
-    SetPrintRect(TRect{left, top, left + mmWidth(), CanStretch() ? pageBottom_ : top + height});
-    if (drawn && top + height > pageBottom_ + 1) {
+    SetPrintRect(
+        TRect{left, top, Sum(left, mmWidth()), CanStretch() ? pageBottom_ : Sum(top, height)});
+    if (drawn && std::int64_t{top} + height > std::int64_t{pageBottom_} + 1) {
         SetOutOfSpace(true);
         return;
     }

@@ -98,10 +98,13 @@ void TppPublisher::Notify(TppCommunicator* communicator, int operation) {
 // --- broadcasts --------------------------------------------------------------------------------
 
 void TppPublisher::DoBroadcast(Broadcast kind, TppPage* page) {
+    // A device may free the producer with this publisher.
+    TComponentHold self(this);
     TCriticalSectionLock guard(lock_);
     // A copy: a device may leave (or be freed) while it is called; such a device is skipped.
     const std::vector<TppDevice*> devices = devices_;
     for (TppDevice* device : devices) {
+        if (self.Freed()) break;
         if (!Attached(device) || !device->Active()) continue;
         switch (kind) {
         case bcCancel:
@@ -171,11 +174,13 @@ void TppPublisher::RequestPages() {
     }
     producingPages_ = true;
     if (collectingRequests_ || requestSatisfied_) return;
+    TComponentHold self(this);
     if (ServeFromCache()) {
-        requestSatisfied_ = true;
+        if (!self.Freed()) requestSatisfied_ = true;
         return;
     }
     if (GenerateRequestHandler) GenerateRequestHandler(this, mergedRequest_);
+    if (self.Freed()) return;
     SendEventToSubscribers(this, ppevPagesRequested, nullptr);
 }
 
@@ -292,7 +297,9 @@ bool TppPublisher::ServeFromCache() {
 void TppPublisher::ReceivePage(TppPage* page) {
     if (!page) return;
     if (cachePages_ && !servingFromCache_ && page->Final() && !page->Calculation()) CachePage(page);
+    TComponentHold self(this);
     DoBroadcast(bcReceivePage, page);
+    if (self.Freed()) return;
     requestSatisfied_ = mergedRequest_->IsLastRequestedPage(page);
     if (!lastPagePublished_ && page->LastPage()) {
         lastPagePublished_ = true;

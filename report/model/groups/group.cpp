@@ -291,13 +291,16 @@ void TppGroup::ResetPageNumbers() {
 }
 
 void TppGroup::DoBeforeGroupBreak() {
+    TComponentHold self(this);
     if (BeforeGroupBreak) BeforeGroupBreak(this);
-    SendEventToSubscribers(this, ppevBeforeGroupBreak, nullptr);
+    // A handler that freed the group leaves nothing to tell.
+    if (!self.Freed()) SendEventToSubscribers(this, ppevBeforeGroupBreak, nullptr);
 }
 
 void TppGroup::DoAfterGroupBreak() {
+    TComponentHold self(this);
     if (AfterGroupBreak) AfterGroupBreak(this);
-    SendEventToSubscribers(this, ppevAfterGroupBreak, nullptr);
+    if (!self.Freed()) SendEventToSubscribers(this, ppevAfterGroupBreak, nullptr);
 }
 
 // --- names and description ----------------------------------------------------------------------

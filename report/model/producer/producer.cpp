@@ -343,10 +343,14 @@ void TppProducer::PrintJob() {
         PrintInBackground();
         return;
     }
+    // A device may free this producer while a page goes out: the job then ends with it.
+    TComponentHold self(this);
     try {
         StartJob();
         RequestPages();
+        if (self.Freed()) return;
     } catch (...) {
+        if (self.Freed()) return;
         // The job ends also after a failure, which is the one that passes on.
         try {
             EndJob();

@@ -174,6 +174,7 @@ void TppCustomReport::RemoveBand(TppBand* band) {
     int index = IndexOfBand(band);
     if (index < 0) return;
     bands_.erase(bands_.begin() + index);
+    if (engine_) engine_->BandRemoved(band);
     SortBands();
     SendEventToSubscribers(band, ppevBandRemoved, nullptr);
     Reset();

@@ -186,14 +186,19 @@ void TppReport::PageRequest(TObject* sender, TppPageRequest* pageRequest) {
         Publisher()->ResetPageCache();
         engine->Reset();
     }
+    // A device may free this report while a page goes out.
+    TComponentHold self(this);
     try {
         engine->Generate(pageRequest);
     } catch (...) {
+        // The run of a freed report ends quietly.
+        if (self.Freed()) return;
         engine->SetPrinting(false);
         engine->Reset();
         SetPrinting(false);
         throw;
     }
+    if (self.Freed()) return;
     SetPrinting(false);
     if (engine->StopRequested()) engine->Reset();
     // An empty report that asks for a blank page cancels its devices.

@@ -105,6 +105,45 @@ TEST_F(CacheTest, RemovingAnObjectKeepsTheOthersOnTheirOwnRecords) {
     EXPECT_EQ(c->state, 300);
 }
 
+// A keep-together group registers every object of the report: long lists find each place at
+// once, and it stays right as objects leave from anywhere.
+TEST_F(CacheTest, ManyObjectsKeepTheirPlacesAsSomeLeave) {
+    std::vector<TStateCacheable*> all;
+    for (int i = 0; i < 100; ++i)
+        all.push_back(Make(4, i));
+    TppCacheManager* m = Manager(std::vector<TppCacheable*>(all.begin(), all.end()));
+    m->SavePage(0);
+    std::vector<TStateCacheable*> kept;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 1)
+            all[static_cast<size_t>(i)]->Free();
+        else if (i % 3 == 2 && i < 50)
+            m->RemoveCacheable(all[static_cast<size_t>(i)]);
+        else
+            kept.push_back(all[static_cast<size_t>(i)]);
+    }
+    ASSERT_EQ(m->CacheableCount(), static_cast<int>(kept.size()));
+    EXPECT_EQ(m->NotifyLinkCount(), m->CacheableCount());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(m->IndexOfCacheable(kept[i]), static_cast<int>(i));
+        EXPECT_EQ(m->GetCacheable(static_cast<int>(i)), kept[i]);
+        kept[i]->state = -1;
+    }
+    m->RestorePage(0);
+    for (TStateCacheable* c : kept)
+        EXPECT_EQ(c, all[static_cast<size_t>(c->state)]);
+    // Added again after leaving: at the end, once.
+    m->RemoveCacheable(kept.front());
+    m->AddCacheable(kept.front());
+    m->AddCacheable(kept.front());
+    EXPECT_EQ(m->IndexOfCacheable(kept.front()), m->CacheableCount() - 1);
+    EXPECT_EQ(m->IndexOfCacheable(kept[1]), 0);
+    m->Clear();
+    EXPECT_EQ(m->CacheableCount(), 0);
+    EXPECT_EQ(m->NotifyLinkCount(), 0);
+    EXPECT_EQ(m->IndexOfCacheable(kept[1]), -1);
+}
+
 TEST_F(CacheTest, APageSavedOutOfOrderLandsAtItsOwnOffset) {
     TStateCacheable* a = Make(4);
     TStateCacheable* b = Make(4);

@@ -7,6 +7,7 @@
 #include "report/components/text/label.h"
 #include "report/components/text/memo.h"
 #include "report/foundation/errors.h"
+#include "report/foundation/printersetup.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 
@@ -91,6 +92,94 @@ TEST_F(Limits, NoRecordsGiveNoPageOrAPageWithTheMessage) {
     // 110 by 18 screen pixels, centred across the printable width and down the space used
     // (to the footer's bottom at 287000).
     EXPECT_EQ(Page(1).last(), "No Data Found 90448,141118,29104,4763");
+}
+
+// A component far down a dynamic band cannot be placed: the job ends with an error, and no
+// position wraps around the int range on the way.
+TEST_F(Limits, AComponentAtTheIntLimitEndsTheJob) {
+    Records(2);
+    TppBand* detail = Band(ppbtDetail, 5000, phDynamic);
+    AddMemo(detail, "Far", "Far", 0, 2147480000, 40000, 5000, true);
+    EXPECT_THROW(Print(), EPrintError);
+    EXPECT_FALSE(report->Printing());
+}
+
+struct PageRoom {
+    const char* name;
+    float width, left, right, height, top, bottom;
+};
+
+class NoRoom : public Limits, public testing::WithParamInterface<PageRoom> {};
+
+// The width is checked like the height: margins that leave nothing fail before anything is drawn.
+TEST_P(NoRoom, EndsWithCannotGenerate) {
+    const PageRoom& r = GetParam();
+    Records(3);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
+    TppPrinterSetup* setup = report->PrinterSetup();
+    setup->SetPaperWidth(r.width);
+    setup->SetMarginLeft(r.left);
+    setup->SetMarginRight(r.right);
+    setup->SetPaperHeight(r.height);
+    setup->SetMarginTop(r.top);
+    setup->SetMarginBottom(r.bottom);
+    try {
+        Print();
+        ADD_FAILURE() << "printed " << device->drawn.size() << " pages";
+    } catch (const EPrintError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot generate report.")))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(report->Printing());
+
+    // Set right again, the report prints.
+    SetA4Page(report);
+    report->Reset();
+    Print();
+    EXPECT_EQ(Commands(1, QStringLiteral("Record ")).size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Margins, NoRoom,
+    testing::Values(PageRoom{"SideMarginsWiderThanThePage", 210, 150, 150, 297, 10, 10},
+                    PageRoom{"NoPageWidth", 0, 0, 0, 297, 10, 10},
+                    PageRoom{"MarginsTakeTheWholeWidth", 210, 105, 105, 297, 10, 10},
+                    PageRoom{"TopAndBottomMarginsTallerThanThePage", 210, 10, 10, 297, 150, 150}),
+    [](const testing::TestParamInfo<PageRoom>& info) { return std::string(info.param.name); });
+
+// Every keep-together group registers every object of the report before page 1: hundreds of
+// nested groups set up in about linear time and print their records.
+TEST_F(Limits, HundredsOfNestedKeepTogetherGroupsPrint) {
+    Records(20, 10);
+    AddDataMemo(Band(ppbtDetail, 5000), "Text", "Text", 0, 0);
+    for (int i = 0; i < 300; ++i) {
+        TppGroup* group = AddGroup(qPrintable(QStringLiteral("Group%1").arg(i)), "Group", 0, 0);
+        group->SetKeepTogether(true);
+    }
+    Print();
+    EXPECT_EQ(Commands(1, QStringLiteral("Record ")).size(), 20);
+}
+
+// The pipeline positions saved as a run starts are given back also when it fails.
+TEST_F(Limits, FailedRunsLeaveNoBookmarks) {
+    TppTestPipeline* pipeline = Records(5);
+    AddDataMemo(Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
+    Print();
+    const int clean = pipeline->LiveBookmarkCount();
+    bool failing = true;
+    report->GetBand(ppbtDetail, 0)->BeforePrint = TNotifyEvent::FromFunction([&failing](TObject*) {
+        if (failing) throw EPrintError(QStringLiteral("Record damaged"));
+    });
+    for (int run = 0; run < 5; ++run) {
+        report->Reset();
+        EXPECT_THROW(Print(), EPrintError);
+    }
+    EXPECT_LE(pipeline->LiveBookmarkCount(), clean);
+    failing = false;
+    report->Reset();
+    Print();
+    EXPECT_EQ(Commands(1, QStringLiteral("Record ")).size(), 5);
+    EXPECT_LE(pipeline->LiveBookmarkCount(), clean);
 }
 
 } // namespace
