@@ -46,6 +46,18 @@ void TppOutlineNodeCreator::BeforeDestruction() {
     inherited::BeforeDestruction();
 }
 
+void TppOutlineNodeCreator::SetParticipant(TComponent* participant) {
+    if (participant_ == participant) return;
+    if (participant_) participant_->RemoveFreeNotification(this);
+    participant_ = participant;
+    if (participant_) participant_->FreeNotification(this);
+}
+
+void TppOutlineNodeCreator::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && component == participant_) participant_ = nullptr;
+}
+
 TppOutlineNodeCreator* TppOutlineNodeCreator::ParentCreator() const {
     return dynamic_cast<TppOutlineNodeCreator*>(Parent());
 }

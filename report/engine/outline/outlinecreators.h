@@ -19,7 +19,8 @@ public:
     TppCustomReport* MainReport() const { return mainReport_; }
     void SetMainReport(TppCustomReport* report) { mainReport_ = report; }
     TComponent* Participant() const { return participant_; }
-    void SetParticipant(TComponent* participant) { participant_ = participant; }
+    // A participant freed while the report runs (by a handler) leaves the creator idle.
+    void SetParticipant(TComponent* participant);
     TppOutline* Outline() const { return outline_; }
     void SetOutline(TppOutline* outline) { outline_ = outline; }
     // The node this creator made last.
@@ -32,6 +33,7 @@ public:
     virtual void NodeDestroyed(TppOutlineNode* node);
 
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     // Under the current node of the nearest enclosing creator that has one, else the root.

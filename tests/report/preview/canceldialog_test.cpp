@@ -145,7 +145,8 @@ TEST_F(LongJob, ShowsItsProgressAndStopsAtCancel) {
     report->PrinterSetup()->SetPrinterName(queue.Name());
     report->PrinterSetup()->SetDocumentName(QStringLiteral("Receipts"));
 
-    // Cancel is pressed once page 5 went to the printer.
+    // Cancel is pressed once page 5 went to the printer. Events are seen at most every 15 ms,
+    // so the page shown as being printed may have been finished by the time Cancel is seen.
     int printedWhenCancelled = 0;
     QImage shot;
     QTimer user;
@@ -172,7 +173,9 @@ TEST_F(LongJob, ShowsItsProgressAndStopsAtCancel) {
     const QString pdf = queue.WaitForPdf();
     ASSERT_FALSE(pdf.isEmpty());
     // What was printed stays printed; nothing after Cancel.
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(printedWhenCancelled));
+    const int pages = PdfInfo(pdf, QStringLiteral("Pages")).toInt();
+    EXPECT_GE(pages, printedWhenCancelled);
+    EXPECT_LE(pages, printedWhenCancelled + 1);
     EXPECT_EQ(report->CancelDialog(), nullptr);
 }
 
