@@ -42,11 +42,7 @@ protected:
         LabelSheetTest::SetUp();
         if (queue_.Name().isEmpty())
             GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
-        ppGetPrinterList()->Refresh();
-        report->SetDeviceType(QStringLiteral("Printer"));
-        report->SetShowPrintDialog(false);
-        report->SetShowCancelDialog(false);
-        report->PrinterSetup()->SetPrinterName(queue_.Name());
+        queue_.Receive(report);
     }
 
     void ExpectSheet(const PublishedSheet& sheet) {

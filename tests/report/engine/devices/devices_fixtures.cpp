@@ -6,8 +6,12 @@
 #include "report/components/shapes/line.h"
 #include "report/components/shapes/shape.h"
 #include "report/components/text/label.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
+#include "report/foundation/printersetup.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
+#include "report/model/producer/producer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -135,6 +139,14 @@ TMarginsQueue::TMarginsQueue() {
 }
 
 TMarginsQueue::~TMarginsQueue() = default;
+
+void TMarginsQueue::Receive(TppProducer* report) const {
+    ppGetPrinterList()->Refresh();
+    report->SetDeviceType(QStringLiteral("Printer"));
+    report->SetShowPrintDialog(false);
+    report->SetShowCancelDialog(false);
+    report->PrinterSetup()->SetPrinterName(name_);
+}
 
 QString TMarginsQueue::WaitForPdf() {
     if (output_.isEmpty()) return {};

@@ -78,6 +78,8 @@ QByteArray RunTool(const QString& program, const QStringList& arguments);
 // The private print server's queue whose printable area leaves margins. Only one test at a
 // time prints to it (the tests of a program run as processes of their own): each holds the
 // queue for its life.
+class TppProducer;
+
 class TMarginsQueue {
 public:
     TMarginsQueue();
@@ -87,6 +89,8 @@ public:
 
     // Empty when the print server is not running (the test skips).
     QString Name() const { return name_; }
+    // The report prints here from now on, with no print or cancel dialog.
+    void Receive(TppProducer* report) const;
     // The job's output as a PDF file once the queue wrote it; empty after a minute.
     QString WaitForPdf();
 
