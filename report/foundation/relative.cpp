@@ -59,8 +59,9 @@ int TppRelative::IndexOfChild(TppRelative* child) const {
 }
 
 void TppRelative::RemoveChild(TppRelative* child) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    // Children mostly leave from the end (freeing runs backwards): search from there.
+    auto it = std::find(children_.rbegin(), children_.rend(), child);
+    if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 void TppRelative::DoGetChildren(const TGetChildProc&, TComponent*) {}

@@ -2,7 +2,7 @@
 
 #include "report/engine/outline/outlinecreators.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 RL_DEFINE_CLASS(TppOutlineNode) {
     using N = TppOutlineNode;
@@ -49,10 +49,21 @@ void TppOutlineNode::SetActive(bool value) {
 }
 
 void TppOutlineNode::Changed() {
-    // Ancestors of a changed node are marked already.
-    for (const TppOutlineNode* node = this; node && !node->changed_;
-         node = dynamic_cast<TppOutlineNode*>(node->Parent()))
+    // Ancestors of a changed node are marked already, and know which child changed.
+    for (TppOutlineNode* node = this; node && !node->changed_;) {
         node->changed_ = true;
+        auto* parent = dynamic_cast<TppOutlineNode*>(node->Parent());
+        if (parent) parent->ChildChanged(node, -1);
+        node = parent;
+    }
+}
+
+void TppOutlineNode::ChildChanged(const TppRelative* child, int hint) {
+    int index = hint;
+    // Changes come at the end of the list: look there first.
+    for (int i = GetChildCount() - 1; index < 0 && i >= 0; --i)
+        if (GetChild(i) == child) index = i;
+    if (index >= 0) dirtyFrom_ = std::min(dirtyFrom_, static_cast<size_t>(index));
 }
 
 void TppOutlineNode::SetParent(TppRelative* parent) {
@@ -65,15 +76,19 @@ void TppOutlineNode::SetParent(TppRelative* parent) {
 
 void TppOutlineNode::AddChild(TppRelative* child) {
     inherited::AddChild(child);
+    ChildChanged(child, GetChildCount() - 1);
     Changed();
 }
 
 void TppOutlineNode::InsertChild(int index, TppRelative* child) {
+    const int at = std::clamp(index, 0, GetChildCount());
     inherited::InsertChild(index, child);
+    ChildChanged(child, at);
     Changed();
 }
 
 void TppOutlineNode::RemoveChild(TppRelative* child) {
+    ChildChanged(child, -1);
     inherited::RemoveChild(child);
     Changed();
 }
@@ -85,41 +100,85 @@ void TppOutlineNode::BeforeDestruction() {
     inherited::BeforeDestruction();
 }
 
-TppOutlineNode::Entries TppOutlineNode::CopyChildren() const {
-    Entries copies;
-    std::unordered_set<int> pages;
-    for (int i = 0; i < GetChildCount(); ++i) {
-        auto* child = dynamic_cast<TppOutlineNode*>(GetChild(i));
-        if (!child) continue;
-        for (const TppOutlineEntryPtr& entry : child->Contribution()) {
-            if (entry->NodeType == ntPage && !pages.insert(entry->PageReference).second) continue;
-            copies.push_back(entry);
+void TppOutlineNode::Append(Span& span, const TppOutlineEntryList& entries) const {
+    for (auto it = entries.At(span.consumed); it != entries.end(); ++it, ++span.consumed) {
+        const TppOutlineEntryPtr& entry = *it;
+        if (entry->NodeType == ntPage) {
+            if (!pages_.try_emplace(entry->PageReference, list_.size()).second) {
+                span.dropped.push_back(span.consumed);
+                continue;
+            }
         }
+        list_.push_back(entry);
     }
-    return copies;
 }
 
-const TppOutlineNode::Entries& TppOutlineNode::Contribution() const {
-    if (!changed_) return contribution_;
+void TppOutlineNode::UpdateChildren() const {
+    if (dirtyFrom_ == kNone) return;
+    const size_t count = static_cast<size_t>(GetChildCount());
+    const size_t first = std::min(dirtyFrom_, spans_.size());
+    // The first changed child keeps what its contribution kept, when it is the same child.
+    auto* child =
+        first < count ? dynamic_cast<TppOutlineNode*>(GetChild(static_cast<int>(first))) : nullptr;
+    const bool same = first < spans_.size() && child && spans_[first].child == child;
+    size_t cut = first < spans_.size() ? spans_[first].start : list_.size();
+    if (same) {
+        Span& span = spans_[first];
+        child->Contribution();
+        const size_t kept = std::min(child->cut_, span.consumed);
+        auto dropped = std::lower_bound(span.dropped.begin(), span.dropped.end(), kept);
+        span.dropped.erase(dropped, span.dropped.end());
+        span.consumed = kept;
+        cut = span.start + kept - span.dropped.size();
+    }
+    for (size_t i = cut; i < list_.size(); ++i) {
+        const TppOutlineEntryPtr& entry = list_[i];
+        if (entry->NodeType != ntPage) continue;
+        auto it = pages_.find(entry->PageReference);
+        if (it != pages_.end() && it->second == i) pages_.erase(it);
+    }
+    if (cut < list_.size()) {
+        list_.Truncate(cut);
+        cut_ = std::min(cut_, cut);
+    }
+    spans_.resize(same ? first + 1 : first);
+    for (size_t i = first; i < count; ++i) {
+        auto* node = dynamic_cast<TppOutlineNode*>(GetChild(static_cast<int>(i)));
+        if (i > first || !same) spans_.push_back(Span{node, list_.size(), 0, {}});
+        if (!node) continue;
+        Append(spans_[i], node->Contribution());
+        node->cut_ = kNone;
+    }
+    dirtyFrom_ = kNone;
+}
+
+const TppOutlineEntryList& TppOutlineNode::Contribution() const {
+    if (!changed_) return active_ ? contribution_ : list_;
+    UpdateChildren();
     if (active_) {
         auto entry = std::make_shared<TppOutlineEntry>();
         entry->Caption = caption_;
         entry->PageReference = pageReference_;
         entry->NodeType = nodeType_;
-        entry->Children = CopyChildren();
-        contribution_.assign(1, std::move(entry));
+        entry->Children = list_;
+        contribution_ = TppOutlineEntryList();
+        contribution_.push_back(std::move(entry));
+        cut_ = 0;
     } else {
-        contribution_ = CopyChildren();
+        contribution_ = TppOutlineEntryList();
+        if (contributedActive_) cut_ = 0;
     }
+    contributedActive_ = active_;
     changed_ = false;
-    return contribution_;
+    return active_ ? contribution_ : list_;
 }
 
 TppOutlineEntryPtr TppOutlineNode::PageCopy() const {
+    UpdateChildren();
     auto root = std::make_shared<TppOutlineEntry>();
     root->Caption = caption_;
     root->PageReference = pageReference_;
-    root->Children = CopyChildren();
+    root->Children = list_;
     return root;
 }
 
@@ -140,8 +199,8 @@ bool ppOutlineEntriesEqual(const TppOutlineEntry* a, const TppOutlineEntry* b) {
     if (a->Caption != b->Caption || a->PageReference != b->PageReference ||
         a->NodeType != b->NodeType || a->Children.size() != b->Children.size())
         return false;
-    for (size_t i = 0; i < a->Children.size(); ++i)
-        if (!ppOutlineEntriesEqual(a->Children[i].get(), b->Children[i].get())) return false;
+    for (auto i = a->Children.begin(), j = b->Children.begin(); i != a->Children.end(); ++i, ++j)
+        if (!ppOutlineEntriesEqual(i->get(), j->get())) return false;
     return true;
 }
 

@@ -4,11 +4,14 @@
 // immutable entries shared between pages wherever a part of the tree did not change, and
 // become nodes only when someone asks for them (a viewer, a stream).
 
+#include "report/engine/outline/outlineentrylist.h"
 #include "report/engine/outline/treenode.h"
 #include "report/foundation/types.h"
 #include "report/model/draw/drawcommand.h"
 
+#include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TppOutlineNodeCreator;
@@ -18,9 +21,8 @@ struct TppOutlineEntry {
     QString Caption;
     int PageReference = 0;
     TppOutlineNodeType NodeType = ntOther;
-    std::vector<std::shared_ptr<const TppOutlineEntry>> Children;
+    TppOutlineEntryList Children;
 };
-using TppOutlineEntryPtr = std::shared_ptr<const TppOutlineEntry>;
 
 class TppOutlineNode : public TppTreeNode {
     RL_CLASS(TppOutlineNode, TppTreeNode)
@@ -63,10 +65,21 @@ public:
     void BeforeDestruction() override;
 
 private:
-    using Entries = std::vector<TppOutlineEntryPtr>;
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    // Where a child's entries went in list_: from start, the first `consumed` of its
+    // contribution, less those at the indices in `dropped` (repeated page entries).
+    struct Span {
+        const TppOutlineNode* child = nullptr;
+        size_t start = 0;
+        size_t consumed = 0;
+        std::vector<size_t> dropped;
+    };
     // What the node adds to its parent's copy: itself when active, else its children's.
-    const Entries& Contribution() const;
-    Entries CopyChildren() const;
+    const TppOutlineEntryList& Contribution() const;
+    // Brings list_ up to date from the first child that changed on.
+    void UpdateChildren() const;
+    void Append(Span& span, const TppOutlineEntryList& entries) const;
+    void ChildChanged(const TppRelative* child, int hint);
     // This node and its ancestors need their copies made again.
     void Changed();
 
@@ -77,9 +90,19 @@ private:
     bool open_ = false;
     TppOutlineNodeCreator* creator_ = nullptr;
     int waiting_ = 0;
+    // The contribution must be made again.
     mutable bool changed_ = true;
-    mutable Entries contribution_;
-    mutable TppOutlineEntryPtr copy_;
+    mutable bool contributedActive_ = true;
+    mutable TppOutlineEntryList contribution_;
+    // The children's contributions in order, repeated page entries left out.
+    mutable TppOutlineEntryList list_;
+    mutable std::vector<Span> spans_;
+    // Page reference -> position of its entry in list_.
+    mutable std::unordered_map<int, size_t> pages_;
+    // Children from here on changed since list_ was made.
+    mutable size_t dirtyFrom_ = 0;
+    // The contribution kept its first cut_ entries since the parent last read it.
+    mutable size_t cut_ = kNone;
 };
 
 // A page's copy of the outline. A page holds at most one.
