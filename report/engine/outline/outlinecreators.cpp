@@ -115,11 +115,7 @@ void TppOutlineNodeCreator::AddPageEntries() {
         TppOutlineNode* node = pageList_.front();
         pageList_.pop_front();
         node->SetWaiting(node->Waiting() - 1);
-        bool childWaiting = false;
-        for (int i = 0; i < node->ChildNodeCount() && !childWaiting; ++i)
-            if (auto* child = dynamic_cast<TppOutlineNode*>(node->ChildNodes(i)))
-                childWaiting = child->Waiting() > 0;
-        if (childWaiting) continue;
+        if (node->ChildWaiting()) continue;
         auto* entry = NewObject<TppOutlineNode>(nullptr);
         entry->SetCaption(ppGetLanguageText(18) + QLatin1Char(' ') + QString::number(page));
         entry->SetNodeType(ntPage);

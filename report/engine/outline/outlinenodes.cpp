@@ -48,6 +48,17 @@ void TppOutlineNode::SetActive(bool value) {
     Changed();
 }
 
+void TppOutlineNode::SetWaiting(int value) {
+    auto* parent = dynamic_cast<TppOutlineNode*>(Parent());
+    if (parent && (waiting_ > 0) != (value > 0)) parent->waitingChildren_ += value > 0 ? 1 : -1;
+    waiting_ = value;
+}
+
+void TppOutlineNode::CountWaiting(TppRelative* child, int sign) {
+    auto* node = dynamic_cast<TppOutlineNode*>(child);
+    if (node && node->waiting_ > 0) waitingChildren_ += sign;
+}
+
 void TppOutlineNode::Changed() {
     // Ancestors of a changed node are marked already, and know which child changed.
     for (TppOutlineNode* node = this; node && !node->changed_;) {
@@ -58,11 +69,15 @@ void TppOutlineNode::Changed() {
     }
 }
 
-void TppOutlineNode::ChildChanged(const TppRelative* child, int hint) {
-    int index = hint;
+int TppOutlineNode::LastIndexOf(const TppRelative* child) const {
     // Changes come at the end of the list: look there first.
-    for (int i = GetChildCount() - 1; index < 0 && i >= 0; --i)
-        if (GetChild(i) == child) index = i;
+    for (int i = GetChildCount() - 1; i >= 0; --i)
+        if (GetChild(i) == child) return i;
+    return -1;
+}
+
+void TppOutlineNode::ChildChanged(const TppRelative* child, int hint) {
+    const int index = hint >= 0 ? hint : LastIndexOf(child);
     if (index >= 0) dirtyFrom_ = std::min(dirtyFrom_, static_cast<size_t>(index));
 }
 
@@ -76,6 +91,7 @@ void TppOutlineNode::SetParent(TppRelative* parent) {
 
 void TppOutlineNode::AddChild(TppRelative* child) {
     inherited::AddChild(child);
+    CountWaiting(child, 1);
     ChildChanged(child, GetChildCount() - 1);
     Changed();
 }
@@ -83,12 +99,17 @@ void TppOutlineNode::AddChild(TppRelative* child) {
 void TppOutlineNode::InsertChild(int index, TppRelative* child) {
     const int at = std::clamp(index, 0, GetChildCount());
     inherited::InsertChild(index, child);
+    CountWaiting(child, 1);
     ChildChanged(child, at);
     Changed();
 }
 
 void TppOutlineNode::RemoveChild(TppRelative* child) {
-    ChildChanged(child, -1);
+    const int index = LastIndexOf(child);
+    if (index >= 0) {
+        ChildChanged(child, index);
+        CountWaiting(child, -1);
+    }
     inherited::RemoveChild(child);
     Changed();
 }

@@ -49,7 +49,9 @@ public:
     void SetCreator(TppOutlineNodeCreator* creator) { creator_ = creator; }
     // How many page-entry lists hold the node.
     int Waiting() const { return waiting_; }
-    void SetWaiting(int value) { waiting_ = value; }
+    void SetWaiting(int value);
+    // A child of the node is waiting.
+    bool ChildWaiting() const { return waitingChildren_ > 0; }
 
     // The page copy of the tree below this root: active nodes copied, inactive ones
     // replaced by their children, no two page entries of one page under one parent. Parts
@@ -79,7 +81,10 @@ private:
     // Brings list_ up to date from the first child that changed on.
     void UpdateChildren() const;
     void Append(Span& span, const TppOutlineEntryList& entries) const;
+    int LastIndexOf(const TppRelative* child) const;
     void ChildChanged(const TppRelative* child, int hint);
+    // Counts a waiting child joining (+1) or leaving (-1).
+    void CountWaiting(TppRelative* child, int sign);
     // This node and its ancestors need their copies made again.
     void Changed();
 
@@ -90,6 +95,7 @@ private:
     bool open_ = false;
     TppOutlineNodeCreator* creator_ = nullptr;
     int waiting_ = 0;
+    int waitingChildren_ = 0;
     // The contribution must be made again.
     mutable bool changed_ = true;
     mutable bool contributedActive_ = true;

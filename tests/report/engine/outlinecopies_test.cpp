@@ -235,3 +235,34 @@ TEST(OutlinePageCopy, CostPerPageStaysBoundedAsPagesGrow) {
 }
 
 } // namespace
+
+namespace {
+
+// A node knows at once whether a child waits for page entries (it used to look at every
+// child each page), through children that start or stop waiting, join, move and go.
+TEST(OutlineNode, KnowsWhetherAChildIsWaiting) {
+    TOwned<TppOutlineNode> a(NewObject<TppOutlineNode>(nullptr));
+    TOwned<TppOutlineNode> b(NewObject<TppOutlineNode>(nullptr));
+    auto* first = static_cast<TppOutlineNode*>(a->Add());
+    auto* second = static_cast<TppOutlineNode*>(a->Add());
+    EXPECT_FALSE(a->ChildWaiting());
+    first->SetWaiting(1);
+    second->SetWaiting(2);
+    first->SetWaiting(0);
+    EXPECT_TRUE(a->ChildWaiting());
+    second->SetParentNode(b.get());
+    EXPECT_FALSE(a->ChildWaiting());
+    EXPECT_TRUE(b->ChildWaiting());
+    second->SetParentNode(a.get());
+    second->SetPosition(0);
+    EXPECT_TRUE(a->ChildWaiting());
+    EXPECT_FALSE(b->ChildWaiting());
+    second->Free();
+    EXPECT_FALSE(a->ChildWaiting());
+    first->SetWaiting(3);
+    EXPECT_TRUE(a->ChildWaiting());
+    first->SetWaiting(1);
+    EXPECT_TRUE(a->ChildWaiting());
+}
+
+} // namespace
