@@ -1,6 +1,7 @@
 #include "report/foundation/communicator.h"
 
 #include "report/foundation/designerintf.h"
+#include "report/foundation/keyedlist.h"
 #include "report/foundation/utils.h"
 
 #include <QScopeGuard>
@@ -15,61 +16,13 @@ struct TppCommunicator::Walk {
     Walk* outer;
 };
 
-class TppCommunicator::CommList {
-public:
-    size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    TppCommunicator* operator[](size_t i) const { return items_[i]; }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
-    void reserve(size_t n) { items_.reserve(n); }
-    void clear() {
-        items_.clear();
-        places_.clear();
-    }
-    void push_back(TppCommunicator* c) {
-        items_.push_back(c);
-        if (!places_.empty())
-            places_.emplace(c, items_.size() - 1);
-        else if (items_.size() >= kIndexed)
-            Index();
-    }
-    bool Contains(TppCommunicator* c) const { return Find(c) != npos; }
-    bool Erase(TppCommunicator* c) {
-        const size_t at = Find(c);
-        if (at == npos) return false;
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
-        if (!places_.empty()) {
-            places_.erase(c);
-            for (size_t i = at; i < items_.size(); ++i)
-                places_[items_[i]] = i;
-        }
-        return true;
-    }
-
-private:
-    // Short lists are searched; longer ones keep the place of each member.
-    static constexpr size_t kIndexed = 32;
-    static constexpr size_t npos = static_cast<size_t>(-1);
-
-    size_t Find(TppCommunicator* c) const {
-        if (!places_.empty()) {
-            auto it = places_.find(c);
-            return it == places_.end() ? npos : it->second;
-        }
-        // Links usually go in the reverse order they came.
-        for (size_t i = items_.size(); i-- > 0;)
-            if (items_[i] == c) return i;
-        return npos;
-    }
-    void Index() {
-        for (size_t i = 0; i < items_.size(); ++i)
-            places_.emplace(items_[i], i);
-    }
-
-    std::vector<TppCommunicator*> items_;
-    std::unordered_map<TppCommunicator*, size_t> places_;
+namespace {
+struct CommKey {
+    TppCommunicator* operator()(TppCommunicator* c) const { return c; }
 };
+} // namespace
+
+class TppCommunicator::CommList : public TppKeyedList<TppCommunicator*, CommKey, 32> {};
 
 const TTypeInfo* TypeInfoTComponentName() {
     static const TTypeInfo info = [] {

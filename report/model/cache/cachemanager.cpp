@@ -81,15 +81,7 @@ TppCacheable* TppCacheManager::GetCacheable(int index) const {
 }
 
 int TppCacheManager::IndexOfCacheable(TppCacheable* cacheable) const {
-    auto it = places_.find(cacheable);
-    return it == places_.end() ? -1 : it->second;
-}
-
-void TppCacheManager::EraseEntry(int index) {
-    places_.erase(entries_[static_cast<size_t>(index)].Cacheable);
-    entries_.erase(entries_.begin() + index);
-    for (int i = index; i < CacheableCount(); ++i)
-        places_[entries_[static_cast<size_t>(i)].Cacheable] = i;
+    return static_cast<int>(entries_.IndexOf(cacheable));
 }
 
 int TppCacheManager::StreamRecordSize(int index) const {
@@ -121,18 +113,16 @@ void TppCacheManager::Initialize(const std::vector<TppCacheable*>& objects) {
 }
 
 void TppCacheManager::AddCacheable(TppCacheable* cacheable) {
-    if (!cacheable || IndexOfCacheable(cacheable) >= 0) return;
+    if (!cacheable || entries_.Contains(cacheable)) return;
     entries_.push_back({cacheable, -1, 0});
-    places_.emplace(cacheable, CacheableCount() - 1);
     cacheable->AddEventSubscriber(this);
 }
 
 void TppCacheManager::RemoveCacheable(TppCacheable* cacheable) {
-    int index = IndexOfCacheable(cacheable);
-    if (index < 0) return;
+    if (!entries_.Contains(cacheable)) return;
     cacheable->SetCacheFields(nullptr, cacheable->CachePageCount(), cacheable->CacheCount(),
                               cacheable->CachePosition());
-    EraseEntry(index);
+    entries_.Erase(cacheable);
     cacheable->RemoveEventSubscriber(this);
 }
 
@@ -176,9 +166,9 @@ void TppCacheManager::UpdateFields(const Entry& e) {
 
 void TppCacheManager::SavePage(int aPageNo) {
     // A copy: a cacheable freed while it saves leaves the list.
-    std::vector<Entry> entries = entries_;
+    std::vector<Entry> entries = entries_.Items();
     for (const Entry& e : entries) {
-        if (IndexOfCacheable(e.Cacheable) < 0) continue;
+        if (!entries_.Contains(e.Cacheable)) continue;
         UpdateFields(e);
         e.Cacheable->SaveToCache(aPageNo);
     }
@@ -186,9 +176,9 @@ void TppCacheManager::SavePage(int aPageNo) {
 }
 
 void TppCacheManager::RestorePage(int aPageNo) {
-    std::vector<Entry> entries = entries_;
+    std::vector<Entry> entries = entries_.Items();
     for (const Entry& e : entries) {
-        if (IndexOfCacheable(e.Cacheable) < 0) continue;
+        if (!entries_.Contains(e.Cacheable)) continue;
         UpdateFields(e);
         e.Cacheable->RestoreFromCache(aPageNo);
     }
@@ -198,9 +188,9 @@ void TppCacheManager::TruncatePages(int aPageCount) {
     if (cachePageCount_ == -1) return;
     if (aPageCount < 0) aPageCount = 0;
     if (notifyCacheReset_) {
-        std::vector<Entry> entries = entries_;
+        std::vector<Entry> entries = entries_.Items();
         for (const Entry& e : entries) {
-            if (IndexOfCacheable(e.Cacheable) < 0) continue;
+            if (!entries_.Contains(e.Cacheable)) continue;
             UpdateFields(e);
             e.Cacheable->CacheReset(aPageCount);
             e.Cacheable->SetCacheFields(e.Cacheable->CacheStream(), aPageCount - 1,
@@ -214,9 +204,9 @@ void TppCacheManager::TruncatePages(int aPageCount) {
 
 void TppCacheManager::Clear() {
     {
-        std::vector<Entry> entries = entries_;
+        std::vector<Entry> entries = entries_.Items();
         for (const Entry& e : entries) {
-            if (IndexOfCacheable(e.Cacheable) < 0) continue;
+            if (!entries_.Contains(e.Cacheable)) continue;
             UpdateFields(e);
             e.Cacheable->CacheReset(0);
             e.Cacheable->SetCacheFields(e.Cacheable->CacheStream(), -1, e.Cacheable->CacheCount(),
@@ -248,10 +238,8 @@ void TppCacheManager::Notify(TppCommunicator* communicator, int operation) {
         report_ = nullptr;
         return;
     }
-    auto* cacheable = dynamic_cast<TppCacheable*>(communicator);
-    int index = cacheable ? IndexOfCacheable(cacheable) : -1;
     // The dying object's own lists go with it; only this side is tidied.
-    if (index >= 0) EraseEntry(index);
+    if (auto* cacheable = dynamic_cast<TppCacheable*>(communicator)) entries_.Erase(cacheable);
 }
 
 bool TppCacheManager::OwnsStream(const TStream* stream) const {

@@ -7,6 +7,7 @@
 // files, deleting them when it is cleared or freed.
 
 #include "report/foundation/communicator.h"
+#include "report/foundation/keyedlist.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,7 +96,6 @@ private:
         std::unique_ptr<TStream> Stream;
     };
 
-    void EraseEntry(int index);
     void AssignStreams();
     void UpdateFields(const Entry& entry);
     std::unique_ptr<TStream> NewStream();
@@ -106,9 +106,11 @@ private:
     IppCacheReport* CacheReport() const;
 
     TComponent* report_;
-    std::vector<Entry> entries_;
-    // The place of each entry: a keep-together group registers every object of the report.
-    std::unordered_map<TppCacheable*, int> places_;
+    struct EntryKey {
+        TppCacheable* operator()(const Entry& e) const { return e.Cacheable; }
+    };
+    // A keep-together group registers every object of the report.
+    TppKeyedList<Entry, EntryKey, 0> entries_;
     std::vector<SizeEntry> sizes_;
     QStringList tempFileNames_;
     TppCacheKind cacheKind_ = ckMemory;
