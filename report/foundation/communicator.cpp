@@ -2,6 +2,7 @@
 
 #include "report/foundation/designerintf.h"
 #include "report/foundation/keyedlist.h"
+#include "report/foundation/namenumbers.h"
 #include "report/foundation/utils.h"
 
 #include <QScopeGuard>
@@ -286,16 +287,14 @@ QString TppCommunicator::UniqueUserNameIn(TComponent* owner, TComponent* compone
     if (!owner) return ppGetUniqueName(nullptr, base, component);
     // The lowest number that neither a like component's name nor a user name holds, so
     // that the result is always accepted as a user name.
-    QStringList taken;
-    ppCollectNameNumbers(owner, base, component, taken);
-    TStringList numbers;
-    numbers.AddStrings(taken);
+    std::vector<int> numbers;
+    ppCollectNameNumberValues(owner, base, component, numbers);
     for (;;) {
         int n = ppNextFreeNumber(numbers);
         QString candidate = base + QString::number(n);
         TppCommunicator* found = FindUserNameInOwner(candidate, owner);
         if (!found || found == component) return candidate;
-        numbers.Add(QString::asprintf("%8d", n));
+        numbers.push_back(n);
     }
 }
 

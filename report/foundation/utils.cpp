@@ -9,6 +9,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/types.h"
+#include "report/foundation/namenumbers.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,32 +27,48 @@ QString ppClassNameWithoutPrefix(const TObject* obj) {
     return obj ? obj->ClassName().mid(3) : QString();
 }
 
-void ppCollectNameNumbers(TComponent* owner, const QString& base, TComponent* component,
-                          QStringList& numbers) {
+void ppCollectNameNumberValues(TComponent* owner, const QString& base, TComponent* component,
+                               std::vector<int>& numbers) {
     if (!owner) return;
     TClass cls = component ? component->ClassType() : nullptr;
     for (TComponent* c : owner->ComponentList()) {
         if (c == component || (cls && !c->InheritsFrom(cls))) continue;
         const QString& name = c->Name();
         if (!name.startsWith(base, Qt::CaseInsensitive)) continue;
-        QString rest = name.mid(base.size());
-        bool ok = false;
-        int n = rest.toInt(&ok);
+        QStringView rest = QStringView(name).mid(base.size());
         // Only plain digits count: "+3" or " 3" is not a number a default name carries.
         bool digits = !rest.isEmpty();
         for (QChar ch : rest)
             if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) digits = false;
-        if (ok && digits && n > 0) numbers << QString::asprintf("%8d", n);
+        bool ok = false;
+        const int n = digits ? rest.toInt(&ok) : 0;
+        if (ok && n > 0) numbers.push_back(n);
     }
+}
+
+void ppCollectNameNumbers(TComponent* owner, const QString& base, TComponent* component,
+                          QStringList& numbers) {
+    std::vector<int> values;
+    ppCollectNameNumberValues(owner, base, component, values);
+    for (int n : values)
+        numbers << QString::asprintf("%8d", n);
 }
 
 QString ppGetUniqueName(TComponent* owner, const QString& base, TComponent* component) {
     if (!owner) return base;
-    QStringList taken;
-    ppCollectNameNumbers(owner, base, component, taken);
-    TStringList list;
-    list.AddStrings(taken);
-    return base + QString::number(ppNextFreeNumber(list));
+    std::vector<int> taken;
+    ppCollectNameNumberValues(owner, base, component, taken);
+    return base + QString::number(ppNextFreeNumber(std::move(taken)));
+}
+
+int ppNextFreeNumber(std::vector<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    int n = 1;
+    for (int used : numbers) {
+        if (used > n) break;
+        if (used == n) ++n;
+    }
+    return n;
 }
 
 int ppNextFreeNumber(const TStrings& numbers) {

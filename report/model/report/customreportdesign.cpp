@@ -3,6 +3,7 @@
 
 #include "platform/core/lists.h"
 #include "report/foundation/eventids.h"
+#include "report/foundation/namenumbers.h"
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/bandobject.h"
@@ -126,11 +127,11 @@ TppCommunicator* TppCustomReport::FindUserName(const QString& name) const {
 QString TppCustomReport::GetUniqueUserName(TComponent* component) const {
     if (auto* band = dynamic_cast<TppBand*>(component)) return band->GetUserName();
     const QString base = ppClassNameWithoutPrefix(component);
-    TStringList numbers;
+    std::vector<int> numbers;
     auto note = [&numbers, &base](const TComponent* c) {
         int n = 0;
         if (ppParseUserNameNumber(base, dynamic_cast<const TppCommunicator*>(c), n))
-            numbers.Add(QString::asprintf("%8d", n));
+            numbers.push_back(n);
     };
     if (dynamic_cast<IppSubReport*>(component)) {
         // Sub-report names are unique across the whole report tree.
@@ -148,7 +149,7 @@ QString TppCustomReport::GetUniqueUserName(TComponent* component) const {
             for (int i = 0; i < band->GetObjectCount(); ++i)
                 if (cls && band->GetObjects(i)->InheritsFrom(cls)) note(band->GetObjects(i));
     }
-    return base + QString::number(ppNextFreeNumber(numbers));
+    return base + QString::number(ppNextFreeNumber(std::move(numbers)));
 }
 
 void TppCustomReport::Notification(TComponent* component, TOperation operation) {
