@@ -1,7 +1,7 @@
 #include "report/foundation/communicator.h"
 
 #include "report/foundation/designerintf.h"
-#include "report/foundation/keyedlist.h"
+#include "report/foundation/holedlist.h"
 #include "report/foundation/namenumbers.h"
 #include "report/foundation/utils.h"
 
@@ -23,7 +23,7 @@ struct CommKey {
 };
 } // namespace
 
-class TppCommunicator::CommList : public TppKeyedList<TppCommunicator*, CommKey, 32> {};
+class TppCommunicator::CommList : public TppHoledList<TppCommunicator*, CommKey, 32> {};
 
 const TTypeInfo* TypeInfoTComponentName() {
     static const TTypeInfo info = [] {

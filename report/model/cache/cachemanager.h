@@ -7,7 +7,7 @@
 // files, deleting them when it is cleared or freed.
 
 #include "report/foundation/communicator.h"
-#include "report/foundation/keyedlist.h"
+#include "report/foundation/holedlist.h"
 
 #include <QString>
 #include <QStringList>
@@ -110,7 +110,7 @@ private:
         TppCacheable* operator()(const Entry& e) const { return e.Cacheable; }
     };
     // A keep-together group registers every object of the report.
-    TppKeyedList<Entry, EntryKey, 0> entries_;
+    TppHoledList<Entry, EntryKey, 0> entries_;
     std::vector<SizeEntry> sizes_;
     QStringList tempFileNames_;
     TppCacheKind cacheKind_ = ckMemory;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-template <class T, class KeyOf, size_t IndexFrom> class TppKeyedList {
+template <class T, class KeyOf, size_t IndexFrom> class TppHoledList {
 public:
     using Key = decltype(KeyOf{}(std::declval<const T&>()));
 
