@@ -2,6 +2,7 @@
 
 #include "designer/tools/docks.h"
 #include "designer/tools/dropdownpanel.h"
+#include "designer/tools/inspector/inspector.h"
 #include "designer/tools/palettes/borderpalette.h"
 #include "designer/tools/palettes/choicepalettes.h"
 #include "designer/tools/palettes/colorpalette.h"
@@ -43,9 +44,11 @@ const std::vector<TClass>& Classes() {
 void ppDesignerToolsStartup() {
     for (TClass cls : Classes())
         RegisterClass(cls);
+    ppInspectorStartup();
 }
 
 void ppDesignerToolsShutdown() {
+    ppInspectorShutdown();
     for (TClass cls : Classes())
         UnRegisterClass(cls);
     ppFreeDropDownHints();
