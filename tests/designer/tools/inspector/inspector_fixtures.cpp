@@ -1,5 +1,7 @@
 #include "inspector_fixtures.h"
 
+RL_DEFINE_CLASS(TTestMemoForm) {}
+
 void InspectorTest::SetUp() {
     form = NewObject<TComponent>(nullptr);
     report = NewObject<TppReport>(form);

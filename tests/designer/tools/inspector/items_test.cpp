@@ -13,7 +13,6 @@
 #include "report/components/image/image.h"
 #include "report/components/richtext/richtext.h"
 #include "report/foundation/designerdialogs.h"
-#include "report/ui/ppform.h"
 #include "tests/support/test_pipeline.h"
 
 #include <QScopeGuard>
@@ -51,36 +50,6 @@ RL_DEFINE_CLASS(TInspected) {
     b.Property("Price", &TInspected::Price, &TInspected::SetPrice);
     b.Property("Lines", &TInspected::Lines, &TInspected::SetLines);
 }
-
-// The memo dialog: keeps the lines it was given and the font, and answers with its own.
-class TTestMemoForm : public TppForm, public TppCustomMemoDialog {
-    RL_CLASS(TTestMemoForm, TppForm)
-public:
-    explicit TTestMemoForm(TComponent* owner) : TppForm(owner), lines_(NewObject<TStringList>()) {}
-    void SetLines(TStrings* lines) override { lines_->Assign(lines); }
-    TStrings* GetLines() override { return lines_; }
-    TModalResult ShowModal() override {
-        shownLines = lines_->CommaText();
-        shownFontName = Font()->Name();
-        shownCentred = Position() == poScreenCenter;
-        lines_->SetText(answerLines);
-        return answer;
-    }
-
-    static inline QString shownLines;
-    static inline QString shownFontName;
-    static inline bool shownCentred = false;
-    static inline QString answerLines;
-    static inline TModalResult answer = mrOk;
-
-    // Public, as the class registry's virtual constructor needs.
-    ~TTestMemoForm() override { lines_->Free(); }
-
-private:
-    TStringList* lines_;
-};
-
-RL_DEFINE_CLASS(TTestMemoForm) {}
 
 namespace {
 
