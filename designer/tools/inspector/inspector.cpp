@@ -285,8 +285,11 @@ void TppJvInspector::RefreshValues() {
 void TppJvInspector::ExpandCategories() {
     auto* view = qobject_cast<QTreeView*>(ExistingWidget());
     if (!view) return;
-    for (int i = 0; i < model_->rowCount(); ++i)
+    for (int i = 0; i < model_->rowCount(); ++i) {
+        // A category's caption is wider than the name column.
+        view->setFirstColumnSpanned(i, QModelIndex(), true);
         view->expand(model_->index(i, 0));
+    }
 }
 
 void TppJvInspector::DoObjectChanged() {
