@@ -175,8 +175,10 @@ void TppJvInspector::Link(TObject* obj, bool link) {
 
 void TppJvInspector::Clear() {
     if (QTreeView* view = qobject_cast<QTreeView*>(ExistingWidget())) {
-        // An open editor holds a row that is about to go.
-        if (QWidget* editor = view->indexWidget(view->currentIndex())) editor->hide();
+        // An open editor's row is about to go, maybe with its object: closed unwritten (a
+        // user's click elsewhere has written it already, when it took the focus).
+        if (QWidget* editor = view->indexWidget(view->currentIndex()))
+            Q_EMIT view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
         view->setCurrentIndex(QModelIndex());
     }
     syncing_ = true;

@@ -182,6 +182,27 @@ TEST_F(InspectorWidgets, ACheckBoxAndAListWriteTheirChoice) {
     EXPECT_EQ(label->TextAlignment(), taCentered);
 }
 
+TEST_F(InspectorWidgets, AnOpenEditorGoesUnwrittenWithItsObject) {
+    ClickValue("Caption");
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("typed"));
+    auto* memo = Add<TppMemo>("ppMemo1");
+    inspector->SetObject(memo);
+    QApplication::processEvents();
+    EXPECT_EQ(label->Caption(), QStringLiteral("Label1"));
+
+    ClickValue("UserName");
+    line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("typed"));
+    memo->Free();
+    QApplication::processEvents();
+    EXPECT_EQ(inspector->InspectedObject(), nullptr);
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(InspectorWidgets, TheEllipsisButtonOpensTheMemoDialog) {
     ppRegisterDialogForm(TppCustomMemoDialog::StaticClass(), TTestMemoForm::StaticClass());
     auto unregister =
