@@ -126,10 +126,10 @@ TppLabelTemplateWizardDialog::TppLabelTemplateWizardDialog(TComponent* owner) : 
     printerCaption_ = Group(this, left_, QStringLiteral("Printer"),
                             QStringLiteral(" Printer information"), 9, 8, 214, 90, 2);
     dotMatrixButton_ =
-        Place<TRadioButton>(this, left_, QStringLiteral("rbDotMatrix"), 19, 17, 113, 17);
+        Place<TRadioButton>(this, left_, QStringLiteral("rbDotMatrix"), 19, 17, 190, 17);
     dotMatrixButton_->SetCaption(QStringLiteral("Dot matrix"));
     dotMatrixButton_->SetTag(1);
-    laserButton_ = Place<TRadioButton>(this, left_, QStringLiteral("rbLaser"), 19, 36, 113, 17);
+    laserButton_ = Place<TRadioButton>(this, left_, QStringLiteral("rbLaser"), 19, 36, 190, 17);
     laserButton_->SetCaption(QStringLiteral("Laser and ink jet"));
     laserButton_->SetTag(0);
     laserButton_->SetChecked(true);

@@ -22,6 +22,8 @@
 #include "report/model/report/report.h"
 #include "report/preview/viewer.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <memory>
@@ -151,6 +153,23 @@ TEST_F(LabelWizardDialog, Label5160ShowsItsSizesTheLetterSheetAndThreeColumns) {
     EXPECT_EQ(lefts, (std::set<int>{4826 + 529, 74676 + 529, 144526 + 529}));
     EXPECT_EQ(tops.size(), 10u);
     EXPECT_EQ(*tops.begin(), 12700);
+}
+
+// The dialog with 5160 shown, saved in the build folder for a person to look at; every
+// visible control lies inside the dialog and the sample sheet is drawn.
+TEST_F(LabelWizardDialog, PictureWithASheetShown) {
+    QWidget* w = OpenDialog();
+    ClickLabel(w, QStringLiteral("5160 - Address"));
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->objectName().isEmpty()) continue;
+        EXPECT_TRUE(w->rect().contains(QRect(child->mapTo(w, QPoint()), child->size())))
+            << qPrintable(child->objectName());
+    }
+    const QImage picture = w->grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(490, 363));
+    const QString folder = QStringLiteral(RL_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/labelwizard-dialog.png")));
 }
 
 TEST_F(LabelWizardDialog, DotMatrixListsItsFamiliesAndShowsA4010AsACustomPaper) {
