@@ -70,6 +70,12 @@ void ClickLabel(QWidget* window, const QString& caption) {
                       list->visualItemRect(found.first()).center());
 }
 
+// A click on the radio button's circle (a click beside its text does nothing).
+void ClickRadio(QWidget* window, const char* name) {
+    if (auto* radio = Child(window, name))
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
 bool OkEnabled(QWidget* window) {
     auto* ok = Child(window, "btnOK");
     return ok && ok->isEnabled();
@@ -174,7 +180,7 @@ TEST_F(LabelWizardDialog, PictureWithASheetShown) {
 
 TEST_F(LabelWizardDialog, DotMatrixListsItsFamiliesAndShowsA4010AsACustomPaper) {
     QWidget* w = OpenDialog();
-    QTest::mouseClick(Child(w, "rbDotMatrix"), Qt::LeftButton);
+    ClickRadio(w, "rbDotMatrix");
     EXPECT_TRUE(dialog->DotMatrix());
     // Families without a product on hand are not offered.
     QStringList expected;
@@ -191,7 +197,7 @@ TEST_F(LabelWizardDialog, DotMatrixListsItsFamiliesAndShowsA4010AsACustomPaper) 
     EXPECT_EQ(dialog->Definition().Orientation, 1);
     EXPECT_EQ(LabelText(w, "lblPaperSizeValue"), "(4.25 x 1)");
     // Back to laser: the standard laser labels again.
-    QTest::mouseClick(Child(w, "rbLaser"), Qt::LeftButton);
+    ClickRadio(w, "rbLaser");
     EXPECT_EQ(SelectedLabel(w), "2160 - Mini - Address");
 }
 
