@@ -302,6 +302,10 @@ TEST_F(LabelWizard, CancelAndEscapeReturnFalseAndAskForNoReport) {
     SupplyReport();
     for (bool escape : {false, true}) {
         ModalDriver driver([&](QWidget* w) {
+            // The wizard gave the dialog its captions from the library texts.
+            EXPECT_EQ(w->windowTitle(), "Label Templates");
+            EXPECT_EQ(Child<QRadioButton>(w, "rbDotMatrix")->text(), "Dot Matrix");
+            EXPECT_EQ(LabelText(w, "lblProducts"), "Products");
             if (escape)
                 Escape(w);
             else
