@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           fonts-urw-base35
           # Published label sheet sizes the label tables are checked against (data only).
           glabels-data
+          # Another label program that reads those sizes; a test compares its sheet with ours.
+          glabels
           # The editor driven on a private X server: Qt's X plug-in, Xvfb, input and shots.
           qt6-qpa-plugins xvfb xauth xdotool imagemagick)
 packages+=("$@")

@@ -5,6 +5,7 @@
 #include "designer/dialogs/blankwizard/blankreportwizard.h"
 #include "designer/dialogs/data/datadialog.h"
 #include "designer/dialogs/grid/griddialog.h"
+#include "designer/dialogs/labelwizard/labeltemplatewizard.h"
 #include "designer/dialogs/position/positiondialog.h"
 #include "designer/dialogs/shift/shiftdialog.h"
 
@@ -31,9 +32,13 @@ void ppDesignerDialogsStartup() {
         ppRegisterDialogForm(r.Abstract(), r.Form());
     TppBlankReportWizard::RegisterTraits();
     ppRegisterBlankReportWizardClass(TppBlankReportWizard::StaticClass());
+    TppLabelTemplateWizard::RegisterTraits();
+    ppRegisterWizardClass(TppLabelTemplateWizard::StaticClass());
 }
 
 void ppDesignerDialogsShutdown() {
+    ppUnRegisterWizardClass(TppLabelTemplateWizard::StaticClass());
+    TppLabelTemplateWizard::UnRegisterTraits();
     ppUnRegisterWizardClass(TppBlankReportWizard::StaticClass());
     TppBlankReportWizard::UnRegisterTraits();
     for (const TRegistration& r : kForms)
