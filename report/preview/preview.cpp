@@ -410,7 +410,8 @@ void TppPreview::UpdateSearchButtons() {
     TppProducer* report = Report();
     buttons_[aAutoSearch]->SetVisible(report && report->ShowAutoSearchDialog());
     TppTextSearchSettings* settings = report ? report->TextSearchSettings() : nullptr;
-    buttons_[aTextSearch]->SetVisible(settings && settings->Enabled());
+    // Without a registered pane the button would do nothing.
+    buttons_[aTextSearch]->SetVisible(settings && settings->Enabled() && SearchPreview());
 }
 
 void TppPreview::PageChanged() {
