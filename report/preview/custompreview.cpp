@@ -266,6 +266,8 @@ void TppCustomPreview::KeyDown(int key, TShiftState shift) {
 
 void TppCustomPreview::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {
     inherited::EventNotify(sender, eventID, params);
+    // The controls go before the preview; what they send meanwhile finds none.
+    if (IsDestroying()) return;
     const bool fromViewer = viewer_ && sender == viewer_->Listener();
     const bool fromPane = searchPreview_ && sender == searchPreview_;
     if (fromViewer) {

@@ -128,7 +128,7 @@ TppPreview::TppPreview(TComponent* owner) : TppCustomPreview(owner) {
     CreatePanels();
     CreateToolButtons();
     CreateOutlineViewer();
-    splitter_ = NewObject<TSplitter>(ParentControl());
+    splitter_ = NewObject<TSplitter>(this);
     splitter_->SetParent(ParentControl());
     splitter_->SetLeft(outline_->OutlineControl()->Width());
     splitter_->SetAlign(alLeft);
@@ -164,7 +164,7 @@ void TppPreview::Notification(TComponent* component, TOperation operation) {
 
 void TppPreview::CreatePanels() {
     TWinControl* parent = ParentControl();
-    toolbarPanel_ = NewObject<TPanel>(parent);
+    toolbarPanel_ = NewObject<TPanel>(this);
     toolbarPanel_->SetParent(parent);
     toolbarPanel_->SetAlign(alTop);
     toolbarPanel_->SetHeight(26);
@@ -173,14 +173,14 @@ void TppPreview::CreatePanels() {
     toolbarPanel_->SetParentBackground(Viewer()->DesignerMode());
     toolbarPanel_->FreeNotification(this);
 
-    buttonPanel_ = NewObject<TPanel>(parent);
+    buttonPanel_ = NewObject<TPanel>(this);
     buttonPanel_->SetParent(toolbarPanel_);
     buttonPanel_->SetBounds(0, 0, 550, 26);
     buttonPanel_->SetBevelOuter(bvNone);
     buttonPanel_->SetColor(clBtnFace);
     buttonPanel_->SetParentBackground(false);
 
-    leftPane_ = NewObject<TPanel>(parent);
+    leftPane_ = NewObject<TPanel>(this);
     leftPane_->SetParent(parent);
     leftPane_->SetAlign(alLeft);
     leftPane_->SetWidth(125);
@@ -190,7 +190,7 @@ void TppPreview::CreatePanels() {
     leftPane_->FreeNotification(this);
     leftPaneSized_ = false;
 
-    searchPanel_ = NewObject<TPanel>(parent);
+    searchPanel_ = NewObject<TPanel>(this);
     searchPanel_->SetBevelInner(bvNone);
     searchPanel_->SetBevelOuter(bvNone);
     searchPanel_->SetColor(clBtnFace);
@@ -199,7 +199,7 @@ void TppPreview::CreatePanels() {
 }
 
 TSpeedButton* TppPreview::NewToolButton(int tag, const QImage& glyph, int left, int numGlyphs) {
-    auto* button = NewObject<TSpeedButton>(ParentControl());
+    auto* button = NewObject<TSpeedButton>(this);
     button->SetParent(buttonPanel_);
     button->SetBounds(left, 2, 23, 22);
     button->SetTag(tag);
@@ -212,7 +212,7 @@ TSpeedButton* TppPreview::NewToolButton(int tag, const QImage& glyph, int left, 
 }
 
 TppPreviewEdit* TppPreview::NewField(int left, bool zoom) {
-    auto* field = NewObject<TppPreviewEdit>(ParentControl());
+    auto* field = NewObject<TppPreviewEdit>(this);
     field->SetParent(buttonPanel_);
     field->SetBounds(left, 2, 37, 22);
     field->SetPercent(zoom);
@@ -265,7 +265,7 @@ void TppPreview::CreateToolButtons() {
     TSpeedButton* last = NewToolButton(aLast, TppPreviewIcon::CreateGlyphHandle<TppLastIcon>(),
                                        next->Left() + next->Width(), 2);
 
-    cancelButton_ = NewObject<TButton>(ParentControl());
+    cancelButton_ = NewObject<TButton>(this);
     cancelButton_->SetParent(buttonPanel_);
     cancelButton_->SetBounds(last->Left() + 3 * last->Width(), 0, 54, 25);
     cancelButton_->SetTag(aCancel);

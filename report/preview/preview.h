@@ -2,7 +2,8 @@
 // TppPreview: the preview controller with its controls. A tool bar of speed buttons (print,
 // auto search, text search, three zooms, a zoom field, page navigation with a page field,
 // Cancel/Close), the outline and the search panel on a left pane with a splitter, and the
-// viewer. The viewer takes the keyboard focus and the mouse wheel itself.
+// viewer. The viewer takes the keyboard focus and the mouse wheel itself. The preview owns
+// its controls (on the parent control), so that they stay while the viewer goes.
 
 #include "platform/ui/stdctrls.h"
 #include "report/preview/custompreview.h"
