@@ -291,9 +291,11 @@ TSpeedButton* TppPreview::ToolButton(int action) const {
 
 void TppPreview::AttachInput() {
     TppViewer* viewer = Viewer();
-    if (!viewer || !input_) return;
+    if (!viewer || !input_ || !QCoreApplication::instance()) return;
     QWidget* widget = viewer->Widget();
     widget->setFocusPolicy(Qt::StrongFocus);
+    // The keyboard stays with the pages.
+    if (cancelButton_) cancelButton_->Widget()->setFocusPolicy(Qt::NoFocus);
     input_->Watch(widget);
     if (TppScrollBox* box = viewer->ScrollBox()) {
         auto* area = static_cast<QAbstractScrollArea*>(box->Widget());
@@ -475,8 +477,8 @@ void TppPreview::SetZoomSetting(TppZoomSettingType value) {
     inherited::SetZoomSetting(value);
     zoomField_->SetNumber(Viewer()->CalculatedZoom());
     UpdateZoomButtons();
-    if (StatusBar() && StatusBar()->HandleAllocated() && QCoreApplication::instance())
-        StatusBar()->Widget()->setFocus(Qt::OtherFocusReason);
+    // Out of the zoom field, to the pages (not the status bar, where keys would be lost).
+    if (Viewer()->HandleAllocated()) FocusHiddenEdit();
 }
 
 // --- the left pane -----------------------------------------------------------------------------

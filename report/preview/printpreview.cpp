@@ -6,6 +6,7 @@
 #include "report/foundation/printersetup.h"
 #include "report/model/producer/producer.h"
 #include "report/preview/custompreview.h"
+#include "report/preview/preview.h"
 #include "report/preview/previewicons.h"
 #include "report/preview/previewplugin.h"
 #include "report/preview/viewer.h"
@@ -93,6 +94,11 @@ void TppPrintPreview::DoActivate() {
         if (auto* report = dynamic_cast<TppProducer*>(Report()))
             SetCaption(report->PrinterSetup()->DocumentName());
     inherited::DoActivate();
+}
+
+void TppPrintPreview::DoShow() {
+    inherited::DoShow();
+    if (auto* preview = dynamic_cast<TppPreview*>(preview_)) preview->FocusHiddenEdit();
 }
 
 void TppPrintPreview::PreviewClosed(TObject*) {

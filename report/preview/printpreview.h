@@ -35,6 +35,8 @@ public:
 protected:
     void DoActivate() override;
     void DoClose(TCloseAction& action) override;
+    // The keys go to the pages from the start.
+    void DoShow() override;
 
 private:
     void PreviewClosed(TObject* sender);

@@ -115,8 +115,8 @@ TEST_F(PreviewWindow, CancelWhileGeneratingKeepsTheWindowAndEscapeClosesIt) {
     window = again;
     p = Controller();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(again->Widget()));
+    // No focus given by hand: the window gives the keyboard to the pages when it shows.
     again->Widget()->activateWindow();
-    Viewer()->Widget()->setFocus();
     QTest::qWait(100);
     const int before = recordsPrinted;
     AtRecord(before + 50, [&] { Xdo({"key", "Escape"}); });
