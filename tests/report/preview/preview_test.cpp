@@ -5,11 +5,18 @@
 
 #include "preview_fixture.h"
 
+#include "platform/printing/fakespooler.h"
+#include "platform/printing/spooler.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/statusbar.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
+#include "report/foundation/printer.h"
+#include "report/foundation/printersetup.h"
 #include "report/foundation/settings.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
@@ -235,6 +242,63 @@ TEST_F(Preview, EachPreviewKeepsItsOwnCancelledState) {
     EXPECT_FALSE(second->PreviewCancelled());
     second->PageChanged();
     EXPECT_EQ(secondChanges, 1);
+}
+
+class PreviewPrint : public Preview {
+protected:
+    void SetUp() override {
+        TFakePrinter& fine = spooler.AddPrinter(QStringLiteral("Fine"));
+        fine.PaperNames = {QStringLiteral("A4")};
+        fine.PaperNumbers = {9};
+        fine.PaperSizes = {QSize(2100, 2970)};
+        spooler.AddPrinter(QStringLiteral("Broken")).FailStartDoc = true;
+        spooler.SetDefaultPrinter(QStringLiteral("Fine"));
+        ppGetPrinterList()->Refresh();
+        Preview::SetUp();
+        report->SetShowPrintDialog(false);
+        report->SetShowCancelDialog(false);
+    }
+    void TearDown() override {
+        Preview::TearDown();
+        ppGetPrinterList()->Refresh();
+    }
+    TFakeSpooler spooler;
+    TSpoolerOverride swap{spooler};
+};
+
+TEST_F(PreviewPrint, HandlersRunAroundThePrintAlsoWhenItFails) {
+    for (const char* printer : {"Fine", "Broken"}) {
+        SCOPED_TRACE(printer);
+        report->PrinterSetup()->SetPrinterName(QString::fromLatin1(printer));
+        ASSERT_TRUE(Show(60));
+        QStringList calls;
+        Controller()->BeforePrintEvent = TppPreviewPrintEvent::FromFunction(
+            [&](TObject*, int argument) { calls << QStringLiteral("before %1").arg(argument); });
+        Controller()->AfterPrintEvent =
+            TNotifyEvent::FromFunction([&](TObject*) { calls << QStringLiteral("after"); });
+        const bool broken = QLatin1String(printer) == QLatin1String("Broken");
+        const auto printed = spooler.Pages().size();
+        if (broken)
+            EXPECT_THROW(Controller()->Print(7), EPrintError);
+        else
+            Controller()->Print(7);
+        EXPECT_EQ(calls, QStringList({"before 7", "after"}));
+        EXPECT_EQ(spooler.Pages().size() - printed, broken ? 0 : 3);
+        // The preview goes on.
+        Controller()->RunPreviewAction(8);
+        EXPECT_EQ(Viewer()->AbsolutePageNo(), 2);
+        window->Close();
+        ASSERT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
+    }
+}
+
+TEST_F(Preview, AStatusBarWithOneSimplePanelIsRefused) {
+    ASSERT_TRUE(Show(60));
+    TStatusBar* bar = window->StatusBar();
+    EXPECT_EQ(bar->Panels().Count(), 2); // the preview added its second panel
+    EXPECT_EQ(bar->Panels().Items(0).Width, 275);
+    bar->SetSimplePanel(true);
+    EXPECT_THROW(Controller()->StatusChangeEvent(), ESearchError);
 }
 
 // Records what the preview asks of its outline.
