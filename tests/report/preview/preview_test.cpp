@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -260,10 +261,12 @@ protected:
     }
     void TearDown() override {
         Preview::TearDown();
+        // The list goes back to the printers there were before the fake ones.
+        swap.reset();
         ppGetPrinterList()->Refresh();
     }
     TFakeSpooler spooler;
-    TSpoolerOverride swap{spooler};
+    std::optional<TSpoolerOverride> swap{std::in_place, spooler};
 };
 
 TEST_F(PreviewPrint, HandlersRunAroundThePrintAlsoWhenItFails) {
