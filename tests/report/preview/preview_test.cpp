@@ -20,7 +20,9 @@
 #include "report/foundation/settings.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
+#include "report/preview/customsearchpreview.h"
 #include "report/preview/previewoutline.h"
+#include "report/preview/previewplugin.h"
 #include "report/preview/scrollbox.h"
 #include "report/preview/viewer.h"
 
@@ -304,6 +306,59 @@ TEST_F(Preview, AStatusBarWithOneSimplePanelIsRefused) {
     EXPECT_THROW(Controller()->StatusChangeEvent(), ESearchError);
 }
 
+// A search pane that records what the preview asks of it; "searching" stands for a search
+// the engine runs.
+class TFakeSearchPane : public TppCustomSearchPreview {
+    RL_CLASS(TFakeSearchPane, TppCustomSearchPreview)
+public:
+    explicit TFakeSearchPane(TComponent* owner) : TppCustomSearchPreview(owner) {}
+    ~TFakeSearchPane() override = default;
+    void CreateControls(TWinControl* panel) override { builtInto = panel; }
+    void ArrangeVertical() override {}
+    int PreferredWidth() const override { return 180; }
+    bool PaneVisible() const override { return true; }
+    void ToggleSearchPane() override {}
+    void SetViewer(TppViewer*) override {}
+    void SetStatusBar(TStatusBar*) override {}
+    void SetTextSearchSettings(TppTextSearchSettings*) override {}
+    void BeforePreview() override {}
+    void AfterPreview() override {}
+    void StatusChange() override {}
+    void BeforePreviewAction(int action) override { actions << action; }
+    void AfterPreviewAction(int) override {}
+    void PageRequested(int) override {}
+    bool SearchRunning() const override { return searching; }
+    void ReHighlight() override {}
+    void LanguageChanged() override {}
+    TWinControl* builtInto = nullptr;
+    bool searching = false;
+    QList<int> actions;
+};
+
+TEST_F(Preview, ASearchPaneSitsOnTheLeftAndItsSearchKeepsCancelCloseFromClosing) {
+    TppPreviewPlugIn::RegisterSearchPreview(TFakeSearchPane::StaticClass());
+    const auto unregister = qScopeGuard([] { TppPreviewPlugIn::UnRegisterSearchPreview(); });
+    report->OutlineSettings()->SetEnabled(false);
+    report->TextSearchSettings()->SetEnabled(true);
+    ASSERT_TRUE(Show(60));
+    auto* pane = dynamic_cast<TFakeSearchPane*>(Controller()->SearchPreview());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->builtInto, Controller()->SearchPanel());
+    EXPECT_EQ(Controller()->SearchPanel()->Parent(), Controller()->LeftPane());
+    EXPECT_TRUE(Controller()->LeftPane()->Visible());
+    EXPECT_EQ(Controller()->LeftPane()->Width(), 180);
+    EXPECT_TRUE(Controller()->ToolButton(2)->Visible());
+
+    pane->searching = true;
+    Controller()->CancelButton()->Click();
+    EXPECT_EQ(pane->actions.last(), 10); // cancels the search, does not close
+    EXPECT_TRUE(window->Visible());
+    pane->searching = false;
+    Controller()->CancelButton()->Click();
+    EXPECT_EQ(pane->actions.last(), 11);
+    EXPECT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
+}
+
 // Records what the preview asks of its outline.
 class TFakeOutline : public TPanel, public IppPreviewOutline {
     RL_CLASS(TFakeOutline, TPanel)
@@ -358,3 +413,4 @@ TEST_F(Preview, OutlineShowsOnlyWhenTheReportHasOneAndAllowsIt) {
 } // namespace
 
 RL_DEFINE_CLASS(TFakeOutline) {}
+RL_DEFINE_CLASS(TFakeSearchPane) {}
