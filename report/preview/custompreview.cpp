@@ -52,11 +52,14 @@ void TppCustomPreview::SetStatusBar(TStatusBar* value) {
     if (searchPreview_) searchPreview_->SetStatusBar(statusBar_);
 }
 
-bool TppCustomPreview::Busy() const {
+bool TppCustomPreview::Generating() const {
     if (viewer_ && viewer_->Busy()) return true;
     // The report generates a page (also a first page asked for from outside the preview).
-    if (report_ && report_->Printing()) return true;
-    return searchPreview_ && searchPreview_->SearchRunning();
+    return report_ && report_->Printing();
+}
+
+bool TppCustomPreview::Busy() const {
+    return Generating() || (searchPreview_ && searchPreview_->SearchRunning());
 }
 
 bool TppCustomPreview::Running() const {
@@ -135,7 +138,8 @@ void TppCustomPreview::StatusChangeEvent() {
 // --- actions -----------------------------------------------------------------------------------
 
 void TppCustomPreview::Cancel() {
-    if (!report_ || !Busy()) return;
+    // A search is cancelled by the pane, around the action.
+    if (!report_ || !Generating()) return;
     viewer_->Cancel();
     previewCancelled_ = true;
 }

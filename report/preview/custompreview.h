@@ -39,7 +39,9 @@ public:
     // A report generating, the pane searching, or an action or key of this preview under
     // way: freeing the preview now would pull it from under a running loop.
     bool Running() const;
-    // Whether the bound report is generating or the pane is searching.
+    // Whether the bound report is generating a page.
+    bool Generating() const;
+    // Generating, or the pane is searching.
     bool Busy() const;
 
     TppPreviewPrintEvent BeforePrintEvent;

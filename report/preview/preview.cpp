@@ -470,7 +470,8 @@ void TppPreview::DisableButtons() {
 
 void TppPreview::Cancel() {
     inherited::Cancel();
-    DisableButtons();
+    // Only a cancelled generation leaves pages to no purpose; a cancelled search does not.
+    if (PreviewCancelled()) DisableButtons();
 }
 
 void TppPreview::SetZoomSetting(TppZoomSettingType value) {
@@ -586,7 +587,7 @@ TppPreviewEdit::~TppPreviewEdit() = default;
 
 QWidget* TppPreviewEdit::CreateWidget(QWidget* parentWidget) {
     auto* edit = static_cast<QLineEdit*>(inherited::CreateWidget(parentWidget));
-    edit->setMaxLength(percent_ ? 5 : 5);
+    edit->setMaxLength(5);
     edit->setFocusPolicy(Qt::ClickFocus);
     const QString pattern = percent_ ? QStringLiteral("\\d{0,3} ?%?") : QStringLiteral("\\d{0,5}");
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));

@@ -353,6 +353,10 @@ TEST_F(Preview, ASearchPaneSitsOnTheLeftAndItsSearchKeepsCancelCloseFromClosing)
     Controller()->CancelButton()->Click();
     EXPECT_EQ(pane->actions.last(), 10); // cancels the search, does not close
     EXPECT_TRUE(window->Visible());
+    // The report was not cancelled: its pages stay at hand.
+    EXPECT_FALSE(Controller()->PreviewCancelled());
+    EXPECT_TRUE(Controller()->ToolButton(0)->Enabled());
+    EXPECT_TRUE(Controller()->ToolButton(8)->Enabled());
     pane->searching = false;
     Controller()->CancelButton()->Click();
     EXPECT_EQ(pane->actions.last(), 11);
