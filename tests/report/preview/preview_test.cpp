@@ -363,6 +363,36 @@ TEST_F(Preview, ASearchPaneSitsOnTheLeftAndItsSearchKeepsCancelCloseFromClosing)
     EXPECT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
 }
 
+// The designer's Preview tab: its Cancel button works only while the report generates,
+// and the tool bar follows the viewer there as in the window.
+TEST_F(Preview, InDesignerModeCancelIsEnabledOnlyWhileGenerating) {
+    UseRecords(600);
+    TOwned<TForm> tab(NewObject<TForm>(nullptr));
+    tab->SetClientWidth(800);
+    tab->SetClientHeight(600);
+    auto* host = NewObject<TPanel>(tab.get());
+    host->SetParentForm(tab.get());
+    host->SetAlign(alClient);
+    auto* preview = static_cast<TppPreview*>(TppPreviewPlugIn::CreatePreview(host));
+    preview->Viewer()->SetDesignerMode(true);
+    preview->LanguageChanged();
+    tab->Show();
+    preview->Viewer()->SetReport(report);
+    preview->BeforePreview();
+    EXPECT_EQ(preview->CancelButton()->Caption(), QStringLiteral("Cancel"));
+    bool enabledWhileGenerating = false;
+    AtRecord(5, [&] { enabledWhileGenerating = preview->CancelButton()->Enabled(); });
+    preview->Viewer()->RegenerateReport();
+    EXPECT_TRUE(enabledWhileGenerating);
+    EXPECT_FALSE(preview->CancelButton()->Enabled());
+    EXPECT_EQ(preview->Viewer()->AbsolutePageNo(), 1);
+    EXPECT_EQ(preview->PageField()->Text(), QStringLiteral("1"));
+    EXPECT_TRUE(preview->ToolButton(8)->Enabled());
+    preview->AfterPreview();
+    EXPECT_EQ(preview->Report(), nullptr);
+    EXPECT_FALSE(preview->Viewer()->ScreenDevice()->Active());
+}
+
 // Records what the preview asks of its outline.
 class TFakeOutline : public TPanel, public IppPreviewOutline {
     RL_CLASS(TFakeOutline, TPanel)
