@@ -47,6 +47,9 @@ int Run(const QString& output) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The list's type-ahead times its keys as they are handled; a sanitized build under load
+    // can spend longer than the default 400 ms redrawing the sample between two keys.
+    QApplication::setKeyboardInputInterval(10000);
     if (argc != 2) {
         std::fputs("usage: labelwizard_run OUTPUT.rtm\n", stderr);
         return 2;
