@@ -5,6 +5,7 @@
 #include "designer/dialogs/blankwizard/blankreportwizard.h"
 #include "designer/dialogs/data/datadialog.h"
 #include "designer/dialogs/grid/griddialog.h"
+#include "designer/dialogs/group/groupdialog.h"
 #include "designer/dialogs/position/positiondialog.h"
 #include "designer/dialogs/shift/shiftdialog.h"
 
@@ -22,6 +23,7 @@ const TRegistration kForms[] = {
     {&TppCustomShiftDialog::StaticClass, &TppShiftDialog::StaticClass},
     {&TppCustomDataDialog::StaticClass, &TppDataDialog::StaticClass},
     {&TppCustomBarCodeDialog::StaticClass, &TppBarCodeDialog::StaticClass},
+    {&TppCustomGroupDialog::StaticClass, &TppGroupDialog::StaticClass},
 };
 
 } // namespace
