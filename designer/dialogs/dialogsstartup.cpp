@@ -6,6 +6,7 @@
 #include "designer/dialogs/data/datadialog.h"
 #include "designer/dialogs/grid/griddialog.h"
 #include "designer/dialogs/group/groupdialog.h"
+#include "designer/dialogs/pagesetup/pagesetupdialog.h"
 #include "designer/dialogs/position/positiondialog.h"
 #include "designer/dialogs/shift/shiftdialog.h"
 
@@ -24,6 +25,7 @@ const TRegistration kForms[] = {
     {&TppCustomDataDialog::StaticClass, &TppDataDialog::StaticClass},
     {&TppCustomBarCodeDialog::StaticClass, &TppBarCodeDialog::StaticClass},
     {&TppCustomGroupDialog::StaticClass, &TppGroupDialog::StaticClass},
+    {&TppCustomPageSetupDialog::StaticClass, &TppPageSetupDialog::StaticClass},
 };
 
 } // namespace
