@@ -6,8 +6,10 @@
 #include "designer/dialogs/group/groupdialog.h"
 #include "dialog_support.h"
 #include "saved_template.h"
+#include "tests/platform/storage/storage_fixture.h"
 
 #include "report/foundation/designerdialogs.h"
+#include "report/foundation/inistorage.h"
 #include "report/model/bands/groupbands.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
@@ -25,8 +27,10 @@ void ClickBox(QWidget* window, const char* name) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-struct GroupDialog : ::testing::Test {
+// Settings go to a scratch folder.
+struct GroupDialog : ConfigDirTest {
     void SetUp() override {
+        ConfigDirTest::SetUp();
         form = NewObject<TComponent>(nullptr);
         form->SetName(QStringLiteral("Form1"));
         report = NewObject<TppReport>(form);
@@ -38,7 +42,10 @@ struct GroupDialog : ::testing::Test {
             pipeline->AddField(QLatin1String(field));
         report->SetDataPipeline(pipeline);
     }
-    void TearDown() override { form->Free(); }
+    void TearDown() override {
+        form->Free();
+        ConfigDirTest::TearDown();
+    }
 
     TppGroup* AddGroup(const QString& name, const QString& field, TppDataPipeline* from) {
         auto* group = NewObject<TppGroup>(form);
@@ -249,6 +256,60 @@ TEST_F(GroupDialog, OneColumnHidesTheColumnOptions) {
         });
         d->ShowModal();
     }
+}
+
+TEST_F(GroupDialog, OpensWhereItWasLeftAndKeepsItsBoundsOnClosing) {
+    ThreeGroups();
+    dialog->SetReport(report);
+    {
+        TppIniStorage* storage = TppIniStoragePlugIn::CreateInstance();
+        storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormLeft"), 40);
+        storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormTop"), 30);
+        storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormWidth"), 700);
+        storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormHeight"), 900);
+        storage->Free();
+    }
+    auto* f = dynamic_cast<TForm*>(dialog->FormComponent());
+    ModalDriver driver([&](QWidget* w) {
+        EXPECT_EQ(w->width(), 700);
+        EXPECT_EQ(w->height(), 900);
+        f->SetClientWidth(650);
+        Click(w, "btnCancel");
+    });
+    dialog->ShowModal();
+    TppIniStorage* storage = TppIniStoragePlugIn::CreateInstance();
+    EXPECT_EQ(storage->ReadInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormWidth"), 0),
+              650);
+    EXPECT_EQ(storage->ReadInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormLeft"), 0),
+              f->Left());
+    storage->Free();
+}
+
+TEST_F(GroupDialog, TheCallersFieldListKeepsItsOrderAndItsHandlerGivesTheBreakNames) {
+    TStringList fields;
+    for (const char* description : {"Zone of the customer", "Area code"})
+        fields.Add(QLatin1String(description));
+    dialog->SetGroups(&fields);
+    dialog->OnGetGroupField = TppGetGroupFieldEvent::FromFunction(
+        [this](TObject*, const QString& description, TComponent*& from, QString& breakName) {
+            from = pipeline;
+            breakName = description.startsWith(QLatin1Char('Z')) ? QStringLiteral("Country")
+                                                                 : QStringLiteral("City");
+        });
+    dialog->SetReport(report);
+    QStringList offered;
+    ModalDriver driver([&](QWidget* w) {
+        auto* combo = Child<QComboBox>(w, "cbxBreakDescriptions");
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemText(i);
+        Click(w, "btnAdd");
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(offered, QStringList({"Zone of the customer", "Area code"}));
+    ASSERT_EQ(report->GroupCount(), 1);
+    EXPECT_EQ(report->Groups(0)->BreakName(), "Country");
+    EXPECT_EQ(report->Groups(0)->DataPipeline(), pipeline);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "report/model/report/report.h"
 
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -95,7 +96,13 @@ TEST_F(PageSetupDialog, ThreeColumnsTwoInchesWideFromAQuarterInchAreSavedInThous
     ModalDriver driver([&](QWidget* w) {
         TypeInto(Form(), w, "edtMarginLeft", QStringLiteral("0.25"), "edtColumns");
         TypeInto(Form(), w, "edtColumns", QStringLiteral("3"), "edtColumnWidth");
-        TypeInto(Form(), w, "edtColumnWidth", QStringLiteral("2"));
+        TypeInto(Form(), w, "edtColumnWidth", QStringLiteral("2"), "edtRowSpacing");
+        Child<QTabWidget>(w, "nbkPageSetup")->setCurrentIndex(3);
+        auto* grid = Child<QTableWidget>(w, "grdColPositions");
+        QStringList cells;
+        for (int c = 1; c < grid->columnCount(); ++c)
+            cells << grid->item(0, c)->text() + QLatin1Char('=') + grid->item(1, c)->text();
+        EXPECT_EQ(cells, QStringList({"Column 1=0.25", "Column 2=2.25", "Column 3=4.25"}));
         w->grab().save(QStringLiteral(RL_BUILD_DIR "/pagesetupdialog.png"));
         Click(w, "btnOK");
     });
@@ -170,6 +177,24 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
         EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginLeft(), 4.25f) << c.why;
         report->PrinterSetup()->SetMarginLeft(0.5f);
     }
+}
+
+TEST_F(PageSetupDialog, AnEditedColumnPositionIsKeptAndTextThatIsNoNumberIsRefused) {
+    report->SetColumns(2);
+    DialogOf<TppCustomPageSetupDialog> d;
+    d->SetReport(report);
+    ModalDriver driver([&](QWidget* w) {
+        auto* grid = Child<QTableWidget>(w, "grdColPositions");
+        const QString first = grid->item(1, 1)->text();
+        grid->item(1, 1)->setText(QStringLiteral("abc"));
+        EXPECT_EQ(grid->item(1, 1)->text(), first);
+        grid->item(1, 2)->setText(QStringLiteral("4.5"));
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(d->ShowModal(), mrOk);
+    EXPECT_EQ(answers.Texts(), QStringList{"Invalid Value"});
+    ASSERT_EQ(report->ColumnPositions()->Count(), 2);
+    EXPECT_EQ(report->ColumnPositions()->Get(1), "4.5");
 }
 
 TEST_F(PageSetupDialog, ArrowsStepPapersAndMarginsByTheReportsUnits) {
