@@ -250,7 +250,7 @@ void TppPageSetupDialog::WindowCreated() {
         paper, 1, "edtPaperWidth", ppLanguageTextOr(183, "Width"),
         [this, number](const QString& text) {
             float v = 0;
-            if (!number(text, v) || v <= 0) return false;
+            if (!number(text, v) || !LeavesPrintableArea(false, v)) return false;
             setup_->SetPaperWidth(v);
             ShowPrinterValues();
             return true;
@@ -260,7 +260,7 @@ void TppPageSetupDialog::WindowCreated() {
         paper, 2, "edtPaperHeight", ppLanguageTextOr(184, "Height"),
         [this, number](const QString& text) {
             float v = 0;
-            if (!number(text, v) || v <= 0) return false;
+            if (!number(text, v) || !LeavesPrintableArea(true, v)) return false;
             setup_->SetPaperHeight(v);
             ShowPrinterValues();
             return true;
@@ -316,7 +316,7 @@ void TppPageSetupDialog::WindowCreated() {
     grid_ = Named(new QTableWidget(2, 5), "grdColPositions");
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
-    grid_->setFixedHeight(60);
+    grid_->setFixedHeight(72);
     lg->addWidget(new QLabel(ppLanguageTextOr(212, "Column Positions")), 3, 0);
     lg->addWidget(grid_, 4, 0, 1, 4);
     traversal_ = Named(new QComboBox, "cbxColumnTraversal");
@@ -503,7 +503,7 @@ void TppPageSetupDialog::ShowLayoutValues() {
     grid_->setColumnCount(columns == 1 ? 5 : columns + 1);
     grid_->setColumnWidth(0, 5);
     for (int c = 1; c < grid_->columnCount(); ++c) {
-        grid_->setColumnWidth(c, 49);
+        grid_->setColumnWidth(c, 72);
         auto* head = new QTableWidgetItem(columns == 1 ? QString()
                                                        : ppLanguageTextOr(372, "Column") +
                                                              QLatin1Char(' ') + QString::number(c));
@@ -541,6 +541,15 @@ void TppPageSetupDialog::PositionEdited(int row, int column) {
     }
     positions_->Put(column - 1, ppValueText(v));
     report_->SetColumnPositions(positions_);
+}
+
+bool TppPageSetupDialog::LeavesPrintableArea(bool height, float size) const {
+    const TppPageDef* def = setup_->PageDef();
+    const int mm = ppUnitsToMMThousandths(report_->Units(), height ? kVertical : kHorizontal,
+                                          report_->GetPrinter(), size);
+    const int margins = height ? def->mmMarginTop() + def->mmMarginBottom()
+                               : def->mmMarginLeft() + def->mmMarginRight();
+    return size > 0 && mm > margins;
 }
 
 bool TppPageSetupDialog::SetColumns(int value) {

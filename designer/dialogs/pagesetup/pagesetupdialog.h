@@ -84,6 +84,8 @@ private:
     void RecomputePositions();
     void PositionEdited(int row, int column);
     bool SetMargin(int which, float value);
+    // A paper of that width (or height) keeps room between its margins.
+    bool LeavesPrintableArea(bool height, float size) const;
     bool SetColumns(int value);
     void StepEdit(QLineEdit* edit, float step, int direction);
     void Accept();

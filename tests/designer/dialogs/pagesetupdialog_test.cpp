@@ -149,6 +149,7 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
         {"a billion columns", "edtColumns", "1000000000"},
         {"more columns than fit at the minimum width", "edtColumns", "100"},
         {"no number", "edtMarginTop", "1x"},
+        {"a paper narrower than its margins", "edtPaperWidth", "4.5"},
     };
     for (const Case& c : cases) {
         report->SetColumns(2);
@@ -175,6 +176,7 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
         EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginRight(), 0.5f) << c.why;
         EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginTop(), 0.5f) << c.why;
         EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginLeft(), 4.25f) << c.why;
+        EXPECT_FLOAT_EQ(report->PrinterSetup()->PaperWidth(), 8.5f) << c.why;
         report->PrinterSetup()->SetMarginLeft(0.5f);
     }
 }
