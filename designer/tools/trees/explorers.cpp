@@ -18,9 +18,15 @@ bool ppRenameReportObject(TObject* object, QString& text, QString& message) {
     auto* communicator = dynamic_cast<TppCommunicator*>(object);
     if (!communicator) return false;
     const QString typed = text;
+    const QString old = communicator->GetUserName();
     communicator->SetUserName(typed);
     text = communicator->GetUserName();
     if (text == typed) return true;
+    // A name made unique in place of the one typed is a refusal too: the old name stays.
+    if (text != old) {
+        communicator->SetUserName(old);
+        text = communicator->GetUserName();
+    }
     message = ppFormatLanguageText(IsValidIdent(typed) ? 641 : 640, {typed});
     return false;
 }

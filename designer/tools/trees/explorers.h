@@ -113,7 +113,7 @@ private:
     bool itemWasSelected_ = false;
 };
 
-// Sets the object's user name to text and reads it back; on a refusal text becomes the name
-// read back and message the reason ("<name> is not a unique identifier." or "... valid
-// identifier."). False when refused.
+// Sets the object's user name to text and reads it back; on a refusal (also a name the
+// report made unique) the old name stays, text becomes it and message gives the reason ("<name> is
+// not a unique identifier." or "... valid identifier."). False when refused.
 bool ppRenameReportObject(TObject* object, QString& text, QString& message);
