@@ -27,6 +27,8 @@ public:
 
     // Clears the nodes and the map.
     virtual void Build();
+    // The same without building anything.
+    void Clear() { TppTreeBuilder::Build(); }
     virtual void GetHelpKeyword(QString& keyword);
     virtual void GetHelpFile(QString& fileName);
     virtual void AddObject(TObject* object);
