@@ -90,11 +90,7 @@ TppReportListView* TppDataTreeWindow::ListView() const {
 }
 
 void TppDataTreeWindow::SetReport(TppCustomReport* report) {
-    if (report_ != report) {
-        if (report_) report_->RemoveFreeNotification(this);
-        report_ = report;
-        if (report_) report_->FreeNotification(this);
-    }
+    ppRelink(this, report_, report);
     if (explorer_) explorer_->SetReport(report);
 }
 

@@ -152,11 +152,7 @@ void TppCustomReportExplorer::SetListBuilder(std::unique_ptr<TppListBuilder> bui
 }
 
 void TppCustomReportExplorer::SetReport(TComponent* report) {
-    if (report_ != report) {
-        if (report_) report_->RemoveFreeNotification(this);
-        report_ = report;
-        if (report_) report_->FreeNotification(this);
-    }
+    ppRelink(this, report_, report);
     if (listView_) listView_->Items()->Clear();
     if (treeView_) treeView_->SetReport(report);
     if (auto* producer = dynamic_cast<TppProducer*>(report))

@@ -162,11 +162,7 @@ void TppReportListView::Notification(TComponent* component, TOperation operation
 }
 
 void TppReportListView::SetObject(TObject* object) {
-    if (object_ != object) {
-        if (auto* old = dynamic_cast<TComponent*>(object_)) old->RemoveFreeNotification(this);
-        object_ = object;
-        if (auto* component = dynamic_cast<TComponent*>(object_)) component->FreeNotification(this);
-    }
+    ppRelink(this, object_, object);
     Rebuild();
 }
 
@@ -179,9 +175,7 @@ void TppReportListView::SetBuilder(TppListBuilder* builder) {
 
 void TppReportListView::SetImages(TppClassImageList* images) {
     if (images_ == images) return;
-    if (images_) images_->RemoveFreeNotification(this);
-    images_ = images;
-    if (images_) images_->FreeNotification(this);
+    ppRelink(this, images_, images);
     SetSmallImages(images);
 }
 
@@ -265,14 +259,10 @@ void TppReportListView::ColumnClick(TListColumn* column) {
 
 void TppReportListView::ListKeyDown(int& key, TShiftState) {
     if (key != kHelpKey || !builder_) return;
-    QString file;
+    QString file, keyword;
     builder_->GetHelpFile(file);
-    file = ppTreeHelpFile(file);
-    QString keyword;
     builder_->GetHelpKeyword(keyword);
-    bool callHelp = true;
-    if (OnHelp) OnHelp(this, file, callHelp, keyword);
-    if (callHelp && !file.isEmpty()) ppShowHelpKeyword(file, keyword);
+    ppRequestBuilderHelp(this, OnHelp, file, keyword);
 }
 
 void TppReportListView::KeyDown(int& key, TShiftState shift) {

@@ -16,6 +16,14 @@ namespace {
 constexpr int kHelpKey = 112; // F1
 } // namespace
 
+void ppRequestBuilderHelp(TObject* sender, const TppHelpRequestEvent& event, QString fileName,
+                          QString keyword) {
+    fileName = ppTreeHelpFile(fileName);
+    bool callHelp = true;
+    if (event) event(sender, fileName, callHelp, keyword);
+    if (callHelp && !fileName.isEmpty()) ppShowHelpKeyword(fileName, keyword);
+}
+
 QString ppTreeHelpFile(const QString& fileName) {
     const QString root = ppGetCompilerRootDir();
     if (fileName.isEmpty() || root.isEmpty()) return fileName;
@@ -155,11 +163,7 @@ void TppReportTreeView::Notification(TComponent* component, TOperation operation
 }
 
 void TppReportTreeView::SetReport(TComponent* report) {
-    if (report_ != report) {
-        if (report_) report_->RemoveFreeNotification(this);
-        report_ = report;
-        if (report_) report_->FreeNotification(this);
-    }
+    ppRelink(this, report_, report);
     Rebuild();
 }
 
@@ -178,9 +182,7 @@ void TppReportTreeView::SetBuilder(TppTreeBuilder* builder) {
 
 void TppReportTreeView::SetClassImages(TppClassImageList* images) {
     if (classImages_ == images) return;
-    if (classImages_) classImages_->RemoveFreeNotification(this);
-    classImages_ = images;
-    if (classImages_) classImages_->FreeNotification(this);
+    ppRelink(this, classImages_, images);
     SetImages(images);
 }
 
@@ -262,14 +264,10 @@ void TppReportTreeView::ShowMessage(const QString& text) {
 
 void TppReportTreeView::TreeKeyDown(int& key, TShiftState) {
     if (key != kHelpKey || !builder_) return;
-    QString file;
+    QString file, keyword;
     builder_->GetHelpFile(file);
-    file = ppTreeHelpFile(file);
-    QString keyword;
     builder_->GetHelpKeyword(keyword);
-    bool callHelp = true;
-    if (OnHelp) OnHelp(this, file, callHelp, keyword);
-    if (callHelp && !file.isEmpty()) ppShowHelpKeyword(file, keyword);
+    ppRequestBuilderHelp(this, OnHelp, file, keyword);
 }
 
 void TppReportTreeView::KeyDown(int& key, TShiftState shift) {

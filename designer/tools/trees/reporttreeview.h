@@ -122,3 +122,16 @@ private:
 // The help file of a builder's keyword: the file inside the development tool's help folder
 // when both are known.
 QString ppTreeHelpFile(const QString& fileName);
+// F1 on a tree or list: the help event may change the file, the keyword or whether help
+// opens at all.
+void ppRequestBuilderHelp(TObject* sender, const TppHelpRequestEvent& event, QString fileName,
+                          QString keyword);
+
+// Points field at value and keeps a free notification to owner on it (none for objects that
+// are no components).
+template <class T> void ppRelink(TComponent* owner, T*& field, T* value) {
+    if (field == value) return;
+    if (auto* old = dynamic_cast<TComponent*>(field)) old->RemoveFreeNotification(owner);
+    field = value;
+    if (auto* now = dynamic_cast<TComponent*>(field)) now->FreeNotification(owner);
+}

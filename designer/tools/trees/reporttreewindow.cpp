@@ -212,11 +212,7 @@ void TppReportTreeWindow::ShowMessage(const QString& text) {
 
 void TppReportTreeWindow::SetReport(TppCustomReport* report) {
     if (IsDestroying()) return;
-    if (report_ != report) {
-        if (report_) report_->RemoveFreeNotification(this);
-        report_ = report;
-        if (report_) report_->FreeNotification(this);
-    }
+    ppRelink(this, report_, report);
     {
         QScopedValueRollback guard(sync_, false);
         objectOutline_->SetReport(report);

@@ -5,11 +5,15 @@
 
 #include "designer/tools/trees/bevel.h"
 #include "designer/tools/trees/explorers.h"
+#include "designer/tools/trees/grippybitmap.h"
+#include "platform/graphics/colors.h"
 #include "platform/ui/extctrls.h"
 #include "report/components/data/variable.h"
 #include "report/components/text/label.h"
 #include "report/model/bands/band.h"
 #include "report/model/data/field.h"
+
+#include <QColor>
 
 namespace {
 
@@ -271,6 +275,30 @@ TEST_F(TreesTest, OnlyTheLeftButtonReachesAReportList) {
     EXPECT_FALSE(list->Dragging());
     list->MouseDown(mbLeft, {}, 1, 1);
     EXPECT_EQ(downs, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GrippyBitmap, ThreeColumnsOfDotsOnTheButtonFace) {
+    const QImage image = TppGrippyBitmap::Draw();
+    ASSERT_EQ(image.size(), QSize(12, 12));
+    const QRgb face = ColorToQColor(clBtnFace).rgb();
+    QStringList white, black;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p == qRgb(255, 255, 255))
+                white << QStringLiteral("%1,%2").arg(x).arg(y);
+            else if (p == qRgb(0, 0, 0))
+                black << QStringLiteral("%1,%2").arg(x).arg(y);
+            else
+                EXPECT_EQ(p, face) << x << "," << y;
+        }
+    // Row by row: the middle column's dots sit one pixel higher.
+    EXPECT_EQ(white, QStringList({"4,1", "1,2", "7,2", "4,4", "1,5", "7,5", "4,7", "1,8", "7,8"}));
+    EXPECT_EQ(black, QStringList({"5,2", "2,3", "8,3", "5,5", "2,6", "8,6", "5,8", "2,9", "8,9"}));
 }
 
 } // namespace
