@@ -65,17 +65,17 @@ TppCustomReportExplorer::TppCustomReportExplorer(TComponent* owner, TWinControl*
     if (vertical) {
         treePane_->SetBounds(0, 0, parent->Width(), parent->Height() / 2);
         treePane_->SetAlign(alTop);
-        splitter_->SetBounds(0, treePane_->Height(), parent->Width(), 2);
         splitter_->SetCursor(crVSplit);
         splitter_->SetParent(parent);
         splitter_->SetAlign(alTop);
+        splitter_->SetBounds(0, treePane_->Height(), parent->Width(), 2);
     } else {
         treePane_->SetBounds(0, 0, 250, parent->Height());
         treePane_->SetAlign(alLeft);
-        splitter_->SetBounds(treePane_->Width(), 0, 2, parent->Height());
         splitter_->SetCursor(crHSplit);
         splitter_->SetParent(parent);
         splitter_->SetAlign(alLeft);
+        splitter_->SetBounds(treePane_->Width(), 0, 2, parent->Height());
     }
     listPane_ = MakePane(this, parent);
     listPane_->SetAlign(alClient);

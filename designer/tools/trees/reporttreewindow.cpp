@@ -56,10 +56,10 @@ TppBevel* MakeTitle(TForm* form, TPanel* pane, const QString& caption) {
 TSplitter* MakeSplitter(TForm* form, TAlign align) {
     auto* splitter = NewObject<TSplitter>(form);
     splitter->SetParentForm(form);
-    splitter->SetHeight(2);
     splitter->SetCursor(crVSplit);
     splitter->SetBeveled(false);
     splitter->SetAlign(align);
+    splitter->SetHeight(2);
     splitter->SetMinSize(40);
     return splitter;
 }
@@ -108,7 +108,8 @@ TppReportTreeWindow::TppReportTreeWindow(TComponent* owner) : TppToolWindow(owne
     objectBuilder_->SetUseCaptions(true);
 
     inspectorPane_ = MakePane(this);
-    inspectorPane_->SetBounds(0, 0, Width(), 400);
+    // Half the window: a pane of 400 pixels in a window of 305 would hide both outlines.
+    inspectorPane_->SetBounds(0, 0, Width(), ClientHeight() / 2);
     inspectorPane_->SetAlign(alBottom);
     inspectorTitle_ = MakeTitle(this, inspectorPane_, QStringLiteral("Properties "));
     bottomSplitter_ = MakeSplitter(this, alBottom);

@@ -92,7 +92,8 @@ TEST_F(ReportTreeWindow, StartsWithTheObjectOutlineAndTheInspector) {
     EXPECT_FALSE(window->ReportOutlinePane()->Visible());
     EXPECT_TRUE(window->ObjectOutlinePane()->Visible());
     EXPECT_TRUE(window->InspectorPane()->Visible());
-    EXPECT_EQ(window->InspectorPane()->Height(), 400);
+    EXPECT_EQ(window->InspectorPane()->Height(), window->ClientHeight() / 2);
+    EXPECT_GT(window->ClientHeight() / 2, 0);
     EXPECT_EQ(window->InspectorTitle()->Caption(), QStringLiteral("Properties "));
     const char* names[] = {"mniReportOutline", "mniObjectOutline", "mniObjectInspector", "mniLine1",
                            "mniShowTitle",     "mniLine2",         "mniRename"};
