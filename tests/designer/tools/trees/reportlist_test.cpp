@@ -8,6 +8,7 @@
 #include "designer/tools/trees/grippybitmap.h"
 #include "platform/graphics/colors.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/splitter.h"
 #include "report/components/data/variable.h"
 #include "report/components/text/label.h"
 #include "report/model/bands/band.h"
@@ -190,9 +191,11 @@ TEST_F(TreesTest, ASideBySideExplorerStartsWithATreePane250PixelsWide) {
         auto* explorer = NewObject<TppCustomReportExplorer>(form.get(), parent, false);
         EXPECT_EQ(explorer->TreePane()->Width(), 250);
         EXPECT_EQ(explorer->TreePane()->Align(), alLeft);
+        EXPECT_EQ(explorer->Splitter()->Width(), 2);
         auto* stacked = NewObject<TppCustomReportExplorer>(form.get(), parent, true);
         EXPECT_EQ(stacked->TreePane()->Height(), height / 2);
         EXPECT_EQ(stacked->TreePane()->Align(), alTop);
+        EXPECT_EQ(stacked->Splitter()->Height(), 2);
     }
 }
 
