@@ -150,6 +150,9 @@ void TppReportTreeView::Notification(TComponent* component, TOperation operation
         classImages_ = nullptr;
         SetImages(nullptr);
     }
+    // A watched object freed while shown (a data pipeline) leaves with its node.
+    if (component != report_ && builder_ && builder_->NodeOf(component) && !IsDestroying())
+        builder_->RemoveObject(component);
     if (component == report_) {
         // A freed report leaves no node pointing into it.
         report_ = nullptr;

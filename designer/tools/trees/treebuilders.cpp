@@ -280,6 +280,8 @@ void TppDataTreeBuilder::AddPipeline(TppDataPipeline* pipeline) {
         pipeline->MasterDataPipeline() ? NodeOf(pipeline->MasterDataPipeline()) : nullptr;
     TTreeNode* node =
         AddNode(parent, pipeline->GetUserName(), pipeline, QStringLiteral("TppDataPipeline"));
+    // Pipelines belong to data modules, not to the report: the view hears when one goes.
+    pipeline->FreeNotification(View());
     if (showFields_)
         for (int i = 0; i < pipeline->GetFieldCount(); ++i)
             AddField(pipeline->Fields(i));

@@ -177,6 +177,18 @@ TEST_F(DataExplorer, ARebuiltListForgetsTheOrderAndReadsNoFreedItem) {
     EXPECT_EQ(Selected(), QStringList({"Total"}));
 }
 
+TEST_F(DataExplorer, AFreedPipelineLeavesTheTreeAndTheList) {
+    Item("B")->SetSelected(true);
+    pipeline->Free();
+    pipeline = nullptr;
+    EXPECT_EQ(Outline(explorer->TreeView()), QStringList({"plOrders"}));
+    EXPECT_EQ(list->Items()->Count(), 0);
+    EXPECT_TRUE(Selected().isEmpty());
+    // Choosing what is left shows its fields.
+    explorer->TreeView()->SetSelected(explorer->TreeView()->Items()->GetFirstNode());
+    EXPECT_EQ(Captions(list), QStringList({"Total"}));
+}
+
 TEST_F(DataExplorer, OnlyComponentsMayBeRenamed) {
     TTreeNode* node = nullptr;
     ASSERT_TRUE(explorer->TreeView()->FindNode(pipeline, node));

@@ -122,6 +122,18 @@ TEST_F(ReportTreeWindow, TheReceiptsObjectOutlineHoldsEveryBandAndComponent) {
     window->SetReport(nullptr);
 }
 
+TEST_F(ReportTreeWindow, AFreedReportEmptiesTheOutlinesAndTheInspector) {
+    AddLabel(report->Bands(1), "lblName");
+    window->SetReport(report);
+    report->Free();
+    report = nullptr;
+    EXPECT_EQ(window->Report(), nullptr);
+    EXPECT_EQ(inspector.shown.back(), nullptr);
+    EXPECT_EQ(window->ObjectOutline()->Items()->Count(), 0);
+    EXPECT_EQ(window->ReportOutline()->Items()->Count(), 0);
+    EXPECT_EQ(window->GetSelectedObject(), nullptr);
+}
+
 TEST_F(ReportTreeWindow, ARefusedRenameIsShownEvenWithoutASubscriber) {
     TppLabel* label = AddLabel(report->Bands(1), "lblName");
     AddLabel(report->Bands(1), "lblOther");
