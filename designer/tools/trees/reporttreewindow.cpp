@@ -17,6 +17,7 @@
 #include "report/model/report/childreport.h"
 #include "report/model/report/customreport.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QScopedValueRollback>
 
@@ -155,6 +156,7 @@ TppReportTreeWindow::TppReportTreeWindow(TComponent* owner) : TppToolWindow(owne
 TppReportTreeWindow::~TppReportTreeWindow() = default;
 
 void TppReportTreeWindow::BeforeDestruction() {
+    alive_.reset();
     reportBuilder_.reset();
     objectBuilder_.reset();
     states_.reset();
@@ -205,10 +207,19 @@ void TppReportTreeWindow::InspectorObjectChanged() {
 }
 
 void TppReportTreeWindow::ShowMessage(const QString& text) {
-    if (OnShowMessage)
-        OnShowMessage(this, text);
-    else
-        ::ShowMessage(text);
+    // Said once the rename's editor has closed: a box over an open editor takes its focus,
+    // and losing the focus commits the edit again.
+    std::weak_ptr<bool> alive = alive_;
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, alive, text] {
+            if (alive.expired()) return;
+            if (OnShowMessage)
+                OnShowMessage(this, text);
+            else
+                ::ShowMessage(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void TppReportTreeWindow::SetReport(TppCustomReport* report) {

@@ -83,7 +83,8 @@ public:
 
     TNotifyEvent OnSelectObject;
     TNotifyEvent OnSelectReport;
-    // A message for the user; unassigned, it is shown in a message box.
+    // A message for the user, once the event that caused it is done; unassigned, it is
+    // shown in a message box.
     TppTreeWindowMessageEvent OnShowMessage;
 
     void ParentChanged() override;
@@ -130,6 +131,8 @@ private:
     bool sync_ = true;
     bool titleBarVisible_ = true;
     int divider_ = 0;
+    // Gone with the window: messages still queued for it are dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Whether renaming the node's object is allowed (components and child reports).

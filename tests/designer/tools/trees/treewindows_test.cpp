@@ -25,9 +25,12 @@
 #include "report/model/data/field.h"
 #include "report/model/report/childreport.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -150,6 +153,8 @@ TEST_F(ReportTreeWindow, ARefusedRenameIsShownEvenWithoutASubscriber) {
         MessageLog boxes;
         QString text = QString::fromLatin1(row.typed);
         window->ObjectOutline()->Edit(node, text);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << "not while the editor is open";
+        QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts, QStringList({QString::fromLatin1(row.message)}));
         EXPECT_EQ(text, old);
         EXPECT_EQ(label->GetUserName(), old);
@@ -161,7 +166,48 @@ TEST_F(ReportTreeWindow, ARefusedRenameIsShownEvenWithoutASubscriber) {
     MessageLog boxes;
     QString text = QStringLiteral("lblOther");
     window->ObjectOutline()->Edit(node, text);
+    QCoreApplication::processEvents();
     EXPECT_EQ(heard, QStringList({"lblOther is not a unique identifier."}));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ReportTreeWindow, ARenameTypedIntoTheOutlinesEditorIsRefusedWithABox) {
+    TppLabel* label = AddLabel(report->Bands(1), "lblName");
+    AddLabel(report->Bands(1), "lblOther");
+    window->SetReport(report);
+    window->Show();
+    QCoreApplication::processEvents();
+    TTreeNode* node = NodeOf(window->ObjectOutline(), label);
+    ASSERT_NE(node, nullptr);
+    const QString old = node->Text();
+    ASSERT_TRUE(node->EditText());
+    auto* editor = window->ObjectOutline()->Widget()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    MessageLog boxes;
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("lblOther"));
+    const QString typed = editor->text();
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor closes first, then the message comes.
+    for (int i = 0; i < 20 && boxes.texts.isEmpty(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window->ObjectOutline()->IsEditing());
+    EXPECT_EQ(typed, QStringLiteral("lblOther"));
+    EXPECT_EQ(boxes.texts, QStringList({"lblOther is not a unique identifier."}));
+    EXPECT_EQ(node->Text(), old);
+    EXPECT_EQ(label->GetUserName(), old);
+    window->Hide();
+}
+
+TEST_F(ReportTreeWindow, AMessageQueuedForAFreedWindowIsDropped) {
+    TppLabel* label = AddLabel(report->Bands(1), "lblName");
+    window->SetReport(report);
+    MessageLog boxes;
+    QString text = QStringLiteral("1abc");
+    window->ObjectOutline()->Edit(NodeOf(window->ObjectOutline(), label), text);
+    window->Free();
+    window = nullptr;
+    QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
