@@ -10,6 +10,10 @@
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
+#include "designer/tools/trees/bevel.h"
+#include "designer/tools/trees/datatreewindow.h"
+#include "designer/tools/trees/reportlistview.h"
+#include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/classes.h"
 
 #include <vector>
@@ -35,7 +39,13 @@ const std::vector<TClass>& Classes() {
                                                 TppLineStyleButton::StaticClass(),
                                                 TppLineThicknessPalette::StaticClass(),
                                                 TppLineThicknessButton::StaticClass(),
-                                                TppFontButton::StaticClass()};
+                                                TppFontButton::StaticClass(),
+                                                TppBevel::StaticClass(),
+                                                TppReportTreeView::StaticClass(),
+                                                TppListView::StaticClass(),
+                                                TppReportListView::StaticClass(),
+                                                TppReportTreeWindow::StaticClass(),
+                                                TppDataTreeWindow::StaticClass()};
     return classes;
 }
 
