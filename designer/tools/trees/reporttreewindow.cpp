@@ -1,5 +1,6 @@
 #include "designer/tools/trees/reporttreewindow.h"
 
+#include "designer/tools/inspector/inspector.h"
 #include "designer/tools/trees/bevel.h"
 #include "designer/tools/trees/classimagelist.h"
 #include "designer/tools/trees/explorers.h"
@@ -24,6 +25,18 @@
 RL_DEFINE_CLASS(TppReportTreeWindow) {}
 
 namespace {
+
+// The window's own object inspector, seen through what the window asks of one.
+class TOwnInspector final : public IppReportTreeInspector {
+public:
+    explicit TOwnInspector(TppJvInspector* inspector) : inspector_(inspector) {}
+    void SetObject(TObject* object) override { inspector_->SetObject(object); }
+    int Divider() const override { return inspector_->Divider(); }
+    void SetDivider(int value) override { inspector_->SetDivider(value); }
+
+private:
+    TppJvInspector* inspector_;
+};
 
 const QString kSection = QStringLiteral("ReportOutline");
 
@@ -151,6 +164,10 @@ TppReportTreeWindow::TppReportTreeWindow(TComponent* owner) : TppToolWindow(owne
     }
     objectOutline_->OnChange = TTVChangedEvent(this, &TppReportTreeWindow::ObjectOutlineChange);
     reportOutline_->OnChange = TTVChangedEvent(this, &TppReportTreeWindow::ReportOutlineChange);
+
+    auto* inspector = NewObject<TppJvInspector>(this);
+    ownInspector_ = std::make_unique<TOwnInspector>(inspector);
+    SetInspector(inspector, ownInspector_.get());
 }
 
 TppReportTreeWindow::~TppReportTreeWindow() = default;
@@ -184,7 +201,12 @@ TMenuItem* TppReportTreeWindow::MenuItem(int index) const {
 }
 
 void TppReportTreeWindow::SetInspector(TWinControl* control, IppReportTreeInspector* inspector) {
-    if (inspectorControl_) inspectorControl_->RemoveFreeNotification(this);
+    if (inspectorControl_) {
+        inspectorControl_->RemoveFreeNotification(this);
+        // The window's own inspector stays its child; another one takes its place.
+        if (inspectorControl_ != control) inspectorControl_->SetVisible(false);
+    }
+    if (control) control->SetVisible(true);
     inspectorControl_ = control;
     inspector_ = control ? inspector : nullptr;
     if (!control) return;

@@ -28,9 +28,7 @@ public:
     virtual void SetObject(TObject* object) = 0;
     virtual int Divider() const = 0;
     virtual void SetDivider(int value) = 0;
-
-protected:
-    ~IppReportTreeInspector() = default;
+    virtual ~IppReportTreeInspector() = default;
 };
 
 using TppTreeWindowMessageEvent = TEvent<void(TObject* Sender, const QString& Text)>;
@@ -124,6 +122,7 @@ private:
     TPopupMenu* menu_ = nullptr;
     TWinControl* inspectorControl_ = nullptr;
     IppReportTreeInspector* inspector_ = nullptr;
+    std::unique_ptr<IppReportTreeInspector> ownInspector_;
     std::unique_ptr<TppReportOutlineTreeBuilder> reportBuilder_;
     std::unique_ptr<TppReportObjectTreeBuilder> objectBuilder_;
     std::unique_ptr<TppTreeStates> states_;

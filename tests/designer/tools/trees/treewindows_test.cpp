@@ -5,6 +5,7 @@
 #include "tests/support/receipt_layout.h"
 #include "trees_fixtures.h"
 
+#include "designer/tools/inspector/inspector.h"
 #include "designer/tools/trees/autolayoutmanager.h"
 #include "designer/tools/trees/bevel.h"
 #include "designer/tools/trees/datatreewindow.h"
@@ -104,6 +105,24 @@ TEST_F(ReportTreeWindow, StartsWithTheObjectOutlineAndTheInspector) {
         EXPECT_EQ(window->MenuItem(i)->Name(), QLatin1String(names[i]));
     EXPECT_EQ(window->MenuItem(6)->Caption(), QStringLiteral("Rena&me"));
     EXPECT_EQ(panel->Parent(), window->InspectorPane());
+}
+
+// Without an inspector of the caller's, the window shows its own on what is selected.
+TEST_F(TreesTest, TheReportTreeWindowInspectsWithItsOwnInspector) {
+    auto* own = NewObject<TppReportTreeWindow>(form.get());
+    TppJvInspector* inspector = nullptr;
+    for (int i = 0; i < own->InspectorPane()->ControlCount(); ++i)
+        if (auto* found = dynamic_cast<TppJvInspector*>(own->InspectorPane()->Controls(i)))
+            inspector = found;
+    ASSERT_NE(inspector, nullptr);
+    own->SetReport(report);
+    EXPECT_EQ(inspector->InspectedObject(), report);
+    TppLabel* label = AddLabel(report->Bands(1), "lblTotal");
+    own->Rebuild();
+    own->SelectObject(label);
+    EXPECT_EQ(inspector->InspectedObject(), label);
+    label->Free();
+    EXPECT_EQ(inspector->InspectedObject(), nullptr);
 }
 
 TEST_F(ReportTreeWindow, TheReceiptsObjectOutlineHoldsEveryBandAndComponent) {
