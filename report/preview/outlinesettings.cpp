@@ -25,6 +25,7 @@
 
 #include <QFontMetrics>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -167,7 +168,11 @@ void TppCheckTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, 
     QTreeWidgetItem* item = tree->itemAt(p);
     if (!item) return;
     const QRect cell = tree->visualItemRect(item);
-    if (p.x() < cell.left() || p.x() >= cell.left() + tree->iconSize().width() + 4) return;
+    // The view draws its icons at the style's small size unless it was given one.
+    const int icon = tree->iconSize().isValid()
+                         ? tree->iconSize().width()
+                         : tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    if (p.x() < cell.left() || p.x() >= cell.left() + icon + 4) return;
     SetChecked(node, !Checked(node));
     if (OnCheckChanged) OnCheckChanged(this);
 }

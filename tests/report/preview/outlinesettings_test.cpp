@@ -23,8 +23,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -147,6 +149,29 @@ TEST_F(OutlineSettings, TheTreeListsSectionSubReportsAndGroupsCheckedByTheirSett
     EXPECT_FALSE(dialog->CheckTree()->CanCollapse(Node(QStringLiteral("rptMain"))));
 }
 
+TEST_F(OutlineSettings, AClickOnTheBoxTogglesItAndOneOnTheCaptionDoesNot) {
+    Open();
+    int changes = 0;
+    TppCheckTreeView* tree = dialog->CheckTree();
+    tree->OnCheckChanged = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+    dialog->Show();
+    auto* widget = static_cast<QTreeWidget*>(tree->Widget());
+    QTreeWidgetItem* item = widget->topLevelItem(0)->child(0);
+    ASSERT_EQ(item->text(0), QLatin1String("Group"));
+    const QRect r = widget->visualItemRect(item);
+    const struct {
+        int x;
+        bool checked;
+        int changes;
+    } clicks[] = {{r.left() + 30, true, 0}, {r.left() + 8, false, 1}, {r.left() + 8, true, 2}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.x - r.left());
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, QPoint(c.x, r.center().y()));
+        EXPECT_EQ(tree->Checked(Node(QStringLiteral("Group"))), c.checked);
+        EXPECT_EQ(changes, c.changes);
+    }
+}
+
 TEST_F(OutlineSettings, UncheckingEnabledGreysTheTreeAndCreatePageNodes) {
     Open();
     TTreeNode* groupNode = Node(QStringLiteral("Group"));
@@ -216,6 +241,18 @@ TEST_F(OutlineSettings, ThePlaceAndTheChoicesComeBackFromTheSettingsFile) {
     EXPECT_EQ(dialog->PagesUpDown()->Position(), 7);
     EXPECT_FALSE(dialog->PreviewPanel()->Visible());
     EXPECT_EQ(dialog->ClientWidth(), width);
+}
+
+TEST(OutlineSettingsRegistry, TheDialogIsTheFormForItsAbstractClass) {
+    ppOutlineSettingsStartup();
+    TppCustomOutlineSettingsDialog* dialog =
+        ppCreateDialog<TppCustomOutlineSettingsDialog>(nullptr);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dynamic_cast<TppOutlineSettingsDialog*>(dialog));
+    EXPECT_EQ(dialog->Caption(), QLatin1String("Outline Settings"));
+    dialog->FreeForm();
+    ppOutlineSettingsShutdown();
+    EXPECT_EQ(ppCreateDialog<TppCustomOutlineSettingsDialog>(nullptr), nullptr);
 }
 
 class OutlineSettingsWorker : public OutlineSettings {};

@@ -14,9 +14,13 @@
 #include "report/foundation/rtti.h"
 #include "report/model/pages/page.h"
 #include "report/preview/outlineviewer.h"
+#include "report/preview/scrollbox.h"
 #include "report/preview/viewer.h"
 #include "report/ui/ppform.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -203,6 +207,23 @@ TEST_F(OutlineViewer, HidingAnnouncesItselfAndRecaptionsTheMenu) {
     EXPECT_TRUE(outline->GetShowOutline());
     outline->Clear();
     EXPECT_EQ(outline->PopupMenu(), nullptr);
+}
+
+TEST_F(OutlineViewer, ARightClickOnThePageOpensTheOutlinesMenu) {
+    viewer->RegenerateReport();
+    outline->SetShowOutline(true);
+    outline->SetShowOutline(false);
+    // The page area does not use the click itself: it reaches the viewer, whose menu this is.
+    QWidget* page = viewer->ScrollBox()->ClientWidget();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            page->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(page, &click);
+    QMenu* menu = outline->PopupMenu()->PopupWidget();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text(), QLatin1String("Show Outline"));
+    menu->close();
 }
 
 TEST_F(OutlineViewer, CollapseFoldsTheReportsChildrenAndExpandOpensAll) {
