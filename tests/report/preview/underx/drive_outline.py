@@ -12,6 +12,7 @@ usage: drive_outline.py PROGRAM SCREENSHOT_FOLDER
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -163,8 +164,9 @@ def main():
         check_settings(program, shots, scratch, env, "CANCEL")
         check_settings(program, shots, scratch, env, "OK")
     except Failure as failure:
-        print("FAILED: %s" % failure)
+        print("FAILED: %s (the program's output is in %s)" % (failure, scratch))
         return 1
+    shutil.rmtree(scratch, ignore_errors=True)
     print("passed")
     return 0
 
