@@ -17,7 +17,7 @@ TSAN_OPTIONS=report_bugs=0 cmake --build "$build" -j "$jobs" --target platform_c
       report_foundation_tests report_templates_tests report_preview_tests
 
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
 for program in platform/core/platform_core_tests platform/streaming/platform_streaming_tests \
                report/foundation/report_foundation_tests \
                report/templates/report_templates_tests; do
