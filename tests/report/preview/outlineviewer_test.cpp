@@ -167,6 +167,8 @@ TEST_F(OutlineViewer, DoubleClicksDoNotFoldAndRightPressesDoNotSelect) {
     TTreeNode* group = Find(outline, QStringLiteral("2"));
     QTest::mousePress(tree->viewport(), Qt::RightButton, {}, OnCaption(outline, group));
     EXPECT_EQ(outline->Selected(), nullptr);
+    // QTest remembers a button held down for the clicks of later tests.
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, OnCaption(outline, group));
 }
 
 TEST_F(OutlineViewer, HidingAnnouncesItselfAndRecaptionsTheMenu) {
@@ -224,6 +226,7 @@ TEST_F(OutlineViewer, ARightClickOnThePageOpensTheOutlinesMenu) {
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->actions().first()->text(), QLatin1String("Show Outline"));
     menu->close();
+    QApplication::processEvents();
 }
 
 TEST_F(OutlineViewer, CollapseFoldsTheReportsChildrenAndExpandOpensAll) {
