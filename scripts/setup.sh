@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           fonts-liberation2 clang-format cups printer-driver-cups-pdf libcups2-dev python3
           libzbar-dev poppler-utils ghostscript
+          # A fast linker for the large sanitized test programs.
+          mold
           # The condensed face that stands in for a narrow display font of the report styles.
           fonts-urw-base35
           # Published label sheet sizes the label tables are checked against (data only).
