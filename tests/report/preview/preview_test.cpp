@@ -21,6 +21,7 @@
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
 #include "report/preview/customsearchpreview.h"
+#include "report/preview/outlineviewer.h"
 #include "report/preview/previewoutline.h"
 #include "report/preview/previewplugin.h"
 #include "report/preview/scrollbox.h"
@@ -442,6 +443,23 @@ TEST_F(Preview, OutlineShowsOnlyWhenTheReportHasOneAndAllowsIt) {
         window->Close();
         ASSERT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
     }
+}
+
+// With no other factory the preview's outline pane holds the outline viewer itself.
+TEST_F(Preview, TheOutlinePaneHoldsTheOutlineViewer) {
+    report->OutlineSettings()->SetEnabled(true);
+    report->OutlineSettings()->SetVisible(true);
+    ASSERT_TRUE(Show(60));
+    IppPreviewOutline* outline = Controller()->OutlineViewer();
+    ASSERT_TRUE(outline);
+    auto* viewer = dynamic_cast<TppOutlineViewer*>(outline->OutlineControl());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->Viewer(), Viewer());
+    ASSERT_TRUE(Viewer()->CurrentPage()->GetOutlineDrawCommand());
+    EXPECT_TRUE(outline->GetShowOutline());
+    EXPECT_GT(viewer->NodeCount(), 0);
+    window->Close();
+    ASSERT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
 }
 
 } // namespace
