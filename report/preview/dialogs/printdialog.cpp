@@ -228,9 +228,9 @@ QImage ppCollationPicture(bool collated) {
     if (collated) {
         for (int left : {18, 75}) {
             const int right = left + 20;
-            // The back sheet first, so the front one covers it.
-            for (int i = 2; i >= 0; --i)
-                sheet(left - 7 * i + 14, 13 * (2 - i), right - 7 * i + 14, 13 * (2 - i) + 25);
+            // Each sheet lies in front of the one before.
+            for (int i = 0; i < 3; ++i)
+                sheet(left - 7 * i, 13 * i, right - 7 * i, 13 * i + 25);
             digit("1", left, 41);
             digit("2", left + 8, 28);
             digit("3", left + 15, 15);
@@ -263,7 +263,7 @@ QString ppInvalidPageListPiece(const QString& text) {
 TppPrintDialog::TppPrintDialog(TComponent* owner)
     : TppForm(owner), ownRequest_(NewObject<TppPageRequest>()),
       background_(NewObject<TppBackgroundPrintSettings>()),
-      saveDialog_(NewObject<TSaveDialog>(this)) {
+      saveDialog_(NewObject<TSaveDialog>(this)), pageList_(NewObject<TStringList>()) {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     SetClientWidth(kClientWidth);
@@ -283,6 +283,7 @@ void TppPrintDialog::BeforeDestruction() {
     inherited::BeforeDestruction();
     FreeAndNil(ownRequest_);
     FreeAndNil(background_);
+    FreeAndNil(pageList_);
 }
 
 void TppPrintDialog::SetPageRequest(TppPageRequest* request) {
@@ -330,7 +331,7 @@ void TppPrintDialog::Build() {
 void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
     printerFrame_ = new QGroupBox(panel);
     printerFrame_->setObjectName(QStringLiteral("grpPrinter"));
-    printerFrame_->setGeometry(8, 4, 466, 92);
+    printerFrame_->setGeometry(8, 4, 466, 84);
     nameLabel_ = NewLabel(panel, "lblName", 20, 29);
     printers_ = new QComboBox(panel);
     printers_->setObjectName(QStringLiteral("cbxPrinters"));
@@ -342,6 +343,7 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
     typeValue_ = NewLabel(panel, "lblTypeValue", 84, 54);
     whereLabel_ = NewLabel(panel, "lblWhere", 20, 72);
     whereValue_ = NewLabel(panel, "lblWhereValue", 84, 72);
+    nameLabel_->setBuddy(printers_);
     QObject::connect(printers_, &QComboBox::activated, panel,
                      Guarded([this](int index) { PrinterChosen(index); }));
     QObject::connect(properties_, &QPushButton::clicked, panel,
@@ -349,18 +351,18 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
 
     rangeFrame_ = new QGroupBox(panel);
     rangeFrame_->setObjectName(QStringLiteral("grpPageRange"));
-    rangeFrame_->setGeometry(8, 102, 230, 110);
+    rangeFrame_->setGeometry(8, 92, 230, 125);
     all_ = new QRadioButton(panel);
     all_->setObjectName(QStringLiteral("rbAll"));
-    all_->move(18, 120);
+    all_->move(18, 108);
     current_ = new QRadioButton(panel);
     current_->setObjectName(QStringLiteral("rbCurrentPage"));
-    current_->move(18, 140);
+    current_->move(18, 126);
     pages_ = new QRadioButton(panel);
     pages_->setObjectName(QStringLiteral("rbPages"));
-    pages_->move(18, 160);
-    pageRange_ = NewEdit(panel, "edtPageRange", 100, 158, 130);
-    description_ = NewLabel(panel, "lblDescription", 18, 184);
+    pages_->move(18, 144);
+    pageRange_ = NewEdit(panel, "edtPageRange", 100, 142, 130);
+    description_ = NewLabel(panel, "lblDescription", 18, 166);
     description_->setWordWrap(true);
     description_->setFixedWidth(212);
     for (QRadioButton* option : {all_.data(), current_.data()})
@@ -373,18 +375,20 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
 
     copiesFrame_ = new QGroupBox(panel);
     copiesFrame_->setObjectName(QStringLiteral("grpCopies"));
-    copiesFrame_->setGeometry(246, 102, 228, 110);
-    copiesLabel_ = NewLabel(panel, "lblCopies", 256, 124);
-    copies_ = NewEdit(panel, "edtCopies", 400, 120, 50);
+    copiesFrame_->setGeometry(246, 92, 228, 125);
+    copiesLabel_ = NewLabel(panel, "lblCopies", 256, 114);
+    copies_ = NewEdit(panel, "edtCopies", 400, 110, 50);
     copies_->setMaxLength(3);
     copies_->setText(QStringLiteral("1"));
-    collatePicture_ = NewLabel(panel, "imgCollate", 254, 148);
+    collatePicture_ = NewLabel(panel, "imgCollate", 254, 140);
     collatePicture_->resize(103, 53);
     collate_ = new QCheckBox(panel);
     collate_->setObjectName(QStringLiteral("chkCollate"));
-    collate_->move(366, 166);
-    collateLabel_ = NewLabel(panel, "lblCollate", 384, 167);
+    collate_->move(366, 158);
+    collateLabel_ = NewLabel(panel, "lblCollate", 384, 159);
     new TClickLabel(collateLabel_, collate_);
+    collateLabel_->setBuddy(collate_);
+    copiesLabel_->setBuddy(copies_);
     QObject::connect(collate_, &QCheckBox::toggled, panel,
                      Guarded([this](bool on) { CollateChanged(on); }));
     upDown_ = NewObject<TppUpDown>(this);
@@ -404,17 +408,18 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
         if (!ok) copies_->setText(QStringLiteral("1"));
     });
 
-    printWhatLabel_ = NewLabel(panel, "lblPrintWhat", 250, 224);
+    printWhatLabel_ = NewLabel(panel, "lblPrintWhat", 250, 228);
     printWhat_ = new QComboBox(panel);
     printWhat_->setObjectName(QStringLiteral("cbxPrintWhat"));
-    printWhat_->setGeometry(290, 220, 184, 22);
+    printWhat_->setGeometry(290, 224, 184, 22);
+    printWhatLabel_->setBuddy(printWhat_);
     QObject::connect(printWhat_, &QComboBox::activated, panel, [this](int index) {
         if (!initialising_ && PageRequest())
             PageRequest()->SetPageRange(TppPageRangeType(std::clamp(index, 0, 2)));
     });
     backgroundBox_ = new QCheckBox(panel);
     backgroundBox_->setObjectName(QStringLiteral("chkBackground"));
-    backgroundBox_->move(10, 222);
+    backgroundBox_->move(10, 226);
     QObject::connect(backgroundBox_, &QCheckBox::toggled, panel, [this](bool on) {
         if (!initialising_) background_->SetActive(on);
     });
@@ -434,6 +439,8 @@ void TppPrintDialog::BuildFilePanel(QWidget* panel) {
     fileName_ = NewEdit(panel, "edtPrintToFileName", 84, 58, 300);
     fileButton_ = NewButton(panel, "btnPrintToFileName", 392, 57, 25);
     fileButton_->setText(QStringLiteral("..."));
+    for (QWidget* control : std::initializer_list<QWidget*>{fileTypes_, fileName_, fileButton_})
+        control->setEnabled(false);
     QObject::connect(toFile_, &QCheckBox::toggled, panel, [this] {
         if (!initialising_) RefreshFileControls();
     });
@@ -663,20 +670,23 @@ bool TppPrintDialog::CheckPages() {
         return false;
     };
     const QString text = pageRange_->text();
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (!text.contains(digit)) return refuse(ppGetLanguageText(kNoPages));
     const QString bad = ppInvalidPageListPiece(text);
     if (!bad.isEmpty())
         return refuse(QStringLiteral("\"%1\" is not a page or a range of pages.\n%2")
                           .arg(bad, ppGetLanguageText(kDescription)));
-    TppPageRequest* request = PageRequest();
     TOwned<TStringList> list(NewObject<TStringList>());
     try {
-        ppParsePageList(text, list.get(), true);
+        // "2 - 4" is the range its pieces allow, not the pages 2 and 4.
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        ppParsePageList(QString(text).remove(blanks), list.get(), true);
     } catch (const EConvertError& error) {
         return refuse(error.Message());
     }
     if (list->Count() == 0) return refuse(ppGetLanguageText(kNoPages));
-    request->SetPageList(list.get());
-    request->SetPageSetting(psPageList);
+    // The request changes only once every check passed.
+    pageList_->Assign(list.get());
     return true;
 }
 
@@ -719,6 +729,10 @@ bool TppPrintDialog::CheckPrinter() {
 
 void TppPrintDialog::ApplyChoices() {
     TppPageRequest* request = PageRequest();
+    if (pages_->isChecked()) {
+        request->SetPageList(pageList_);
+        request->SetPageSetting(psPageList);
+    }
     if (current_->isChecked()) request->SetPageSetting(psSinglePage);
     if (all_->isChecked()) request->SetPageSetting(psAll);
     bool ok = false;
@@ -788,8 +802,8 @@ void TppPrintDialog::ApplyLayout() {
         layoutWidthGrowth_ += growth;
     };
     widenPrinterSide(-layoutWidthGrowth_);
-    printerFrame_->setGeometry(8, 4, 466, 92);
-    copiesFrame_->setGeometry(246, 102, 228, copiesFrame_->height());
+    printerFrame_->setGeometry(8, 4, 466, 84);
+    copiesFrame_->setGeometry(246, 92, 228, copiesFrame_->height());
     properties_->setGeometry(392, 24, 75, 23);
 
     const QFontMetrics metrics(properties_->font());

@@ -23,6 +23,7 @@ class QRadioButton;
 class QWidget;
 class TppUpDown;
 class TSaveDialog;
+class TStringList;
 
 // The two collation pictures (102 x 53): collated first, not collated second.
 QImage ppCollationPicture(bool collated);
@@ -89,6 +90,8 @@ private:
     TppPageRequest* givenRequest_ = nullptr;
     TppBackgroundPrintSettings* background_;
     TSaveDialog* saveDialog_;
+    // The pages OK parsed, given to the request once every check passed.
+    TStringList* pageList_;
     TppUpDown* upDown_ = nullptr; // owned by the form
     bool initialising_ = false;
     bool propertiesChanged_ = false;
