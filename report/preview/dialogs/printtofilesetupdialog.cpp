@@ -214,8 +214,7 @@ void TppPrintToFileSetupDialog::Build() {
     QObject::connect(saveLength_, &QLineEdit::editingFinished, window,
                      Guarded([this] { SaveLengthEdited(); }));
     QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { OkClick(); }));
-    QObject::connect(cancel_, &QPushButton::clicked, window,
-                     [this] { SetModalResult(mrCancel); });
+    QObject::connect(cancel_, &QPushButton::clicked, window, [this] { SetModalResult(mrCancel); });
     LanguageChanged();
     ApplyLayout();
 }
@@ -499,8 +498,8 @@ void TppPrintToFileSetupDialog::LanguageChanged() {
     SetLabelText(selectedLabel_, ppGetLanguageText(kSelected));
     const int type = fileTypes_->count() > 0 ? fileTypes_->currentIndex() : int(fileType_);
     fileTypes_->clear();
-    fileTypes_->addItems({ppGetLanguageText(kComma), ppGetLanguageText(kTab),
-                          ppGetLanguageText(kFixedLength)});
+    fileTypes_->addItems(
+        {ppGetLanguageText(kComma), ppGetLanguageText(kTab), ppGetLanguageText(kFixedLength)});
     fileTypes_->setCurrentIndex(std::clamp(type, 0, 2));
     ok_->setText(ppGetLanguageText(kOK));
     cancel_->setText(ppGetLanguageText(kCancel));
