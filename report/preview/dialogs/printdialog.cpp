@@ -807,7 +807,8 @@ void TppPrintDialog::ApplyLayout() {
     properties_->setGeometry(392, 24, 75, 23);
 
     const QFontMetrics metrics(properties_->font());
-    const int textWidth = metrics.horizontalAdvance(properties_->text());
+    const int textWidth =
+        metrics.horizontalAdvance(QString(properties_->text()).remove(QLatin1Char('&')));
     if (textWidth > 75) {
         properties_->resize(textWidth + 15, properties_->height());
         widenPrinterSide(textWidth - 60);

@@ -164,7 +164,7 @@ void TppPrintToFileSetupDialog::Build() {
     available_ = NewList(panel_, "lbxItemsAvailable", 146, 114, 125);
     available_->setSortingEnabled(true);
     selectedLabel_ = NewLabel(panel_, "lblSelected", 313, 98);
-    selected_ = NewList(panel_, "lbxItemsSelected", 313, 114, 125);
+    selected_ = NewList(panel_, "lbxItemsSelected", 313, 114, 110);
     selected_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     selected_->setDragEnabled(true);
     selected_->setAcceptDrops(true);
@@ -176,9 +176,9 @@ void TppPrintToFileSetupDialog::Build() {
     deselectAll_ = NewButton(panel_, "btnDeselectAll", "<<", 277, 240, 30);
     deselectOne_->setEnabled(false);
     deselectAll_->setEnabled(false);
-    orderLabel_ = NewLabel(panel_, "lblOrder", 440, 160);
-    up_ = NewButton(panel_, "btnUp", "\u25B2", 442, 180, 22);
-    down_ = NewButton(panel_, "btnDown", "\u25BC", 442, 210, 22);
+    orderLabel_ = NewLabel(panel_, "lblOrder", 429, 160);
+    up_ = NewButton(panel_, "btnUp", "\u25B2", 432, 180, 22);
+    down_ = NewButton(panel_, "btnDown", "\u25BC", 432, 210, 22);
     up_->setText(QStringLiteral("\u25B2"));
     down_->setText(QStringLiteral("\u25BC"));
     saveLengthLabel_ = NewLabel(panel_, "lblSaveLength", 313, 342);

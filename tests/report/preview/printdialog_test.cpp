@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "report/components/data/systemvariable.h"
 #include "report/foundation/dialogforms.h"
+#include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/papers.h"
 #include "report/foundation/printer.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -438,6 +440,60 @@ TEST_F(PrintDialogTest, NoPrinterIsToldAndOkStaysOpen) {
     dialog_ = nullptr;
     printer_.reset();
     ppGetPrinterList()->Refresh();
+}
+
+TEST_F(PrintDialogTest, LongerTextsWidenAndLengthenTheForm) {
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("RL_LANGUAGE_DIR");
+    qputenv("RL_LANGUAGE_DIR", dir.path().toUtf8());
+    QFile module(dir.filePath(QStringLiteral("qxPrint.deu")));
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.write("1013\t&Eigenschaften des Druckers\n1015\tExemplare sortiert ausgeben\n"
+                 "11\tGeben Sie Seitenzahlen und Seitenbereiche ein, durch Kommas getrennt, "
+                 "zum Beispiel 1,3,5-12. Leerzeichen sind erlaubt, Buchstaben nicht.\n"
+                 "1016\tDrucken nur der Seiten\n");
+    module.close();
+    Open(true);
+    auto* properties = Child<QPushButton>(dialog_, "btnProperties");
+    auto* printerFrame = Child<QWidget>(dialog_, "grpPrinter");
+    auto* rangeFrame = Child<QWidget>(dialog_, "grpPageRange");
+    auto* copiesFrame = Child<QWidget>(dialog_, "grpCopies");
+    auto* description = Child<QLabel>(dialog_, "lblDescription");
+    auto* printWhat = Child<QLabel>(dialog_, "lblPrintWhat");
+    const int width = dialog_->ClientWidth();
+    const int height = dialog_->ClientHeight();
+    const int frameHeight = rangeFrame->height();
+    // The design's texts fit the design's layout.
+    EXPECT_EQ(width, 482);
+    EXPECT_EQ(properties->width(), 75);
+
+    ppResourceManager()->AddModule(QStringLiteral("qxPrint"));
+    ASSERT_TRUE(ppResourceManager()->SetLanguage(lgGerman));
+    dialog_->LanguageChanged();
+    const int textWidth = QFontMetrics(properties->font())
+                              .horizontalAdvance(QStringLiteral("Eigenschaften des Druckers"));
+    ASSERT_GT(textWidth, 75);
+    EXPECT_EQ(properties->width(), textWidth + 15);
+    EXPECT_GE(dialog_->ClientWidth(), width + textWidth - 60);
+    EXPECT_LE(properties->geometry().right(), printerFrame->geometry().right());
+    EXPECT_EQ(copiesFrame->geometry().right(), printerFrame->geometry().right());
+    EXPECT_LT(Child<QLabel>(dialog_, "lblCollate")->geometry().right(),
+              copiesFrame->geometry().right());
+    // The frames end 2.381 mm (9 pixels) below the wrapped description, and the form grows
+    // by as much as they do.
+    EXPECT_EQ(rangeFrame->geometry().bottom() + 1, description->geometry().bottom() + 1 + 9);
+    EXPECT_EQ(copiesFrame->height(), rangeFrame->height());
+    EXPECT_GT(rangeFrame->height(), frameHeight);
+    EXPECT_EQ(dialog_->ClientHeight(), height + rangeFrame->height() - frameHeight);
+    EXPECT_EQ(printWhat->x() + printWhat->width(), 285);
+    dialog_->Widget()->grab().save(QStringLiteral(RL_SCREENSHOTS "/print-dialog-german.png"));
+
+    ppResourceManager()->SetLanguage(lgDefault);
+    ppResourceManager()->RemoveModule(QStringLiteral("qxPrint"));
+    qputenv("RL_LANGUAGE_DIR", saved);
+    dialog_->LanguageChanged();
+    EXPECT_EQ(dialog_->ClientWidth(), width);
+    EXPECT_EQ(dialog_->ClientHeight(), height);
 }
 
 // --- a real job ----------------------------------------------------------------------------
