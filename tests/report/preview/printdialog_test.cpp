@@ -23,6 +23,7 @@
 #include "report/model/report/report.h"
 #include "report/preview/dialogs/printdialog.h"
 #include "report/preview/dialogs/printdialogsstartup.h"
+#include "report/ui/reportui.h"
 #include "report/ui/updown.h"
 #include "tests/support/modal_driver.h"
 
@@ -440,6 +441,22 @@ TEST_F(PrintDialogTest, NoPrinterIsToldAndOkStaysOpen) {
     dialog_ = nullptr;
     printer_.reset();
     ppGetPrinterList()->Refresh();
+}
+
+TEST_F(PrintDialogTest, PropertiesRemembersOnlyAConfirmedChange) {
+    ppReportUIStartup();
+    Open();
+    dialog_->Activate();
+    for (auto [button, changed] : {std::pair{"btnCancel", false}, std::pair{"btnOK", true}}) {
+        SCOPED_TRACE(button);
+        ModalDriver user([button = button](QWidget* window) { Press(window, button); });
+        QTest::mouseClick(Child<QPushButton>(dialog_, "btnProperties"), Qt::LeftButton);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(dialog_->PrinterPropertiesChanged(), changed);
+    }
+    EXPECT_EQ(Child<QLabel>(dialog_, "lblTypeValue")->text(),
+              printer_->GetPrinterInfo()->DeviceName());
+    ppReportUIShutdown();
 }
 
 TEST_F(PrintDialogTest, LongerTextsWidenAndLengthenTheForm) {
