@@ -6,6 +6,7 @@
 #include "report/foundation/communicator.h"
 #include "report/foundation/dialogforms.h"
 #include "report/preview/canceldialog.h"
+#include "report/preview/dialogs/printdialogsstartup.h"
 #include "report/preview/outlinesettings.h"
 #include "report/preview/outlineviewer.h"
 #include "report/preview/preview.h"
@@ -66,11 +67,13 @@ void ppPreviewStartup() {
     ppRegisterDialogForm(TppCustomPreviewer::StaticClass(), TppPrintPreview::StaticClass());
     TppPreviewPlugIn::Register(TppPreview::StaticClass());
     ppOutlineSettingsStartup();
+    ppPrintDialogsStartup();
     ppSetPreviewOutlineFactory(&MakeOutlineViewer);
 }
 
 void ppPreviewShutdown() {
     ppSetPreviewOutlineFactory(nullptr);
+    ppPrintDialogsShutdown();
     ppOutlineSettingsShutdown();
     TppPreviewPlugIn::UnRegister();
     ppUnRegisterDialogForm(TppCustomPreviewer::StaticClass());

@@ -22,7 +22,6 @@
 #include "report/model/pages/pagerequest.h"
 #include "report/model/report/report.h"
 #include "report/preview/dialogs/printdialog.h"
-#include "report/preview/dialogs/printdialogsstartup.h"
 #include "report/ui/reportui.h"
 #include "report/ui/updown.h"
 #include "tests/support/modal_driver.h"
@@ -77,7 +76,6 @@ protected:
         spooler_.AddPrinter(QStringLiteral("Alpha"), true);
         spooler_.SetDefaultPrinter(QStringLiteral("Alpha"));
         ppGetPrinterList()->Refresh();
-        ppPrintDialogsStartup();
         printer_.reset(NewObject<TppPrinter>());
         printer_->GetPrinterSetup()->SetPrinterName(QStringLiteral("Beta"));
         request_.reset(NewObject<TppPageRequest>());
@@ -85,7 +83,6 @@ protected:
     }
     void TearDown() override {
         if (dialog_) dialog_->FreeForm();
-        ppPrintDialogsShutdown();
         printer_.reset();
         swap_.reset();
         ppGetPrinterList()->Refresh();
@@ -515,17 +512,7 @@ TEST_F(PrintDialogTest, LongerTextsWidenAndLengthenTheForm) {
 
 // --- a real job ----------------------------------------------------------------------------
 
-class PrintDialogJob : public DeviceReportTest {
-protected:
-    void SetUp() override {
-        DeviceReportTest::SetUp();
-        ppPrintDialogsStartup();
-    }
-    void TearDown() override {
-        ppPrintDialogsShutdown();
-        DeviceReportTest::TearDown();
-    }
-};
+using PrintDialogJob = DeviceReportTest;
 
 TEST_F(PrintDialogJob, PrintsOnlyThePagesTypedWithTheReportsIcon) {
     TMarginsQueue queue;

@@ -12,7 +12,6 @@
 #include "report/foundation/dialogforms.h"
 #include "report/model/bands/band.h"
 #include "report/model/report/report.h"
-#include "report/preview/dialogs/printdialogsstartup.h"
 #include "report/preview/dialogs/printtofilesetupdialog.h"
 #include "rl_test_data.h"
 
@@ -41,7 +40,6 @@ class PrintToFileSetup : public DeviceReportTest {
 protected:
     void SetUp() override {
         DeviceReportTest::SetUp();
-        ppPrintDialogsStartup();
         header = Band(ppbtHeader, 10000);
         AddLabel(header, "Title", QStringLiteral("Receipts"), 0, 0);
         detail = Band(ppbtDetail, 6000);
@@ -60,7 +58,6 @@ protected:
     }
     void TearDown() override {
         if (dialog) dialog->FreeForm();
-        ppPrintDialogsShutdown();
         DeviceReportTest::TearDown();
     }
 
