@@ -173,7 +173,21 @@ void TppDesignerWindow::CreateMenus() {
     on("mniEdit", &TppDesignerWindow::mniEditClick);
     on("mniEditUndo", &TppDesignerWindow::EditUndoClick);
     on("mniEditRedo", &TppDesignerWindow::EditRedoClick);
+    on("mniFile", &TppDesignerWindow::mniFileClick);
+    on("mniFileNew", &TppDesignerWindow::FileNewClick);
+    on("mniFileNewReport", &TppDesignerWindow::FileNewReportClick);
+    on("mniFileOpen", &TppDesignerWindow::FileOpenClick);
     on("mniFileClose", &TppDesignerWindow::FileCloseClick);
+    on("mniFileSave", &TppDesignerWindow::FileSaveClick);
+    on("mniFileSaveAs", &TppDesignerWindow::FileSaveAsClick);
+    on("mniFileLoadSubreport", &TppDesignerWindow::FileLoadSubreportClick);
+    on("mniFileSaveSubreport", &TppDesignerWindow::FileSaveSubreportClick);
+    on("mniFileLoadFromFile", &TppDesignerWindow::mniFileLoadFromFileClick);
+    on("mniFileSaveToFile", &TppDesignerWindow::mniFileSaveToFileClick);
+    on("mniFileLoadSubreportFromFile", &TppDesignerWindow::mniFileLoadSubreportFromFileClick);
+    on("mniFileSaveSubReportToFile", &TppDesignerWindow::mniFileSaveSubReportToFileClick);
+    on("mniFilePageSetup", &TppDesignerWindow::FilePageSetupClick);
+    on("mniFilePrintToFileSetup", &TppDesignerWindow::FilePrintToFileSetupClick);
     on("mniView", &TppDesignerWindow::mniViewClick);
     on("mniViewRulers", &TppDesignerWindow::mniViewRulersClick);
     on("mniViewShowData", &TppDesignerWindow::mniViewShowDataClick);
@@ -197,6 +211,7 @@ void TppDesignerWindow::UpdateDialogItems() {
         item->SetVisible(registered);
         item->SetEnabled(registered && offer.Ready);
     }
+    UpdateFileItems();
 }
 
 void TppDesignerWindow::InsertReportMenuItems() {

@@ -36,7 +36,9 @@ class TppBandControl;
 class TppBoundsRect;
 class TppComponent;
 class TppCustomReport;
+class TppCustomTemplate;
 class TppDesignControl;
+class TppDocHistory;
 class TppDesignControlManager;
 class TppIniStorage;
 class TppRuler;
@@ -259,12 +261,50 @@ public:
     void FileCloseClick(TObject* sender);
     TppUndoManager* UndoManager() const { return undoManager_; }
 
+    // --- file commands ---------------------------------------------------------------------------
+    // Guards of commands that add or replace components: false after a warning.
+    bool CheckNotAncestor();
+    bool CheckNotFrameInstance();
+    void FileNewClick(TObject* sender);
+    void FileNewReportClick(TObject* sender);
+    void FileOpenClick(TObject* sender);
+    void FileSaveClick(TObject* sender);
+    void FileSaveAsClick(TObject* sender);
+    void FileLoadSubreportClick(TObject* sender);
+    void FileSaveSubreportClick(TObject* sender);
+    void mniFileLoadFromFileClick(TObject* sender);
+    void mniFileSaveToFileClick(TObject* sender);
+    void mniFileLoadSubreportFromFileClick(TObject* sender);
+    void mniFileSaveSubReportToFileClick(TObject* sender);
+    void FilePageSetupClick(TObject* sender);
+    void FilePrintToFileSetupClick(TObject* sender);
+    void RecentReportClick(TObject* sender);
+    // The File menu's items as the current report allows them.
+    void UpdateFileItems();
+    // Loads the report's template (or lets the application do it); undo is cleared.
+    void LoadReport(TppCustomReport* report);
+    // False when the user cancelled the Save As dialog.
+    bool SaveReportAs(TppCustomReport* report);
+    void WriteReport(TppCustomReport* report);
+    void AddToRecentList(TppCustomTemplate* aTemplate);
+    void LoadReportFromFile(TppCustomReport* report);
+    void SaveReportToFile(TppCustomReport* report);
+    // Runs a report wizard on the report of the selected tab; nothing for none.
+    void RunNewReportWizard(TClass wizardClass);
+    void NewReport();
+    // The description a never-saved report carries: the untitled name, possibly with a
+    // number, as the whole name or as a file's base name.
+    bool IsUntitled(const QString& description) const;
+    TppDocHistory* DocHistory() const { return docHistory_; }
+
     // --- closing ---------------------------------------------------------------------------------
     // The close query: refuses while the main report prints, asks about unsaved reports.
     bool CanCloseDesigner();
     void CloseDesigner();
-    // False when the user cancelled.
+    // False when the user cancelled (also when a Save it asked for did not happen).
     bool QuerySaveChanges(TppCustomReport* report);
+    // Writes the report where its template names, or asks where (Save As) for a report
+    // never saved or a read-only file; false when nothing was written.
     bool SaveReport(TppCustomReport* report);
     void WindowCloseRequested() override;
 
@@ -340,6 +380,9 @@ private:
     void CreateMenus();
     void InsertReportMenuItems();
     void SetMenuCaptions();
+    void mniFileClick(TObject* sender);
+    // Open and Load Subreport.
+    void OpenReport(TppCustomReport* report);
     void mniEditClick(TObject* sender);
     void mniViewClick(TObject* sender);
     void mniViewRulersClick(TObject* sender);
@@ -420,6 +463,7 @@ private:
     TFont* defaultFont_;
     TStringList* plugInPages_;
     TppUndoManager* undoManager_ = nullptr;
+    TppDocHistory* docHistory_ = nullptr;
     // The previewer on the Preview page; its tab shows only when there is one.
     TObject* preview_ = nullptr;
     QImage icon_;
