@@ -173,6 +173,17 @@ void TppDesignerWindow::CreateMenus() {
     on("mniEdit", &TppDesignerWindow::mniEditClick);
     on("mniEditUndo", &TppDesignerWindow::EditUndoClick);
     on("mniEditRedo", &TppDesignerWindow::EditRedoClick);
+    on("mniEditCut", &TppDesignerWindow::EditCutClick);
+    on("mniEditCopy", &TppDesignerWindow::EditCopyClick);
+    on("mniEditPaste", &TppDesignerWindow::EditPasteClick);
+    on("mniEditDelete", &TppDesignerWindow::EditDeleteClick);
+    on("mniEditSelectAll", &TppDesignerWindow::EditSelectAllClick);
+    on("mniEditBringToFront", &TppDesignerWindow::EditBringToFrontClick);
+    on("mniEditSendToBack", &TppDesignerWindow::EditSendToBackClick);
+    for (const char* edit : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditSelectAll",
+                             "mniEditBringToFront", "mniEditSendToBack"})
+        FindMenuItem(QLatin1String(edit))->SetEnabled(true);
+    UpdatePasteItem();
     on("mniFile", &TppDesignerWindow::mniFileClick);
     on("mniFileNew", &TppDesignerWindow::FileNewClick);
     on("mniFileNewReport", &TppDesignerWindow::FileNewReportClick);
@@ -280,6 +291,7 @@ void TppDesignerWindow::mniEditClick(TObject*) {
         ->SetCaption(ppGetLanguageText(126) + QLatin1Char(':') +
                      QString::number(undoManager_->GetRedoCount()));
     UpdateUndoItems();
+    UpdatePasteItem();
 }
 
 void TppDesignerWindow::UpdateUndoItems() {

@@ -570,6 +570,7 @@ void TppDesignerWindow::SelectReportClick(TObject*) {
 
 void TppDesignerWindow::DoActivate() {
     UpdateUndoItems();
+    UpdatePasteItem();
     if (pgcDesigner_->ActivePage() == tshPreview_ && currentReport_)
         currentReport_->IncludeDesignState(pppcPreviewing);
     inherited::DoActivate();

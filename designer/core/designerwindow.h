@@ -29,6 +29,9 @@ class TScrollBox;
 class TSpeedButton;
 class TStatusBar;
 class TStringList;
+class TStream;
+class TMemoryStream;
+class TppDataPipelineList;
 class TTabSet;
 class TTabSheet;
 class TppBand;
@@ -297,6 +300,37 @@ public:
     bool IsUntitled(const QString& description) const;
     TppDocHistory* DocHistory() const { return docHistory_; }
 
+    // --- clipboard and Edit menu --------------------------------------------------------------
+    // The selection as a component stream: a signature and a component for each, a region's
+    // children inside it, then the list end. The first component written is the paste
+    // origin.
+    void WriteSelectionToStream(TMemoryStream& stream);
+    // Reads a stream of components into the current report and selects them. The stream
+    // is outside input: only registered report component classes are made, and a stream
+    // that cannot be read leaves the report as it was.
+    void ReadComponentsFromStream(TStream& stream);
+    void PlacePastedComponent(TComponent* component);
+    void PutStreamOnClipboard(TMemoryStream& stream);
+    // Empty when the clipboard holds no report components; raises when its byte count
+    // is not a number from 1 to the size of its block.
+    void GetStreamFromClipboard(TMemoryStream& stream);
+    void CopySelection();
+    void PasteFromClipboard();
+    // Frees the selected components in one undo task.
+    void DeleteSelection();
+    bool CheckSelectionDeletable();
+    void EditCutClick(TObject* sender);
+    void EditCopyClick(TObject* sender);
+    void EditPasteClick(TObject* sender);
+    void EditDeleteClick(TObject* sender);
+    void EditSelectAllClick(TObject* sender);
+    void EditBringToFrontClick(TObject* sender);
+    void EditSendToBackClick(TObject* sender);
+    // Paste is offered while the clipboard holds report components.
+    void UpdatePasteItem();
+    TPoint PasteOrigin() const { return pasteOrigin_; }
+    TPoint CascadePoint() const { return cascadePoint_; }
+
     // --- closing ---------------------------------------------------------------------------------
     // The close query: refuses while the main report prints, asks about unsaved reports.
     bool CanCloseDesigner();
@@ -384,6 +418,9 @@ private:
     // Open and Load Subreport.
     void OpenReport(TppCustomReport* report);
     void mniEditClick(TObject* sender);
+    // Components whose region is selected too leave the selection: they go with it.
+    void DropRegionCoveredFromSelection();
+    void ZOrderSelection(bool toFront);
     void mniViewClick(TObject* sender);
     void mniViewRulersClick(TObject* sender);
     void mniViewShowDataClick(TObject* sender);
@@ -464,6 +501,11 @@ private:
     TStringList* plugInPages_;
     TppUndoManager* undoManager_ = nullptr;
     TppDocHistory* docHistory_ = nullptr;
+    TPoint pasteOrigin_;
+    TPoint cascadePoint_;
+    TPoint pasteOffset_;
+    // The pipelines pasted components are bound against while a paste reads.
+    TppDataPipelineList* pastePipelines_ = nullptr;
     // The previewer on the Preview page; its tab shows only when there is one.
     TObject* preview_ = nullptr;
     QImage icon_;

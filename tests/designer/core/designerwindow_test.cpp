@@ -79,7 +79,7 @@ TEST_F(DesignerWindowTest, MenusStandAsTheFormHasThemWithTheirTextsAndShortCuts)
         {"mniEdit", "&Edit", none, true},
         {"mniEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, false}, // nothing to undo yet
         {"mniEditRedo", "&Redo", Qt::CTRL | Qt::Key_Y, false},
-        {"mniEditDelete", "&Delete", Qt::CTRL | Qt::Key_Delete, false},
+        {"mniEditDelete", "&Delete", Qt::CTRL | Qt::Key_Delete, true},
         {"mniView", "&View", none, true},
         {"mniViewGridOptions", "Grid Options...", none, false},
         {"mniViewShowData", "Show Data", none, true},
