@@ -89,7 +89,8 @@ int Measure() {
     for (int run = 0; run < kRuns; ++run) {
         window->ClearSelection(false);
         window->BeginRefreshLock();
-        for (TComponent* label : labels) window->AddSelection(label);
+        for (TComponent* label : labels)
+            window->AddSelection(label);
         window->EndRefreshLock();
         QApplication::processEvents();
 
@@ -111,13 +112,12 @@ int Measure() {
     }
     const double peakMB = ProcMB("VmHWM:");
 
-    std::printf("Copy and paste of %d labels on the receipt layout (%d runs):\n", kLabels,
-                kRuns);
+    std::printf("Copy and paste of %d labels on the receipt layout (%d runs):\n", kLabels, kRuns);
     std::printf("  copy   median %7.2f ms  worst %7.2f ms\n", Median(copy), Worst(copy));
     std::printf("  paste  median %7.2f ms  worst %7.2f ms\n", Median(paste), Worst(paste));
     std::printf("  both   median %7.2f ms  worst %7.2f ms\n", Median(both), Worst(both));
-    std::printf("  memory: designer %.1f MB resident, peak %.1f MB, %.1f MB above it\n",
-                designerMB, peakMB, peakMB - designerMB);
+    std::printf("  memory: designer %.1f MB resident, peak %.1f MB, %.1f MB above it\n", designerMB,
+                peakMB, peakMB - designerMB);
     if (!exact) std::printf("A paste or its undo did not make exactly the copied labels.\n");
     std::fflush(stdout);
     window->Free();

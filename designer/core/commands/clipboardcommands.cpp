@@ -15,13 +15,16 @@
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
+#include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
 #include "report/model/data/pipelinelist.h"
 #include "report/model/report/customreport.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -120,13 +123,28 @@ void TppDesignerWindow::ReadComponentsFromStream(TStream& stream) {
     TOwned<TppDataPipelineList> pipelines(NewObject<TppDataPipelineList>(currentReport_));
     const QScopedValueRollback list(pastePipelines_, pipelines.get());
     TComponent* root = currentReport_->Owner();
-    TppCustomReport* report = currentReport_;
     TReader reader(stream, 1024);
-    reader.OnSetName = [root, report](TReader& r, TComponent* component, QString& name) {
-        if (r.Root() != root || !root || !root->FindComponent(name)) return;
+    // A clash is renamed as the report names a new component (its class without "T" and
+    // the first free number); the names in use are gathered once for the whole paste.
+    QSet<QString> names;
+    for (TComponent* c : root ? root->ComponentList() : std::vector<TComponent*>())
+        names.insert(c->Name().toLower());
+    QHash<QString, int> nextNumber;
+    reader.OnSetName = [root, &names, &nextNumber](TReader& r, TComponent* component,
+                                                   QString& name) {
+        if (r.Root() != root || !root || !names.contains(name.toLower())) {
+            names.insert(name.toLower());
+            return;
+        }
         if (auto* communicator = dynamic_cast<TppCommunicator*>(component))
             communicator->IncludeDesignState(pppcPasting);
-        name = report->GetDefaultName(component);
+        const QString base = ppClassNameWithoutT(component);
+        int& n = nextNumber[base.toLower()];
+        do
+            ++n;
+        while (names.contains((base + QString::number(n)).toLower()));
+        name = base + QString::number(n);
+        names.insert(name.toLower());
     };
     // Event handlers of another form are dropped.
     reader.OnFindMethod = [](TReader&, const QString&, TMethod&, bool& error) { error = false; };

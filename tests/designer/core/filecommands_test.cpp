@@ -305,3 +305,20 @@ TEST_F(FileCommands, NewAndNewReportAskBeforeTheLayoutIsEmptied) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileCommands, AChildReportTakesTheMainTemplateSettingsButKeepsItsFile) {
+    TdsSubReport* sub = TdsSubReport::Make(layout->header, QStringLiteral("subLines"));
+    auto* child = dynamic_cast<TppTemplate*>(sub->GetChildReport()->Template());
+    ASSERT_NE(child, nullptr);
+    child->SetFileName(Chosen(QStringLiteral("lines.rtm")));
+    Store()->SetFormat(ftASCII);
+    Store()->SetOffset(12);
+    window->SwitchToReport(sub->GetChildReport());
+    EXPECT_EQ(child->Format(), ftASCII);
+    EXPECT_EQ(child->Offset(), 12);
+    EXPECT_EQ(child->FileName(), Chosen(QStringLiteral("lines.rtm")));
+}
+
+} // namespace
