@@ -504,6 +504,8 @@ private:
     TPoint pasteOrigin_;
     TPoint cascadePoint_;
     TPoint pasteOffset_;
+    // Set while a paste places its components: the bounds are brought up to date once.
+    bool selectionBoundsDeferred_ = false;
     // The pipelines pasted components are bound against while a paste reads.
     TppDataPipelineList* pastePipelines_ = nullptr;
     // The previewer on the Preview page; its tab shows only when there is one.

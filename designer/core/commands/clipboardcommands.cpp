@@ -152,8 +152,12 @@ void TppDesignerWindow::ReadComponentsFromStream(TStream& stream) {
     std::vector<TComponent*> read;
     reader.ReadComponents(root, nullptr,
                           [&read](TComponent* component) { read.push_back(component); });
-    for (TComponent* component : read)
-        PlacePastedComponent(component);
+    {
+        QScopedValueRollback defer(selectionBoundsDeferred_, true);
+        for (TComponent* component : read)
+            PlacePastedComponent(component);
+    }
+    UpdateSelectionBounds();
     for (TComponent* component : selection_)
         if (auto* communicator = dynamic_cast<TppCommunicator*>(component))
             communicator->ExcludeDesignState(pppcPasting);
