@@ -196,7 +196,9 @@ def run(program, shots, set_clipboard):
         if not visible_windows(DESIGNER_TITLE):
             raise Failure("the designer closed")
 
-        menu(["alt+f", "c"])
+        # Closed as the window manager asks: the same close query as File > Close, and no
+        # wait for the keyboard focus to come back from the dialog.
+        send_close(designer)
         wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
         before = all_windows()
         send_close(main)
