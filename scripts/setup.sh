@@ -13,7 +13,9 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           # Another label program that reads those sizes; a test compares its sheet with ours.
           glabels
           # The editor driven on a private X server: Qt's X plug-in, Xvfb, input and shots.
-          qt6-qpa-plugins xvfb xauth xdotool imagemagick)
+          qt6-qpa-plugins xvfb xauth xdotool imagemagick
+          # Reads the clipboard from outside the program.
+          xclip)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -4,8 +4,10 @@
 #include "report/foundation/utils.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 RL_DEFINE_CLASS(TppCommunicator) {}
@@ -332,17 +334,24 @@ QString TppCommunicator::UniqueUserNameIn(TComponent* owner, TComponent* compone
     QString base = ppClassNameWithoutPrefix(component);
     if (!owner) return ppGetUniqueName(nullptr, base, component);
     // The lowest number that neither a like component's name nor a user name holds, so
-    // that the result is always accepted as a user name.
+    // that the result is always accepted as a user name. Both are gathered once: a paste
+    // of many components names each of them.
     QStringList taken;
     ppCollectNameNumbers(owner, base, component, taken);
-    TStringList numbers;
-    numbers.AddStrings(taken);
-    for (;;) {
-        int n = ppNextFreeNumber(numbers);
+    std::set<long long> used;
+    for (const QString& number : taken) {
+        bool ok = false;
+        const long long n = number.trimmed().toLongLong(&ok);
+        if (ok) used.insert(n);
+    }
+    QSet<QString> userNames;
+    for (TComponent* c : owner->ComponentList())
+        if (auto* comm = dynamic_cast<TppCommunicator*>(c); comm && c != component)
+            userNames.insert(comm->GetUserName().toLower());
+    for (long long n = 1;; ++n) {
+        if (used.count(n)) continue;
         QString candidate = base + QString::number(n);
-        TppCommunicator* found = FindUserNameInOwner(candidate, owner);
-        if (!found || found == component) return candidate;
-        numbers.Add(QString::asprintf("%8d", n));
+        if (!userNames.contains(candidate.toLower())) return candidate;
     }
 }
 
