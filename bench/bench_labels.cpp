@@ -1,11 +1,16 @@
-// The label tables: parsing every built-in entry, reading and checking the data file, and
+// The label tables: parsing every built-in entry, reading and checking the data file,
 // showing another label as the wizard does (parse, apply to a one-page sample report of
-// 30 records, generate its page). Prints the best and the mean of many rounds. Build in
-// Release:
+// 30 records, generate its page), and showing another label in the wizard's own dialog (a
+// click on the label list: parse, apply, the sample sheet generated and painted in the
+// viewer). Prints the best and the mean of many rounds. Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_labels
+#include "designer/dialogs/labelwizard/labelwizarddialog.h"
 #include "designer/wizards/labels/labelregistry.h"
 #include "designer/wizards/labels/labeltables.h"
+#include "platform/core/lists.h"
+#include "platform/ui/application.h"
+#include "platform/ui/stdctrls.h"
 #include "report/components/componentsstartup.h"
 #include "report/components/data/dbtext.h"
 #include "report/engine/enginestartup.h"
@@ -17,10 +22,13 @@
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
 #include "report/model/report/report.h"
+#include "report/preview/previewstartup.h"
+#include "report/preview/viewer.h"
+#include "report/ui/reportui.h"
 #include "tests/support/test_pipeline.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -69,12 +77,37 @@ std::vector<std::pair<TppLabelSetClass, int>> AllEntries() {
 
 } // namespace
 
+// Clicks through the labels of the dialog's list, one a round, as a user does.
+int ShowLabelsInTheDialog() {
+    int failed = 0;
+    auto* dialog = NewObject<TppLabelTemplateWizardDialog>(Application());
+    dialog->Show();
+    QCoreApplication::processEvents();
+    auto* labels = dynamic_cast<TListBox*>(dialog->FindComponent(QStringLiteral("lbxLabels")));
+    const int count = labels ? labels->Items()->Count() : 0;
+    std::printf("%d labels in the dialog's list\n", count);
+    if (count < 2) return 1;
+    int next = 1;
+    Measure("show another label in the wizard's dialog (+ painting)", 300, [&] {
+        labels->SetItemIndex(next++ % count);
+        labels->Click();
+        QCoreApplication::processEvents();
+        if (!dialog->LabelShown() || !dialog->Viewer()->CurrentPage()) ++failed;
+    });
+    dialog->Free();
+    return failed;
+}
+
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    // The dialog needs no screen to be measured.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     ppFoundationStartup();
+    ppReportUIStartup();
     ppModelStartup();
     ppComponentsStartup();
     ppEngineStartup();
+    ppPreviewStartup();
 
     const auto entries = AllEntries();
     std::printf("%zu entries in the tables\n", entries.size());
@@ -123,9 +156,13 @@ int main(int argc, char** argv) {
         if (device->pages == before) ++failed;
     });
     form.reset();
+    failed += ShowLabelsInTheDialog();
+    FreeApplication();
+    ppPreviewShutdown();
     ppEngineShutdown();
     ppComponentsShutdown();
     ppModelShutdown();
+    ppReportUIShutdown();
     ppFoundationShutdown();
     if (failed) std::printf("%d failures\n", failed);
     return failed ? 1 : 0;

@@ -11,6 +11,18 @@ if(RL_SANITIZE)
                          -fno-omit-frame-pointer)
   add_compile_options(${RL_SANITIZER_FLAGS})
   add_link_options(${RL_SANITIZER_FLAGS})
+  # The sanitizers' data make millions of relocations in a position-independent program,
+  # which the loader applies at every start: about half a second of each of the thousands
+  # of test processes. A fixed address needs none.
+  add_link_options(-no-pie)
+endif()
+
+# The sanitized test programs are a few hundred MB each; mold links them in a fifth of the
+# CPU time the GNU linker takes. Without it the default linker serves.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=mold" RL_HAVE_MOLD)
+if(RL_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
 endif()
 
 # rl_add_layer(<target> DEPS <targets...> [QT <Qt targets...>] [AUTOMOC] [RECURSE])

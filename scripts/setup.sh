@@ -4,12 +4,18 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           fonts-liberation2 clang-format cups printer-driver-cups-pdf libcups2-dev python3
           libzbar-dev poppler-utils ghostscript
+          # A fast linker for the large sanitized test programs.
+          mold
           # The condensed face that stands in for a narrow display font of the report styles.
           fonts-urw-base35
           # Published label sheet sizes the label tables are checked against (data only).
           glabels-data
+          # Another label program that reads those sizes; a test compares its sheet with ours.
+          glabels
           # The editor driven on a private X server: Qt's X plug-in, Xvfb, input and shots.
-          qt6-qpa-plugins xvfb xauth xdotool imagemagick)
+          qt6-qpa-plugins xvfb xauth xdotool imagemagick
+          # Reads the clipboard from outside the program.
+          xclip)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

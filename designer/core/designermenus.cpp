@@ -173,7 +173,32 @@ void TppDesignerWindow::CreateMenus() {
     on("mniEdit", &TppDesignerWindow::mniEditClick);
     on("mniEditUndo", &TppDesignerWindow::EditUndoClick);
     on("mniEditRedo", &TppDesignerWindow::EditRedoClick);
+    on("mniEditCut", &TppDesignerWindow::EditCutClick);
+    on("mniEditCopy", &TppDesignerWindow::EditCopyClick);
+    on("mniEditPaste", &TppDesignerWindow::EditPasteClick);
+    on("mniEditDelete", &TppDesignerWindow::EditDeleteClick);
+    on("mniEditSelectAll", &TppDesignerWindow::EditSelectAllClick);
+    on("mniEditBringToFront", &TppDesignerWindow::EditBringToFrontClick);
+    on("mniEditSendToBack", &TppDesignerWindow::EditSendToBackClick);
+    for (const char* edit : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditSelectAll",
+                             "mniEditBringToFront", "mniEditSendToBack"})
+        FindMenuItem(QLatin1String(edit))->SetEnabled(true);
+    UpdatePasteItem();
+    on("mniFile", &TppDesignerWindow::mniFileClick);
+    on("mniFileNew", &TppDesignerWindow::FileNewClick);
+    on("mniFileNewReport", &TppDesignerWindow::FileNewReportClick);
+    on("mniFileOpen", &TppDesignerWindow::FileOpenClick);
     on("mniFileClose", &TppDesignerWindow::FileCloseClick);
+    on("mniFileSave", &TppDesignerWindow::FileSaveClick);
+    on("mniFileSaveAs", &TppDesignerWindow::FileSaveAsClick);
+    on("mniFileLoadSubreport", &TppDesignerWindow::FileLoadSubreportClick);
+    on("mniFileSaveSubreport", &TppDesignerWindow::FileSaveSubreportClick);
+    on("mniFileLoadFromFile", &TppDesignerWindow::mniFileLoadFromFileClick);
+    on("mniFileSaveToFile", &TppDesignerWindow::mniFileSaveToFileClick);
+    on("mniFileLoadSubreportFromFile", &TppDesignerWindow::mniFileLoadSubreportFromFileClick);
+    on("mniFileSaveSubReportToFile", &TppDesignerWindow::mniFileSaveSubReportToFileClick);
+    on("mniFilePageSetup", &TppDesignerWindow::FilePageSetupClick);
+    on("mniFilePrintToFileSetup", &TppDesignerWindow::FilePrintToFileSetupClick);
     on("mniView", &TppDesignerWindow::mniViewClick);
     on("mniViewRulers", &TppDesignerWindow::mniViewRulersClick);
     on("mniViewShowData", &TppDesignerWindow::mniViewShowDataClick);
@@ -197,6 +222,7 @@ void TppDesignerWindow::UpdateDialogItems() {
         item->SetVisible(registered);
         item->SetEnabled(registered && offer.Ready);
     }
+    UpdateFileItems();
 }
 
 void TppDesignerWindow::InsertReportMenuItems() {
@@ -265,6 +291,7 @@ void TppDesignerWindow::mniEditClick(TObject*) {
         ->SetCaption(ppGetLanguageText(126) + QLatin1Char(':') +
                      QString::number(undoManager_->GetRedoCount()));
     UpdateUndoItems();
+    UpdatePasteItem();
 }
 
 void TppDesignerWindow::UpdateUndoItems() {

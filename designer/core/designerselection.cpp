@@ -86,6 +86,7 @@ void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
 }
 
 void TppDesignerWindow::UpdateSelectionBounds() {
+    if (selectionBoundsDeferred_) return;
     selectionBounds_ = {};
     bool first = true;
     // A band's top comes from its strip by a round trip of events: asked once per band.

@@ -13,6 +13,7 @@
 #include "report/foundation/language.h"
 #include "report/foundation/utils.h"
 #include "report/model/report/customreport.h"
+#include "report/model/report/report.h"
 #include "report/model/template/customtemplate.h"
 
 #include <memory>
@@ -123,17 +124,6 @@ bool TppDesignerWindow::QuerySaveChanges(TppCustomReport* report) {
     }
 }
 
-bool TppDesignerWindow::SaveReport(TppCustomReport* report) {
-    if (!report) return true;
-    if (OnCustomSaveDoc) {
-        OnCustomSaveDoc(report);
-        return true;
-    }
-    // The report's template writes it once the template store is part of the library; until
-    // then the report stays open and unsaved.
-    return false;
-}
-
 bool TppDesignerWindow::CanCloseDesigner() {
     if (!mainReport_) return true;
     if (mainReport_->Printing()) return false;
@@ -149,9 +139,10 @@ bool TppDesignerWindow::CanCloseDesigner() {
 }
 
 void TppDesignerWindow::CloseDesigner() {
+    EndDrag();
     SaveSettings();
     NotifyPlugInPages(2);
-    // The main report closes the data pipelines it opened.
+    if (auto* report = dynamic_cast<TppReport*>(mainReport_)) report->CloseDataPipelines();
 }
 
 void TppDesignerWindow::WindowCloseRequested() {

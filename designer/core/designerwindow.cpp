@@ -1,5 +1,6 @@
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/commands/dochistory.h"
 #include "designer/core/controls/bandcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/ruler.h"
@@ -25,6 +26,7 @@
 #include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
 #include "report/model/template/customtemplate.h"
+#include "report/templates/template.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -80,6 +82,13 @@ TppDesignerWindow::TppDesignerWindow(TComponent* owner)
     pgcDesigner_->SetActivePage(tshDesign_);
     previousPage_ = tshDesign_;
     InsertReportMenuItems();
+    try {
+        docHistory_ = NewObject<TppDocHistory>(this, FindMenuItem(QStringLiteral("mniFile")));
+        docHistory_->SetOnMenuItemClick(TNotifyEvent(this, &TppDesignerWindow::RecentReportClick));
+    } catch (const std::exception&) {
+        // A settings storage that cannot be read leaves the window without recent reports
+        // and the stored list untouched.
+    }
     SetMenu(mnuMain_);
 }
 
@@ -191,6 +200,7 @@ void TppDesignerWindow::BeforeDestruction() {
     OnWindowDestroyed = nullptr;
     OnReportFreed = nullptr;
     IncludeState(dsDestroying);
+    FreeAndNil(docHistory_);
     SetMenu(nullptr);
     FreeAndNil(horizontalRuler_);
     if (mainReport_) SetDesignReport(nullptr);
@@ -324,8 +334,10 @@ void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     UpdateDialogItems();
     if (currentReport_ != mainReport_) currentReport_->FreeNotification(this);
     report->EnsureDefaultBands();
-    // A child report takes the main report's template settings (keeping its own location)
-    // once the template store is there.
+    if (report != mainReport_ && mainReport_)
+        if (auto* own = dynamic_cast<TppTemplate*>(report->Template()))
+            if (auto* main = dynamic_cast<TppTemplate*>(mainReport_->Template()))
+                own->AssignKeepLocation(main);
     {
         const QScopedValueRollback rebuilding(rebuildingControls_, true);
         controlManager_->SetReport(report);
@@ -558,6 +570,7 @@ void TppDesignerWindow::SelectReportClick(TObject*) {
 
 void TppDesignerWindow::DoActivate() {
     UpdateUndoItems();
+    UpdatePasteItem();
     if (pgcDesigner_->ActivePage() == tshPreview_ && currentReport_)
         currentReport_->IncludeDesignState(pppcPreviewing);
     inherited::DoActivate();

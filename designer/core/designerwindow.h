@@ -29,6 +29,9 @@ class TScrollBox;
 class TSpeedButton;
 class TStatusBar;
 class TStringList;
+class TStream;
+class TMemoryStream;
+class TppDataPipelineList;
 class TTabSet;
 class TTabSheet;
 class TppBand;
@@ -36,7 +39,9 @@ class TppBandControl;
 class TppBoundsRect;
 class TppComponent;
 class TppCustomReport;
+class TppCustomTemplate;
 class TppDesignControl;
+class TppDocHistory;
 class TppDesignControlManager;
 class TppIniStorage;
 class TppRuler;
@@ -259,12 +264,81 @@ public:
     void FileCloseClick(TObject* sender);
     TppUndoManager* UndoManager() const { return undoManager_; }
 
+    // --- file commands ---------------------------------------------------------------------------
+    // Guards of commands that add or replace components: false after a warning.
+    bool CheckNotAncestor();
+    bool CheckNotFrameInstance();
+    void FileNewClick(TObject* sender);
+    void FileNewReportClick(TObject* sender);
+    void FileOpenClick(TObject* sender);
+    void FileSaveClick(TObject* sender);
+    void FileSaveAsClick(TObject* sender);
+    void FileLoadSubreportClick(TObject* sender);
+    void FileSaveSubreportClick(TObject* sender);
+    void mniFileLoadFromFileClick(TObject* sender);
+    void mniFileSaveToFileClick(TObject* sender);
+    void mniFileLoadSubreportFromFileClick(TObject* sender);
+    void mniFileSaveSubReportToFileClick(TObject* sender);
+    void FilePageSetupClick(TObject* sender);
+    void FilePrintToFileSetupClick(TObject* sender);
+    void RecentReportClick(TObject* sender);
+    // The File menu's items as the current report allows them.
+    void UpdateFileItems();
+    // Loads the report's template (or lets the application do it); undo is cleared.
+    void LoadReport(TppCustomReport* report);
+    // False when the user cancelled the Save As dialog.
+    bool SaveReportAs(TppCustomReport* report);
+    void WriteReport(TppCustomReport* report);
+    void AddToRecentList(TppCustomTemplate* aTemplate);
+    void LoadReportFromFile(TppCustomReport* report);
+    void SaveReportToFile(TppCustomReport* report);
+    // Runs a report wizard on the report of the selected tab; nothing for none.
+    void RunNewReportWizard(TClass wizardClass);
+    void NewReport();
+    // The description a never-saved report carries: the untitled name, possibly with a
+    // number, as the whole name or as a file's base name.
+    bool IsUntitled(const QString& description) const;
+    TppDocHistory* DocHistory() const { return docHistory_; }
+
+    // --- clipboard and Edit menu --------------------------------------------------------------
+    // The selection as a component stream: a signature and a component for each, a region's
+    // children inside it, then the list end. The first component written is the paste
+    // origin.
+    void WriteSelectionToStream(TMemoryStream& stream);
+    // Reads a stream of components into the current report and selects them. The stream
+    // is outside input: only registered report component classes are made, and a stream
+    // that cannot be read leaves the report as it was.
+    void ReadComponentsFromStream(TStream& stream);
+    void PlacePastedComponent(TComponent* component);
+    void PutStreamOnClipboard(TMemoryStream& stream);
+    // Empty when the clipboard holds no report components; raises when its byte count
+    // is not a number from 1 to the size of its block.
+    void GetStreamFromClipboard(TMemoryStream& stream);
+    void CopySelection();
+    void PasteFromClipboard();
+    // Frees the selected components in one undo task.
+    void DeleteSelection();
+    bool CheckSelectionDeletable();
+    void EditCutClick(TObject* sender);
+    void EditCopyClick(TObject* sender);
+    void EditPasteClick(TObject* sender);
+    void EditDeleteClick(TObject* sender);
+    void EditSelectAllClick(TObject* sender);
+    void EditBringToFrontClick(TObject* sender);
+    void EditSendToBackClick(TObject* sender);
+    // Paste is offered while the clipboard holds report components.
+    void UpdatePasteItem();
+    TPoint PasteOrigin() const { return pasteOrigin_; }
+    TPoint CascadePoint() const { return cascadePoint_; }
+
     // --- closing ---------------------------------------------------------------------------------
     // The close query: refuses while the main report prints, asks about unsaved reports.
     bool CanCloseDesigner();
     void CloseDesigner();
-    // False when the user cancelled.
+    // False when the user cancelled (also when a Save it asked for did not happen).
     bool QuerySaveChanges(TppCustomReport* report);
+    // Writes the report where its template names, or asks where (Save As) for a report
+    // never saved or a read-only file; false when nothing was written.
     bool SaveReport(TppCustomReport* report);
     void WindowCloseRequested() override;
 
@@ -340,7 +414,13 @@ private:
     void CreateMenus();
     void InsertReportMenuItems();
     void SetMenuCaptions();
+    void mniFileClick(TObject* sender);
+    // Open and Load Subreport.
+    void OpenReport(TppCustomReport* report);
     void mniEditClick(TObject* sender);
+    // Components whose region is selected too leave the selection: they go with it.
+    void DropRegionCoveredFromSelection();
+    void ZOrderSelection(bool toFront);
     void mniViewClick(TObject* sender);
     void mniViewRulersClick(TObject* sender);
     void mniViewShowDataClick(TObject* sender);
@@ -420,6 +500,14 @@ private:
     TFont* defaultFont_;
     TStringList* plugInPages_;
     TppUndoManager* undoManager_ = nullptr;
+    TppDocHistory* docHistory_ = nullptr;
+    TPoint pasteOrigin_;
+    TPoint cascadePoint_;
+    TPoint pasteOffset_;
+    // Set while a paste places its components: the bounds are brought up to date once.
+    bool selectionBoundsDeferred_ = false;
+    // The pipelines pasted components are bound against while a paste reads.
+    TppDataPipelineList* pastePipelines_ = nullptr;
     // The previewer on the Preview page; its tab shows only when there is one.
     TObject* preview_ = nullptr;
     QImage icon_;

@@ -5,6 +5,9 @@
 #include "designer/dialogs/blankwizard/blankreportwizard.h"
 #include "designer/dialogs/data/datadialog.h"
 #include "designer/dialogs/grid/griddialog.h"
+#include "designer/dialogs/group/groupdialog.h"
+#include "designer/dialogs/labelwizard/labeltemplatewizard.h"
+#include "designer/dialogs/pagesetup/pagesetupdialog.h"
 #include "designer/dialogs/position/positiondialog.h"
 #include "designer/dialogs/shift/shiftdialog.h"
 
@@ -22,6 +25,8 @@ const TRegistration kForms[] = {
     {&TppCustomShiftDialog::StaticClass, &TppShiftDialog::StaticClass},
     {&TppCustomDataDialog::StaticClass, &TppDataDialog::StaticClass},
     {&TppCustomBarCodeDialog::StaticClass, &TppBarCodeDialog::StaticClass},
+    {&TppCustomGroupDialog::StaticClass, &TppGroupDialog::StaticClass},
+    {&TppCustomPageSetupDialog::StaticClass, &TppPageSetupDialog::StaticClass},
 };
 
 } // namespace
@@ -31,9 +36,13 @@ void ppDesignerDialogsStartup() {
         ppRegisterDialogForm(r.Abstract(), r.Form());
     TppBlankReportWizard::RegisterTraits();
     ppRegisterBlankReportWizardClass(TppBlankReportWizard::StaticClass());
+    TppLabelTemplateWizard::RegisterTraits();
+    ppRegisterWizardClass(TppLabelTemplateWizard::StaticClass());
 }
 
 void ppDesignerDialogsShutdown() {
+    ppUnRegisterWizardClass(TppLabelTemplateWizard::StaticClass());
+    TppLabelTemplateWizard::UnRegisterTraits();
     ppUnRegisterWizardClass(TppBlankReportWizard::StaticClass());
     TppBlankReportWizard::UnRegisterTraits();
     for (const TRegistration& r : kForms)

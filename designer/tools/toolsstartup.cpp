@@ -2,6 +2,7 @@
 
 #include "designer/tools/docks.h"
 #include "designer/tools/dropdownpanel.h"
+#include "designer/tools/inspector/inspector.h"
 #include "designer/tools/palettes/borderpalette.h"
 #include "designer/tools/palettes/choicepalettes.h"
 #include "designer/tools/palettes/colorpalette.h"
@@ -9,6 +10,10 @@
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
+#include "designer/tools/trees/bevel.h"
+#include "designer/tools/trees/datatreewindow.h"
+#include "designer/tools/trees/reportlistview.h"
+#include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/classes.h"
 
 #include <vector>
@@ -34,7 +39,13 @@ const std::vector<TClass>& Classes() {
                                                 TppLineStyleButton::StaticClass(),
                                                 TppLineThicknessPalette::StaticClass(),
                                                 TppLineThicknessButton::StaticClass(),
-                                                TppFontButton::StaticClass()};
+                                                TppFontButton::StaticClass(),
+                                                TppBevel::StaticClass(),
+                                                TppReportTreeView::StaticClass(),
+                                                TppListView::StaticClass(),
+                                                TppReportListView::StaticClass(),
+                                                TppReportTreeWindow::StaticClass(),
+                                                TppDataTreeWindow::StaticClass()};
     return classes;
 }
 
@@ -43,9 +54,11 @@ const std::vector<TClass>& Classes() {
 void ppDesignerToolsStartup() {
     for (TClass cls : Classes())
         RegisterClass(cls);
+    ppInspectorStartup();
 }
 
 void ppDesignerToolsShutdown() {
+    ppInspectorShutdown();
     for (TClass cls : Classes())
         UnRegisterClass(cls);
     ppFreeDropDownHints();

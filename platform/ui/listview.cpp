@@ -167,8 +167,10 @@ void TListItems::BeginUpdate() {
 
 void TListItems::EndUpdate() {
     if (updateCount_ == 0) return;
-    if (--updateCount_ == 0)
-        if (QWidget* w = view_->ExistingWidget()) w->setUpdatesEnabled(true);
+    if (--updateCount_ > 0) return;
+    // Rows held back while the items changed are made at once.
+    if (view_->rowsPending_) view_->Rebuild();
+    if (QWidget* w = view_->ExistingWidget()) w->setUpdatesEnabled(true);
 }
 
 // --- list view -------------------------------------------------------------------------------
@@ -442,31 +444,50 @@ void TListView::ApplyColumns() {
 void TListView::Rebuild() {
     auto* tree = static_cast<QTreeWidget*>(ExistingWidget());
     if (!tree || !items_) return;
+    // Inside an update the rows are made once, at its end.
+    if (items_->updateCount_ > 0) {
+        rowsPending_ = true;
+        return;
+    }
+    rowsPending_ = false;
     syncing_ = true;
     auto done = qScopeGuard([this] { syncing_ = false; });
     for (TListItem* item : items_->items_)
         item->row_ = nullptr;
     tree->clear();
-    int index = 0;
+    // Added together: a shown list of thousands of rows takes them one by one slowly.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(items_->items_.size()));
     for (TListItem* item : items_->items_)
-        MakeRow(item, index++);
+        rows << NewRow(item);
+    tree->addTopLevelItems(rows);
+    for (TListItem* item : items_->items_)
+        ApplySelection(item);
 }
 
-void TListView::MakeRow(TListItem* item, int index) {
-    auto* tree = static_cast<QTreeWidget*>(ExistingWidget());
+QTreeWidgetItem* TListView::NewRow(TListItem* item) {
     auto* row = new QTreeWidgetItem;
     row->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     if (!readOnly_) flags |= Qt::ItemIsEditable;
     row->setFlags(flags);
-    tree->insertTopLevelItem(index, row);
     item->row_ = row;
     ItemChanged(item);
+    return row;
+}
+
+void TListView::MakeRow(TListItem* item, int index) {
+    auto* tree = static_cast<QTreeWidget*>(ExistingWidget());
+    tree->insertTopLevelItem(index, NewRow(item));
     ApplySelection(item);
 }
 
 void TListView::ItemInserted(TListItem* item) {
     if (!ExistingWidget()) return;
+    if (items_->updateCount_ > 0) {
+        rowsPending_ = true;
+        return;
+    }
     syncing_ = true;
     auto done = qScopeGuard([this] { syncing_ = false; });
     MakeRow(item, item->Index());

@@ -205,6 +205,8 @@ private:
     void ApplyColumns();
     void Rebuild();
     void MakeRow(TListItem* item, int index);
+    // A row for the item with its texts, not yet in the widget.
+    class QTreeWidgetItem* NewRow(TListItem* item);
     // Sets an item's selected state with the change events; false when refused.
     bool ChangeSelected(TListItem* item, bool value);
 
@@ -217,4 +219,6 @@ private:
     TImageList* smallImages_ = nullptr;
     TListItem* focused_ = nullptr;
     bool syncing_ = false;
+    // Items came or moved inside an update: the rows are made again at its end.
+    bool rowsPending_ = false;
 };

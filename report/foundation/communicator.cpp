@@ -6,8 +6,10 @@
 #include "report/foundation/utils.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 RL_DEFINE_CLASS(TppCommunicator) {}
@@ -286,14 +288,18 @@ QString TppCommunicator::UniqueUserNameIn(TComponent* owner, TComponent* compone
     QString base = ppClassNameWithoutPrefix(component);
     if (!owner) return ppGetUniqueName(nullptr, base, component);
     // The lowest number that neither a like component's name nor a user name holds, so
-    // that the result is always accepted as a user name.
+    // that the result is always accepted as a user name. Both are gathered once: a paste
+    // of many components names each of them.
     std::vector<int> numbers;
     ppCollectNameNumberValues(owner, base, component, numbers);
+    QSet<QString> userNames;
+    for (TComponent* c : owner->ComponentList())
+        if (auto* comm = dynamic_cast<TppCommunicator*>(c); comm && c != component)
+            userNames.insert(comm->GetUserName().toCaseFolded());
     for (;;) {
         int n = ppNextFreeNumber(numbers);
         QString candidate = base + QString::number(n);
-        TppCommunicator* found = FindUserNameInOwner(candidate, owner);
-        if (!found || found == component) return candidate;
+        if (!userNames.contains(candidate.toCaseFolded())) return candidate;
         numbers.push_back(n);
     }
 }

@@ -21,6 +21,7 @@
 #include <QString>
 
 class TComponent;
+class TIcon;
 class TList;
 class TStrings;
 class TppBackgroundPrintSettings;
@@ -136,6 +137,8 @@ public:
     QString DeviceType;
     QString TextFileName;
     TppPrinter* Printer = nullptr;
+    // The report's icon for the window; not owned.
+    TIcon* Icon = nullptr;
     // The user's choices, read back after the dialog closes.
     bool PrintToArchive = false;
     bool PrintToFile = false;

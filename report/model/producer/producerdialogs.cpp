@@ -116,6 +116,7 @@ void TppProducer::CreatePrintDialog() {
     dialog->SetLanguageIndex(TppLanguageType(languageIndex_));
     dialog->Designing = Owner() && Owner()->IsDesigning();
     dialog->DeviceType = deviceType_;
+    dialog->Icon = icon_;
     if (auto* printerDevice = dynamic_cast<IppPrinterDevice*>(printerDevice_))
         dialog->Printer = printerDevice->GetPrinter();
     dialog->AllowPrintToArchive = allowPrintToArchive_;

@@ -47,6 +47,9 @@ void TppTemplateFileDialog::Build() {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     chooser_ = new QFileDialog(window, Qt::Widget);
+    // A dialog given no window type becomes a window of its own, outside the modal form
+    // and so blocked from input: it is made a child widget again.
+    chooser_->setWindowFlags(Qt::Widget);
     chooser_->setObjectName(QStringLiteral("fileChooser"));
     // Inside the form, and the overwrite question goes through the message service.
     chooser_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);

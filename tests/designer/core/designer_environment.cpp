@@ -3,12 +3,14 @@
 #include "designer/core/designerstartup.h"
 #include "designer_fixtures.h"
 #include "report/model/modelstartup.h"
+#include "report/templates/templatesstartup.h"
 #include "tests/support/foundation_environment.h"
 
 namespace {
 
 void Startup() {
     ppModelStartup();
+    ppTemplatesStartup();
     ppDesignerCoreStartup();
     RegisterDsClasses();
 }
@@ -16,6 +18,7 @@ void Startup() {
 void Shutdown() {
     UnregisterDsClasses();
     ppDesignerCoreShutdown();
+    ppTemplatesShutdown();
     ppModelShutdown();
 }
 

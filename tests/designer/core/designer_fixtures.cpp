@@ -35,9 +35,9 @@ TClass DsBandClass(int bandType) {
     }
 }
 
-const TClass kClasses[] = {TdsReport::StaticClass(), TdsBand::StaticClass(),
+const TClass kClasses[] = {TdsReport::StaticClass(),     TdsBand::StaticClass(),
                            TdsDetailBand::StaticClass(), TdsFooterBand::StaticClass(),
-                           TdsLabel::StaticClass()};
+                           TdsLabel::StaticClass(),      TdsRegion::StaticClass()};
 
 } // namespace
 
@@ -103,6 +103,28 @@ void TdsRegion::AddObject(TppComponent* component) {
 
 void TdsRegion::RemoveObject(TppComponent* component) {
     objects.erase(std::remove(objects.begin(), objects.end(), component), objects.end());
+}
+
+void TdsRegion::GetChildren(const TGetChildProc& proc, TComponent* root) {
+    for (TppComponent* child : std::vector<TppComponent*>(objects))
+        proc(child);
+    inherited::GetChildren(proc, root);
+}
+
+void TdsRegion::SetBand(TppBand* band) {
+    inherited::SetBand(band);
+    if (IsDestroying()) return;
+    for (TppComponent* child : std::vector<TppComponent*>(objects))
+        child->SetBand(band);
+}
+
+void TdsRegion::BeforeDestruction() {
+    while (!objects.empty()) {
+        TppComponent* child = objects.back();
+        child->Free();
+        if (!objects.empty() && objects.back() == child) objects.pop_back();
+    }
+    inherited::BeforeDestruction();
 }
 
 // --- sub-report -----------------------------------------------------------------------------

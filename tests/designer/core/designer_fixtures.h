@@ -99,6 +99,10 @@ public:
     void SendObjectToBack(TppComponent*) override {}
     TppBoundsRec GetPriorBounds() const override { return {}; }
     TppStretchable* GetMaxStretchable() const override { return nullptr; }
+    // As the library's regions: the children are written inside it and go with it.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void SetBand(TppBand* band) override;
+    void BeforeDestruction() override;
 
     std::vector<TppComponent*> objects;
 };

@@ -74,12 +74,12 @@ TEST_F(DesignerWindowTest, MenusStandAsTheFormHasThemWithTheirTextsAndShortCuts)
         {"mniFile", "&File", none, true},
         {"mniFileNew", "&New...", Qt::CTRL | Qt::Key_N, false},
         {"mniFileClose", "&Close", none, true},
-        {"mniFileSave", "&Save", Qt::CTRL | Qt::Key_S, false},
+        {"mniFileSave", "&Save", Qt::CTRL | Qt::Key_S, true}, // the template store saves it
         {"mniFilePrint", "&Print", Qt::CTRL | Qt::Key_P, false},
         {"mniEdit", "&Edit", none, true},
         {"mniEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, false}, // nothing to undo yet
         {"mniEditRedo", "&Redo", Qt::CTRL | Qt::Key_Y, false},
-        {"mniEditDelete", "&Delete", Qt::CTRL | Qt::Key_Delete, false},
+        {"mniEditDelete", "&Delete", Qt::CTRL | Qt::Key_Delete, true},
         {"mniView", "&View", none, true},
         {"mniViewGridOptions", "Grid Options...", none, false},
         {"mniViewShowData", "Show Data", none, true},

@@ -235,6 +235,31 @@ TEST_F(Views, ReportStyleListShowsColumnsSubItemsAndReportsHeaderClicks) {
     EXPECT_EQ(widget->topLevelItem(2)->text(0), "Customer");
 }
 
+TEST_F(Views, RowsAddedAndSortedInsideAnUpdateAppearOnceAtItsEnd) {
+    auto* list = FieldList(Make<TListView>());
+    form->Show();
+    auto* widget = static_cast<QTreeWidget*>(list->Widget());
+    int inserted = 0;
+    QObject::connect(
+        widget->model(), &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    list->Items()->BeginUpdate();
+    TListItem* added = list->Items()->Add();
+    added->SetCaption(QStringLiteral("Balance"));
+    added->SetSubItems({QStringLiteral("Float"), QString()});
+    added->SetSelected(true);
+    list->AlphaSort();
+    EXPECT_EQ(widget->topLevelItemCount(), 3) << "held back";
+    list->Items()->EndUpdate();
+    ASSERT_EQ(widget->topLevelItemCount(), 4);
+    EXPECT_EQ(inserted, 4) << "one insertion of every row";
+    const QStringList expected{"Amount", "Balance", "City", "Customer"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(widget->topLevelItem(i)->text(0), expected[i]);
+    EXPECT_EQ(widget->topLevelItem(1)->text(1), "Float");
+    EXPECT_TRUE(widget->topLevelItem(1)->isSelected());
+}
+
 TEST_F(Views, SelectionChangesAreAskedWithTheOldStateAndCanBeRefused) {
     auto* list = FieldList(Make<TListView>());
     QStringList log;

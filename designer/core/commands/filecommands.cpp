@@ -1,0 +1,432 @@
+// The designer window's File menu: new report through the wizards, open, save and save as
+// of the main report and of a child report through its template, the same to and from a
+// file, the recent reports, and the page setup and print-to-file setup dialogs.
+// Loading and saving change the template's storage settings only for the length of the
+// command; a failing load puts them back and passes the error on.
+
+#include "designer/core/commands/dochistory.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/undo/undomanager.h"
+#include "platform/core/lists.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/tabs.h"
+#include "report/foundation/designerdialogs.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/language.h"
+#include "report/foundation/wizards.h"
+#include "report/model/data/datapipeline.h"
+#include "report/model/data/field.h"
+#include "report/model/data/pipelinelist.h"
+#include "report/model/report/customreport.h"
+#include "report/templates/template.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int kFileIsReadOnly = 51;
+constexpr int kNoNewInFrame = 686;
+constexpr int kAncestorComponent = 687;
+constexpr int kNewReport = 572;
+
+TppTemplate* StoreOf(TppCustomReport* report) {
+    return report ? dynamic_cast<TppTemplate*>(report->Template()) : nullptr;
+}
+
+// The template the command needs; a report whose template the store does not handle
+// cannot be loaded or saved by the designer.
+TppTemplate* RequireStore(TppCustomReport* report) {
+    TppTemplate* store = StoreOf(report);
+    if (!store) throw ETemplateSaveError(QStringLiteral("The report's template cannot be stored."));
+    return store;
+}
+
+bool DatabaseUsable(TppTemplate* store) {
+    try {
+        return store->DatabaseSettingsValid();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ShowItem(TMenuItem* item, bool visible, bool enabled) {
+    if (!item) return;
+    item->SetVisible(visible);
+    item->SetEnabled(visible && enabled);
+}
+
+} // namespace
+
+// --- guards --------------------------------------------------------------------------------------
+
+bool TppDesignerWindow::CheckNotAncestor() {
+    if (!currentReport_) return true;
+    if (!currentReport_->ComponentState().Contains(csAncestor)) return true;
+    MessageDlg(ppGetLanguageText(kAncestorComponent), mtWarning, TMsgDlgButtons{mbOK});
+    return false;
+}
+
+bool TppDesignerWindow::CheckNotFrameInstance() {
+    if (!mainReport_ || !mainReport_->Owner()) return false;
+    if (!mainReport_->Owner()->ComponentState().Contains(csInline)) return true;
+    MessageDlg(ppGetLanguageText(kNoNewInFrame), mtWarning, TMsgDlgButtons{mbOK});
+    return false;
+}
+
+bool TppDesignerWindow::IsUntitled(const QString& description) const {
+    if (description.isEmpty() || untitledName_.isEmpty()) return false;
+    const QRegularExpression untitled(
+        QStringLiteral("^%1\\d*$").arg(QRegularExpression::escape(untitledName_)),
+        QRegularExpression::CaseInsensitiveOption);
+    if (untitled.match(description).hasMatch()) return true;
+    QString base = description.mid(description.lastIndexOf(QRegularExpression("[/\\\\]")) + 1);
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) base.truncate(dot);
+    return untitled.match(base).hasMatch();
+}
+
+// --- menu ----------------------------------------------------------------------------------------
+
+void TppDesignerWindow::mniFileClick(TObject*) {
+    UpdateFileItems();
+}
+
+void TppDesignerWindow::UpdateFileItems() {
+    if (!mnuMain_ || !tbsReport_) return;
+    auto item = [this](const char* name) { return FindMenuItem(QLatin1String(name)); };
+    TppCustomReport* report = currentReport_;
+    const bool designing = report && !InState(dsPreviewing);
+    TppTemplate* store = StoreOf(report);
+    const bool stored =
+        designing && (OnCustomOpenDoc || OnCustomSaveDoc ||
+                      (store && (store->SaveTo() == stFile || DatabaseUsable(store))));
+    for (const char* name : {"mniFileOpen", "mniFileSave", "mniFileSaveAs"})
+        item(name)->SetEnabled(stored);
+    const bool fileItems = allowSaveToFile_ && store && store->SaveTo() == stDatabase && designing;
+    ShowItem(item("mniFileLine3"), fileItems, true);
+    ShowItem(item("mniFileLoadFromFile"), fileItems, true);
+    ShowItem(item("mniFileSaveToFile"), fileItems, true);
+    const bool childTab = tbsReport_->Visible() && tbsReport_->TabIndex() > 0;
+    ShowItem(item("mniFileLine1"), childTab, true);
+    ShowItem(item("mniFileLoadSubreport"), childTab, stored);
+    ShowItem(item("mniFileSaveSubreport"), childTab, stored);
+    ShowItem(item("mniFileLine4"), childTab && fileItems, true);
+    ShowItem(item("mniFileLoadSubreportFromFile"), childTab && fileItems, true);
+    ShowItem(item("mniFileSaveSubReportToFile"), childTab && fileItems, true);
+
+    ShowItem(item("mniFileNew"), ppFindDialogForm(TppCustomNewDialog::StaticClass()) != nullptr,
+             designing && store);
+    const TClass blank = ppGetBlankReportWizardClass();
+    TMenuItem* newReport = item("mniFileNewReport");
+    newReport->SetEnabled(designing && store && blank);
+    newReport->SetCaption(
+        ppGetLanguageText(kNewReport) +
+        (blank && TppCustomWizard::CanExecute(blank) ? QStringLiteral("...") : QString()));
+    ShowItem(item("mniFilePageSetup"),
+             ppFindDialogForm(TppCustomPageSetupDialog::StaticClass()) != nullptr, designing);
+    ShowItem(item("mniFilePrintToFileSetup"),
+             ppFindDialogForm(TppCustomPrintToFileSetupDialog::StaticClass()) != nullptr,
+             designing);
+}
+
+// --- new -----------------------------------------------------------------------------------------
+
+void TppDesignerWindow::FileNewClick(TObject*) {
+    if (!currentReport_) return;
+    RunCommand([this] {
+        // The wizard empties the report: ask first, as New Report does.
+        if (!CheckNotAncestor() || !CheckNotFrameInstance()) return;
+        if (!QuerySaveChanges(currentReport_)) return;
+        auto* dialog = ppCreateDialog<TppCustomNewDialog>(this);
+        if (!dialog) return;
+        auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        dialog->SetReport(currentReport_);
+        dialog->SetLanguageIndex(currentReport_->Language());
+        TppClassEntries wizards;
+        ppGetReportWizardList(wizards);
+        dialog->SetWizards(wizards);
+        if (dialog->ShowModal() != mrOk) return;
+        RunNewReportWizard(dialog->GetSelectedItem());
+    });
+}
+
+void TppDesignerWindow::FileNewReportClick(TObject*) {
+    RunCommand([this] { NewReport(); });
+}
+
+void TppDesignerWindow::NewReport() {
+    if (!CheckNotAncestor() || !CheckNotFrameInstance() || !currentReport_) return;
+    if (!QuerySaveChanges(currentReport_)) return;
+    RunNewReportWizard(ppGetBlankReportWizardClass());
+    if (currentReport_ && !currentReport_->SaveAsTemplate()) Modified();
+}
+
+void TppDesignerWindow::RunNewReportWizard(TClass wizardClass) {
+    if (!wizardClass || !currentReport_) return;
+    SelectReportClick(nullptr);
+    undoManager_->Clear();
+    undoManager_->SetActive(false);
+    auto undoOn = qScopeGuard([this] {
+        if (undoManager_) undoManager_->SetActive(true);
+    });
+    TOwned<TppDataPipelineList> pipelines(NewObject<TppDataPipelineList>(currentReport_));
+    TObject* made = wizardClass->Create(this);
+    auto* wizard = dynamic_cast<TppCustomReportWizard*>(made);
+    if (!wizard) {
+        if (made) made->Free();
+        return;
+    }
+    TOwned<TppCustomReportWizard> owned(wizard);
+    wizard->EditTitle = false;
+    if (TppDataPipeline* pipeline = currentReport_->DataPipeline())
+        wizard->SetReportName(pipeline->GetUserName());
+    TppDataPipelineList* list = pipelines.get();
+    wizard->OnGetDataNames =
+        TppGetDataNamesEvent::FromFunction([this, list](TObject* sender, TStrings* names) {
+            if (OnGetDataNames) {
+                OnGetDataNames(sender, names);
+                return;
+            }
+            for (int i = 0; i < list->Count(); ++i)
+                names->Add(list->Get(i));
+        });
+    wizard->OnGetFields = TppGetFieldsEvent::FromFunction(
+        [this, list](TObject* sender, const QString& dataName, TStrings* fields) {
+            if (OnGetFields) {
+                OnGetFields(sender, dataName, fields);
+                return;
+            }
+            fields->Clear();
+            TppDataPipeline* pipeline = list->FindByUserName(dataName);
+            if (!pipeline) return;
+            for (int i = 0; i < pipeline->GetFieldCount(); ++i)
+                if (TppField* field = pipeline->Fields(i); field && field->Selectable())
+                    fields->AddObject(field->FieldAlias(), field);
+        });
+    wizard->OnCreateReport = TppCreateReportEvent::FromFunction(
+        [this, list](TObject* sender, const QString& dataName, TObject*& report) {
+            if (OnCreateReport) {
+                OnCreateReport(sender, dataName, report);
+                return;
+            }
+            TppCustomReport* target = currentReport_;
+            if (TppTemplate* store = StoreOf(target)) store->New();
+            if (!dataName.isEmpty())
+                if (TppDataPipeline* pipeline = list->FindByUserName(dataName))
+                    target->SetDataPipeline(pipeline);
+            report = target;
+        });
+    wizard->SetActive(currentReport_->Language());
+    TppCustomReport* target = currentReport_;
+    target->BeginUpdate();
+    bool done = false;
+    {
+        auto endUpdate = qScopeGuard([target] { target->EndUpdate(); });
+        done = wizard->Execute();
+    }
+    // The Preview page is entered once it can show the report.
+    (void)done;
+}
+
+// --- open and load -------------------------------------------------------------------------------
+
+void TppDesignerWindow::FileOpenClick(TObject*) {
+    RunCommand([this] { OpenReport(mainReport_); });
+}
+
+void TppDesignerWindow::FileLoadSubreportClick(TObject*) {
+    RunCommand([this] { OpenReport(currentReport_); });
+}
+
+void TppDesignerWindow::OpenReport(TppCustomReport* report) {
+    if (!CheckNotAncestor() || !CheckNotFrameInstance() || !report) return;
+    if (!QuerySaveChanges(report)) return;
+    TppTemplate* store = RequireStore(report);
+    const QString description = store->GetDescription();
+    if (!store->ShowOpenDialog()) return;
+    auto restore = qScopeGuard([store, description] { store->SetDescription(description); });
+    LoadReport(report);
+    restore.dismiss();
+}
+
+void TppDesignerWindow::LoadReport(TppCustomReport* report) {
+    if (!CheckNotAncestor() || !CheckNotFrameInstance() || !report) return;
+    auto after = qScopeGuard([this, report] {
+        if (report->IsDesigning() && !report->SaveAsTemplate()) Modified();
+        undoManager_->Clear();
+        UpdateCaption();
+    });
+    if (OnCustomOpenDoc)
+        OnCustomOpenDoc(report);
+    else
+        RequireStore(report)->Load();
+    if (report == mainReport_) AddToRecentList(report->Template());
+}
+
+void TppDesignerWindow::AddToRecentList(TppCustomTemplate* aTemplate) {
+    if (!aTemplate || !docHistory_) return;
+    const QString name = aTemplate->GetDescription();
+    if (name.isEmpty()) return;
+    docHistory_->AddDocument(name, {name, QString::number(static_cast<int>(aTemplate->SaveTo())),
+                                    QString::number(aTemplate->Offset())});
+}
+
+void TppDesignerWindow::RecentReportClick(TObject* sender) {
+    if (!mainReport_ || !docHistory_) return;
+    auto* item = dynamic_cast<TMenuItem*>(sender);
+    const QString name = docHistory_->GetNameForMenuItem(item);
+    const QStringList data = docHistory_->GetDataForMenuItem(item);
+    RunCommand([this, name, data] {
+        TppTemplate* store = RequireStore(mainReport_);
+        if (name.isEmpty() || name == store->GetDescription()) return;
+        if (!QuerySaveChanges(mainReport_)) return;
+        const QString description = store->GetDescription();
+        const TppSaveToType saveTo = store->SaveTo();
+        const int offset = store->Offset();
+        auto restore = qScopeGuard([store, description, saveTo, offset] {
+            if (store->SaveTo() != saveTo) {
+                store->SetSaveTo(saveTo);
+                store->SetDescription(description);
+            }
+            store->SetOffset(offset);
+        });
+        auto restoreName =
+            qScopeGuard([store, description] { store->SetDescription(description); });
+        // The settings file is outside input: only values the template can hold are taken.
+        bool ok = false;
+        const int kind = data.value(1).toInt(&ok);
+        if (ok && (kind == stDatabase || kind == stFile)) store->SetSaveTo(TppSaveToType(kind));
+        const int at = data.value(2).toInt(&ok);
+        if (ok && at >= 0) store->SetOffset(at);
+        store->SetDescription(name);
+        LoadReport(mainReport_);
+        restoreName.dismiss();
+    });
+}
+
+void TppDesignerWindow::LoadReportFromFile(TppCustomReport* report) {
+    if (!CheckNotAncestor() || !CheckNotFrameInstance() || !report) return;
+    if (!QuerySaveChanges(report)) return;
+    TppTemplate* store = RequireStore(report);
+    const QString description = store->GetDescription();
+    const TppSaveToType saveTo = store->SaveTo();
+    const int offset = store->Offset();
+    auto restore = qScopeGuard([this, store, description, saveTo, offset] {
+        store->SetSaveTo(saveTo);
+        store->SetOffset(offset);
+        store->SetDescription(description);
+        UpdateCaption();
+    });
+    store->SetSaveTo(stFile);
+    if (store->ShowOpenDialog()) LoadReport(report);
+}
+
+void TppDesignerWindow::mniFileLoadFromFileClick(TObject*) {
+    RunCommand([this] { LoadReportFromFile(mainReport_); });
+}
+
+void TppDesignerWindow::mniFileLoadSubreportFromFileClick(TObject*) {
+    RunCommand([this] { LoadReportFromFile(currentReport_); });
+}
+
+// --- save ----------------------------------------------------------------------------------------
+
+void TppDesignerWindow::FileSaveClick(TObject*) {
+    RunCommand([this] { SaveReport(mainReport_); });
+}
+
+void TppDesignerWindow::FileSaveAsClick(TObject*) {
+    RunCommand([this] { SaveReportAs(mainReport_); });
+}
+
+void TppDesignerWindow::FileSaveSubreportClick(TObject*) {
+    RunCommand([this] { SaveReportAs(currentReport_); });
+}
+
+bool TppDesignerWindow::SaveReport(TppCustomReport* report) {
+    if (!report) return true;
+    TppCustomTemplate* tmpl = report->Template();
+    const QString description = tmpl ? tmpl->GetDescription() : QString();
+    if (description.isEmpty() || IsUntitled(description)) return SaveReportAs(report);
+    TppTemplate* store = StoreOf(report);
+    if (store && store->SaveTo() == stFile && store->GetReadOnly()) {
+        MessageDlg(ppGetLanguageText(kFileIsReadOnly), mtWarning, TMsgDlgButtons{mbOK});
+        return SaveReportAs(report);
+    }
+    WriteReport(report);
+    return true;
+}
+
+bool TppDesignerWindow::SaveReportAs(TppCustomReport* report) {
+    if (!report) return false;
+    TppTemplate* store = StoreOf(report);
+    if (!store || !store->ShowSaveDialog()) return false;
+    WriteReport(report);
+    if (report == mainReport_) AddToRecentList(store);
+    UpdateCaption();
+    return true;
+}
+
+void TppDesignerWindow::WriteReport(TppCustomReport* report) {
+    if (OnCustomSaveDoc)
+        OnCustomSaveDoc(report);
+    else
+        RequireStore(report)->Save();
+}
+
+void TppDesignerWindow::SaveReportToFile(TppCustomReport* report) {
+    if (!report) return;
+    TppTemplate* store = RequireStore(report);
+    const TppSaveToType saveTo = store->SaveTo();
+    const QString description = store->GetDescription();
+    auto restore = qScopeGuard([this, store, saveTo, description] {
+        store->SetSaveTo(saveTo);
+        store->SetDescription(description);
+        UpdateCaption();
+    });
+    store->SetSaveTo(stFile);
+    if (store->ShowSaveDialog()) WriteReport(report);
+}
+
+void TppDesignerWindow::mniFileSaveToFileClick(TObject*) {
+    RunCommand([this] {
+        TppTemplate* store = RequireStore(mainReport_);
+        const TppFormatType format = store->Format();
+        auto restore = qScopeGuard([store, format] { store->SetFormat(format); });
+        store->SetFormat(ftASCII);
+        SaveReportToFile(mainReport_);
+    });
+}
+
+void TppDesignerWindow::mniFileSaveSubReportToFileClick(TObject*) {
+    RunCommand([this] { SaveReportToFile(currentReport_); });
+}
+
+// --- setup dialogs -------------------------------------------------------------------------------
+
+void TppDesignerWindow::FilePageSetupClick(TObject*) {
+    if (!currentReport_) return;
+    RunCommand([this] {
+        auto* dialog = ppCreateDialog<TppCustomPageSetupDialog>(this);
+        if (!dialog) return;
+        auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        dialog->SetReport(currentReport_);
+        dialog->SetLanguageIndex(currentReport_->Language());
+        dialog->ShowModal();
+    });
+}
+
+void TppDesignerWindow::FilePrintToFileSetupClick(TObject*) {
+    if (!currentReport_) return;
+    RunCommand([this] {
+        auto* dialog = ppCreateDialog<TppCustomPrintToFileSetupDialog>(this);
+        if (!dialog) return;
+        auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        dialog->SetReport(mainReport_);
+        dialog->SetReportAndRefresh(currentReport_);
+        dialog->SetLanguageIndex(currentReport_->Language());
+        dialog->ShowModal();
+    });
+}

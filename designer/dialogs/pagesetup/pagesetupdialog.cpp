@@ -1,0 +1,596 @@
+#include "designer/dialogs/pagesetup/pagesetupdialog.h"
+
+#include "designer/dialogs/common/valuedialog.h"
+#include "platform/core/lists.h"
+#include "report/foundation/language.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/printer.h"
+#include "report/foundation/printersetup.h"
+#include "report/foundation/units.h"
+#include "report/model/bands/detailband.h"
+#include "report/model/report/bandedreport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+RL_DEFINE_CLASS(TppPageSetupDialog) {}
+
+namespace {
+constexpr int kVertical = 1;
+constexpr int kHorizontal = 0;
+
+template <class W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+TppPreviewPage PreviewPage(const TppPageDef* def) {
+    TppPreviewPage p;
+    p.mmWidth = def->mmWidth();
+    p.mmHeight = def->mmHeight();
+    p.spWidth = def->GetSpWidth();
+    p.spHeight = def->GetSpHeight();
+    p.spMarginLeft = def->GetSpMarginLeft();
+    p.spMarginRight = def->GetSpMarginRight();
+    p.spMarginTop = def->GetSpMarginTop();
+    p.spMarginBottom = def->GetSpMarginBottom();
+    return p;
+}
+
+void SelectText(QComboBox* box, const QString& text, const QString& otherwise) {
+    int at = box->findText(text, Qt::MatchFixedString);
+    if (at < 0) at = box->findText(otherwise, Qt::MatchFixedString);
+    box->setCurrentIndex(at);
+}
+
+} // namespace
+
+// --- preview ------------------------------------------------------------------------------------
+
+TppPageImage::TppPageImage(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(120, 150);
+}
+
+void TppPageImage::SetPage(const TppPreviewPage& page) {
+    page_ = page;
+    Relayout();
+}
+
+void TppPageImage::SetColumns(int columns, float rowSpacing) {
+    columns_ = columns;
+    rowSpacing_ = rowSpacing;
+    Relayout();
+}
+
+void TppPageImage::Relayout() {
+    layout_ = ppLayoutPagePreview(size(), page_, columns_, rowSpacing_);
+    update();
+}
+
+void TppPageImage::resizeEvent(QResizeEvent*) {
+    Relayout();
+}
+
+void TppPageImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().button());
+    if (layout_.Empty) return;
+    const QRect& p = layout_.Page;
+    painter.fillRect(p.right() + 1, p.top() + 3, 2, p.height() - 1, Qt::black);
+    painter.fillRect(p.left() + 3, p.bottom() + 1, p.width() - 1, 2, Qt::black);
+    painter.setPen(Qt::black);
+    painter.setBrush(palette().base());
+    painter.drawRect(p.adjusted(0, 0, -1, -1));
+    for (const QRect& dash : layout_.Dashes)
+        painter.fillRect(dash, Qt::black);
+}
+
+// --- dialog -------------------------------------------------------------------------------------
+
+TppPageSetupDialog::TppPageSetupDialog(TComponent* owner)
+    : TppForm(owner), savedSetup_(new TppPrinterSetup), savedPositions_(new TStringList),
+      positions_(new TStringList) {
+    SetCaption(QStringLiteral("Page Setup"));
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+}
+
+TppPageSetupDialog::~TppPageSetupDialog() {
+    delete savedSetup_;
+    delete savedPositions_;
+    delete positions_;
+}
+
+float TppPageSetupDialog::PaperStep() const {
+    switch (report_ ? report_->Units() : -1) {
+    case utScreenPixels:
+        return 50;
+    case utInches:
+        return 0.5f;
+    case utMillimeters:
+        return 5;
+    case utPrinterPixels:
+        return 300;
+    case utMMThousandths:
+        return 5000;
+    default:
+        return 0.1f;
+    }
+}
+
+float TppPageSetupDialog::MarginStep() const {
+    return report_ ? ppUnitStep(report_->Units()) : 0.1f;
+}
+
+int TppPageSetupDialog::MaxColumns() const {
+    if (!setup_) return 1;
+    return std::max(1, setup_->PageDef()->GetPrintableWidth() / kMinColumnWidth);
+}
+
+QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* name,
+                                         const QString& caption,
+                                         std::function<bool(const QString&)> commit,
+                                         std::function<void(int)> step) {
+    auto* grid = static_cast<QGridLayout*>(page->layout());
+    auto* edit = Named(new QLineEdit, name);
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("lbl") + QLatin1String(name + 3));
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (step) {
+        for (int direction : {1, -1}) {
+            auto* arrow = new QToolButton;
+            arrow->setObjectName(QStringLiteral("udn") + QLatin1String(name + 3) +
+                                 (direction > 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+            arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+            grid->addWidget(arrow, row, direction > 0 ? 2 : 3);
+            QObject::connect(arrow, &QToolButton::clicked, Widget(),
+                             Guarded([step, direction] { step(direction); }));
+        }
+    }
+    numbers_.emplace_back(edit, std::move(commit));
+    SetExitHandler(edit, [this, edit](QWidget*, QWidget* next) {
+        if (next && next == cancel_) return;
+        // Refused on the way to OK (or by OK itself): OK leaves the dialog open.
+        if (!Commit(edit) && (!next || next == ok_)) refused_ = true;
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, Widget(),
+                     Guarded([this, edit] { Commit(edit); }));
+    return edit;
+}
+
+bool TppPageSetupDialog::Commit(QLineEdit* edit) {
+    if (showing_ || !report_) return true;
+    for (auto& [e, commit] : numbers_) {
+        if (e != edit || commit(edit->text().trimmed())) continue;
+        ShowWarning(ppGetLanguageText(377));
+        // The value stays as it was, and so does its edit.
+        ShowPrinterValues();
+        ShowLayoutValues();
+        SetActiveControl(edit);
+        edit->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void TppPageSetupDialog::StepEdit(QLineEdit* edit, float step, int direction) {
+    float value = 0;
+    if (!ppParseValue(edit->text(), value)) value = 0;
+    edit->setText(ppValueText(value + direction * step));
+    Commit(edit);
+}
+
+void TppPageSetupDialog::WindowCreated() {
+    inherited::WindowCreated();
+    QWidget* window = Widget();
+    auto* top = new QHBoxLayout(window);
+    tabs_ = Named(new QTabWidget, "nbkPageSetup");
+    top->addWidget(tabs_, 1);
+    auto newPage = [this](const char* name, const QString& title) {
+        auto* page = Named(new QWidget, name);
+        new QGridLayout(page);
+        tabs_->addTab(page, title);
+        return page;
+    };
+    auto number = [](const QString& text, float& value) { return ppParseValue(text, value); };
+
+    // Printer.
+    QWidget* printer = newPage("tsPrinter", ppLanguageTextOr(25, "Printer"));
+    auto* pg = static_cast<QGridLayout*>(printer->layout());
+    printers_ = Named(new QComboBox, "cbxPrinterNames");
+    pg->addWidget(new QLabel(ppLanguageTextOr(25, "Printer")), 0, 0);
+    pg->addWidget(printers_, 0, 1, 1, 3);
+    documentName_ = Named(new QLineEdit, "edtDocumentName");
+    pg->addWidget(new QLabel(ppLanguageTextOr(1127, "Document Name")), 1, 0);
+    pg->addWidget(documentName_, 1, 1, 1, 3);
+    copies_ = AddNumber(
+        printer, 2, "edtCopies", ppLanguageTextOr(7, "Copies"),
+        [this](const QString& text) {
+            int n = 0;
+            if (!ppParseInteger(text, n)) return false;
+            if (n > 0) setup_->SetCopies(n);
+            return true;
+        },
+        [this](int d) {
+            copies_->setText(QString::number(std::max(1, copies_->text().toInt() + d)));
+            Commit(copies_);
+        });
+    collate_ = Named(new QCheckBox(ppLanguageTextOr(1015, "Collate").remove(QLatin1Char('&'))),
+                     "cbxCollate");
+    pg->addWidget(collate_, 3, 1);
+    duplex_ = Named(new QComboBox, "cbxDuplex");
+    duplex_->addItems({ppLanguageTextOr(474, "None"), ppLanguageTextOr(1129, "Horizontal"),
+                       ppLanguageTextOr(626, "Vertical")});
+    pg->addWidget(new QLabel(ppLanguageTextOr(1128, "Duplex")), 4, 0);
+    pg->addWidget(duplex_, 4, 1, 1, 3);
+    pg->setRowStretch(5, 1);
+
+    // Paper size.
+    QWidget* paper = newPage("tsPaperSize", ppLanguageTextOr(219, "Paper Size"));
+    auto* sg = static_cast<QGridLayout*>(paper->layout());
+    papers_ = Named(new QComboBox, "cbxPaperNames");
+    sg->addWidget(papers_, 0, 0, 1, 4);
+    paperWidth_ = AddNumber(
+        paper, 1, "edtPaperWidth", ppLanguageTextOr(183, "Width"),
+        [this, number](const QString& text) {
+            float v = 0;
+            if (!number(text, v) || !LeavesPrintableArea(false, v)) return false;
+            setup_->SetPaperWidth(v);
+            ShowPrinterValues();
+            return true;
+        },
+        [this](int d) { StepEdit(paperWidth_, PaperStep(), d); });
+    paperHeight_ = AddNumber(
+        paper, 2, "edtPaperHeight", ppLanguageTextOr(184, "Height"),
+        [this, number](const QString& text) {
+            float v = 0;
+            if (!number(text, v) || !LeavesPrintableArea(true, v)) return false;
+            setup_->SetPaperHeight(v);
+            ShowPrinterValues();
+            return true;
+        },
+        [this](int d) { StepEdit(paperHeight_, PaperStep(), d); });
+    portrait_ = Named(new QRadioButton(ppLanguageTextOr(148, "Portrait")), "rdbPortrait");
+    landscape_ = Named(new QRadioButton(ppLanguageTextOr(147, "Landscape")), "rdbLandscape");
+    sg->addWidget(portrait_, 3, 0);
+    sg->addWidget(landscape_, 3, 1);
+    sg->setRowStretch(4, 1);
+
+    // Paper source.
+    QWidget* source = newPage("tsPaperSource", ppLanguageTextOr(220, "Paper Source"));
+    bins_ = Named(new QListWidget, "lbxBinNames");
+    static_cast<QGridLayout*>(source->layout())->addWidget(bins_, 0, 0);
+
+    // Layout.
+    QWidget* layout = newPage("tsLayout", ppLanguageTextOr(216, "Layout"));
+    auto* lg = static_cast<QGridLayout*>(layout->layout());
+    columns_ = AddNumber(
+        layout, 0, "edtColumns", ppLanguageTextOr(214, "Columns"),
+        [this](const QString& text) {
+            int n = 0;
+            return ppParseInteger(text, n) && SetColumns(n);
+        },
+        [this](int d) {
+            columns_->setText(QString::number(std::max(1, report_->Columns() + d)));
+            Commit(columns_);
+        });
+    columnWidth_ = AddNumber(
+        layout, 1, "edtColumnWidth", ppLanguageTextOr(213, "Column Width"),
+        [this, number](const QString& text) {
+            float v = 0;
+            if (!number(text, v) || v <= 0) return false;
+            report_->SetColumnWidth(v);
+            RecomputePositions();
+            ShowLayoutValues();
+            return true;
+        },
+        [this](int d) { StepEdit(columnWidth_, MarginStep(), d); });
+    rowSpacing_ = AddNumber(
+        layout, 2, "edtRowSpacing", ppLanguageTextOr(222, "Row Spacing"),
+        [this, number](const QString& text) {
+            float v = 0;
+            if (!number(text, v)) return false;
+            if (!detail_) return true;
+            detail_->SetmmBottomOffset(
+                ppUnitsToMMThousandths(report_->Units(), kVertical, report_->GetPrinter(), v));
+            ShowLayoutValues();
+            return true;
+        },
+        [this](int d) { StepEdit(rowSpacing_, MarginStep(), d); });
+    grid_ = Named(new QTableWidget(2, 5), "grdColPositions");
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->setFixedHeight(72);
+    lg->addWidget(new QLabel(ppLanguageTextOr(212, "Column Positions")), 3, 0);
+    lg->addWidget(grid_, 4, 0, 1, 4);
+    traversal_ = Named(new QComboBox, "cbxColumnTraversal");
+    traversal_->addItems(
+        {ppLanguageTextOr(1136, "Top to Bottom"), ppLanguageTextOr(1137, "Left to Right")});
+    lg->addWidget(new QLabel(ppLanguageTextOr(1135, "Column Traversal")), 5, 0);
+    lg->addWidget(traversal_, 5, 1, 1, 3);
+
+    // Margins.
+    QWidget* margins = newPage("tsMargins", ppLanguageTextOr(376, "Margins"));
+    const char* names[] = {"edtMarginTop", "edtMarginBottom", "edtMarginLeft", "edtMarginRight"};
+    const QString captions[] = {ppLanguageTextOr(182, "Top"), ppLanguageTextOr(325, "Bottom"),
+                                ppLanguageTextOr(181, "Left"), ppLanguageTextOr(327, "Right")};
+    for (int i = 0; i < 4; ++i)
+        margins_[i] = AddNumber(
+            margins, i, names[i], captions[i],
+            [this, i, number](const QString& text) {
+                float v = 0;
+                return number(text, v) && SetMargin(i, v);
+            },
+            [this, i](int d) { StepEdit(margins_[i], MarginStep(), d); });
+    static_cast<QGridLayout*>(margins->layout())->setRowStretch(4, 1);
+
+    auto* side = new QVBoxLayout;
+    preview_ = Named(new TppPageImage, "imgPreview");
+    side->addWidget(new QLabel(ppLanguageTextOr(186, "Preview")));
+    side->addWidget(preview_, 1);
+    ok_ = Named(new QPushButton(ppLanguageTextOr(17, "OK")), "btnOK");
+    cancel_ = Named(new QPushButton(ppLanguageTextOr(5, "Cancel")), "btnCancel");
+    ok_->setDefault(true);
+    side->addWidget(ok_);
+    side->addWidget(cancel_);
+    top->addLayout(side);
+    SetClientWidth(560);
+    SetClientHeight(330);
+
+    QObject::connect(printers_, &QComboBox::activated, window, Guarded([this] {
+                         setup_->SetPrinterName(printers_->currentText());
+                         FillPrinterLists();
+                     }));
+    QObject::connect(documentName_, &QLineEdit::editingFinished, window, Guarded([this] {
+                         if (setup_) setup_->SetDocumentName(documentName_->text());
+                     }));
+    QObject::connect(collate_, &QCheckBox::clicked, window,
+                     Guarded([this] { setup_->SetCollation(collate_->isChecked()); }));
+    QObject::connect(duplex_, &QComboBox::activated, window,
+                     Guarded([this](int i) { setup_->SetDuplex(static_cast<TppDuplexType>(i)); }));
+    QObject::connect(papers_, &QComboBox::activated, window, Guarded([this] {
+                         setup_->SetPaperName(papers_->currentText());
+                         ShowPrinterValues();
+                     }));
+    for (QRadioButton* b : {portrait_.data(), landscape_.data()})
+        QObject::connect(b, &QRadioButton::clicked, window, Guarded([this] {
+                             setup_->SetOrientation(landscape_->isChecked() ? poLandscape
+                                                                            : poPortrait);
+                             ShowPrinterValues();
+                         }));
+    QObject::connect(bins_, &QListWidget::itemClicked, window, Guarded([this] {
+                         if (bins_->currentItem()) setup_->SetBinName(bins_->currentItem()->text());
+                     }));
+    QObject::connect(traversal_, &QComboBox::activated, window, Guarded([this](int i) {
+                         if (detail_)
+                             detail_->SetColumnTraversal(static_cast<TppColumnTraversalType>(i));
+                     }));
+    QObject::connect(grid_, &QTableWidget::cellChanged, window,
+                     Guarded([this](int row, int column) { PositionEdited(row, column); }));
+    QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { Accept(); }));
+    QObject::connect(cancel_, &QPushButton::clicked, window,
+                     Guarded([this] { SetModalResult(mrCancel); }));
+}
+
+void TppPageSetupDialog::ReportAssigned() {
+    report_ = dynamic_cast<TppCustomReport*>(Report());
+    if (!report_) return;
+    setup_ = report_->PrinterSetup();
+    auto* banded = dynamic_cast<TppBandedReport*>(report_);
+    detail_ = banded ? banded->DetailBand() : nullptr;
+    SaveValues();
+    positions_->Assign(*report_->ColumnPositions());
+    if ((report_->Columns() > 1) != (positions_->Count() > 0)) RecomputePositions();
+}
+
+void TppPageSetupDialog::SaveValues() {
+    savedSetup_->Assign(setup_);
+    savedColumns_ = report_->Columns();
+    savedPositions_->Assign(*report_->ColumnPositions());
+    savedColumnWidth_ = report_->GetColumnWidth();
+    if (detail_) {
+        savedBottomOffset_ = detail_->mmBottomOffset();
+        savedTraversal_ = detail_->ColumnTraversal();
+    }
+    saved_ = true;
+}
+
+void TppPageSetupDialog::InitialiseOnFirstShow() {
+    inherited::InitialiseOnFirstShow();
+    Widget();
+    if (!report_) return;
+    ShowLayoutValues();
+    FillPrinterLists();
+}
+
+void TppPageSetupDialog::ModalRejected() {
+    inherited::ModalRejected();
+    if (!saved_ || !report_) return;
+    setup_->Assign(savedSetup_);
+    report_->SetColumns(savedColumns_);
+    report_->SetColumnWidth(savedColumnWidth_);
+    report_->SetColumnPositions(savedPositions_);
+    if (detail_) {
+        detail_->SetmmBottomOffset(savedBottomOffset_);
+        detail_->SetColumnTraversal(static_cast<TppColumnTraversalType>(savedTraversal_));
+    }
+}
+
+void TppPageSetupDialog::Accept() {
+    SetModalResult(mrOk);
+    ExitActiveEdit();
+    if (refused_) {
+        refused_ = false;
+        SetModalResult(mrNone);
+    }
+}
+
+void TppPageSetupDialog::FillPrinterLists() {
+    TStringList names;
+    setup_->GetPrinterNames(&names);
+    printers_->clear();
+    for (int i = 0; i < names.Count(); ++i)
+        printers_->addItem(names.Get(i));
+    SelectText(printers_, setup_->PrinterName(), QStringLiteral("Default"));
+    names.Clear();
+    setup_->GetPaperNames(&names);
+    papers_->clear();
+    for (int i = 0; i < names.Count(); ++i)
+        papers_->addItem(names.Get(i));
+    names.Clear();
+    setup_->GetBinNames(&names);
+    bins_->clear();
+    for (int i = 0; i < names.Count(); ++i)
+        bins_->addItem(names.Get(i));
+    ShowPrinterValues();
+}
+
+void TppPageSetupDialog::ShowPrinterValues() {
+    QScopedValueRollback<bool> guard(showing_, true);
+    documentName_->setText(setup_->DocumentName());
+    copies_->setText(QString::number(setup_->Copies()));
+    duplex_->setCurrentIndex(setup_->Duplex());
+    collate_->setChecked(setup_->Collation());
+    SelectText(papers_, setup_->PaperName(), QStringLiteral("Custom"));
+    paperWidth_->setText(ppValueText(setup_->PaperWidth()));
+    paperHeight_->setText(ppValueText(setup_->PaperHeight()));
+    margins_[0]->setText(ppValueText(setup_->MarginTop()));
+    margins_[1]->setText(ppValueText(setup_->MarginBottom()));
+    margins_[2]->setText(ppValueText(setup_->MarginLeft()));
+    margins_[3]->setText(ppValueText(setup_->MarginRight()));
+    preview_->SetPage(PreviewPage(setup_->PageDef()));
+    portrait_->setChecked(setup_->Orientation() == poPortrait);
+    landscape_->setChecked(setup_->Orientation() == poLandscape);
+    const auto found = bins_->findItems(setup_->BinName(), Qt::MatchFixedString);
+    bins_->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+}
+
+void TppPageSetupDialog::ShowLayoutValues() {
+    QScopedValueRollback<bool> guard(showing_, true);
+    const int columns = report_->Columns();
+    columns_->setText(QString::number(columns));
+    columnWidth_->setText(ppValueText(report_->GetColumnWidth()));
+    float spacing = 0;
+    if (detail_) {
+        spacing = ppMMThousandthsToUnits(detail_->mmBottomOffset(), report_->Units(), kVertical,
+                                         report_->GetPrinter());
+        rowSpacing_->setText(ppValueText(spacing));
+        traversal_->setCurrentIndex(detail_->ColumnTraversal());
+    }
+    rowSpacing_->setEnabled(detail_ != nullptr);
+    traversal_->setEnabled(detail_ != nullptr);
+    columnWidth_->setEnabled(columns > 1);
+    grid_->setEnabled(columns > 1);
+    preview_->SetColumns(columns, spacing);
+    const QSignalBlocker blocker(grid_);
+    grid_->clear();
+    grid_->setColumnCount(columns == 1 ? 5 : columns + 1);
+    grid_->setColumnWidth(0, 5);
+    for (int c = 1; c < grid_->columnCount(); ++c) {
+        grid_->setColumnWidth(c, 72);
+        auto* head = new QTableWidgetItem(columns == 1 ? QString()
+                                                       : ppLanguageTextOr(372, "Column") +
+                                                             QLatin1Char(' ') + QString::number(c));
+        head->setFlags(Qt::ItemIsEnabled);
+        grid_->setItem(0, c, head);
+        auto* cell = new QTableWidgetItem(
+            columns > 1 && c - 1 < positions_->Count() ? positions_->Get(c - 1) : QString());
+        if (columns == 1) cell->setFlags(Qt::ItemIsEnabled);
+        grid_->setItem(1, c, cell);
+    }
+}
+
+void TppPageSetupDialog::RecomputePositions() {
+    positions_->Clear();
+    if (report_->Columns() > 1) {
+        float x = setup_->MarginLeft();
+        for (int i = 0; i < report_->Columns(); ++i) {
+            positions_->Add(ppValueText(x));
+            x += report_->GetColumnWidth();
+        }
+    }
+    report_->SetColumnPositions(positions_);
+}
+
+void TppPageSetupDialog::PositionEdited(int row, int column) {
+    if (row != 1 || column < 1 || column - 1 >= positions_->Count()) return;
+    QTableWidgetItem* cell = grid_->item(row, column);
+    float v = 0;
+    if (!ppParseValue(cell->text(), v)) {
+        const QSignalBlocker blocker(grid_);
+        cell->setText(positions_->Get(column - 1));
+        ShowWarning(ppGetLanguageText(377));
+        grid_->setCurrentCell(row, column);
+        return;
+    }
+    positions_->Put(column - 1, ppValueText(v));
+    report_->SetColumnPositions(positions_);
+}
+
+bool TppPageSetupDialog::LeavesPrintableArea(bool height, float size) const {
+    const TppPageDef* def = setup_->PageDef();
+    const int mm = ppUnitsToMMThousandths(report_->Units(), height ? kVertical : kHorizontal,
+                                          report_->GetPrinter(), size);
+    const int margins = height ? def->mmMarginTop() + def->mmMarginBottom()
+                               : def->mmMarginLeft() + def->mmMarginRight();
+    return size > 0 && mm > margins;
+}
+
+bool TppPageSetupDialog::SetColumns(int value) {
+    if (value < 1 || value > MaxColumns()) return false;
+    report_->SetColumns(value);
+    RecomputePositions();
+    ShowLayoutValues();
+    return true;
+}
+
+bool TppPageSetupDialog::SetMargin(int which, float value) {
+    if (value < 0) return false;
+    const TppPageDef* def = setup_->PageDef();
+    const int mm = ppUnitsToMMThousandths(report_->Units(), which < 2 ? kVertical : kHorizontal,
+                                          report_->GetPrinter(), value);
+    // Margins that meet or cross leave no page to print on.
+    if (which < 2) {
+        const int other = which == 0 ? def->mmMarginBottom() : def->mmMarginTop();
+        if (mm + other >= def->mmHeight()) return false;
+    } else {
+        const int other = which == 2 ? def->mmMarginRight() : def->mmMarginLeft();
+        if (mm + other >= def->mmWidth()) return false;
+    }
+    switch (which) {
+    case 0:
+        setup_->SetMarginTop(value);
+        break;
+    case 1:
+        setup_->SetMarginBottom(value);
+        break;
+    case 2:
+        setup_->SetMarginLeft(value);
+        break;
+    default:
+        setup_->SetMarginRight(value);
+        break;
+    }
+    ShowPrinterValues();
+    return true;
+}
+
+void TppPageSetupDialog::LanguageChanged() {
+    SetCaption(ppLanguageTextOr(218, "Page Setup"));
+}

@@ -1,0 +1,132 @@
+#pragma once
+// TppPageSetupDialog (registered for TppCustomPageSetupDialog): printer, paper, paper
+// source, column layout and margins of the report, edited live with a page preview
+// (TppPageImage). Every rejection (Cancel, Escape, the close box) puts back what the
+// dialog found. A value is taken when its edit is left (not for Cancel) and on Enter; text
+// that is no number, margins that meet or cross, and more columns than fit on the printable
+// width are refused with "Invalid Value", and OK then keeps the dialog open. Controls are
+// named for tests: tabs nbkPageSetup; cbxPrinterNames, edtDocumentName, edtCopies,
+// cbxCollate, cbxDuplex; cbxPaperNames, edtPaperWidth, edtPaperHeight, rdbPortrait,
+// rdbLandscape; lbxBinNames; edtColumns, edtColumnWidth, edtRowSpacing, grdColPositions,
+// cbxColumnTraversal; edtMarginTop, edtMarginBottom, edtMarginLeft, edtMarginRight; the
+// arrows udn<Name>Up / udn<Name>Down; imgPreview; btnOK, btnCancel.
+
+#include "designer/dialogs/pagesetup/pagepreview.h"
+#include "report/foundation/designerdialogs.h"
+#include "report/ui/ppform.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTabWidget;
+class TppCustomReport;
+class TppDetailBand;
+class TppPrinterSetup;
+class TStringList;
+
+// The preview: the page with its margins and a dash per column for each text line.
+class TppPageImage : public QWidget {
+public:
+    explicit TppPageImage(QWidget* parent = nullptr);
+    void SetPage(const TppPreviewPage& page);
+    void SetColumns(int columns, float rowSpacing);
+    const TppPreviewLayout& Layout() const { return layout_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Relayout();
+    TppPreviewPage page_;
+    int columns_ = 1;
+    float rowSpacing_ = 0;
+    TppPreviewLayout layout_;
+};
+
+class TppPageSetupDialog : public TppForm, public TppCustomPageSetupDialog {
+    RL_CLASS(TppPageSetupDialog, TppForm)
+public:
+    explicit TppPageSetupDialog(TComponent* owner);
+    ~TppPageSetupDialog() override;
+
+    void ReportAssigned() override;
+    void LanguageChanged() override;
+
+    // The most columns that fit on the printable width, each at least this wide
+    // (thousandths of a millimetre).
+    static constexpr int kMinColumnWidth = 2540;
+    int MaxColumns() const;
+    TppPageImage* PageImage() const { return preview_; }
+
+protected:
+    void WindowCreated() override;
+    void InitialiseOnFirstShow() override;
+    void ModalRejected() override;
+
+private:
+    QLineEdit* AddNumber(QWidget* page, int row, const char* name, const QString& caption,
+                         std::function<bool(const QString&)> commit,
+                         std::function<void(int)> step = {});
+    // False when the text was refused (and said so).
+    bool Commit(QLineEdit* edit);
+    void FillPrinterLists();
+    void ShowPrinterValues();
+    void ShowLayoutValues();
+    void RecomputePositions();
+    void PositionEdited(int row, int column);
+    bool SetMargin(int which, float value);
+    // A paper of that width (or height) keeps room between its margins.
+    bool LeavesPrintableArea(bool height, float size) const;
+    bool SetColumns(int value);
+    void StepEdit(QLineEdit* edit, float step, int direction);
+    void Accept();
+    void SaveValues();
+    float PaperStep() const;
+    float MarginStep() const;
+
+    TppCustomReport* report_ = nullptr;
+    TppPrinterSetup* setup_ = nullptr;
+    TppDetailBand* detail_ = nullptr;
+    TppPrinterSetup* savedSetup_;
+    TStringList* savedPositions_;
+    TStringList* positions_;
+    int savedColumns_ = 1;
+    float savedColumnWidth_ = 0;
+    int savedBottomOffset_ = 0;
+    int savedTraversal_ = 0;
+    bool saved_ = false;
+    bool showing_ = false;
+    bool refused_ = false;
+    std::vector<std::pair<QLineEdit*, std::function<bool(const QString&)>>> numbers_;
+
+    QPointer<QTabWidget> tabs_;
+    QPointer<QComboBox> printers_;
+    QPointer<QLineEdit> documentName_;
+    QPointer<QLineEdit> copies_;
+    QPointer<QCheckBox> collate_;
+    QPointer<QComboBox> duplex_;
+    QPointer<QComboBox> papers_;
+    QPointer<QLineEdit> paperWidth_;
+    QPointer<QLineEdit> paperHeight_;
+    QPointer<QRadioButton> portrait_;
+    QPointer<QRadioButton> landscape_;
+    QPointer<QListWidget> bins_;
+    QPointer<QLineEdit> columns_;
+    QPointer<QLineEdit> columnWidth_;
+    QPointer<QLineEdit> rowSpacing_;
+    QPointer<QTableWidget> grid_;
+    QPointer<QComboBox> traversal_;
+    QPointer<QLineEdit> margins_[4]; // top, bottom, left, right
+    QPointer<TppPageImage> preview_;
+    QPointer<QPushButton> ok_;
+    QPointer<QPushButton> cancel_;
+};

@@ -1,0 +1,279 @@
+#include "designer/tools/inspector/inspectoritem.h"
+
+#include "platform/core/component.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/format.h"
+#include "platform/core/lists.h"
+#include "platform/core/persistent.h"
+#include "platform/graphics/colors.h"
+
+#include <cfloat>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+bool IsComponentClass(TClass cls) {
+    return cls && cls->InheritsFrom(TComponent::StaticClass());
+}
+
+[[noreturn]] void RaiseInvalid(const QString& text, const char* what) {
+    throw EConvertError(
+        Format(QStringLiteral("'%s' is not a valid %s"), {text, QLatin1String(what)}));
+}
+
+} // namespace
+
+TppInspectorItem::TppInspectorItem(TObject* inspected, TObject* instance, const TPropInfo* prop)
+    : inspected_(inspected), instance_(instance), prop_(prop) {
+    const TTypeInfo* type = prop->PropType;
+    if (type->Kind == tkEnumeration)
+        flags_ |= type == TypeInfoBoolean() ? iifCheckBox : iifValueList;
+    if (type->Kind == tkClass) {
+        flags_ |= iifReadOnly;
+        const TClass cls = type->ClassType();
+        if (cls && cls->InheritsFrom(TPersistent::StaticClass()) && !IsComponentClass(cls))
+            flags_ |= iifSubProperties;
+    }
+    if (prop->IsReadOnly()) flags_ |= iifReadOnly;
+}
+
+TPropValue TppInspectorItem::Value() const {
+    return GetPropValue(instance_, prop_);
+}
+
+void TppInspectorItem::SetValue(const TPropValue& value) {
+    if (prop_->IsReadOnly()) throw EPropertyError(QStringLiteral("Property is read-only"));
+    SetPropValue(instance_, prop_, value);
+}
+
+QString TppInspectorItem::DisplayValue() const {
+    const TTypeInfo* type = prop_->PropType;
+    switch (type->Kind) {
+    case tkInteger:
+    case tkInt64: {
+        const std::int64_t v = GetOrdProp(instance_, prop_);
+        QString ident;
+        if (type->IntToIdent && type->IntToIdent(v, ident)) return ident;
+        return IntToStr(v);
+    }
+    case tkChar:
+    case tkWChar:
+        return QString(QChar(static_cast<char16_t>(GetOrdProp(instance_, prop_))));
+    case tkEnumeration:
+        if (type == TypeInfoBoolean())
+            return GetOrdProp(instance_, prop_) ? QStringLiteral("True") : QStringLiteral("False");
+        return GetEnumProp(instance_, prop_);
+    case tkSet:
+        return SetToString(type, static_cast<std::uint32_t>(GetOrdProp(instance_, prop_)));
+    case tkFloat:
+        return FloatToStr(GetFloatProp(instance_, prop_));
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString:
+        return GetStrProp(instance_, prop_);
+    case tkVariant:
+        return VarToStr(GetVariantProp(instance_, prop_));
+    case tkClass: {
+        TObject* held = GetObjectProp(instance_, prop_);
+        if (held) return QStringLiteral("(%1)").arg(held->ClassName());
+        return QStringLiteral("(%1)").arg(type->TypeName());
+    }
+    default:
+        return {};
+    }
+}
+
+void TppInspectorItem::SetDisplayValue(const QString& text) {
+    const TTypeInfo* type = prop_->PropType;
+    switch (type->Kind) {
+    case tkInteger:
+    case tkInt64: {
+        std::int64_t v = 0;
+        if (!(type->IdentToInt && type->IdentToInt(text.trimmed(), v)) &&
+            !TryStrToInt64(text.trimmed(), v))
+            RaiseInvalid(text, "integer value");
+        if (type->MinValue < type->MaxValue && (v < type->MinValue || v > type->MaxValue))
+            throw EConvertError(Format(QStringLiteral("Value must be between %d and %d"),
+                                       {type->MinValue, type->MaxValue}));
+        SetValue(v);
+        return;
+    }
+    case tkChar:
+    case tkWChar:
+        if (text.size() != 1) RaiseInvalid(text, "character");
+        SetValue(static_cast<std::int64_t>(text.at(0).unicode()));
+        return;
+    case tkEnumeration: {
+        const std::int64_t v = type->EnumValue(text.trimmed());
+        if (v < 0) RaiseInvalid(text, "value");
+        SetValue(v);
+        return;
+    }
+    case tkSet:
+        try {
+            SetValue(static_cast<std::int64_t>(StringToSet(type, text)));
+        } catch (const EPropertyConvertError&) {
+            RaiseInvalid(text, "set");
+        }
+        return;
+    case tkFloat: {
+        const double v = StrToFloat(text, FormatSettings());
+        if (!std::isfinite(v)) RaiseInvalid(text, "floating point value");
+        SetValue(v);
+        return;
+    }
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString:
+        SetValue(text);
+        return;
+    case tkVariant:
+        SetValue(Variant(text));
+        return;
+    default:
+        throw EPropertyError(QStringLiteral("Property is read-only"));
+    }
+}
+
+void TppInspectorItem::GetValueList(TStrings* list) const {
+    const TTypeInfo* type = prop_->PropType;
+    if (type->Kind == tkEnumeration)
+        for (const QString& name : type->EnumNames)
+            list->Add(name);
+}
+
+bool TppInspectorItem::Checked() const {
+    return GetOrdProp(instance_, prop_) != 0;
+}
+
+void TppInspectorItem::SetChecked(bool value) {
+    if (Checked() == value) return;
+    SetValue(static_cast<std::int64_t>(value ? 1 : 0));
+}
+
+QString TppJvInspectorFloatItem::DisplayValue() const {
+    const TTypeInfo* type = Prop()->PropType;
+    if (type->FloatType == ftCurr) {
+        const Currency v = rl_detail::PropValueToCurrency(Value());
+        return CurrToStrF(v, ffCurrency, 2);
+    }
+    const double v = GetFloatProp(Instance(), Prop());
+    if (type->FloatType == ftSingle) return FloatToStrF(v, ffGeneral, 8, 0);
+    return FloatToStrF(v, ffGeneral, 15, 0);
+}
+
+void TppJvInspectorFloatItem::SetDisplayValue(const QString& text) {
+    const double v = StrToFloat(text, FormatSettings());
+    // A Single takes only what fits it; a larger value would be stored as infinity.
+    if (!std::isfinite(v) || (Prop()->PropType->FloatType == ftSingle && std::fabs(v) > FLT_MAX))
+        RaiseInvalid(text, "floating point value");
+    if (Prop()->PropType->FloatType == ftCurr) {
+        Currency c;
+        try {
+            c = Currency::FromDouble(v);
+        } catch (const Exception&) {
+            RaiseInvalid(text, "currency value");
+        }
+        SetValue(c);
+        return;
+    }
+    SetValue(v);
+}
+
+QString TppInspectorColorItem::DisplayValue() const {
+    return ColorToString(static_cast<TColor>(GetOrdProp(Instance(), Prop())));
+}
+
+void TppInspectorColorItem::SetDisplayValue(const QString& text) {
+    SetValue(static_cast<std::int64_t>(StringToColor(text.trimmed())));
+}
+
+namespace {
+
+std::mutex registryLock;
+
+std::vector<TppInspectorItemRegistration>& Registry() {
+    static std::vector<TppInspectorItemRegistration> registry;
+    return registry;
+}
+
+int Depth(TClass cls) {
+    int depth = 0;
+    for (; cls; cls = cls->ClassParent())
+        ++depth;
+    return depth;
+}
+
+// 0 when the registration does not serve the property; higher is more specific.
+int Score(const TppInspectorItemRegistration& r, TObject* instance, const TPropInfo* prop) {
+    int score = 1;
+    if (!r.PropName.isEmpty()) {
+        if (r.PropName.compare(prop->Name, Qt::CaseInsensitive) != 0) return 0;
+        score += 100000;
+    }
+    if (r.InstanceClass) {
+        if (!instance || !instance->InheritsFrom(r.InstanceClass)) return 0;
+        score += 10000;
+    }
+    if (r.Type) {
+        if (r.Type != prop->PropType) return 0;
+        score += 1000;
+    }
+    if (r.PropClass) {
+        const TClass cls = prop->Kind() == tkClass ? prop->PropType->ClassType() : nullptr;
+        if (!cls || !cls->InheritsFrom(r.PropClass)) return 0;
+        score += 10 + Depth(r.PropClass);
+    }
+    if (r.Kind >= 0) {
+        if (r.Kind != prop->Kind()) return 0;
+        score += 1;
+    }
+    return score;
+}
+
+const TppInspectorItemRegistration* Best(TObject* instance, const TPropInfo* prop) {
+    const TppInspectorItemRegistration* best = nullptr;
+    int bestScore = 0;
+    for (const TppInspectorItemRegistration& r : Registry()) {
+        // Later registrations of the same weight replace earlier ones.
+        const int score = Score(r, instance, prop);
+        if (score > 0 && score >= bestScore) {
+            best = &r;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void ppRegisterInspectorItem(TppInspectorItemRegistration registration) {
+    std::scoped_lock lock(registryLock);
+    Registry().push_back(std::move(registration));
+}
+
+void ppClearInspectorItems() {
+    std::scoped_lock lock(registryLock);
+    Registry().clear();
+}
+
+TppInspectorItem* ppCreateInspectorItem(TObject* inspected, TObject* instance,
+                                        const TPropInfo* prop) {
+    TppInspectorItemFactory create;
+    {
+        std::scoped_lock lock(registryLock);
+        if (const TppInspectorItemRegistration* r = Best(instance, prop)) create = r->Create;
+    }
+    if (create) return create(inspected, instance, prop);
+    return new TppInspectorItem(inspected, instance, prop);
+}
+
+QString ppInspectorItemClassName(TObject* instance, const TPropInfo* prop) {
+    std::scoped_lock lock(registryLock);
+    const TppInspectorItemRegistration* r = Best(instance, prop);
+    return r ? r->ItemClassName : QString();
+}

@@ -1,0 +1,191 @@
+#include "designer/tools/trees/autolayoutmanager.h"
+
+#include "designer/tools/palettes/fontcontrols.h"
+#include "platform/core/lists.h"
+#include "platform/graphics/graphics.h"
+#include "platform/ui/graphiccontrols.h"
+#include "platform/ui/stdctrls.h"
+#include "report/foundation/language.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+template <class T>
+T* Make(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+    T* control = NewObject<T>(owner);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+void CaptionFont(TFont* font) {
+    font->SetName(QStringLiteral("MS Sans Serif"));
+    font->SetSize(8);
+}
+
+TLabel* MakeLabel(TComponent* owner, TWinControl* parent, int left, int top) {
+    auto* label = Make<TLabel>(owner, parent, left, top, 0, 0);
+    label->SetAutoSize(true);
+    TOwned<TFont> font(NewObject<TFont>());
+    CaptionFont(font.get());
+    label->SetFont(font.get());
+    return label;
+}
+
+} // namespace
+
+TppAutoLayoutManager::TppAutoLayoutManager(TComponent* window, TWinControl* sheet) {
+    frame_ = Make<TBevel>(window, sheet, 0, 5, 167, 113);
+    frame_->SetShape(bsFrame);
+    createCaption_ = MakeLabel(window, sheet, 10, 0);
+    styleCaption_ = MakeLabel(window, sheet, 84, 0);
+    all_ = Make<TRadioButton>(window, sheet, 10, 18, 55, 17);
+    labels_ = Make<TRadioButton>(window, sheet, 10, 44, 55, 17);
+    fields_ = Make<TRadioButton>(window, sheet, 10, 78, 55, 17);
+    for (int top : {51, 85})
+        Make<TBevel>(window, sheet, 2, top, 163, 5)->SetShape(bsTopLine);
+    style_ = Make<TComboBox>(window, sheet, 82, 17, 81, 21);
+    style_->SetStyle(csDropDownList);
+    labelGrid_ = Make<TCheckBox>(window, sheet, 49, 59, 50, 17);
+    fieldGrid_ = Make<TCheckBox>(window, sheet, 49, 95, 50, 17);
+    labelFontCaption_ = MakeLabel(window, sheet, 112, 60);
+    labelFontCaption_->SetAlignment(taRightJustify);
+    fieldFontCaption_ = MakeLabel(window, sheet, 112, 96);
+    fieldFontCaption_->SetAlignment(taRightJustify);
+    labelFont_ = Make<TppFontButton>(window, sheet, 139, 57, 23, 22);
+    fieldFont_ = Make<TppFontButton>(window, sheet, 139, 92, 23, 22);
+    pictureFrame_ = Make<TBevel>(window, sheet, 1, 124, 167, 150);
+    pictureFrame_->SetShape(bsBox);
+    picture_ = Make<TImage>(window, sheet, 4, 127, 161, 144);
+
+    all_->SetChecked(true);
+    for (TRadioButton* radio : {all_, labels_, fields_})
+        radio->OnClick = TNotifyEvent::FromFunction([this](TObject*) { UpdateControls(); });
+    for (TCheckBox* box : {labelGrid_, fieldGrid_})
+        box->OnClick = TNotifyEvent::FromFunction([this](TObject*) { UpdatePicture(); });
+    for (TppFontButton* button : {labelFont_, fieldFont_})
+        button->OnClick = TNotifyEvent::FromFunction([this](TObject*) { UpdatePicture(); });
+    style_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { UpdatePicture(); });
+    labelFontCaption_->OnClick =
+        TNotifyEvent::FromFunction([this](TObject*) { labelFont_->Click(); });
+    fieldFontCaption_->OnClick =
+        TNotifyEvent::FromFunction([this](TObject*) { fieldFont_->Click(); });
+    SetLanguage(0);
+    style_->SetItemIndex(0);
+    UpdatePicture();
+}
+
+TppAutoLayoutManager::~TppAutoLayoutManager() {
+    // The controls belong to the window; only the handlers into this object go.
+    for (TRadioButton* radio : {all_, labels_, fields_})
+        radio->OnClick = nullptr;
+    for (TCheckBox* box : {labelGrid_, fieldGrid_})
+        box->OnClick = nullptr;
+    for (TppFontButton* button : {labelFont_, fieldFont_})
+        button->OnClick = nullptr;
+    style_->OnChange = nullptr;
+    labelFontCaption_->OnClick = nullptr;
+    fieldFontCaption_->OnClick = nullptr;
+}
+
+void TppAutoLayoutManager::SetLanguage(int) {
+    createCaption_->SetCaption(ppGetLanguageText(633));
+    styleCaption_->SetCaption(ppGetLanguageText(634));
+    all_->SetCaption(ppGetLanguageText(3));
+    labels_->SetCaption(ppGetLanguageText(636));
+    fields_->SetCaption(ppGetLanguageText(637));
+    labelGrid_->SetCaption(ppGetLanguageText(635));
+    fieldGrid_->SetCaption(ppGetLanguageText(635));
+    labelFontCaption_->SetCaption(ppGetLanguageText(168));
+    fieldFontCaption_->SetCaption(ppGetLanguageText(168));
+    const int selected = style_->ItemIndex();
+    QScopedValueRollback guard(updating_, true);
+    style_->Items()->Clear();
+    style_->Items()->Add(ppGetLanguageText(624));
+    style_->Items()->Add(ppGetLanguageText(626));
+    style_->SetItemIndex(selected);
+}
+
+bool TppAutoLayoutManager::GetCreateLabels() const {
+    return all_->Checked() || labels_->Checked();
+}
+
+bool TppAutoLayoutManager::GetCreateFields() const {
+    return all_->Checked() || fields_->Checked();
+}
+
+void TppAutoLayoutManager::SetCreateLabels(bool value) {
+    const bool fields = GetCreateFields();
+    if (!value)
+        fields_->SetChecked(true);
+    else if (!fields)
+        labels_->SetChecked(true);
+    else
+        all_->SetChecked(true);
+}
+
+void TppAutoLayoutManager::SetCreateFields(bool value) {
+    const bool labels = GetCreateLabels();
+    if (!value)
+        labels_->SetChecked(true);
+    else if (!labels)
+        fields_->SetChecked(true);
+    else
+        all_->SetChecked(true);
+}
+
+bool TppAutoLayoutManager::LabelGrid() const {
+    return labelGrid_->Checked();
+}
+
+void TppAutoLayoutManager::SetLabelGrid(bool value) {
+    labelGrid_->SetChecked(value);
+}
+
+bool TppAutoLayoutManager::FieldGrid() const {
+    return fieldGrid_->Checked();
+}
+
+void TppAutoLayoutManager::SetFieldGrid(bool value) {
+    fieldGrid_->SetChecked(value);
+}
+
+TFont* TppAutoLayoutManager::LabelFont() const {
+    return labelFont_->Font();
+}
+
+void TppAutoLayoutManager::SetLabelFont(TFont* font) {
+    labelFont_->SetFont(font);
+}
+
+TFont* TppAutoLayoutManager::FieldFont() const {
+    return fieldFont_->Font();
+}
+
+void TppAutoLayoutManager::SetFieldFont(TFont* font) {
+    fieldFont_->SetFont(font);
+}
+
+int TppAutoLayoutManager::GetLayoutType() const {
+    return style_->ItemIndex() == 0 ? 1 : 0;
+}
+
+void TppAutoLayoutManager::SetLayoutType(int value) {
+    style_->SetItemIndex(value == 1 ? 0 : 1);
+}
+
+void TppAutoLayoutManager::UpdateControls() {
+    labelFontCaption_->SetEnabled(GetCreateLabels());
+    fieldFontCaption_->SetEnabled(GetCreateFields());
+    labelFont_->SetEnabled(labelFontCaption_->Enabled());
+    labelGrid_->SetEnabled(labelFontCaption_->Enabled());
+    fieldFont_->SetEnabled(fieldFontCaption_->Enabled());
+    fieldGrid_->SetEnabled(fieldFontCaption_->Enabled());
+    UpdatePicture();
+}
+
+void TppAutoLayoutManager::UpdatePicture() {
+    if (updating_) return;
+    if (OnChange) OnChange(this);
+}

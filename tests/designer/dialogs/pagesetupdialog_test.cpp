@@ -1,0 +1,219 @@
+// The page setup dialog over a real report: column positions from columns, width and left
+// margin as the saved template holds them (read by an independent reader), every rejection
+// leaving the template byte-identical, refused margins, column counts and numbers, and the
+// preview's layout when the margins leave no room.
+
+#include "designer/dialogs/pagesetup/pagesetupdialog.h"
+#include "dialog_support.h"
+#include "saved_template.h"
+
+#include "report/foundation/designerdialogs.h"
+#include "report/foundation/printersetup.h"
+#include "report/model/bands/detailband.h"
+#include "report/model/report/report.h"
+
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PagePreview, PlacesDashesOnlyWhereAPrintableAreaIsLeft) {
+    // Letter at 96 pixels per inch: 816 by 1056, 215900 by 279400 thousandths.
+    auto letter = [](int left, int right) {
+        TppPreviewPage p;
+        p.mmWidth = 215900;
+        p.mmHeight = 279400;
+        p.spWidth = 816;
+        p.spHeight = 1056;
+        p.spMarginLeft = left;
+        p.spMarginRight = right;
+        p.spMarginTop = p.spMarginBottom = 24;
+        return p;
+    };
+    struct Case {
+        const char* why;
+        TppPreviewPage page;
+        int columns;
+        float rowSpacing;
+        bool dashes;
+        int pitch;
+    };
+    const Case cases[] = {
+        {"one column, no spacing: lines 5 apart", letter(24, 24), 1, 0, true, 5},
+        {"positive spacing: wider lines", letter(24, 24), 2, 0.1f, true, 8},
+        {"negative spacing: narrower lines", letter(24, 24), 3, -0.1f, true, 3},
+        {"margins 4.25 + 4.25 in meet: nothing, and no endless loop", letter(408, 408), 2, 0, false,
+         0},
+        {"margins crossing", letter(500, 500), 2, 0, false, 0},
+        {"more columns than the area has room for a dash", letter(24, 24), 400, 0, false, 0},
+        {"an empty page", TppPreviewPage{}, 2, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        const TppPreviewLayout layout =
+            ppLayoutPagePreview(QSize(130, 170), c.page, c.columns, c.rowSpacing);
+        EXPECT_EQ(!layout.Dashes.empty(), c.dashes) << c.why;
+        if (!c.dashes) continue;
+        EXPECT_TRUE(layout.Page.contains(layout.Area)) << c.why;
+        int secondRow = 0;
+        for (const QRect& d : layout.Dashes) {
+            EXPECT_TRUE(layout.Area.contains(d)) << c.why;
+            if (d.y() > layout.Dashes.front().y() && !secondRow) secondRow = d.y();
+        }
+        EXPECT_EQ(secondRow - layout.Dashes.front().y(), c.pitch) << c.why;
+    }
+}
+
+struct PageSetupDialog : ::testing::Test {
+    void SetUp() override {
+        form = NewObject<TComponent>(nullptr);
+        form->SetName(QStringLiteral("Form1"));
+        report = NewObject<TppReport>(form);
+        report->SetName(QStringLiteral("ppReport1"));
+        report->SetUnits(utInches);
+        auto* detail = NewObject<TppDetailBand>(form);
+        detail->SetName(QStringLiteral("ppDetailBand1"));
+        detail->SetReport(report);
+        TppPrinterSetup* setup = report->PrinterSetup();
+        setup->SetPaperWidth(8.5f);
+        setup->SetPaperHeight(11);
+        for (auto set : {&TppPrinterSetup::SetMarginLeft, &TppPrinterSetup::SetMarginRight,
+                         &TppPrinterSetup::SetMarginTop, &TppPrinterSetup::SetMarginBottom})
+            (setup->*set)(0.5f);
+        dialog->SetReport(report);
+    }
+    void TearDown() override { form->Free(); }
+    TForm* Form() { return dynamic_cast<TForm*>(dialog->FormComponent()); }
+
+    TComponent* form = nullptr;
+    TppReport* report = nullptr;
+    AnsweringMessages answers;
+    DialogOf<TppCustomPageSetupDialog> dialog;
+};
+
+TEST_F(PageSetupDialog, ThreeColumnsTwoInchesWideFromAQuarterInchAreSavedInThousandths) {
+    ModalDriver driver([&](QWidget* w) {
+        TypeInto(Form(), w, "edtMarginLeft", QStringLiteral("0.25"), "edtColumns");
+        TypeInto(Form(), w, "edtColumns", QStringLiteral("3"), "edtColumnWidth");
+        TypeInto(Form(), w, "edtColumnWidth", QStringLiteral("2"), "edtRowSpacing");
+        Child<QTabWidget>(w, "nbkPageSetup")->setCurrentIndex(3);
+        auto* grid = Child<QTableWidget>(w, "grdColPositions");
+        QStringList cells;
+        for (int c = 1; c < grid->columnCount(); ++c)
+            cells << grid->item(0, c)->text() + QLatin1Char('=') + grid->item(1, c)->text();
+        EXPECT_EQ(cells, QStringList({"Column 1=0.25", "Column 2=2.25", "Column 3=4.25"}));
+        w->grab().save(QStringLiteral(RL_BUILD_DIR "/pagesetupdialog.png"));
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(answers.requests.empty()) << answers.Texts().join(QLatin1Char('|')).toStdString();
+    const QStringList lines = ReadTemplate(SavedTemplate(report), QStringLiteral("TppReport"),
+                                           {"Columns", "ColumnPositions.Strings"});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].toStdString(), "ppReport1\t3\t['6350', '57150', '107950']");
+}
+
+TEST_F(PageSetupDialog, EveryRejectionLeavesTheSavedTemplateByteIdentical) {
+    const QByteArray before = SavedTemplate(report);
+    const std::pair<const char*, void (*)(QWidget*)> closes[] = {
+        {"Cancel", [](QWidget* w) { Click(w, "btnCancel"); }},
+        {"Escape", [](QWidget* w) { Escape(w); }},
+    };
+    for (const auto& [why, close] : closes) {
+        DialogOf<TppCustomPageSetupDialog> d;
+        d->SetReport(report);
+        ModalDriver driver([&, close = close](QWidget* w) {
+            auto* f = dynamic_cast<TForm*>(d->FormComponent());
+            TypeInto(f, w, "edtPaperWidth", QStringLiteral("8"), "edtMarginTop");
+            TypeInto(f, w, "edtMarginTop", QStringLiteral("1.5"), "edtColumns");
+            TypeInto(f, w, "edtColumns", QStringLiteral("2"), "edtRowSpacing");
+            TypeInto(f, w, "edtRowSpacing", QStringLiteral("0.2"), "edtCopies");
+            TypeInto(f, w, "edtCopies", QStringLiteral("3"), "edtDocumentName");
+            close(w);
+        });
+        EXPECT_EQ(d->ShowModal(), mrCancel) << why;
+        EXPECT_EQ(report->Columns(), 1) << why;
+        EXPECT_TRUE(SavedTemplate(report) == before) << why;
+    }
+}
+
+TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
+    struct Case {
+        const char* why;
+        const char* edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"margins 4.25 + 4.25 in meet on Letter", "edtMarginRight", "4.25"},
+        {"a billion columns", "edtColumns", "1000000000"},
+        {"more columns than fit at the minimum width", "edtColumns", "100"},
+        {"no number", "edtMarginTop", "1x"},
+        {"a paper narrower than its margins", "edtPaperWidth", "4.5"},
+    };
+    for (const Case& c : cases) {
+        report->SetColumns(2);
+        DialogOf<TppCustomPageSetupDialog> d;
+        d->SetReport(report);
+        AnsweringMessages boxes;
+        QElapsedTimer clock;
+        ModalDriver driver(std::vector<ModalDriver::Step>{
+            [&](QWidget* w) {
+                auto* f = dynamic_cast<TForm*>(d->FormComponent());
+                TypeInto(f, w, "edtMarginLeft", QStringLiteral("4.25"), "edtMarginTop");
+                clock.start();
+                TypeInto(f, w, c.edit, QLatin1String(c.text));
+                Click(w, "btnOK");
+            },
+            [&](QWidget* w) {
+                EXPECT_LT(clock.elapsed(), 5000) << c.why;
+                EXPECT_EQ(boxes.Texts(), QStringList{"Invalid Value"}) << c.why;
+                Click(w, "btnOK");
+            }});
+        EXPECT_EQ(d->ShowModal(), mrOk) << c.why;
+        EXPECT_TRUE(driver.Done()) << c.why;
+        EXPECT_EQ(report->Columns(), 2) << c.why;
+        EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginRight(), 0.5f) << c.why;
+        EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginTop(), 0.5f) << c.why;
+        EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginLeft(), 4.25f) << c.why;
+        EXPECT_FLOAT_EQ(report->PrinterSetup()->PaperWidth(), 8.5f) << c.why;
+        report->PrinterSetup()->SetMarginLeft(0.5f);
+    }
+}
+
+TEST_F(PageSetupDialog, AnEditedColumnPositionIsKeptAndTextThatIsNoNumberIsRefused) {
+    report->SetColumns(2);
+    DialogOf<TppCustomPageSetupDialog> d;
+    d->SetReport(report);
+    ModalDriver driver([&](QWidget* w) {
+        auto* grid = Child<QTableWidget>(w, "grdColPositions");
+        const QString first = grid->item(1, 1)->text();
+        grid->item(1, 1)->setText(QStringLiteral("abc"));
+        EXPECT_EQ(grid->item(1, 1)->text(), first);
+        grid->item(1, 2)->setText(QStringLiteral("4.5"));
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(d->ShowModal(), mrOk);
+    EXPECT_EQ(answers.Texts(), QStringList{"Invalid Value"});
+    ASSERT_EQ(report->ColumnPositions()->Count(), 2);
+    EXPECT_EQ(report->ColumnPositions()->Get(1), "4.5");
+}
+
+TEST_F(PageSetupDialog, ArrowsStepPapersAndMarginsByTheReportsUnits) {
+    report->SetUnits(utMillimeters);
+    report->PrinterSetup()->SetUnits(utMillimeters);
+    DialogOf<TppCustomPageSetupDialog> d;
+    d->SetReport(report);
+    const float width = report->PrinterSetup()->PaperWidth();
+    const float top = report->PrinterSetup()->MarginTop();
+    ModalDriver driver([&](QWidget* w) {
+        Click(w, "udnPaperWidthUp");
+        Click(w, "udnMarginTopDown");
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(d->ShowModal(), mrOk);
+    EXPECT_NEAR(report->PrinterSetup()->PaperWidth(), width + 5, 0.01);
+    EXPECT_NEAR(report->PrinterSetup()->MarginTop(), top - 1, 0.01);
+}
+
+} // namespace
