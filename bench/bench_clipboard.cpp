@@ -7,6 +7,7 @@
 //   cmake --build build-bench --target bench_clipboard
 // Exits with 1 when a paste did not make exactly the copied labels.
 
+#include "bench/bench_app.h"
 #include "bench/bench_memory.h"
 #include "designer/core/designerstartup.h"
 #include "designer/core/designerwindow.h"
@@ -128,18 +129,10 @@ int Measure() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("RL_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    ppFoundationStartup();
-    ppModelStartup();
-    ppComponentsStartup();
-    ppDesignerCoreStartup();
-    const int result = Measure();
-    ppDesignerCoreShutdown();
-    ppComponentsShutdown();
-    ppModelShutdown();
-    ppFoundationShutdown();
-    return result;
+    return RunBenchApp(argc, argv,
+                       {{&ppFoundationStartup, &ppFoundationShutdown},
+                        {&ppModelStartup, &ppModelShutdown},
+                        {&ppComponentsStartup, &ppComponentsShutdown},
+                        {&ppDesignerCoreStartup, &ppDesignerCoreShutdown}},
+                       &Measure);
 }

@@ -9,6 +9,7 @@
 //   cmake --build build-bench --target bench_designer
 // Exits with 1 when a move or an undo did not do exactly what it should.
 
+#include "bench/bench_app.h"
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerstartup.h"
@@ -221,19 +222,10 @@ int Measure() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The designer window's settings go to a scratch folder, not the user's.
-    QTemporaryDir config;
-    qputenv("RL_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    ppFoundationStartup();
-    ppModelStartup();
-    ppComponentsStartup();
-    ppDesignerCoreStartup();
-    const int result = Measure();
-    ppDesignerCoreShutdown();
-    ppComponentsShutdown();
-    ppModelShutdown();
-    ppFoundationShutdown();
-    return result;
+    return RunBenchApp(argc, argv,
+                       {{&ppFoundationStartup, &ppFoundationShutdown},
+                        {&ppModelStartup, &ppModelShutdown},
+                        {&ppComponentsStartup, &ppComponentsShutdown},
+                        {&ppDesignerCoreStartup, &ppDesignerCoreShutdown}},
+                       &Measure);
 }

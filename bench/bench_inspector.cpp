@@ -6,6 +6,7 @@
 //   cmake --build build-bench --target bench_inspector
 // Exits with 1 when the median for the report is 20 ms or more, or a row is missing.
 
+#include "bench/bench_app.h"
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/toolsstartup.h"
 #include "report/components/componentsstartup.h"
@@ -94,18 +95,10 @@ int Measure() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("RL_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    ppFoundationStartup();
-    ppModelStartup();
-    ppComponentsStartup();
-    ppDesignerToolsStartup();
-    const int result = Measure();
-    ppDesignerToolsShutdown();
-    ppComponentsShutdown();
-    ppModelShutdown();
-    ppFoundationShutdown();
-    return result;
+    return RunBenchApp(argc, argv,
+                       {{&ppFoundationStartup, &ppFoundationShutdown},
+                        {&ppModelStartup, &ppModelShutdown},
+                        {&ppComponentsStartup, &ppComponentsShutdown},
+                        {&ppDesignerToolsStartup, &ppDesignerToolsShutdown}},
+                       &Measure);
 }
