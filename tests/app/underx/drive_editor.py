@@ -130,6 +130,67 @@ def workspace_origin(designer):
     return None
 
 
+class ProgramRun:
+    """The program started in a scratch folder with settings of its own. On the way out it
+    is killed if it still runs, its output is shown when something failed, and the folder
+    goes. args may be a function of the scratch folder."""
+
+    def __init__(self, program, prefix, args=(), folder="work"):
+        self.scratch = tempfile.mkdtemp(prefix=prefix)
+        self.work = os.path.join(self.scratch, folder)
+        os.makedirs(self.work, exist_ok=True)
+        self.config = os.path.join(self.scratch, "config")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=self.config)
+        self.log = open(os.path.join(self.scratch, "program.log"), "w+")
+        if callable(args):
+            args = args(self.scratch)
+        self.process = subprocess.Popen([program, *args], cwd=self.work, env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, trace):
+        try:
+            if kind is not None:
+                if self.process.poll() is None:
+                    self.process.kill()
+                    self.process.wait()
+                self.log.seek(0)
+                sys.stderr.write("--- program output ---\n" + self.log.read())
+        finally:
+            self.log.close()
+            shutil.rmtree(self.scratch, ignore_errors=True)
+        return False
+
+    def wait_ended(self):
+        code = self.process.wait(timeout=DEADLINE)
+        if code != 0:
+            raise Failure("the program ended with %d" % code)
+
+
+def open_designer():
+    """Open on the main window: the main window and the designer once it shows."""
+    main = wait_for("the main window", lambda: visible_windows(MAIN_TITLE))[0]
+    mx, my, _, _ = geometry(main)
+    # The "Open" button at (16, 16), 75 x 25.
+    xdotool("mousemove", mx + 53, my + 28, "click", 1)
+    return main, wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0]
+
+
+def settled_workspace(designer):
+    """The workspace's origin once laid out for good: the same place twice in a row."""
+    seen = [None]
+
+    def settled_origin():
+        now = workspace_origin(designer)
+        same = now is not None and now == seen[0]
+        seen[0] = now
+        return now if same else None
+
+    return wait_for("the workspace", settled_origin)
+
+
 def send_close(window):
     """Asks the window to close as a window manager would (WM_DELETE_WINDOW), so that the
     program runs its close query and ends normally."""
@@ -206,29 +267,10 @@ def check_saved_layout(path):
 
 
 def run(program, shots):
-    scratch = tempfile.mkdtemp(prefix="receipt-under-x-")
-    work = os.path.join(scratch, "work")
-    os.makedirs(work)
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=os.path.join(scratch, "config"))
-    log = open(os.path.join(scratch, "program.log"), "w+")
-    editor = subprocess.Popen([program], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
-    try:
-        main = wait_for("the main window", lambda: visible_windows(MAIN_TITLE))[0]
+    with ProgramRun(program, "receipt-under-x-") as editor:
+        main, designer = open_designer()
         mx, my, _, _ = geometry(main)
-
-        # Open: the "Open" button at (16, 16), 75 x 25.
-        xdotool("mousemove", mx + 53, my + 28, "click", 1)
-        designer = wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0]
-        # Laid out for good: the same place twice in a row.
-        seen = [None]
-
-        def settled_origin():
-            now = workspace_origin(designer)
-            same = now is not None and now == seen[0]
-            seen[0] = now
-            return now if same else None
-
-        origin = wait_for("the workspace", settled_origin)
+        origin = settled_workspace(designer)
 
         center = (origin[0] + round((LABEL_LEFT + LABEL_WIDTH / 2) / MM_PER_PIXEL),
                   origin[1] + round((LABEL_TOP + LABEL_HEIGHT / 2) / MM_PER_PIXEL))
@@ -258,25 +300,12 @@ def run(program, shots):
         wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
         # Save: the "Save" button at (104, 16), 75 x 25.
         xdotool("mousemove", mx + 141, my + 28, "click", 1)
-        saved = os.path.join(work, "Vantorin.rtm")
+        saved = os.path.join(editor.work, "Vantorin.rtm")
         wait_for("Vantorin.rtm", lambda: os.path.isfile(saved))
 
         send_close(main)
-        code = editor.wait(timeout=DEADLINE)
-        if code != 0:
-            raise Failure("the program ended with %d" % code)
+        editor.wait_ended()
         check_saved_layout(saved)
-    except BaseException:
-        if editor.poll() is None:
-            editor.kill()
-            editor.wait()
-        log.seek(0)
-        sys.stderr.write("--- program output ---\n" + log.read())
-        raise
-    finally:
-        log.close()
-        shutil.rmtree(scratch, ignore_errors=True)
-
 
 def main():
     if len(sys.argv) != 3:

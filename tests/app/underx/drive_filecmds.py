@@ -16,14 +16,13 @@ import shutil
 import stat
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (DEADLINE, DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
-                          LABEL_TOP, LABEL_WIDTH, MAIN_TITLE, MM_PER_PIXEL, Failure, Screen,
-                          geometry, send_close, visible_windows, wait_for, workspace_origin,
-                          xdotool)
+                          LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun, Screen,
+                          geometry, open_designer, send_close, settled_workspace,
+                          visible_windows, wait_for, xdotool)
 
 MIME = "application/x-receipt-layout-cf_ppdata"
 
@@ -75,170 +74,143 @@ def labels_in(path):
 
 def run(program, shots, set_clipboard):
     os.makedirs(shots, exist_ok=True)
-    scratch = tempfile.mkdtemp(prefix="filecmds-under-x-")
-    work = os.path.join(scratch, "work")
-    config = os.path.join(scratch, "config")
-    saved_dir = os.path.join(scratch, "saved")
-    os.makedirs(work)
-    os.makedirs(saved_dir)
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=config)
-    log = open(os.path.join(scratch, "program.log"), "w+")
-    editor = subprocess.Popen([program], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
-    helper = None
-    try:
-        main = wait_for("the main window", lambda: visible_windows(MAIN_TITLE))[0]
-        mx, my, _, _ = geometry(main)
-        xdotool("mousemove", mx + 53, my + 28, "click", 1)
-        designer = wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0]
-        seen = [None]
+    with ProgramRun(program, "filecmds-under-x-") as editor:
+        saved_dir = os.path.join(editor.scratch, "saved")
+        os.makedirs(saved_dir)
+        helper = None
+        try:
+            main, designer = open_designer()
+            origin = settled_workspace(designer)
+            center = (origin[0] + round((LABEL_LEFT + LABEL_WIDTH / 2) / MM_PER_PIXEL),
+                      origin[1] + round((LABEL_TOP + LABEL_HEIGHT / 2) / MM_PER_PIXEL))
+            xdotool("mousemove", *center, "click", 1)
 
-        def settled_origin():
-            now = workspace_origin(designer)
-            same = now is not None and now == seen[0]
-            seen[0] = now
-            return now if same else None
+            # Copy, read from outside.
+            menu(["alt+e", "c"])
+            targets = wait_for("the copied label on the clipboard",
+                               lambda: MIME in xclip("TARGETS").decode().split() and
+                               xclip("TARGETS").decode().split())
+            if "text/plain" not in targets:
+                raise Failure("the clipboard offers %s, without text/plain" % targets)
+            block = xclip(MIME)
+            count = xclip("text/plain").decode().strip()
+            if count != str(len(block)):
+                raise Failure("the text says %s bytes, the block has %d" % (count, len(block)))
+            copied = componentstream.read_template(block)
+            if [(o["class"], o["name"], o["props"].get("Caption")) for o in copied] != \
+                    [("TppLabel", LABEL, "Received From")]:
+                raise Failure("the clipboard holds %s" % [(o["class"], o["name"]) for o in copied])
+            print("clipboard: %s and text/plain \"%s\", the label read back" % (MIME, count))
 
-        origin = wait_for("the workspace", settled_origin)
-        center = (origin[0] + round((LABEL_LEFT + LABEL_WIDTH / 2) / MM_PER_PIXEL),
-                  origin[1] + round((LABEL_TOP + LABEL_HEIGHT / 2) / MM_PER_PIXEL))
-        xdotool("mousemove", *center, "click", 1)
+            # Paste: the copy is undone at the end.
+            menu(["alt+e", "p"])
+            shot(shots, "paste-under-x.png")
 
-        # Copy, read from outside.
-        menu(["alt+e", "c"])
-        targets = wait_for("the copied label on the clipboard",
-                           lambda: MIME in xclip("TARGETS").decode().split() and
-                           xclip("TARGETS").decode().split())
-        if "text/plain" not in targets:
-            raise Failure("the clipboard offers %s, without text/plain" % targets)
-        block = xclip(MIME)
-        count = xclip("text/plain").decode().strip()
-        if count != str(len(block)):
-            raise Failure("the text says %s bytes, the block has %d" % (count, len(block)))
-        copied = componentstream.read_template(block)
-        if [(o["class"], o["name"], o["props"].get("Caption")) for o in copied] != \
-                [("TppLabel", LABEL, "Received From")]:
-            raise Failure("the clipboard holds %s" % [(o["class"], o["name"]) for o in copied])
-        print("clipboard: %s and text/plain \"%s\", the label read back" % (MIME, count))
+            # Damaged clipboards from another program.
+            good = os.path.join(editor.scratch, "good.bin")
+            with open(good, "wb") as f:
+                f.write(block)
+            truncated = os.path.join(editor.scratch, "truncated.bin")
+            with open(truncated, "wb") as f:
+                f.write(block[:len(block) // 2])
+            for path, text in ((good, "1000000000"), (good, "-1"),
+                               (truncated, str(len(block) // 2))):
+                helper = subprocess.Popen([set_clipboard, MIME, path, text], env=env,
+                                          stdout=subprocess.PIPE, text=True)
+                if helper.stdout.readline().strip() != "ready":
+                    raise Failure("the clipboard helper did not start")
+                wait_for("the damaged clipboard", lambda: xclip("text/plain").decode() == text)
+                xdotool("windowactivate", "--sync", designer, check=False)
+                before = all_windows()
+                menu(["alt+e", "p"])
+                box = new_window(before, "the error box for count %s" % text)
+                if text == "-1":
+                    shot(shots, "paste-refused-under-x.png")
+                print("paste of count %s refused: \"%s\"" % (text, window_name(box)))
+                xdotool("windowactivate", "--sync", box, check=False)
+                xdotool("key", "Return")
+                wait_for("the error box to close", lambda: box not in all_windows())
+                if editor.process.poll() is not None:
+                    raise Failure("the program ended on a damaged clipboard")
+                helper.terminate()
+                helper.wait(timeout=DEADLINE)
+                helper = None
 
-        # Paste: the copy is undone at the end.
-        menu(["alt+e", "p"])
-        shot(shots, "paste-under-x.png")
+            # Undo takes the paste back.
+            xdotool("windowactivate", "--sync", designer, check=False)
+            menu(["alt+e", "u"])
 
-        # Damaged clipboards from another program.
-        good = os.path.join(scratch, "good.bin")
-        with open(good, "wb") as f:
-            f.write(block)
-        truncated = os.path.join(scratch, "truncated.bin")
-        with open(truncated, "wb") as f:
-            f.write(block[:len(block) // 2])
-        for path, text in ((good, "1000000000"), (good, "-1"),
-                           (truncated, str(len(block) // 2))):
-            helper = subprocess.Popen([set_clipboard, MIME, path, text], env=env,
-                                      stdout=subprocess.PIPE, text=True)
-            if helper.stdout.readline().strip() != "ready":
-                raise Failure("the clipboard helper did not start")
-            wait_for("the damaged clipboard", lambda: xclip("text/plain").decode() == text)
+            # Save As into the scratch folder, under the name the dialog offers (the report's):
+            # the chooser stands as a window of its own beside its form and takes no keys
+            # without a window manager, so its buttons are clicked.
+            target = os.path.join(editor.work, "rptReceipt01.rtm")
+            before = all_windows()
+            menu(["alt+f", "a"])
+            new_window(before, "the Save As dialog")
+            dialog = max(all_windows() - before)
+            print("save dialog: \"%s\"" % window_name(dialog))
+            shot(shots, "saveas-under-x.png")
+            dx, dy, dw, dh = geometry(dialog)
+            xdotool("mousemove", dx + dw - 52, dy + dh - 55, "click", 1)
+            wait_for("the saved file", lambda: os.path.isfile(target) and os.path.getsize(target))
+            wait_for("the dialog to close", lambda: dialog not in all_windows())
+            names = [o["name"] for o in labels_in(target)]
+            if names.count(LABEL) != 1 or len(names) != len(set(names)):
+                raise Failure("the saved file holds the labels %s" % names)
+            print("saved and read back: %d labels, the pasted copy undone" % len(names))
+
+            # Read-only: the warning, then the Save As dialog again (cancelled).
+            os.chmod(target, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
             xdotool("windowactivate", "--sync", designer, check=False)
             before = all_windows()
-            menu(["alt+e", "p"])
-            box = new_window(before, "the error box for count %s" % text)
-            if text == "-1":
-                shot(shots, "paste-refused-under-x.png")
-            print("paste of count %s refused: \"%s\"" % (text, window_name(box)))
-            xdotool("windowactivate", "--sync", box, check=False)
+            menu(["alt+f", "s"])
+            warning = new_window(before, "the read-only warning")
+            shot(shots, "readonly-under-x.png")
+            xdotool("windowactivate", "--sync", warning, check=False)
             xdotool("key", "Return")
-            wait_for("the error box to close", lambda: box not in all_windows())
-            if editor.poll() is not None:
-                raise Failure("the program ended on a damaged clipboard")
-            helper.terminate()
-            helper.wait(timeout=DEADLINE)
-            helper = None
+            wait_for("the warning to close", lambda: warning not in all_windows())
+            new_window(before, "the Save As dialog after the warning")
+            dialog = max(all_windows() - before)
+            print("read-only: \"%s\", then \"%s\"" % (window_name(warning), window_name(dialog)))
+            dx, dy, dw, dh = geometry(dialog)
+            xdotool("mousemove", dx + dw - 52, dy + dh - 25, "click", 1)
+            wait_for("the dialog to close", lambda: dialog not in all_windows())
+            if not visible_windows(DESIGNER_TITLE):
+                raise Failure("the designer closed")
 
-        # Undo takes the paste back.
-        xdotool("windowactivate", "--sync", designer, check=False)
-        menu(["alt+e", "u"])
+            # Closed as the window manager asks: the same close query as File > Close, and no
+            # wait for the keyboard focus to come back from the dialog.
+            send_close(designer)
+            wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+            before = all_windows()
+            send_close(main)
+            # The main window may ask about its own unsaved layout: No.
+            end = wait_for("the program to end or ask",
+                           lambda: editor.process.poll() is not None or sorted(all_windows() - before))
+            if editor.process.poll() is None:
+                xdotool("key", "n")
+            editor.wait_ended()
+            del end
 
-        # Save As into the scratch folder, under the name the dialog offers (the report's):
-        # the chooser stands as a window of its own beside its form and takes no keys
-        # without a window manager, so its buttons are clicked.
-        target = os.path.join(work, "rptReceipt01.rtm")
-        before = all_windows()
-        menu(["alt+f", "a"])
-        new_window(before, "the Save As dialog")
-        dialog = max(all_windows() - before)
-        print("save dialog: \"%s\"" % window_name(dialog))
-        shot(shots, "saveas-under-x.png")
-        dx, dy, dw, dh = geometry(dialog)
-        xdotool("mousemove", dx + dw - 52, dy + dh - 55, "click", 1)
-        wait_for("the saved file", lambda: os.path.isfile(target) and os.path.getsize(target))
-        wait_for("the dialog to close", lambda: dialog not in all_windows())
-        names = [o["name"] for o in labels_in(target)]
-        if names.count(LABEL) != 1 or len(names) != len(set(names)):
-            raise Failure("the saved file holds the labels %s" % names)
-        print("saved and read back: %d labels, the pasted copy undone" % len(names))
-
-        # Read-only: the warning, then the Save As dialog again (cancelled).
-        os.chmod(target, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
-        xdotool("windowactivate", "--sync", designer, check=False)
-        before = all_windows()
-        menu(["alt+f", "s"])
-        warning = new_window(before, "the read-only warning")
-        shot(shots, "readonly-under-x.png")
-        xdotool("windowactivate", "--sync", warning, check=False)
-        xdotool("key", "Return")
-        wait_for("the warning to close", lambda: warning not in all_windows())
-        new_window(before, "the Save As dialog after the warning")
-        dialog = max(all_windows() - before)
-        print("read-only: \"%s\", then \"%s\"" % (window_name(warning), window_name(dialog)))
-        dx, dy, dw, dh = geometry(dialog)
-        xdotool("mousemove", dx + dw - 52, dy + dh - 25, "click", 1)
-        wait_for("the dialog to close", lambda: dialog not in all_windows())
-        if not visible_windows(DESIGNER_TITLE):
-            raise Failure("the designer closed")
-
-        # Closed as the window manager asks: the same close query as File > Close, and no
-        # wait for the keyboard focus to come back from the dialog.
-        send_close(designer)
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
-        before = all_windows()
-        send_close(main)
-        # The main window may ask about its own unsaved layout: No.
-        end = wait_for("the program to end or ask",
-                       lambda: editor.poll() is not None or sorted(all_windows() - before))
-        if editor.poll() is None:
-            xdotool("key", "n")
-        code = editor.wait(timeout=DEADLINE)
-        if code != 0:
-            raise Failure("the program ended with %d" % code)
-        del end
-
-        ini = None
-        for folder, _, files in os.walk(config):
-            for name in files:
-                if name.lower() == "quorvex.ini":
-                    ini = configparser.ConfigParser(interpolation=None)
-                    ini.optionxform = str
-                    ini.read(os.path.join(folder, name))
-        if not ini or not ini.has_section("Last Reports Accessed"):
-            raise Failure("no recent reports in the ini file")
-        recent = dict(ini["Last Reports Accessed"])
-        if recent.get("R0") != target + ",1,0":
-            raise Failure("the recent list holds %s" % recent)
-        print("recent list: %s" % recent)
-    except BaseException:
-        subprocess.run(["import", "-silent", "-window", "root",
-                        os.path.join(shots, "filecmds-failed-under-x.png")], timeout=DEADLINE)
-        if helper and helper.poll() is None:
-            helper.kill()
-        if editor.poll() is None:
-            editor.kill()
-            editor.wait()
-        log.seek(0)
-        sys.stderr.write("--- program output ---\n" + log.read())
-        raise
-    finally:
-        log.close()
-        shutil.rmtree(scratch, ignore_errors=True)
+            ini = None
+            for folder, _, files in os.walk(editor.config):
+                for name in files:
+                    if name.lower() == "quorvex.ini":
+                        ini = configparser.ConfigParser(interpolation=None)
+                        ini.optionxform = str
+                        ini.read(os.path.join(folder, name))
+            if not ini or not ini.has_section("Last Reports Accessed"):
+                raise Failure("no recent reports in the ini file")
+            recent = dict(ini["Last Reports Accessed"])
+            if recent.get("R0") != target + ",1,0":
+                raise Failure("the recent list holds %s" % recent)
+            print("recent list: %s" % recent)
+        except BaseException:
+            subprocess.run(["import", "-silent", "-window", "root",
+                            os.path.join(shots, "filecmds-failed-under-x.png")], timeout=DEADLINE)
+            if helper and helper.poll() is None:
+                helper.kill()
+            raise
 
 
 def main():

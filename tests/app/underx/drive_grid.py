@@ -9,14 +9,13 @@ usage: drive_grid.py PROGRAM SCREENSHOT_FOLDER
 
 import configparser
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drive_editor import (DEADLINE, DESIGNER_TITLE, MAIN_TITLE, Failure,  # noqa: E402
-                          geometry, send_close, visible_windows, wait_for, xdotool)
+from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
+                          geometry, open_designer, send_close, visible_windows, wait_for,
+                          xdotool)
 
 GRID_TITLE = "Grid Options"
 ERROR_TITLE = "Error"
@@ -52,18 +51,8 @@ def read_grid(config):
 
 
 def run(program, shots):
-    scratch = tempfile.mkdtemp(prefix="grid-under-x-")
-    work = os.path.join(scratch, "work")
-    config = os.path.join(scratch, "config")
-    os.makedirs(work)
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=config)
-    log = open(os.path.join(scratch, "program.log"), "w+")
-    editor = subprocess.Popen([program], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
-    try:
-        main = wait_for("the main window", lambda: visible_windows(MAIN_TITLE))[0]
-        mx, my, _, _ = geometry(main)
-        xdotool("mousemove", mx + 53, my + 28, "click", 1)
-        designer = wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0]
+    with ProgramRun(program, "grid-under-x-") as editor:
+        main, designer = open_designer()
         xdotool("windowactivate", "--sync", designer, check=False)
 
         # View > Grid Options...: the second entry of the View menu.
@@ -98,25 +87,13 @@ def run(program, shots):
         xdotool("key", "c")
         wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
         send_close(main)
-        code = editor.wait(timeout=DEADLINE)
-        if code != 0:
-            raise Failure("the program ended with %d" % code)
-        grid = read_grid(config)
+        editor.wait_ended()
+        grid = read_grid(editor.config)
         if not grid:
             raise Failure("no [Grid Options] in the designer's ini file")
         if (grid.get("XGridSpace"), grid.get("YGridSpace")) != ("2", "128"):
             raise Failure("the ini holds %r" % grid)
         print("ini: %r" % grid)
-    except BaseException:
-        if editor.poll() is None:
-            editor.kill()
-            editor.wait()
-        log.seek(0)
-        sys.stderr.write("--- program output ---\n" + log.read())
-        raise
-    finally:
-        log.close()
-        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def main():

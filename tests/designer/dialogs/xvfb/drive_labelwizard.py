@@ -9,15 +9,14 @@ usage: drive_labelwizard.py PROGRAM SCREENSHOT_FOLDER
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "app", "underx"))
 import componentstream  # noqa: E402
-from drive_editor import DEADLINE, Failure, geometry, visible_windows, wait_for, xdotool  # noqa
+from drive_editor import (DEADLINE, Failure, ProgramRun, geometry, visible_windows,  # noqa
+                          wait_for, xdotool)
 
 TITLE = "Label Templates"
 # Client positions of the dialog's controls (its stored layout): the family list, the first
@@ -76,14 +75,12 @@ def check_sheet(path):
         props.get("Columns"), positions))
 
 
+SAVED = "labels.rtm"
+
+
 def run(program, shots):
-    scratch = tempfile.mkdtemp(prefix="labelwizard-under-x-")
-    saved = os.path.join(scratch, "labels.rtm")
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=os.path.join(scratch, "config"))
-    log = open(os.path.join(scratch, "program.log"), "w+")
-    wizard = subprocess.Popen([program, saved], cwd=scratch, env=env, stdout=log,
-                              stderr=subprocess.STDOUT)
-    try:
+    with ProgramRun(program, "labelwizard-under-x-",
+                    args=lambda scratch: [os.path.join(scratch, SAVED)], folder=".") as wizard:
         dialog = wait_for("the wizard's dialog", lambda: visible_windows(TITLE))[0]
         xdotool("windowactivate", "--sync", dialog, check=False)
         click(dialog, FAMILIES)
@@ -97,20 +94,8 @@ def run(program, shots):
                        timeout=DEADLINE)
         print("screenshot: " + shot)
         click(dialog, OK)
-        code = wizard.wait(timeout=DEADLINE)
-        if code != 0:
-            raise Failure("the program ended with %d" % code)
-        check_sheet(saved)
-    except BaseException:
-        if wizard.poll() is None:
-            wizard.kill()
-            wizard.wait()
-        log.seek(0)
-        sys.stderr.write("--- program output ---\n" + log.read())
-        raise
-    finally:
-        log.close()
-        shutil.rmtree(scratch, ignore_errors=True)
+        wizard.wait_ended()
+        check_sheet(os.path.join(wizard.scratch, SAVED))
 
 
 def main():
