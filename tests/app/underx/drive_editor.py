@@ -140,11 +140,11 @@ class ProgramRun:
         self.work = os.path.join(self.scratch, folder)
         os.makedirs(self.work, exist_ok=True)
         self.config = os.path.join(self.scratch, "config")
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=self.config)
+        self.env = dict(os.environ, QT_QPA_PLATFORM="xcb", RL_CONFIG_DIR=self.config)
         self.log = open(os.path.join(self.scratch, "program.log"), "w+")
         if callable(args):
             args = args(self.scratch)
-        self.process = subprocess.Popen([program, *args], cwd=self.work, env=env, stdout=self.log,
+        self.process = subprocess.Popen([program, *args], cwd=self.work, env=self.env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
 
     def __enter__(self):

@@ -115,7 +115,7 @@ def run(program, shots, set_clipboard):
                 f.write(block[:len(block) // 2])
             for path, text in ((good, "1000000000"), (good, "-1"),
                                (truncated, str(len(block) // 2))):
-                helper = subprocess.Popen([set_clipboard, MIME, path, text], env=env,
+                helper = subprocess.Popen([set_clipboard, MIME, path, text], env=editor.env,
                                           stdout=subprocess.PIPE, text=True)
                 if helper.stdout.readline().strip() != "ready":
                     raise Failure("the clipboard helper did not start")
