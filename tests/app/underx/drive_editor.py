@@ -144,8 +144,8 @@ class ProgramRun:
         self.log = open(os.path.join(self.scratch, "program.log"), "w+")
         if callable(args):
             args = args(self.scratch)
-        self.process = subprocess.Popen([program, *args], cwd=self.work, env=self.env, stdout=self.log,
-                                        stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([program, *args], cwd=self.work, env=self.env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
 
     def __enter__(self):
         return self
