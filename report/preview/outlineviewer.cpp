@@ -179,7 +179,7 @@ void TppOutlineViewer::UpdateFromPage(TppPage* page) {
         return;
     }
     if (!complete_) return;
-    if (!root || root->Children.empty() || root->Children.front()->NodeType == ntNoOutline)
+    if (!root || root->Children.empty() || root->Children[0]->NodeType == ntNoOutline)
         MarkComplete();
     const auto& roots = Items()->Roots();
     if (!roots.empty() && roots.back()->Text() == ppGetLanguageText(kMore)) roots.back()->Delete();
