@@ -8,7 +8,9 @@
 // Exits with 1 when a paste did not make exactly the copied labels.
 
 #include "bench/bench_app.h"
+#include "bench/bench_figures.h"
 #include "bench/bench_memory.h"
+#include "bench/bench_storedform.h"
 #include "designer/core/designerstartup.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
@@ -36,28 +38,6 @@ namespace {
 
 constexpr int kRuns = 9;
 constexpr int kLabels = 1000;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Worst(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
-}
-
-TComponent* ReadStoredForm() {
-    TBytesStream input(StoredFormText(QStringLiteral("TFORM1")));
-    TMemoryStream binary;
-    ObjectTextToBinary(input, binary);
-    binary.SetPosition(0);
-    TComponent* form = NewObject<TComponent>(nullptr);
-    TReader reader(binary);
-    reader.OnError = [](TReader&, const QString&, bool& handled) { handled = true; };
-    reader.ReadRootComponent(form);
-    return form;
-}
 
 int Measure() {
     TComponent* form = ReadStoredForm();

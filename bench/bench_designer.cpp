@@ -10,6 +10,8 @@
 // Exits with 1 when a move or an undo did not do exactly what it should.
 
 #include "bench/bench_app.h"
+#include "bench/bench_figures.h"
+#include "bench/bench_storedform.h"
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerstartup.h"
@@ -51,34 +53,6 @@ struct Figures {
     std::vector<double> moveRepaint;
     std::vector<double> undoRepaint;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Worst(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
-}
-
-double Ms(QElapsedTimer& timer) {
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// The stored main window read into a plain owner: the window's own properties and the
-// classes of the window's controls are not the report's and are passed over.
-TComponent* ReadStoredForm() {
-    TBytesStream input(StoredFormText(QStringLiteral("TFORM1")));
-    TMemoryStream binary;
-    ObjectTextToBinary(input, binary);
-    binary.SetPosition(0);
-    TComponent* form = NewObject<TComponent>(nullptr);
-    TReader reader(binary);
-    reader.OnError = [](TReader&, const QString&, bool& handled) { handled = true; };
-    reader.ReadRootComponent(form);
-    return form;
-}
 
 class Bench {
 public:

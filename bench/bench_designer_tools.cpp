@@ -4,6 +4,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_designer_tools
 
+#include "bench/bench_figures.h"
 #include "designer/tools/toolsstartup.h"
 #include "designer/tools/trees/listbuilders.h"
 #include "designer/tools/trees/treebuilders.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr int kComponents = 5000;
 constexpr int kFields = 10000;
-
-double Ms(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
 
 // Median and worst of n runs of step, in ms.
 std::pair<double, double> Time(int n, const std::function<void()>& step) {

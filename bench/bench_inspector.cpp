@@ -7,6 +7,7 @@
 // Exits with 1 when the median for the report is 20 ms or more, or a row is missing.
 
 #include "bench/bench_app.h"
+#include "bench/bench_figures.h"
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/toolsstartup.h"
 #include "report/components/componentsstartup.h"
@@ -29,12 +30,6 @@
 namespace {
 
 constexpr int kRuns = 50;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 int RowsBelow(const QStandardItemModel* model, const QModelIndex& parent) {
     int rows = 0;

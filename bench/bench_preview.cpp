@@ -16,7 +16,6 @@
 #include "report/foundation/foundation.h"
 #include "report/foundation/settings.h"
 #include "report/model/bands/band.h"
-#include "report/model/bands/groupbands.h"
 #include "report/model/groups/group.h"
 #include "report/model/modelstartup.h"
 #include "report/model/pages/page.h"
@@ -25,6 +24,7 @@
 #include "report/preview/previewstartup.h"
 #include "report/preview/printpreview.h"
 #include "report/preview/viewer.h"
+#include "tests/support/test_groups.h"
 #include "tests/support/test_pipeline.h"
 
 #include <QApplication>
@@ -35,23 +35,6 @@
 #include <vector>
 
 namespace {
-
-// A group breaking on the field, with both its bands.
-TppGroup* MakeGroupWithBands(TComponent* owner, TppCustomReport* report, const QString& name,
-                             TppDataPipeline* pipeline, const QString& field) {
-    auto* group = NewObject<TppGroup>(owner);
-    group->SetName(name);
-    auto* header = NewObject<TppGroupHeaderBand>(owner);
-    header->SetName(name + QStringLiteral("Header"));
-    header->SetGroup(group);
-    auto* footer = NewObject<TppGroupFooterBand>(owner);
-    footer->SetName(name + QStringLiteral("Footer"));
-    footer->SetGroup(group);
-    group->SetReport(report);
-    group->SetDataPipeline(pipeline);
-    group->SetBreakName(field);
-    return group;
-}
 
 int kPages = 1000;
 // 40 details of 6 mm and a group header of 8 mm fill an A4 page with 10 mm margins.

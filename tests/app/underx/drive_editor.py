@@ -191,6 +191,24 @@ def settled_workspace(designer):
     return wait_for("the workspace", settled_origin)
 
 
+def settled_screenshot(shots, name):
+    """The screen once painted for good (two shots in a row agree), kept for a person to
+    look at."""
+    previous = [None]
+
+    def settled():
+        now = Screen().pixels
+        same = now == previous[0]
+        previous[0] = now
+        return same
+
+    wait_for("a settled screen", settled)
+    os.makedirs(shots, exist_ok=True)
+    path = os.path.join(shots, name)
+    subprocess.run(["import", "-silent", "-window", "root", path], check=True, timeout=DEADLINE)
+    print("screenshot: " + path)
+
+
 def send_close(window):
     """Asks the window to close as a window manager would (WM_DELETE_WINDOW), so that the
     program runs its close query and ends normally."""
@@ -278,21 +296,8 @@ def run(program, shots):
         drag(moved, STEP)
         xdotool("key", "ctrl+z")
 
-        # The picture once the undo has been painted: two shots in a row that agree.
-        os.makedirs(shots, exist_ok=True)
-        shot = os.path.join(shots, "editor-under-x.png")
-        previous = [None]
-
-        def settled():
-            now = Screen().pixels
-            same = now == previous[0]
-            previous[0] = now
-            return same
-
-        wait_for("a settled screen", settled)
-        subprocess.run(["import", "-silent", "-window", "root", shot], check=True,
-                       timeout=DEADLINE)
-        print("screenshot: " + shot)
+        # The picture once the undo has been painted.
+        settled_screenshot(shots, "editor-under-x.png")
 
         # File, Close: the designer goes, and Save is on the main window again.
         xdotool("key", "alt+f")
@@ -307,9 +312,11 @@ def run(program, shots):
         editor.wait_ended()
         check_saved_layout(saved)
 
-def main():
+def run_main(run, usage):
+    """PROGRAM SCREENSHOT_FOLDER from the command line to run; a failure ends the script with
+    its reason."""
     if len(sys.argv) != 3:
-        sys.exit(__doc__)
+        sys.exit(usage)
     try:
         run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
     except Failure as failure:
@@ -317,4 +324,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run_main(run, __doc__)

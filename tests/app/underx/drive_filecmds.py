@@ -20,9 +20,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (DEADLINE, DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
-                          LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun, Screen,
-                          geometry, open_designer, send_close, settled_workspace,
-                          visible_windows, wait_for, xdotool)
+                          LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun,
+                          geometry, open_designer, send_close, settled_screenshot,
+                          settled_workspace, visible_windows, wait_for, xdotool)
 
 MIME = "application/x-receipt-layout-cf_ppdata"
 
@@ -51,19 +51,6 @@ def menu(keys):
         xdotool("key", key)
 
 
-def shot(shots, name):
-    previous = [None]
-
-    def settled():
-        now = Screen().pixels
-        same = now == previous[0]
-        previous[0] = now
-        return same
-
-    wait_for("a settled screen", settled)
-    path = os.path.join(shots, name)
-    subprocess.run(["import", "-silent", "-window", "root", path], check=True, timeout=DEADLINE)
-    print("screenshot: " + path)
 
 
 def labels_in(path):
@@ -104,7 +91,7 @@ def run(program, shots, set_clipboard):
 
             # Paste: the copy is undone at the end.
             menu(["alt+e", "p"])
-            shot(shots, "paste-under-x.png")
+            settled_screenshot(shots, "paste-under-x.png")
 
             # Damaged clipboards from another program.
             good = os.path.join(editor.scratch, "good.bin")
@@ -125,7 +112,7 @@ def run(program, shots, set_clipboard):
                 menu(["alt+e", "p"])
                 box = new_window(before, "the error box for count %s" % text)
                 if text == "-1":
-                    shot(shots, "paste-refused-under-x.png")
+                    settled_screenshot(shots, "paste-refused-under-x.png")
                 print("paste of count %s refused: \"%s\"" % (text, window_name(box)))
                 xdotool("windowactivate", "--sync", box, check=False)
                 xdotool("key", "Return")
@@ -149,7 +136,7 @@ def run(program, shots, set_clipboard):
             new_window(before, "the Save As dialog")
             dialog = max(all_windows() - before)
             print("save dialog: \"%s\"" % window_name(dialog))
-            shot(shots, "saveas-under-x.png")
+            settled_screenshot(shots, "saveas-under-x.png")
             dx, dy, dw, dh = geometry(dialog)
             xdotool("mousemove", dx + dw - 52, dy + dh - 55, "click", 1)
             wait_for("the saved file", lambda: os.path.isfile(target) and os.path.getsize(target))
@@ -165,7 +152,7 @@ def run(program, shots, set_clipboard):
             before = all_windows()
             menu(["alt+f", "s"])
             warning = new_window(before, "the read-only warning")
-            shot(shots, "readonly-under-x.png")
+            settled_screenshot(shots, "readonly-under-x.png")
             xdotool("windowactivate", "--sync", warning, check=False)
             xdotool("key", "Return")
             wait_for("the warning to close", lambda: warning not in all_windows())

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
                           geometry, open_designer, send_close, visible_windows, wait_for,
-                          xdotool)
+                          run_main, xdotool)
 
 GRID_TITLE = "Grid Options"
 ERROR_TITLE = "Error"
@@ -96,14 +96,5 @@ def run(program, shots):
         print("ini: %r" % grid)
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    try:
-        run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
-    except Failure as failure:
-        sys.exit("FAILED: %s" % failure)
-
-
 if __name__ == "__main__":
-    main()
+    run_main(run, __doc__)

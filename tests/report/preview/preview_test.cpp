@@ -3,6 +3,7 @@
 // (the window goes only once the generation has returned), each preview's own cancelled
 // state, and the outline decision.
 
+#include "fine_printers.h"
 #include "preview_fixture.h"
 
 #include "platform/printing/fakespooler.h"
@@ -251,25 +252,16 @@ TEST_F(Preview, EachPreviewKeepsItsOwnCancelledState) {
 class PreviewPrint : public Preview {
 protected:
     void SetUp() override {
-        TFakePrinter& fine = spooler.AddPrinter(QStringLiteral("Fine"));
-        fine.PaperNames = {QStringLiteral("A4")};
-        fine.PaperNumbers = {9};
-        fine.PaperSizes = {QSize(2100, 2970)};
-        spooler.AddPrinter(QStringLiteral("Broken")).FailStartDoc = true;
-        spooler.SetDefaultPrinter(QStringLiteral("Fine"));
-        ppGetPrinterList()->Refresh();
         Preview::SetUp();
         report->SetShowPrintDialog(false);
         report->SetShowCancelDialog(false);
     }
     void TearDown() override {
         Preview::TearDown();
-        // The list goes back to the printers there were before the fake ones.
-        swap.reset();
-        ppGetPrinterList()->Refresh();
+        printers.Remove();
     }
-    TFakeSpooler spooler;
-    std::optional<TSpoolerOverride> swap{std::in_place, spooler};
+    TFinePrinters printers;
+    TFakeSpooler& spooler = printers.spooler;
 };
 
 TEST_F(PreviewPrint, HandlersRunAroundThePrintAlsoWhenItFails) {

@@ -3,6 +3,7 @@
 // clickable texts, and the scroll box's step codes.
 
 #include "devices_fixtures.h"
+#include "fine_printers.h"
 
 #include "platform/graphics/graphic.h"
 #include "platform/printing/fakespooler.h"
@@ -144,15 +145,6 @@ TEST_F(Viewer, ForgetsAReportThatGoes) {
 class PrintFromViewer : public Viewer {
 protected:
     void SetUp() override {
-        // The printers are there before the report looks for its printer.
-        TFakePrinter& fine = spooler.AddPrinter(QStringLiteral("Fine"));
-        fine.PaperNames = {QStringLiteral("A4")};
-        fine.PaperNumbers = {9};
-        fine.PaperSizes = {QSize(2100, 2970)};
-        TFakePrinter& broken = spooler.AddPrinter(QStringLiteral("Broken"));
-        broken.FailStartDoc = true;
-        spooler.SetDefaultPrinter(QStringLiteral("Fine"));
-        ppGetPrinterList()->Refresh();
         Viewer::SetUp();
         report->SetShowPrintDialog(false);
         report->SetShowCancelDialog(false);
@@ -160,11 +152,11 @@ protected:
     }
     void TearDown() override {
         Viewer::TearDown();
-        ppGetPrinterList()->Refresh();
+        printers.Remove();
     }
 
-    TFakeSpooler spooler;
-    TSpoolerOverride swap{spooler};
+    TFinePrinters printers;
+    TFakeSpooler& spooler = printers.spooler;
 };
 
 TEST_F(PrintFromViewer, PrintsTheReportAndComesBackToTheShownPage) {

@@ -7,6 +7,7 @@
 // without text show their class name).
 
 #include "report_fixtures.h"
+#include "tests/support/test_groups.h"
 
 #include "report/model/bands/customband.h"
 #include "report/model/cache/cachemanager.h"
@@ -106,11 +107,6 @@ private:
 // Each draw command of the page as "Text left,top,width,height" (the text of a text command,
 // a memo's lines on the page joined by "|", else the command's class name), in page order.
 QStringList DrawCommandTexts(TppPage* page);
-
-// A group of the report with both its bands (named name + "Header" and name + "Footer"),
-// breaking on the field of the pipeline.
-TppGroup* MakeGroupWithBands(TComponent* owner, TppCustomReport* report, const QString& name,
-                             TppDataPipeline* pipeline, const QString& field);
 
 // A report with the layout engine and the given bands, in print order.
 class BandTest : public DataTest {

@@ -18,9 +18,7 @@ class PageSetupPrint : public DeviceReportTest {
 protected:
     void SetUp() override {
         DeviceReportTest::SetUp();
-        if (queue_.Name().isEmpty())
-            GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
-        queue_.Receive(report);
+        queue_.ReceiveOrSkip(report);
     }
     TMarginsQueue queue_;
 };

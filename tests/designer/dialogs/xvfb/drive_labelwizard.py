@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "app", "underx"))
 import componentstream  # noqa: E402
 from drive_editor import (DEADLINE, Failure, ProgramRun, geometry, visible_windows,  # noqa
-                          wait_for, xdotool)
+                          run_main, wait_for, xdotool)
 
 TITLE = "Label Templates"
 # Client positions of the dialog's controls (its stored layout): the family list, the first
@@ -98,14 +98,5 @@ def run(program, shots):
         check_sheet(os.path.join(wizard.scratch, SAVED))
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    try:
-        run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
-    except Failure as failure:
-        sys.exit("FAILED: %s" % failure)
-
-
 if __name__ == "__main__":
-    main()
+    run_main(run, __doc__)

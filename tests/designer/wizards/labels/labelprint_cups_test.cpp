@@ -48,9 +48,7 @@ class LabelPrint : public LabelSheetTest {
 protected:
     void SetUp() override {
         LabelSheetTest::SetUp();
-        if (queue_.Name().isEmpty())
-            GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
-        queue_.Receive(report);
+        queue_.ReceiveOrSkip(report);
     }
 
     void ExpectSheet(const PublishedSheet& sheet) {

@@ -39,9 +39,7 @@ class WizardPrint : public DeviceReportTest,
 protected:
     void SetUp() override {
         DeviceReportTest::SetUp();
-        if (queue_.Name().isEmpty())
-            GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
-        queue_.Receive(report);
+        if (!queue_.ReceiveOrSkip(report)) return;
         TppTestPipeline* pipeline =
             Make("plCustomers", {{"Name"}, {"City"}, {"Region"}, {"Amount", dtInteger}},
                  {{Variant(QStringLiteral("Vantorin")), Variant(QStringLiteral("Oslo")),

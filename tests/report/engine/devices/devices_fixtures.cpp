@@ -148,6 +148,18 @@ void TMarginsQueue::Receive(TppProducer* report) const {
     report->PrinterSetup()->SetPrinterName(name_);
 }
 
+bool TMarginsQueue::ReceiveOrSkip(TppProducer* report) const {
+    if (name_.isEmpty()) {
+        // The skip macro returns from the function it stands in, so it has one of its own.
+        [] {
+            GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
+        }();
+        return false;
+    }
+    Receive(report);
+    return true;
+}
+
 QString TMarginsQueue::WaitForPdf() {
     if (output_.isEmpty()) return {};
     // A job is whole once its trailer is there (after PostScript an end of transmission

@@ -91,6 +91,8 @@ public:
     QString Name() const { return name_; }
     // The report prints here from now on, with no print or cancel dialog.
     void Receive(TppProducer* report) const;
+    // The same; without a print server the running test is skipped and this says false.
+    bool ReceiveOrSkip(TppProducer* report) const;
     // The job's output as a PDF file once the queue wrote it; empty after a minute.
     QString WaitForPdf();
 

@@ -51,9 +51,7 @@ class PrinterDevice : public DeviceReportTest {
 protected:
     void SetUp() override {
         DeviceReportTest::SetUp();
-        if (queue_.Name().isEmpty())
-            GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
-        queue_.Receive(report);
+        if (!queue_.ReceiveOrSkip(report)) return;
         report->PrinterSetup()->SetDocumentName(
             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         device->PageReceivedHandler = TppPageEvent::FromFunction([this](TObject*, TppPage* page) {
