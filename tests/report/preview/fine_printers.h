@@ -6,6 +6,7 @@
 #include "platform/printing/fakespooler.h"
 #include "platform/printing/spooler.h"
 #include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
 
 #include <QSize>
 #include <optional>
