@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -202,14 +203,25 @@ QScrollArea* TppAutoSearchNotebook::BoxOf(const TppAutoSearchPanel* panel) const
 }
 
 void TppAutoSearchNotebook::Measure() {
-    auto measureBox = [this](QScrollArea* box, int& width, int& height) {
-        width = 0;
-        height = pageControl_ ? 28 : 0;
+    // With tabs, the tab bar and the page's frame take their room (at least the 28 pixels
+    // the tabs took in the original design).
+    int chromeWidth = 0;
+    int chromeHeight = 0;
+    if (pageControl_) {
+        const int frame = pageControl_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        chromeWidth = 2 * frame + 2;
+        chromeHeight = std::max(28, pageControl_->tabBar()->sizeHint().height() + 2 * frame + 2);
+    }
+    auto measureBox = [&](QScrollArea* box, int& width, int& height) {
+        width = chromeWidth;
+        height = chromeHeight;
+        int widest = 0;
         for (size_t i = 0; i < panels_.size(); ++i) {
             if (panelBoxes_[i] != box) continue;
-            width = std::max(width, panels_[i]->GetPanelWidth());
+            widest = std::max(widest, panels_[i]->GetPanelWidth());
             height += panels_[i]->GetPanelHeight();
         }
+        width += widest;
     };
     if (!pageControl_) {
         measureBox(scrollBox_, contentWidth_, contentHeight_);

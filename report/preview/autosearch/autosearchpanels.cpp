@@ -392,10 +392,14 @@ void TppInListSearchPanel::CreateControls() {
     SetLabelText(operator_, operator_->text() + u':');
     add_ = new QPushButton(ppGetLanguageText(kAddToList), this);
     add_->setObjectName(QStringLiteral("btnAdd"));
-    add_->setGeometry(Right(edit_) + 15, 53, 95, 25);
+    // As wide as the longer caption needs, 95 at least.
+    const int buttonWidth = std::max(95, add_->sizeHint().width());
+    add_->setGeometry(Right(edit_) + 15, 53, buttonWidth, 25);
     remove_ = new QPushButton(ppGetLanguageText(kRemoveFromList), this);
     remove_->setObjectName(QStringLiteral("btnRemove"));
-    remove_->setGeometry(Right(edit_) + 15, 85, 95, 25);
+    const int widest = std::max(buttonWidth, remove_->sizeHint().width());
+    add_->resize(widest, 25);
+    remove_->setGeometry(Right(edit_) + 15, 85, widest, 25);
     QObject::connect(add_, &QPushButton::clicked, this, [this] { AddClick(); });
     QObject::connect(remove_, &QPushButton::clicked, this, [this] { RemoveClick(); });
     list_ = new QListWidget(this);

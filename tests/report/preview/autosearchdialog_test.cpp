@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
@@ -125,6 +126,7 @@ TEST_F(AutoSearchDialog, OnePipelineShowsOnePanelPerCriterionSuitedToItsOperator
     EXPECT_EQ(dialog->ClientWidth(), dialog->Notebook()->ContentWidth());
     EXPECT_GE(dialog->ClientWidth(), 438);
     QDir().mkpath(QStringLiteral(RL_SCREENSHOTS));
+    QTest::qWait(20);
     Window()->grab().save(QStringLiteral(RL_SCREENSHOTS "/autosearch-dialog.png"));
 }
 
@@ -318,6 +320,9 @@ TEST_F(AutoSearchDialog, AFailingPanelMarksItsTabAndShowsIt) {
     EXPECT_FALSE(tabs->tabIcon(ordersTab).isNull());
     EXPECT_TRUE(tabs->tabIcon(1 - ordersTab).isNull());
     EXPECT_EQ(tabs->currentIndex(), ordersTab);
+    QTest::qWait(20); // the layouts settle as they do in the modal loop
+    for (auto* box : Window()->findChildren<QScrollArea*>())
+        EXPECT_FALSE(box->horizontalScrollBar()->isVisible() || box->verticalScrollBar()->isVisible());
     Window()->grab().save(QStringLiteral(RL_SCREENSHOTS "/autosearch-dialog-tabs.png"));
 
     Type("Amount", "edtValue", QStringLiteral("5"));
