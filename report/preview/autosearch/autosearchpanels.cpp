@@ -228,7 +228,9 @@ QString TppAutoSearchPanel::StoredValue(const QString& text) const {
 void TppAutoSearchPanel::ShowError(QWidget* beside, const QString& message, int labelLeft,
                                    int labelTop) {
     SetLabelText(errorLabel_, message);
-    errorLabel_->move(labelLeft, labelTop);
+    // A message beside the last edit moves left rather than run off the panel.
+    const int room = std::max(width(), minimumWidth()) - errorLabel_->width() - 4;
+    errorLabel_->move(std::max(0, std::min(labelLeft, room)), labelTop);
     errorLabel_->show();
     errorLabel_->raise();
     errorBullet_->move(Right(beside) + 3, beside->y());

@@ -247,6 +247,7 @@ TEST_F(AutoSearchDialog, OkChecksEveryValueAndStoresItNormalised) {
             EXPECT_EQ(dialog->ModalResult(), mrNone);
             EXPECT_EQ(error->text(), row.stored);
             EXPECT_FALSE(error->isHidden());
+            EXPECT_LE(error->geometry().right(), Panel("Amount")->width()) << "seen whole";
             // Nothing reached the report.
             EXPECT_EQ(c->SearchExpression(), QStringLiteral("9,9"));
         }
