@@ -2,9 +2,9 @@
 
 #include "platform/core/classcast.h"
 #include "platform/core/classes.h"
+#include "report/engine/autosearch/autosearchgroups.h"
 #include "report/engine/outline/outlinenodes.h"
 #include "report/foundation/communicator.h"
-#include "report/engine/autosearch/autosearchgroups.h"
 #include "report/foundation/dialogforms.h"
 #include "report/preview/autosearch/autosearchdialog.h"
 #include "report/preview/canceldialog.h"

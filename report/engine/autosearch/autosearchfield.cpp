@@ -103,7 +103,7 @@ QStringList ppSplitSearchValues(const QString& expression) {
         }
         values << value;
         if (i < n) {
-            ++i; // the comma
+            ++i;               // the comma
             if (i == n) break; // a trailing empty piece is not a value
         }
     }
@@ -237,8 +237,7 @@ void TppAutoSearchField::AssignLinks(const TppAutoSearchField* other) {
 
 bool TppAutoSearchField::UpdateValues(const TppAutoSearchField* other) {
     if (!other) return false;
-    if (other->searchExpression_ == searchExpression_ &&
-        other->showAllValues_ == showAllValues_)
+    if (other->searchExpression_ == searchExpression_ && other->showAllValues_ == showAllValues_)
         return false;
     SetSearchExpression(other->searchExpression_);
     SetShowAllValues(other->showAllValues_);
@@ -289,8 +288,7 @@ QString TppAutoSearchField::OperatorDescription() const {
 
 QString TppAutoSearchField::SearchDescription() const {
     const QString leadIn = ppGetLanguageText(firstField_ ? kFirstLeadIn : kNextLeadIn);
-    if (showAllValues_)
-        return leadIn + u' ' + fieldAlias_ + u' ' + ppGetLanguageText(kAnyValue);
+    if (showAllValues_) return leadIn + u' ' + fieldAlias_ + u' ' + ppGetLanguageText(kAnyValue);
     return leadIn + u' ' + fieldAlias_ + u' ' + OperatorDescription() + u' ' + searchExpression_;
 }
 
@@ -373,7 +371,6 @@ bool TraTppAutoSearchFieldRTTI::GetPropValue(TObject* obj, const QString& name,
 
 bool TraTppAutoSearchFieldRTTI::SetPropValue(TObject* obj, const QString& name,
                                              const TraValue& value) const {
-    if (FieldOf(obj) && (raSameName(name, "Value") || raSameName(name, "ValueCount")))
-        return false;
+    if (FieldOf(obj) && (raSameName(name, "Value") || raSameName(name, "ValueCount"))) return false;
     return inherited::SetPropValue(obj, name, value);
 }

@@ -51,9 +51,8 @@ void WritePipelineTabOrder(TppDataPipeline* pipeline, int tabOrder) {
     if (!pipeline) return;
     const TraRTTI* rtti = TraRTTIClassRegistry::GetRTTIClass(pipeline->ClassType());
     TraPropDescription desc;
-    if (!rtti ||
-        !rtti->GetPropDescription(pipeline->ClassType(), QStringLiteral("AutoSearchTabOrder"),
-                                  desc))
+    if (!rtti || !rtti->GetPropDescription(pipeline->ClassType(),
+                                           QStringLiteral("AutoSearchTabOrder"), desc))
         return;
     rtti->SetPropValue(pipeline, QStringLiteral("AutoSearchTabOrder"),
                        TraValue(static_cast<std::int32_t>(tabOrder)));

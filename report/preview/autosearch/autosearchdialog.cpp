@@ -148,8 +148,7 @@ void TppAutoSearchDialog::CreateSearchPanels() {
     const int content = notebook_->ContentHeight();
     if (content < ClientHeight() - kBottomHeight) SetClientHeight(kBottomHeight + content);
     SetClientWidth(1000);
-    if (notebook_->ContentWidth() < 1000)
-        SetClientWidth(std::max(notebook_->ContentWidth(), 438));
+    if (notebook_->ContentWidth() < 1000) SetClientWidth(std::max(notebook_->ContentWidth(), 438));
     Arrange();
 }
 

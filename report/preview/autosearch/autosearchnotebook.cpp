@@ -44,8 +44,8 @@ QVBoxLayout* LayoutOf(QScrollArea* box) {
 }
 
 QIcon ErrorIcon() {
-    QImage image = ppLoadBitmap(QStringLiteral("PPERRORBULLET"))
-                       .convertToFormat(QImage::Format_ARGB32);
+    QImage image =
+        ppLoadBitmap(QStringLiteral("PPERRORBULLET")).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) image.setPixel(x, y, 0);

@@ -107,9 +107,9 @@ void TppAutoSearchPanel::CreateControls() {
     showAll_->setChecked(criterion_->ShowAllValues());
     QObject::connect(showAll_, &QCheckBox::clicked, this, [this] { ShowAllClick(); });
 
-    leadIn_ = NewLabel(this, "lblLeadIn",
-                       ppGetLanguageText(criterion_->FirstField() ? kFirstLeadIn : kNextLeadIn), 8,
-                       29);
+    leadIn_ =
+        NewLabel(this, "lblLeadIn",
+                 ppGetLanguageText(criterion_->FirstField() ? kFirstLeadIn : kNextLeadIn), 8, 29);
     field_ = NewLabel(this, "lblField", alias, Right(leadIn_) + 5, 29);
     Colour(field_, Qt::blue);
     operator_ =

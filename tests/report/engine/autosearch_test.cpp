@@ -29,9 +29,8 @@ protected:
     TppAutoSearchField* Criterion(int index) const {
         return dynamic_cast<TppAutoSearchField*>(report->AutoSearchFields(index));
     }
-    TppAutoSearchField* Add(const QString& pipeline, const QString& field,
-                            TppSearchOperatorType op, const QString& expression,
-                            TppDataType type = dtString) {
+    TppAutoSearchField* Add(const QString& pipeline, const QString& field, TppSearchOperatorType op,
+                            const QString& expression, TppDataType type = dtString) {
         auto* c = dynamic_cast<TppAutoSearchField*>(
             report->CreateAutoSearchCriteria(pipeline, field, op, expression, false));
         c->SetDataType(type);
@@ -75,9 +74,15 @@ TEST_F(AutoSearch, ValuesAreSplitQuotedAndConvertedByType) {
     const Row rows[] = {
         {"integers split at the comma", "1,5", dtInteger, {}, {Variant(1), Variant(5)}},
         {"a trailing comma adds no value", "7,", dtInteger, {}, {Variant(7)}},
-        {"a quoted value keeps its comma", "\"Smith, John\",Lee", dtString, {},
+        {"a quoted value keeps its comma",
+         "\"Smith, John\",Lee",
+         dtString,
+         {},
          {Variant("Smith, John"), Variant("Lee")}},
-        {"doubled quotes inside quotes", "\"say \"\"hi\"\", x\"", dtString, {},
+        {"doubled quotes inside quotes",
+         "\"say \"\"hi\"\", x\"",
+         dtString,
+         {},
          {Variant("say \"hi\", x")}},
         {"an unclosed quote is taken as it is", "\"open", dtString, {}, {Variant("\"open")}},
         {"a decimal comma survives in quotes", "\"2,5\"", dtString, {}, {Variant("2,5")}},
@@ -136,9 +141,9 @@ TEST_F(AutoSearch, NumbersAreStoredWithoutThousandsSeparators) {
         QString stored;
     };
     const Row rows[] = {
-        {"1,000", dtInteger, &comma, "1000"},     {"1,000.5", dtDouble, &comma, "1000.5"},
+        {"1,000", dtInteger, &comma, "1000"},       {"1,000.5", dtDouble, &comma, "1000.5"},
         {"1.000,5", dtDouble, &european, "1000,5"}, {"12ab", dtInteger, &comma, "12ab"},
-        {"1,000", dtString, &comma, "1,000"},     {" 2,500 ", dtLongint, &comma, "2500"},
+        {"1,000", dtString, &comma, "1,000"},       {" 2,500 ", dtLongint, &comma, "2500"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ppNormalizeSearchNumber(row.text, row.type, *row.settings), row.stored)

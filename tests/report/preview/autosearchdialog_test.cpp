@@ -23,8 +23,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,9 +46,8 @@ protected:
     TppAutoSearchField* Add(const char* pipeline, const char* field, TppSearchOperatorType op,
                             TppDataType type = dtString, const QString& expression = {},
                             bool mandatory = false) {
-        auto* c = dynamic_cast<TppAutoSearchField*>(
-            report->CreateAutoSearchCriteria(QLatin1String(pipeline), QLatin1String(field), op,
-                                             expression, mandatory));
+        auto* c = dynamic_cast<TppAutoSearchField*>(report->CreateAutoSearchCriteria(
+            QLatin1String(pipeline), QLatin1String(field), op, expression, mandatory));
         EXPECT_NE(c, nullptr) << "the preview's start-up gives reports the criterion class";
         if (c) c->SetDataType(type);
         return c;
@@ -184,8 +183,8 @@ TEST_F(AutoSearchDialog, TabsFollowTheStoredOrderAndAreFoundByTheirGroup) {
         const int tab = dialog->Notebook()->FindTab(group);
         EXPECT_EQ(group->TabOrder(), tab);
         // Each group's criterion sits on its own tab.
-        EXPECT_TRUE(tabs->widget(tab)->isAncestorOf(
-            dialog->Notebook()->PanelOf(group->GetField(0))));
+        EXPECT_TRUE(
+            tabs->widget(tab)->isAncestorOf(dialog->Notebook()->PanelOf(group->GetField(0))));
     }
     dialog->Notebook()->MoveTabRight(); // the first tab is active
     EXPECT_EQ(tabs->tabText(1), "Items");
@@ -228,8 +227,8 @@ TEST_F(AutoSearchDialog, OkChecksEveryValueAndStoresItNormalised) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        TppAutoSearchField* c = Add("plOrders", "Amount", row.op, row.type,
-                                    QStringLiteral("old"), row.mandatory);
+        TppAutoSearchField* c =
+            Add("plOrders", "Amount", row.op, row.type, QStringLiteral("old"), row.mandatory);
         c->SetSearchExpression(QStringLiteral("9,9"));
         Open();
         ShowPanels();
@@ -270,9 +269,8 @@ TEST_F(AutoSearchDialog, ListValuesAreAddedOnceRemovedAndKeepTheirCommas) {
     EXPECT_EQ(error->text(), "Search value must be entered.");
     EXPECT_GT(error->y(), list->geometry().bottom());
 
-    for (const QString& value :
-         {QStringLiteral("North"), QStringLiteral("South, East"), QStringLiteral("North"),
-          QStringLiteral("West")}) {
+    for (const QString& value : {QStringLiteral("North"), QStringLiteral("South, East"),
+                                 QStringLiteral("North"), QStringLiteral("West")}) {
         Type("Region", "edtItem", value);
         QTest::mouseClick(In<QPushButton>("Region", "btnAdd"), Qt::LeftButton);
         EXPECT_TRUE(In<QLineEdit>("Region", "edtItem")->text().isEmpty());
@@ -323,7 +321,8 @@ TEST_F(AutoSearchDialog, AFailingPanelMarksItsTabAndShowsIt) {
     EXPECT_EQ(tabs->currentIndex(), ordersTab);
     QTest::qWait(20); // the layouts settle as they do in the modal loop
     for (auto* box : Window()->findChildren<QScrollArea*>())
-        EXPECT_FALSE(box->horizontalScrollBar()->isVisible() || box->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(box->horizontalScrollBar()->isVisible() ||
+                     box->verticalScrollBar()->isVisible());
     Window()->grab().save(QStringLiteral(RL_SCREENSHOTS "/autosearch-dialog-tabs.png"));
 
     Type("Amount", "edtValue", QStringLiteral("5"));
@@ -371,8 +370,7 @@ TEST_F(AutoSearchDialog, ShowAllFollowsTheEditAndAClickOnTheEditClearsIt) {
 
 TEST_F(AutoSearchDialog, CancelWritesNothingEvenAfterAFailedOk) {
     TppAutoSearchField* a = Add("plOrders", "Amount", soEqual, dtInteger, QStringLiteral("1"));
-    TppAutoSearchField* b =
-        Add("plOrders", "Name", soEqual, dtString, QStringLiteral("Lee"), true);
+    TppAutoSearchField* b = Add("plOrders", "Name", soEqual, dtString, QStringLiteral("Lee"), true);
     Open();
     ShowPanels();
     Type("Amount", "edtValue", QStringLiteral("42"));
@@ -396,8 +394,9 @@ TEST_F(AutoSearchDialog, APrintedReportHoldsOnlyTheRecordsTheUserAskedFor) {
                                QStringLiteral("East"), QStringLiteral("West")};
     std::vector<TppTestPipeline::Row> all;
     for (int i = 1; i <= 40; ++i)
-        all.push_back({Variant(i), Variant(QStringLiteral("Order%1-").arg(i, 2, 10, QLatin1Char('0')) +
-                                           regions[i % 4])});
+        all.push_back(
+            {Variant(i),
+             Variant(QStringLiteral("Order%1-").arg(i, 2, 10, QLatin1Char('0')) + regions[i % 4])});
     TppTestPipeline* orders = Make("plOrders", {{"No", dtInteger}, {"Text"}}, all);
     report->SetDataPipeline(orders);
     auto* text = NewObject<TppDBText>(form.get());
@@ -455,7 +454,8 @@ TEST_F(AutoSearchDialog, APrintedReportHoldsOnlyTheRecordsTheUserAskedFor) {
     const QString printed = PdfPageTexts(pdf).join(u'\n');
     QStringList expected;
     for (int i = 5; i <= 30; ++i)
-        if (i % 4 == 0 || i % 4 == 2) expected << QStringLiteral("Order%1-").arg(i, 2, 10, QLatin1Char('0'));
+        if (i % 4 == 0 || i % 4 == 2)
+            expected << QStringLiteral("Order%1-").arg(i, 2, 10, QLatin1Char('0'));
     for (int i = 1; i <= 40; ++i) {
         const QString key = QStringLiteral("Order%1-").arg(i, 2, 10, QLatin1Char('0'));
         EXPECT_EQ(printed.contains(key), expected.contains(key)) << key.toStdString();

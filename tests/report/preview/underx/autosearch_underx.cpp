@@ -42,8 +42,8 @@ int Run(TComponent* owner) {
     report->CreateAutoSearchCriteria(QStringLiteral("plOrders"), QStringLiteral("Amount"),
                                      soBetween, QString(), true);
     dynamic_cast<TppAutoSearchField*>(report->AutoSearchFields(0))->SetDataType(dtInteger);
-    report->CreateAutoSearchCriteria(QStringLiteral("plOrders"), QStringLiteral("Region"),
-                                     soInList, QStringLiteral("North"), false);
+    report->CreateAutoSearchCriteria(QStringLiteral("plOrders"), QStringLiteral("Region"), soInList,
+                                     QStringLiteral("North"), false);
 
     QTimer places;
     QStringList said;
