@@ -383,6 +383,32 @@ TEST_F(AutoSearchDialog, CancelWritesNothingEvenAfterAFailedOk) {
     EXPECT_EQ(b->SearchExpression(), "Lee");
 }
 
+TEST_F(AutoSearchDialog, TheReportAsksThroughTheRegisteredDialogAndHearsOfTheValues) {
+    TppAutoSearchField* c =
+        Add("plOrders", "Amount", soGreaterThan, dtInteger, QStringLiteral("1"));
+    report->SetShowAutoSearchDialog(true);
+    int heard = 0;
+    report->OnGetAutoSearchValues =
+        TNotifyEvent::FromFunction([&heard](TObject*) { ++heard; }, report);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        ModalDriver user([ok](QWidget* window) {
+            auto* edit = window->findChild<QLineEdit*>(QStringLiteral("edtValue"));
+            ASSERT_NE(edit, nullptr);
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("2,000"));
+            Press(window, ok ? "btnOK" : "btnCancel");
+        });
+        EXPECT_EQ(report->DisplayAutoSearchDialog(), ok);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(c->SearchExpression(), ok ? "2000" : "1");
+        EXPECT_EQ(heard, ok ? 1 : 0);
+        EXPECT_EQ(report->AutoSearchDialog(), nullptr);
+    }
+    EXPECT_EQ(report->AutoSearchDescription(),
+              "Show all data where the Amount is greater than 2000");
+}
+
 // --- a real job ----------------------------------------------------------------------------
 
 TEST_F(AutoSearchDialog, APrintedReportHoldsOnlyTheRecordsTheUserAskedFor) {
