@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -186,11 +187,33 @@ TEST_F(AutoSearchDialog, TabsFollowTheStoredOrderAndAreFoundByTheirGroup) {
         EXPECT_TRUE(
             tabs->widget(tab)->isAncestorOf(dialog->Notebook()->PanelOf(group->GetField(0))));
     }
-    dialog->Notebook()->MoveTabRight(); // the first tab is active
+    // Only a report being designed offers to move the tabs.
+    EXPECT_EQ(dialog->Notebook()->TabMenu(), nullptr);
+    dialog->FreeForm();
+    report->IncludeState(csDesigning);
+    Open(false);
+    dialog->SetAutoSearchGroups(&list);
+    ShowPanels();
+    tabs = Window()->findChild<QTabWidget*>(QStringLiteral("pgcGroups"));
+    QMenu* menu = dialog->Notebook()->TabMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Move Tab &Left");
+    tabs->setCurrentIndex(0);
+    Q_EMIT menu->aboutToShow();
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_TRUE(actions[1]->isEnabled());
+    actions[1]->trigger();
     EXPECT_EQ(tabs->tabText(1), "Items");
     EXPECT_EQ(dialog->Notebook()->TabGroup(1)->TabOrder(), 1);
     EXPECT_EQ(dialog->Notebook()->TabGroup(0)->TabOrder(), 0);
     EXPECT_EQ(dialog->Notebook()->TabGroup(0)->Description(), "Orders");
+    tabs->setCurrentIndex(2);
+    Q_EMIT menu->aboutToShow();
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isEnabled());
+    report->ExcludeState(csDesigning);
 }
 
 TEST_F(AutoSearchDialog, OkChecksEveryValueAndStoresItNormalised) {
