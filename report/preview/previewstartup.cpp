@@ -2,9 +2,11 @@
 
 #include "platform/core/classcast.h"
 #include "platform/core/classes.h"
+#include "report/engine/autosearch/autosearchgroups.h"
 #include "report/engine/outline/outlinenodes.h"
 #include "report/foundation/communicator.h"
 #include "report/foundation/dialogforms.h"
+#include "report/preview/autosearch/autosearchdialog.h"
 #include "report/preview/canceldialog.h"
 #include "report/preview/dialogs/printdialogsstartup.h"
 #include "report/preview/outlinesettings.h"
@@ -65,6 +67,9 @@ void ppPreviewStartup() {
     ppRegisterDialogForm(TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass());
     ppRegisterDialogForm(TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass());
     ppRegisterDialogForm(TppCustomPreviewer::StaticClass(), TppPrintPreview::StaticClass());
+    ppAutoSearchStartup();
+    ppRegisterDialogForm(TppCustomAutoSearchDialog::StaticClass(),
+                         TppAutoSearchDialog::StaticClass());
     TppPreviewPlugIn::Register(TppPreview::StaticClass());
     ppOutlineSettingsStartup();
     ppPrintDialogsStartup();
@@ -76,6 +81,8 @@ void ppPreviewShutdown() {
     ppPrintDialogsShutdown();
     ppOutlineSettingsShutdown();
     TppPreviewPlugIn::UnRegister();
+    ppUnRegisterDialogForm(TppCustomAutoSearchDialog::StaticClass());
+    ppAutoSearchShutdown();
     ppUnRegisterDialogForm(TppCustomPreviewer::StaticClass());
     ppUnRegisterDialogForm(TppCustomNoDataDialog::StaticClass());
     ppUnRegisterDialogForm(TppCustomCancelDialog::StaticClass());
