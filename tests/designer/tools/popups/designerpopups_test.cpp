@@ -8,7 +8,9 @@
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/ruler.h"
 #include "designer/core/workspace/workspace.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "report/components/text/label.h"
 #include "report/model/bands/band.h"
@@ -146,6 +148,23 @@ TEST_F(DesignerPopups, ReportTreeFollowsTheSelectionAndLeadsIt) {
     EXPECT_TRUE(window->Selection().empty());
     EXPECT_EQ(window->CurrentBand(), Detail());
     EXPECT_EQ(shown.back(), Detail());
+}
+
+TEST_F(DesignerPopups, LeavingTheWindowHidesEveryRulersGuides) {
+    TppRuler* bandRuler = window->ControlManager()->FindBandControl(Detail())->Ruler();
+    ASSERT_NE(bandRuler, nullptr);
+    window->Activate();
+    window->HorizontalRuler()->MoveGuides(40, -1);
+    bandRuler->MoveGuides(12, -1);
+    TOwned<TForm> other(NewObject<TForm>(nullptr));
+    other->Show();
+    other->Activate();
+    EXPECT_EQ(window->HorizontalRuler()->Guide1(), -1);
+    EXPECT_EQ(bandRuler->Guide1(), -1);
+
+    window->Workspace()->SetVisible(false);
+    window->Activate();
+    EXPECT_TRUE(window->Workspace()->Visible());
 }
 
 } // namespace
