@@ -3,11 +3,13 @@
 
 #include "popups_fixtures.h"
 
+#include "report/components/data/dbtext.h"
 #include "report/components/text/label.h"
 #include "report/components/text/memo.h"
 #include "report/foundation/dialogforms.h"
 #include "report/foundation/language.h"
 #include "report/model/bands/band.h"
+#include "report/model/groups/group.h"
 
 #include <QMenu>
 
@@ -140,6 +142,51 @@ TEST_F(PopupsTest, BandPositionDialogSetsTheHeight) {
     Choose(band, "Position");
     EXPECT_FLOAT_EQ(band->GetHeight(), 2.5f);
     EXPECT_EQ(band->PrintCount(), 3);
+}
+
+TEST_F(PopupsTest, DataTextDialogsStartFromTheCurrentValues) {
+    RegisteredForm resetForm(TppCustomDBTextDialog::StaticClass(), TPopupDBTextForm::StaticClass());
+    RegisteredForm formatForm(TppCustomFormatDialog::StaticClass(),
+                              TPopupFormatForm::StaticClass());
+    auto* group = NewObject<TppGroup>(form.get());
+    group->SetName(QStringLiteral("grpCity"));
+    group->SetReport(report);
+    auto* text = Add<TppDBText>(Detail(), "dbtCity");
+    text->SetDisplayFormat(QStringLiteral("#,0.00"));
+
+    QString shownFormat;
+    TPopupTestForm::Answer = [&](TPopupTestForm* shown) {
+        auto* dialog = dynamic_cast<TppCustomFormatDialog*>(shown);
+        shownFormat = dialog->GetDisplayFormat();
+        dialog->SetDisplayFormat(QStringLiteral("0.0"));
+    };
+    Choose(text, "DisplayFormat");
+    EXPECT_EQ(shownFormat, QStringLiteral("#,0.00"));
+    EXPECT_EQ(text->DisplayFormat(), QStringLiteral("0.0"));
+
+    // The chosen index, in range or not.
+    struct Row {
+        int Chosen;
+        TppGroup* Want;
+    };
+    int shownIndex = -2;
+    QStringList shownGroups;
+    for (const Row& row : {Row{0, group}, Row{1, nullptr}, Row{0, group}, Row{-1, nullptr}}) {
+        const int chosen = row.Chosen;
+        TPopupTestForm::Answer = [&](TPopupTestForm* shown) {
+            auto* dialog = dynamic_cast<TppCustomDBTextDialog*>(shown);
+            shownIndex = dialog->ResetGroup;
+            shownGroups.clear();
+            for (int i = 0; i < dialog->GetResetGroups()->Count(); ++i)
+                shownGroups << dialog->GetResetGroups()->Get(i);
+            dialog->ResetGroup = chosen;
+        };
+        TppGroup* before = text->ResetGroup();
+        Choose(text, "ResetGroup");
+        EXPECT_EQ(shownIndex, before ? 0 : -1);
+        EXPECT_EQ(shownGroups, QStringList{group->GetDescription()});
+        EXPECT_EQ(text->ResetGroup(), row.Want) << "chosen " << chosen;
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@ RL_DEFINE_CLASS(TPopupTestForm) {}
 RL_DEFINE_CLASS(TPopupPositionForm) {}
 RL_DEFINE_CLASS(TPopupShiftForm) {}
 RL_DEFINE_CLASS(TPopupBandPositionForm) {}
+RL_DEFINE_CLASS(TPopupDBTextForm) {}
+RL_DEFINE_CLASS(TPopupFormatForm) {}
 
 std::function<void(TPopupTestForm*)> TPopupTestForm::Answer;
 TModalResult TPopupTestForm::Result = mrOk;

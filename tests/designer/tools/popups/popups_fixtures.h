@@ -74,6 +74,33 @@ public:
     void ShowValues() override {}
 };
 
+class TPopupDBTextForm : public TPopupTestForm, public TppCustomDBTextDialog {
+    RL_CLASS(TPopupDBTextForm, TPopupTestForm)
+public:
+    explicit TPopupDBTextForm(TComponent* owner)
+        : TPopupTestForm(owner), groups_(NewObject<TStringList>()) {}
+    void SetResetGroups(TStrings* groups) override { groups_->Assign(*groups); }
+    TStrings* GetResetGroups() override { return groups_.get(); }
+
+private:
+    TOwned<TStringList> groups_;
+};
+
+class TPopupFormatForm : public TPopupTestForm, public TppCustomFormatDialog {
+    RL_CLASS(TPopupFormatForm, TPopupTestForm)
+public:
+    explicit TPopupFormatForm(TComponent* owner)
+        : TPopupTestForm(owner), formats_(NewObject<TStringList>()) {}
+    QString GetDisplayFormat() override { return format_; }
+    TStrings* GetDisplayFormats() override { return formats_.get(); }
+    void SetDisplayFormat(const QString& format) override { format_ = format; }
+    void SetDisplayFormats(TStrings* formats) override { formats_->Assign(*formats); }
+
+private:
+    QString format_;
+    TOwned<TStringList> formats_;
+};
+
 class PopupsTest : public ::testing::Test {
 protected:
     void SetUp() override;
