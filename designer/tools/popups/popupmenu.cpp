@@ -306,8 +306,15 @@ TppPopupMenu* TppPopupMenuManager::GetPopupMenu(TObject* object) {
             menuClass = TppBandPopupMenu::StaticClass();
         row = registry->Add(object->ClassType(), menuClass);
     }
-    if (!row->Menu) row->Menu = dynamic_cast<TppPopupMenu*>(row->MenuClass->Create(nullptr));
-    if (!row->Menu) return nullptr;
+    if (!row->Menu) {
+        TObject* made = row->MenuClass->Create(nullptr);
+        row->Menu = dynamic_cast<TppPopupMenu*>(made);
+        // A row registered with a class that is no menu gives none.
+        if (!row->Menu) {
+            if (auto* component = dynamic_cast<TComponent*>(made)) component->Free();
+            return nullptr;
+        }
+    }
     row->Menu->SetLanguage(CurrentLanguage());
     return row->Menu;
 }
