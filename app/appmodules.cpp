@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "designer/core/designerstartup.h"
 #include "designer/dialogs/dialogsstartup.h"
+#include "designer/tools/toolsstartup.h"
 #include "designer/wizards/wizardstartup.h"
 #include "platform/core/classes.h"
 #include "platform/ui/buttons.h"
@@ -59,6 +60,7 @@ void RegisterReceiptModules() {
         {"preview", &ppPreviewStartup, &ppPreviewShutdown},
         {"designer", &ppDesignerCoreStartup, &ppDesignerCoreShutdown},
         {"wizards", &ppWizardsStartup, &ppWizardsShutdown},
+        {"designertools", &ppDesignerToolsStartup, &ppDesignerToolsShutdown},
         {"designerdialogs", &ppDesignerDialogsStartup, &ppDesignerDialogsShutdown},
         {"app", &AppStartup, &AppShutdown},
     };

@@ -40,7 +40,7 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         UnitsChanged(aObject);
         break;
     case ppdmBandPopupMenu:
-        // Report, Groups... once the group dialog is part of the designer.
+        if (!destroying && currentReport_) GroupsRequested();
         break;
     case ppdmPropertyChange:
         PropertyChangedMessage();
@@ -180,6 +180,7 @@ void TppDesignerWindow::ComponentFreed(TObject* component) {
     if (!c) return;
     if (std::find(selection_.begin(), selection_.end(), c) != selection_.end())
         RemoveFromSelection(c);
+    if (c == popupObject_) popupObject_ = nullptr;
     if (OnDestroyComponent) OnDestroyComponent(this, c);
 }
 

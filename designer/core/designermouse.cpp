@@ -54,7 +54,10 @@ void Repaint(TWinControl* control) {
 
 void TppDesignerWindow::WorkspaceMouseDown(TObject*, TMouseButton button, TShiftState shift, int x,
                                            int y) {
-    // The right button opens the band's popup menu once popup menus are part of the window.
+    if (button == mbRight) {
+        if (TppBand* band = BandAtY(y)) PopupMenuAt(band, Point(x, y));
+        return;
+    }
     if (button == mbLeft && SelectButtonDown()) BeginRubberBand(x, y, shift.Contains(ssShift));
 }
 
@@ -114,6 +117,10 @@ void TppDesignerWindow::SelectOnly(TComponent* component) {
 void TppDesignerWindow::ControlMouseDown(TObject* sender, TMouseButton button, TShiftState shift,
                                          int x, int y) {
     auto* control = dynamic_cast<TppDesignControl*>(sender);
+    if (control && button == mbRight) {
+        PopupMenuAt(control->GetComponent(), Point(x + control->Left(), y + control->Top()));
+        return;
+    }
     if (!control || button != mbLeft || !SelectButtonDown()) return;
     if (shift.Contains(ssCtrl)) {
         BeginRubberBand(x + control->Left(), y + control->Top(), shift.Contains(ssShift));
@@ -269,6 +276,10 @@ void TppDesignerWindow::EndMove() {
 void TppDesignerWindow::BandMouseDown(TObject* sender, TMouseButton button, TShiftState, int x,
                                       int y) {
     auto* strip = dynamic_cast<TppBandControl*>(sender);
+    if (strip && button == mbRight) {
+        PopupMenuAt(strip->Band(), Point(x + strip->Left(), y + strip->Top()));
+        return;
+    }
     if (!strip || button != mbLeft || !currentReport_) return;
     currentBand_ = strip->Band();
     bandOutline_->SetBounds(strip->Left(), strip->Top(), strip->Width(), strip->Height());

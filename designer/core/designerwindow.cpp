@@ -522,11 +522,6 @@ void TppDesignerWindow::PublishSelection() {
     SelectionChanged(publishedSelection_);
 }
 
-void TppDesignerWindow::SyncTreeSelection() {
-    if (IsDestroying() || refreshLock_ > 0) return;
-    // The report tree window selects the first selected component, else the current band.
-}
-
 void TppDesignerWindow::SetSelection(TppDesignerSelectionList* selection) {
     if (InState(dsDestroying) || !currentReport_ || !Visible() || refreshLock_ > 0 ||
         InState(dsDeleting) || !selection)
@@ -571,6 +566,8 @@ void TppDesignerWindow::SelectReportClick(TObject*) {
 void TppDesignerWindow::DoActivate() {
     UpdateUndoItems();
     UpdatePasteItem();
+    if (workspace_) workspace_->SetVisible(mainReport_ != nullptr);
+    FocusHiddenEdit();
     if (pgcDesigner_->ActivePage() == tshPreview_ && currentReport_)
         currentReport_->IncludeDesignState(pppcPreviewing);
     inherited::DoActivate();
@@ -578,7 +575,7 @@ void TppDesignerWindow::DoActivate() {
 
 void TppDesignerWindow::DoDeactivate() {
     if (mainReport_) {
-        horizontalRuler_->HideGuides();
+        HideAllGuides();
         if (!mainReport_->Printing()) mainReport_->ExcludeDesignState(pppcPreviewing);
     }
     inherited::DoDeactivate();

@@ -179,7 +179,6 @@ public:
     TppComponent* RegionAt(TppBand* band, TPoint point) const;
     void LayoutWorkspace();
     void WorkspaceResize(TObject* sender);
-    void SyncTreeSelection();
     // The selected components' marks or handles.
     void ShowSelection(bool show);
     // Grid options the workspace paints and snaps by.
@@ -236,6 +235,25 @@ public:
     int HorizontalRulerX(int x) const;
     void HideAllGuides();
     void SetDualGuides(bool dual);
+
+    // --- right-click menus and the report tree (designerpopups.cpp) ---------------------------
+    // Opens the object's menu at a point of the workspace; nothing when it has none.
+    void PopupMenuAt(TComponent* object, TPoint at);
+    // OnPopup of every band and component menu: the main report's language, and the band or
+    // component under the click as the menu's object.
+    void PreparePopup(TObject* sender);
+    // The component under the last opened component menu; none for a band's menu.
+    TComponent* PopupObject() const { return popupObject_; }
+    // The topmost visible design control's component at a workspace point, or none.
+    TppComponent* ComponentAt(TPoint at) const;
+    // The report tree shows the first selected component, or the current band.
+    void SyncTreeSelection();
+    std::function<void(TComponent* object)> OnSyncTreeSelection;
+    // The report tree chose a component (the only selection then) or a band (the current
+    // band, with nothing selected).
+    void TreeObjectSelected(TComponent* object);
+    // Designer message 1130: a group band's menu asks for the groups dialog.
+    void GroupsRequested();
 
     // --- pages -----------------------------------------------------------------------------------
     TPageControl* PageControl() const { return pgcDesigner_; }
@@ -486,6 +504,8 @@ private:
     QString componentButton_;
     // The component under the last opened component popup menu.
     TComponent* popupObject_ = nullptr;
+    // Where the last right click was, in workspace pixels.
+    TPoint popupPoint_;
     TPoint pressPoint_;
     TPoint pressOffset_;
     bool dragStarted_ = false;

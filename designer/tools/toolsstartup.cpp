@@ -7,6 +7,7 @@
 #include "designer/tools/palettes/choicepalettes.h"
 #include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/palettes/fontcontrols.h"
+#include "designer/tools/popups/popupmenu.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
@@ -55,9 +56,11 @@ void ppDesignerToolsStartup() {
     for (TClass cls : Classes())
         RegisterClass(cls);
     ppInspectorStartup();
+    ppPopupMenusStartup();
 }
 
 void ppDesignerToolsShutdown() {
+    ppPopupMenusShutdown();
     ppInspectorShutdown();
     for (TClass cls : Classes())
         UnRegisterClass(cls);
