@@ -14,6 +14,7 @@
 #include "platform/ui/graphiccontrols.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
+#include "report/foundation/printersetup.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
 #include "report/model/data/field.h"
@@ -378,6 +379,41 @@ TEST_F(ReportWizardTest, TheOwnerCanRefuseTheTitleAndTheDialogStaysOpen) {
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(asked, (QStringList{"Taken", "Taken"}));
     EXPECT_EQ(wizard->FinishAction, 1);
+}
+
+TEST_F(ReportWizardTest, TheLayoutPagesChoicesReachTheBuild) {
+    wizard->Prepare();
+    wizard->SelectAllFields();
+    ASSERT_TRUE(wizard->ChangePage(1));
+    ASSERT_TRUE(wizard->ChangePage(1));
+    // One adjust setting behind both pages' boxes; a click on the label toggles the box.
+    auto* label = dynamic_cast<TLabel*>(Dialog()->FindComponent("lblSimpleAdjustField"));
+    ASSERT_NE(label, nullptr);
+    label->Click();
+    EXPECT_FALSE(Dialog()->cbxSimpleAdjustField->Checked());
+    EXPECT_FALSE(wizard->AdjustFieldWidths);
+    EXPECT_FALSE(Dialog()->cbxGroupAdjustField->Checked());
+    Dialog()->rdbSimpleLandscape->SetChecked(true);
+    EXPECT_EQ(wizard->Orientation(), 1);
+    EXPECT_TRUE(Dialog()->rdbGroupLandscape->Checked());
+    EXPECT_EQ(Dialog()->imgSimpleOrientation->Picture()->Bitmap()->Image().size(), QSize(32, 26));
+    Dialog()->lbxStyles->SetItemIndex(5);
+    Dialog()->lbxStyles->Click();
+    EXPECT_EQ(wizard->StyleType(), rsSoftGray);
+    const TppWizardChoices choices = wizard->Choices();
+    EXPECT_FALSE(choices.AdjustFieldWidths);
+    EXPECT_EQ(choices.Orientation, poLandscape);
+    EXPECT_EQ(choices.Style, rsSoftGray);
+    ASSERT_TRUE(wizard->Finish(mrOk));
+    EXPECT_EQ(report->PrinterSetup()->Orientation(), poLandscape);
+}
+
+TEST_F(ReportWizardTest, FinishWithoutFieldsStillBuildsAReport) {
+    wizard->Prepare();
+    ASSERT_TRUE(wizard->Finish(mrOk));
+    EXPECT_GT(report->BandCount(), 0);
+    for (const QString& name : kFields)
+        EXPECT_EQ(Made(name), nullptr);
 }
 
 TEST_F(ReportWizardTest, CancelBuildsNothing) {
