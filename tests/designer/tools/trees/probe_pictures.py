@@ -77,7 +77,10 @@ class Probe:
         self.shadow = self.colours["btnshadow"]
 
     def picture(self, name):
-        return read_png(os.path.join(self.folder, name + ".png"))
+        w, h, rows = read_png(os.path.join(self.folder, name + ".png"))
+        # Boxes reaching past the picture read white there.
+        pad = [WHITE] * 256
+        return w, h, [row + pad for row in rows] + [[WHITE] * (w + 256)] * 256
 
     def fault(self, text):
         self.faults.append(text)
@@ -89,9 +92,11 @@ class Probe:
 
     def pixels(self, name, expected):
         """expected: (x, y, colour, why) rows."""
-        _, _, rows = self.picture(name)
+        w, h, rows = self.picture(name)
         for x, y, colour, why in expected:
-            if rows[y][x] != colour:
+            if not (0 <= x < w and 0 <= y < h):
+                self.fault("%s has no pixel (%d, %d): %s" % (name, x, y, why))
+            elif rows[y][x] != colour:
                 self.fault("%s (%d, %d) is %r, not %r: %s" % (name, x, y, rows[y][x], colour, why))
 
     def count(self, name, box, colour):
