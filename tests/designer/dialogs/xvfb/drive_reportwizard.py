@@ -131,6 +131,7 @@ def run(program, shots):
         xdotool("windowactivate", "--sync", dialog, check=False)
         xdotool("sleep", "0.5")
         click(dialog, SELECT_ALL)
+        shot(shots, "reportwizard-fields.png")
         click(dialog, NEXT)
         # Two groups: the first entry twice, as the list moves up under the pointer.
         click(dialog, FIRST_GROUP_ENTRY, double=True)
