@@ -218,6 +218,19 @@ TEST_F(ReportWizardTest, TheSourceListSelectsTheEntryThatFollowedTheMovedBlock) 
     wizard->SelectAllFields();
     EXPECT_FALSE(Dialog()->spbSelectField->Enabled());
     EXPECT_FALSE(Dialog()->spbSelectAllFields->Enabled());
+    // The order buttons move the entry selected in the list.
+    Dialog()->lbxFieldsSelected->SetItemIndex(4);
+    Dialog()->spbMoveFieldUp->Click();
+    EXPECT_EQ(Names(wizard->SelectedFields()),
+              (QStringList{"Region", "City", "Phone", "State", "Company"}));
+    EXPECT_EQ(Dialog()->lbxFieldsSelected->ItemIndex(), 3);
+    EXPECT_EQ(wizard->SelectOrder(Field(QStringLiteral("State"))), 3);
+    EXPECT_EQ(wizard->SelectOrder(Field(QStringLiteral("Company"))), 4);
+    Dialog()->spbMoveFieldDown->Click();
+    Dialog()->spbMoveFieldDown->Click(); // at the end already: nothing
+    EXPECT_EQ(Names(wizard->SelectedFields()),
+              (QStringList{"Region", "City", "Phone", "Company", "State"}));
+    EXPECT_EQ(Dialog()->lbxFieldsSelected->ItemIndex(), 4);
     wizard->Finish(mrCancel);
 }
 
@@ -416,11 +429,25 @@ TEST_F(ReportWizardTest, FinishWithoutFieldsStillBuildsAReport) {
         EXPECT_EQ(Made(name), nullptr);
 }
 
-TEST_F(ReportWizardTest, CancelBuildsNothing) {
-    ModalDriver driver([](QWidget* window) { Press(window, "btnCancel"); });
-    EXPECT_FALSE(wizard->Execute());
-    EXPECT_EQ(wizard->FinishAction, 0);
-    EXPECT_EQ(askedFor, QString());
+TEST_F(ReportWizardTest, CancelAndEscapeBuildNothing) {
+    const struct {
+        const char* why;
+        ModalDriver::Step close;
+    } cases[] = {{"the Cancel button", [](QWidget* window) { Press(window, "btnCancel"); }},
+                 {"Escape", [](QWidget* window) { Escape(window); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ModalDriver driver({[this](QWidget*) {
+                                wizard->SelectAllFields();
+                                Dialog()->rdbPreview->SetChecked(true);
+                            },
+                            c.close});
+        EXPECT_FALSE(wizard->Execute());
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(wizard->FinishAction, 0);
+        EXPECT_EQ(askedFor, QString());
+        EXPECT_EQ(report->BandCount(), 0);
+    }
 }
 
 TEST(ReportWizardRegistry, TheReportWizardIsTheDefaultAndComesFirst) {
