@@ -9,6 +9,7 @@
 #include "designer/dialogs/labelwizard/labeltemplatewizard.h"
 #include "designer/dialogs/pagesetup/pagesetupdialog.h"
 #include "designer/dialogs/position/positiondialog.h"
+#include "designer/dialogs/reportwizard/reportwizard.h"
 #include "designer/dialogs/shift/shiftdialog.h"
 
 namespace {
@@ -36,6 +37,8 @@ void ppDesignerDialogsStartup() {
         ppRegisterDialogForm(r.Abstract(), r.Form());
     TppBlankReportWizard::RegisterTraits();
     ppRegisterBlankReportWizardClass(TppBlankReportWizard::StaticClass());
+    TppReportWizard::RegisterTraits();
+    ppRegisterDefaultReportWizardClass(TppReportWizard::StaticClass());
     TppLabelTemplateWizard::RegisterTraits();
     ppRegisterWizardClass(TppLabelTemplateWizard::StaticClass());
 }
@@ -43,6 +46,8 @@ void ppDesignerDialogsStartup() {
 void ppDesignerDialogsShutdown() {
     ppUnRegisterWizardClass(TppLabelTemplateWizard::StaticClass());
     TppLabelTemplateWizard::UnRegisterTraits();
+    ppUnRegisterWizardClass(TppReportWizard::StaticClass());
+    TppReportWizard::UnRegisterTraits();
     ppUnRegisterWizardClass(TppBlankReportWizard::StaticClass());
     TppBlankReportWizard::UnRegisterTraits();
     for (const TRegistration& r : kForms)

@@ -1,7 +1,9 @@
 #include "designer/tools/trees/autolayoutmanager.h"
 
 #include "designer/tools/palettes/fontcontrols.h"
+#include "designer/tools/trees/autolayoutbitmap.h"
 #include "platform/core/lists.h"
+#include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/graphiccontrols.h"
 #include "platform/ui/stdctrls.h"
@@ -35,7 +37,8 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, int left, int top) {
 
 } // namespace
 
-TppAutoLayoutManager::TppAutoLayoutManager(TComponent* window, TWinControl* sheet) {
+TppAutoLayoutManager::TppAutoLayoutManager(TComponent* window, TWinControl* sheet)
+    : sample_(NewObject<TppAutoLayoutBitmap>()) {
     frame_ = Make<TBevel>(window, sheet, 0, 5, 167, 113);
     frame_->SetShape(bsFrame);
     createCaption_ = MakeLabel(window, sheet, 10, 0);
@@ -87,6 +90,7 @@ TppAutoLayoutManager::~TppAutoLayoutManager() {
     style_->OnChange = nullptr;
     labelFontCaption_->OnClick = nullptr;
     fieldFontCaption_->OnClick = nullptr;
+    sample_->Free();
 }
 
 void TppAutoLayoutManager::SetLanguage(int) {
@@ -187,5 +191,13 @@ void TppAutoLayoutManager::UpdateControls() {
 
 void TppAutoLayoutManager::UpdatePicture() {
     if (updating_) return;
+    sample_->ShowLabels = GetCreateLabels();
+    sample_->ShowFields = GetCreateFields();
+    sample_->LabelGrid = LabelGrid();
+    sample_->FieldGrid = FieldGrid();
+    sample_->SetLabelFont(LabelFont());
+    sample_->SetFieldFont(FieldFont());
+    sample_->Tabular = style_->ItemIndex() == 0;
+    sample_->DrawTo(picture_->Picture()->Bitmap());
     if (OnChange) OnChange(this);
 }

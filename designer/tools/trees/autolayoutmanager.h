@@ -1,7 +1,7 @@
 #pragma once
 // The Layout tab of the data tree window: what a field drop creates (labels, fields or
-// both), the layout style, the grids and the two fonts. The sample picture of the result
-// is drawn by the wizard pictures, which do not exist here: the picture stays empty.
+// both), the layout style, the grids and the two fonts, with a sample picture of the result
+// redrawn after every change.
 
 #include "platform/core/events.h"
 
@@ -16,6 +16,7 @@ class TImage;
 class TLabel;
 class TRadioButton;
 class TWinControl;
+class TppAutoLayoutBitmap;
 class TppFontButton;
 
 class TppAutoLayoutManager {
@@ -55,6 +56,8 @@ public:
     TLabel* FieldFontCaption() const { return fieldFontCaption_; }
     TppFontButton* LabelFontButton() const { return labelFont_; }
     TppFontButton* FieldFontButton() const { return fieldFont_; }
+    TImage* Picture() const { return picture_; }
+    TppAutoLayoutBitmap* PictureObject() const { return sample_; }
 
     // After every change made on the tab.
     TEvent<void(TppAutoLayoutManager* Manager)> OnChange;
@@ -75,5 +78,6 @@ private:
     TppFontButton* fieldFont_;
     TBevel* pictureFrame_;
     TImage* picture_;
+    TppAutoLayoutBitmap* sample_;
     bool updating_ = false;
 };

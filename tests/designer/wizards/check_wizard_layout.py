@@ -68,7 +68,7 @@ def bands_of(report):
     return bands
 
 
-def check(path, layout, adjust, band_width, groups):
+def check(path, layout, adjust, band_width, groups, field_count=200):
     faults = []
     with open(path, "rb") as f:
         report = componentstream.read_template(f.read())[0]
@@ -96,7 +96,7 @@ def check(path, layout, adjust, band_width, groups):
     columns = [b for b in detail if b.cls in DATA]
 
     # The order: group fields of a simple layout first, by priority, then selection order.
-    fields = ["F%03d" % i for i in range(200)]
+    fields = ["F%03d" % i for i in range(field_count)]
     if grouped:
         want_order = [f for f in fields if f not in groups]
     else:

@@ -6,15 +6,18 @@
 #include "trees_fixtures.h"
 
 #include "designer/tools/inspector/inspector.h"
+#include "designer/tools/trees/autolayoutbitmap.h"
 #include "designer/tools/trees/autolayoutmanager.h"
 #include "designer/tools/trees/bevel.h"
 #include "designer/tools/trees/datatreewindow.h"
 #include "designer/tools/trees/explorers.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "designer/wizards/layoutfactory.h"
+#include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/graphiccontrols.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/splitter.h"
 #include "platform/ui/stdctrls.h"
@@ -600,6 +603,31 @@ TEST_F(DataTreeWindow, TheLayoutTabIsMadeWhenTheDataTabIsLeftAndCopiesItsChanges
     manager->StyleList()->SetItemIndex(1);
     manager->StyleList()->OnChange(manager->StyleList());
     EXPECT_EQ(window->LayoutType(), 0);
+}
+
+TEST_F(DataTreeWindow, TheLayoutTabShowsTheSampleOfWhatIsChosen) {
+    window->PageControl()->SelectPage(window->LayoutSheet());
+    TppAutoLayoutManager* manager = window->LayoutManager();
+    ASSERT_NE(manager, nullptr);
+    const auto shown = [manager] { return manager->Picture()->Picture()->Bitmap()->Image(); };
+    ASSERT_EQ(shown().size(), QSize(210, 145));
+    const QColor silver(192, 192, 192);
+    // Tabular with both parts: the page is 70 high; no field grid yet.
+    EXPECT_EQ(shown().pixelColor(80, 76), QColor(Qt::black));
+    EXPECT_NE(shown().pixelColor(37, 120), silver);
+    manager->FieldGridBox()->SetChecked(true);
+    manager->FieldGridBox()->OnClick(manager->FieldGridBox());
+    EXPECT_EQ(shown().pixelColor(37, 120), silver) << "the field grid at x 37";
+    // Vertical: the grid's lines move to x 86 and 145.
+    manager->StyleList()->SetItemIndex(1);
+    manager->StyleList()->OnChange(manager->StyleList());
+    EXPECT_FALSE(manager->PictureObject()->Tabular);
+    EXPECT_EQ(shown().pixelColor(145, 120), silver);
+    // Fields only: the page shrinks to 35.
+    manager->FieldsButton()->SetChecked(true);
+    EXPECT_FALSE(manager->PictureObject()->ShowLabels);
+    EXPECT_EQ(shown().pixelColor(80, 41), QColor(Qt::black));
+    EXPECT_EQ(shown().pixelColor(80, 76), QColor(Qt::white));
 }
 
 } // namespace
