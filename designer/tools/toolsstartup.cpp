@@ -7,6 +7,7 @@
 #include "designer/tools/palettes/choicepalettes.h"
 #include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/palettes/fontcontrols.h"
+#include "designer/tools/rtfeditor/rtfeditor.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
@@ -55,9 +56,11 @@ void ppDesignerToolsStartup() {
     for (TClass cls : Classes())
         RegisterClass(cls);
     ppInspectorStartup();
+    ppRegisterDialogForm(TppCustomRTFEditor::StaticClass(), TppRTFEditor::StaticClass());
 }
 
 void ppDesignerToolsShutdown() {
+    ppUnRegisterDialogForm(TppCustomRTFEditor::StaticClass());
     ppInspectorShutdown();
     for (TClass cls : Classes())
         UnRegisterClass(cls);
