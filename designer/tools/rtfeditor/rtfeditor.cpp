@@ -84,7 +84,7 @@ QString ReplaceFileName(int text, const QString& fileName) {
 // Takes files dropped on the window from the desktop, with their whole paths.
 class TDropFilter : public QObject {
 public:
-    explicit TDropFilter(TppRTFEditor* editor) : editor_(editor) {}
+    TDropFilter(TppRTFEditor* editor, QObject* window) : QObject(window), editor_(editor) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
@@ -120,6 +120,8 @@ private:
 } // namespace
 
 TppRTFEditor::TppRTFEditor(TComponent* owner) : TppForm(owner) {
+    // The controls' own changes while they are made are not the user's.
+    updating_ = true;
     SetCaption(ppGetLanguageText(kCaption));
     SetClientWidth(677);
     SetClientHeight(537);
@@ -180,6 +182,7 @@ TppRTFEditor::TppRTFEditor(TComponent* owner) : TppForm(owner) {
     statusFormat_ = ppGetLanguageText(kRow) + QStringLiteral(": %1   ") + ppGetLanguageText(kCol) +
                     QStringLiteral(": %2");
     LanguageChanged();
+    updating_ = false;
     SelectionChange();
 }
 
@@ -192,6 +195,7 @@ void TppRTFEditor::BeforeDestruction() {
     }
     if (explorer_ && explorer_->ListView()) {
         explorer_->ListView()->OnChanging = nullptr;
+        explorer_->ListView()->OnChange = nullptr;
         explorer_->ListView()->OnDblClick = nullptr;
     }
     field_ = nullptr;
@@ -513,7 +517,7 @@ void TppRTFEditor::LanguageChanged() {
 void TppRTFEditor::WindowCreated() {
     QWidget* window = Widget();
     window->setAcceptDrops(true);
-    window->installEventFilter(new TDropFilter(this));
+    window->installEventFilter(new TDropFilter(this, window));
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         QObject::connect(clipboard, &QClipboard::dataChanged, window,
                          Guarded([this] { UpdatePasteCommands(); }));
@@ -542,18 +546,25 @@ void TppRTFEditor::DoActivate() {
 
 void TppRTFEditor::BuildMailMergeExplorer() {
     explorer_ = NewObject<TppDataExplorer>(this, explorerArea_, true);
-    explorer_->SetReport(Report());
     TppReportListView* list = explorer_->ListView();
     list->SetMultiSelect(false);
-    // The explorer's own selection bookkeeping keeps OnChange; this form listens beside it.
+    // The explorer keeps its own selection bookkeeping on these events; the form listens
+    // beside it, from before the list is first filled.
+    const TLVChangingEvent explorerChanging = list->OnChanging;
     const TLVChangeEvent explorerChange = list->OnChange;
-    list->OnChanging = TLVChangingEvent(this, &TppRTFEditor::ListChanging);
+    list->OnChanging =
+        TLVChangingEvent::FromFunction([this, explorerChanging](TObject* sender, TListItem* item,
+                                                                TItemChange change, bool& allow) {
+            if (explorerChanging) explorerChanging(sender, item, change, allow);
+            ListChanging(sender, item, change, allow);
+        });
     list->OnChange = TLVChangeEvent::FromFunction(
         [this, explorerChange](TObject* sender, TListItem* item, TItemChange change) {
-            explorerChange(sender, item, change);
+            if (explorerChange) explorerChange(sender, item, change);
             ListChange(sender, item, change);
         });
     list->OnDblClick = TNotifyEvent::FromFunction([this](TObject*) { InsertRememberedField(); });
+    explorer_->SetReport(Report());
     mailMergeTitle_->SetTop(0);
 }
 

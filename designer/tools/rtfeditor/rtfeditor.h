@@ -91,13 +91,14 @@ public:
     void MarkerReleased(TppRulerMarker* marker);
     // The paste commands follow what the clipboard holds.
     void UpdatePasteCommands();
+    // Asks "Save changes?" for modified text: Yes closes with OK, No without, Cancel stays.
+    bool CloseQuery() override;
 
 protected:
     void WindowCreated() override;
     void DoShow() override;
     void DoActivate() override;
     void DoResize() override;
-    bool CloseQuery() override;
 
 private:
     void BuildToolbar();
