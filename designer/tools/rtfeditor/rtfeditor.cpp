@@ -37,6 +37,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -665,7 +667,13 @@ void TppRTFEditor::SelectionChange(TObject*) {
     Button(QStringLiteral("UnderlineButton"))->SetDown(style.Contains(fsUnderline));
     Button(QStringLiteral("BulletsButton"))->SetDown(paragraph->Numbering() == nsBullet);
     fontSize_->SetText(QString::number(attributes->Size()));
-    fontCombo_->SetFontName(attributes->Name());
+    // Text in the document's own font names none: that is the edit's font. A name the
+    // system lacks shows as the family that stands in for it.
+    QString fontName = attributes->Name();
+    if (fontName.isEmpty()) fontName = richEdit_->Font()->Name();
+    fontCombo_->RefreshList();
+    if (fontCombo_->Items()->IndexOf(fontName) < 0) fontName = QFontInfo(QFont(fontName)).family();
+    fontCombo_->SetFontName(fontName);
     const int alignment = paragraph->Alignment();
     for (const char* name : {"LeftAlign", "RightAlign", "CenterAlign"}) {
         TToolButton* button = Button(QString::fromLatin1(name));

@@ -3,7 +3,9 @@
 // following the selection, the ruler, and the mail-merge pane inserting tags.
 
 #include "rtfeditor_fixtures.h"
+#include "tests/designer/tools/tools_test_support.h"
 
+#include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/rtfeditor/rtfeditorcontroller.h"
 #include "designer/tools/rtfeditor/rtfruler.h"
 #include "designer/tools/trees/explorers.h"
@@ -23,7 +25,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QMimeData>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -260,7 +265,10 @@ TEST_F(RtfEditorToolbar, FollowsTheSelectionAndFormatsIt) {
     EXPECT_TRUE(editor->Button(QStringLiteral("CenterAlign"))->Down());
     EXPECT_FALSE(editor->Button(QStringLiteral("LeftAlign"))->Down());
     EXPECT_TRUE(editor->Button(QStringLiteral("BulletsButton"))->Down());
-    EXPECT_EQ(editor->FontSize()->Text(), QString::number(edit->SelAttributes()->Size()));
+    EXPECT_EQ(editor->FontSize()->Text(), QStringLiteral("12"));
+    // The edit's Arial, or the family that stands in for it here.
+    EXPECT_EQ(editor->FontComboBox()->Text(), QFontInfo(QFont(QStringLiteral("Arial"))).family());
+    EXPECT_FALSE(editor->FontComboBox()->Text().isEmpty());
     // Nothing selected: no cut or copy.
     EXPECT_FALSE(editor->Button(QStringLiteral("CutButton"))->Enabled());
     EXPECT_FALSE(editor->MenuItem(QStringLiteral("EditCopyItem"))->Enabled());
@@ -269,6 +277,14 @@ TEST_F(RtfEditorToolbar, FollowsTheSelectionAndFormatsIt) {
     EXPECT_TRUE(editor->Button(QStringLiteral("CopyButton"))->Enabled());
     EXPECT_EQ(editor->StatusBar()->Panels().Items(0).Text, QStringLiteral("Row:   1   Col:   4"));
     EXPECT_EQ(editor->StatusBar()->Panels().Items(1).Text, QStringLiteral("Modified"));
+    // Choosing a font in the box sets it on the selection and keeps the bold.
+    edit->SelectAll();
+    TppFontComboBox* fonts = editor->FontComboBox();
+    const int serif = fonts->Items()->IndexOf(QStringLiteral("Liberation Serif"));
+    ASSERT_GE(serif, 0);
+    fonts->WidgetActivated(serif);
+    EXPECT_EQ(edit->SelAttributes()->Name(), QStringLiteral("Liberation Serif"));
+    EXPECT_TRUE(edit->SelAttributes()->Style().Contains(fsBold));
 }
 
 TEST_F(RtfEditorToolbar, ADraggedRulerMarkerSetsTheIndent) {
@@ -376,6 +392,31 @@ TEST_F(RtfEditorMailMerge, SwitchedOffGreysThePane) {
     EXPECT_FALSE(editor->Explorer()->ListView()->Enabled());
     EXPECT_FALSE(editor->DisplayFormatEdit()->Enabled());
     EXPECT_FALSE(editor->Explorer()->ListView()->ShowColumnHeaders());
+}
+
+} // namespace
+
+namespace {
+
+using RtfEditorKeys = RtfEditorTest;
+
+// The menu's short cuts win over the text's own use of the keys.
+TEST_F(RtfEditorKeys, MenuShortCutsRunTheirCommandsFromTheText) {
+    ShowEditor();
+    QWidget* text = editor->RichEdit()->Widget();
+    QApplication::setActiveWindow(editor->Widget());
+    text->setFocus();
+    ASSERT_TRUE(SpinUntil([&] { return QApplication::focusWidget() == text; }));
+    QTest::keyClicks(text, QStringLiteral("Draft"));
+    Answer({mrCancel});
+    QTest::keyClick(text, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Save changes to Untitled ?")});
+    EXPECT_EQ(Text(), QStringLiteral("Draft"));
+    Answer({mrCancel});
+    QTest::keyClick(text, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.value(1), QStringLiteral("Save changes?"));
+    EXPECT_EQ(Text(), QStringLiteral("Draft"));
 }
 
 } // namespace
