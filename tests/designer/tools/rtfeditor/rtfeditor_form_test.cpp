@@ -22,6 +22,8 @@
 #include "report/components/richtext/richtext.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -417,6 +419,31 @@ TEST_F(RtfEditorKeys, MenuShortCutsRunTheirCommandsFromTheText) {
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(messages.value(1), QStringLiteral("Save changes?"));
     EXPECT_EQ(Text(), QStringLiteral("Draft"));
+}
+
+} // namespace
+
+namespace {
+
+using RtfEditorClipboard = RtfEditorTest;
+
+TEST_F(RtfEditorClipboard, PasteFollowsWhatTheClipboardHoldsAndPastesIt) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    ShowEditor();
+    ASSERT_TRUE(SpinUntil([&] { return !editor->Button(QStringLiteral("PasteButton"))->Enabled(); }));
+    Type(QStringLiteral("Copied words"));
+    editor->RichEdit()->SelectAll();
+    editor->EditCopy();
+    EXPECT_TRUE(editor->Button(QStringLiteral("PasteButton"))->Enabled());
+    EXPECT_TRUE(editor->MenuItem(QStringLiteral("EditPasteItem"))->Enabled());
+    editor->RichEdit()->SetSelStart(editor->RichEdit()->Edit()->GetTextLen());
+    editor->EditPaste();
+    EXPECT_EQ(Text(), QStringLiteral("Copied wordsCopied words"));
+    // Another program empties the clipboard: the change notice turns Paste off.
+    clipboard->clear();
+    EXPECT_TRUE(SpinUntil([&] { return !editor->Button(QStringLiteral("PasteButton"))->Enabled(); }));
+    EXPECT_FALSE(editor->MenuItem(QStringLiteral("EditPasteItem"))->Enabled());
 }
 
 } // namespace
