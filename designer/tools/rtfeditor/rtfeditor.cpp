@@ -889,7 +889,8 @@ void TppRTFEditor::ListChanging(TObject*, TListItem* item, TItemChange, bool&) {
 
 void TppRTFEditor::ListChange(TObject*, TListItem* item, TItemChange change) {
     if (!item || change != ctState || !item->Selected() || listItemWasSelected_) return;
-    btnAddField_->SetEnabled(true);
+    // A list rebuilt while mail merge is off selects by itself: the button stays off.
+    btnAddField_->SetEnabled(MailMerge);
     field_ = dynamic_cast<TppField*>(item->Data());
     if (field_) FieldSelected(field_);
 }

@@ -23,12 +23,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +182,17 @@ TEST_F(RtfEditorFiles, ADroppedFileOpensByItsWholePath) {
     EXPECT_EQ(editor->FileName(), path);
     EXPECT_EQ(Text(), QStringLiteral("Dropped"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(RtfEditorFiles, AFileThatCannotBeReadFailsAndChangesNothing) {
+    ShowEditor();
+    Type(QStringLiteral("Still here"));
+    editor->RichEdit()->SetModified(false);
+    OpenDialogChooses(TempPath(QStringLiteral("missing.rtf")));
+    EXPECT_ANY_THROW(editor->FileOpen());
+    EXPECT_EQ(Text(), QStringLiteral("Still here"));
+    EXPECT_EQ(editor->FileName(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(editor->RichEdit()->PlainText());
 }
 
 using RtfEditorClose = RtfEditorTest;
@@ -391,6 +402,9 @@ TEST_F(RtfEditorMailMerge, SwitchedOffGreysThePane) {
     editor->MailMergeCheck()->SetChecked(false);
     EXPECT_FALSE(editor->MailMerge);
     EXPECT_FALSE(editor->AddFieldButton()->Enabled());
+    // The list filled again for another pipeline selects its first field by itself.
+    editor->Explorer()->TreeView()->SelectObject(orders);
+    EXPECT_FALSE(editor->AddFieldButton()->Enabled());
     EXPECT_FALSE(editor->Explorer()->ListView()->Enabled());
     EXPECT_FALSE(editor->DisplayFormatEdit()->Enabled());
     EXPECT_FALSE(editor->Explorer()->ListView()->ShowColumnHeaders());
@@ -431,7 +445,8 @@ TEST_F(RtfEditorClipboard, PasteFollowsWhatTheClipboardHoldsAndPastesIt) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     ShowEditor();
-    ASSERT_TRUE(SpinUntil([&] { return !editor->Button(QStringLiteral("PasteButton"))->Enabled(); }));
+    ASSERT_TRUE(
+        SpinUntil([&] { return !editor->Button(QStringLiteral("PasteButton"))->Enabled(); }));
     Type(QStringLiteral("Copied words"));
     editor->RichEdit()->SelectAll();
     editor->EditCopy();
@@ -442,7 +457,8 @@ TEST_F(RtfEditorClipboard, PasteFollowsWhatTheClipboardHoldsAndPastesIt) {
     EXPECT_EQ(Text(), QStringLiteral("Copied wordsCopied words"));
     // Another program empties the clipboard: the change notice turns Paste off.
     clipboard->clear();
-    EXPECT_TRUE(SpinUntil([&] { return !editor->Button(QStringLiteral("PasteButton"))->Enabled(); }));
+    EXPECT_TRUE(
+        SpinUntil([&] { return !editor->Button(QStringLiteral("PasteButton"))->Enabled(); }));
     EXPECT_FALSE(editor->MenuItem(QStringLiteral("EditPasteItem"))->Enabled());
 }
 
