@@ -5,6 +5,7 @@
 #include "rtfeditor_fixtures.h"
 #include "tests/designer/tools/tools_test_support.h"
 
+#include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/rtfeditor/rtfeditorcontroller.h"
 #include "designer/tools/rtfeditor/rtfruler.h"
@@ -223,7 +224,7 @@ TEST_F(RtfEditorClose, OnlyYesToSaveChangesClosesWithOk) {
     }
 }
 
-TEST_F(RtfEditorClose, TheControllerPutsTheTextBackOnlyOnOkAndTheMailMergeFlagAlways) {
+TEST_F(RtfEditorClose, TheControllerAndTheInspectorPutTheTextBackOnlyOnOk) {
     auto* richText = NewObject<TppRichText>(form.get());
     richText->SetRichText(QStringLiteral("{\\rtf1\\ansi Before\\par}"));
     editor->Free();
@@ -249,7 +250,16 @@ TEST_F(RtfEditorClose, TheControllerPutsTheTextBackOnlyOnOkAndTheMailMergeFlagAl
             open->Close();
         });
         timer.start();
-        EXPECT_EQ(TppRTFEditorController::Edit(richText), answer == mrYes);
+        if (answer == mrNo) {
+            EXPECT_FALSE(TppRTFEditorController::Edit(richText));
+        } else {
+            // The object inspector's RichText row opens the same editor.
+            const TPropInfo* prop = richText->ClassType()->FindProperty(QStringLiteral("RichText"));
+            ASSERT_NE(prop, nullptr);
+            std::unique_ptr<TppInspectorItem> item(ppCreateInspectorItem(richText, richText, prop));
+            ASSERT_TRUE(item->HasFlag(iifEditButton));
+            item->Edit();
+        }
         EXPECT_TRUE(acted);
         EXPECT_TRUE(richText->MailMerge());
         EXPECT_EQ(richText->PlainText().trimmed(),
