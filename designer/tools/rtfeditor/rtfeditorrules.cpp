@@ -62,6 +62,12 @@ int ppRightIndentFromMarker(int markerLeft, int offset, int rulerClientWidth) {
     return PixelsToPoints(rulerClientWidth + offset - markerLeft - 2) - 12;
 }
 
+TppDisplayFormatItem ppSplitDisplayFormatItem(const QString& item) {
+    const qsizetype split = item.indexOf(QChar(1));
+    if (split < 0) return {item, QString()};
+    return {item.left(split), item.mid(split + 1)};
+}
+
 std::optional<int> ppParseFontSize(const QString& text) {
     bool ok = false;
     const int size = text.trimmed().toInt(&ok);

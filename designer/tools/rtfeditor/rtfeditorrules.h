@@ -43,6 +43,13 @@ int ppFirstIndentFromMarker(int markerLeft, int offset);
 int ppLeftIndentFromMarker(int markerLeft, int offset, int firstIndent);
 int ppRightIndentFromMarker(int markerLeft, int offset, int rulerClientWidth);
 
+// An entry of the display format list: the sample, the character with code 1, the format.
+struct TppDisplayFormatItem {
+    QString Sample;
+    QString Format;
+};
+TppDisplayFormatItem ppSplitDisplayFormatItem(const QString& item);
+
 // The size typed into the size box: a whole number of at least 1 point, else none (the box
 // is then being edited, and the selection keeps its size).
 std::optional<int> ppParseFontSize(const QString& text);
