@@ -15,7 +15,9 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           # The editor driven on a private X server: Qt's X plug-in, Xvfb, input and shots.
           qt6-qpa-plugins xvfb xauth xdotool imagemagick
           # Reads the clipboard from outside the program.
-          xclip)
+          xclip
+          # Reads the rich text editor's saved RTF files as a second reader.
+          unrtf)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

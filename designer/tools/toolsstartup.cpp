@@ -3,11 +3,14 @@
 #include "designer/tools/docks.h"
 #include "designer/tools/dropdownpanel.h"
 #include "designer/tools/inspector/inspector.h"
+#include "designer/tools/inspector/reportitems.h"
 #include "designer/tools/palettes/borderpalette.h"
 #include "designer/tools/palettes/choicepalettes.h"
 #include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/popups/popupmenu.h"
+#include "designer/tools/rtfeditor/rtfeditor.h"
+#include "designer/tools/rtfeditor/rtfeditorcontroller.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
@@ -56,11 +59,17 @@ void ppDesignerToolsStartup() {
     for (TClass cls : Classes())
         RegisterClass(cls);
     ppInspectorStartup();
+    ppRegisterDialogForm(TppCustomRTFEditor::StaticClass(), TppRTFEditor::StaticClass());
+    TppJvInspectorRichTextDialogItem::SetCommand([](TObject* inspected, const QString&) {
+        TppRTFEditorController::Edit(dynamic_cast<TComponent*>(inspected));
+    });
     ppPopupMenusStartup();
 }
 
 void ppDesignerToolsShutdown() {
     ppPopupMenusShutdown();
+    TppJvInspectorRichTextDialogItem::SetCommand(nullptr);
+    ppUnRegisterDialogForm(TppCustomRTFEditor::StaticClass());
     ppInspectorShutdown();
     for (TClass cls : Classes())
         UnRegisterClass(cls);

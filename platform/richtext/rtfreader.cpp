@@ -675,7 +675,12 @@ void ReadRtf(QTextDocument& doc, const QByteArray& rtf) {
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
+    // One edit block: a document shown in a window is laid out once, not after every run
+    // of text (seconds for a long document).
+    QTextCursor block(&doc);
+    block.beginEditBlock();
     RtfReader reader(rtf, doc);
     reader.Run();
+    block.endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }

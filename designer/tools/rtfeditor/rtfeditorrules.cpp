@@ -1,0 +1,76 @@
+#include "designer/tools/rtfeditor/rtfeditorrules.h"
+
+#include <cmath>
+
+namespace {
+
+int Round(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+int PointsToPixels(int points) {
+    return Round(points * 4.0 / 3.0);
+}
+
+int PixelsToPoints(int pixels) {
+    return Round(pixels * 3.0 / 4.0);
+}
+
+} // namespace
+
+QString ppMergeTagProblem(const TppMergeTagField& field) {
+    if (field.DisplayFormat.contains(QLatin1Char('\'')))
+        return QStringLiteral("The display format %1 holds a single quote (').\n"
+                              "A mail-merge field cannot carry it: remove the quote or choose "
+                              "another format.")
+            .arg(field.DisplayFormat);
+    if (field.Alias.contains(QLatin1Char('<')) || field.Alias.contains(QLatin1Char('>')))
+        return QStringLiteral("The field %1 has a \"<\" or \">\" in its alias.\n"
+                              "A mail-merge field cannot carry it: rename the field's alias.")
+            .arg(field.Alias);
+    if (field.Alias.isEmpty()) return QStringLiteral("The field has no alias to insert.");
+    return {};
+}
+
+QString ppBuildMergeTag(const TppMergeTagField& field) {
+    QString tag = QStringLiteral("<dbtext");
+    if (field.ReportPipelineName.isEmpty() || field.ReportPipelineName != field.PipelineName)
+        tag += QStringLiteral(" datapipeline='") + field.PipelineName + QLatin1Char('\'');
+    if (!field.DisplayFormat.isEmpty())
+        tag += QStringLiteral(" displayformat='") + field.DisplayFormat + QLatin1Char('\'');
+    return tag + QLatin1Char('>') + field.Alias + QStringLiteral("</dbtext>");
+}
+
+TppRulerMarkers ppRulerMarkersFor(int firstIndent, int leftIndent, int rightIndent,
+                                  int rulerClientWidth) {
+    TppRulerMarkers m;
+    m.FirstIndentLeft = PointsToPixels(firstIndent) + 2;
+    m.LeftIndentLeft = PointsToPixels(leftIndent + firstIndent) + 2;
+    m.RightIndentLeft = rulerClientWidth - PointsToPixels(rightIndent + 6) - 6;
+    return m;
+}
+
+int ppFirstIndentFromMarker(int markerLeft, int offset) {
+    return PixelsToPoints(markerLeft + offset - 6);
+}
+
+int ppLeftIndentFromMarker(int markerLeft, int offset, int firstIndent) {
+    return PixelsToPoints(markerLeft + offset - 6) - firstIndent;
+}
+
+int ppRightIndentFromMarker(int markerLeft, int offset, int rulerClientWidth) {
+    return PixelsToPoints(rulerClientWidth + offset - markerLeft - 2) - 12;
+}
+
+TppDisplayFormatItem ppSplitDisplayFormatItem(const QString& item) {
+    const qsizetype split = item.indexOf(QChar(1));
+    if (split < 0) return {item, QString()};
+    return {item.left(split), item.mid(split + 1)};
+}
+
+std::optional<int> ppParseFontSize(const QString& text) {
+    bool ok = false;
+    const int size = text.trimmed().toInt(&ok);
+    if (!ok || size < 1) return std::nullopt;
+    return size;
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Drives the rich text editor on a private X server (Xvfb) with xdotool as a user would:
+# types a line, selects it and makes it bold, types more, picks the Amount field in the
+# mail-merge list, types a display format, presses Add Field, saves through the Save button's
+# file dialog and closes the editor. Then reads the saved RTF with unrtf --text and checks it
+# holds the same text as the editor, the exact mail-merge tag and bold. Screenshots go to the
+# output folder. Exits 77 (skipped) without xvfb-run, xdotool, ImageMagick or unrtf.
+#     rtfeditor-check.sh PROGRAM OUTPUT_FOLDER
+set -euo pipefail
+program=$1
+out=$2
+for tool in xvfb-run xdotool import unrtf; do
+    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+mkdir -p "$out"
+
+if [ -z "${RTFEDITOR_INSIDE_X:-}" ]; then
+    export RTFEDITOR_INSIDE_X=1
+    exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+saved="$work/receipt.rtf"
+log="$out/editor.txt"
+"$program" "$work/editor-text.txt" >"$log" 2>"$out/editor.err" &
+pid=$!
+for _ in $(seq 1 300); do
+    grep -q READY "$log" 2>/dev/null && break
+    sleep 0.1
+done
+if ! grep -q READY "$log"; then
+    echo "the editor did not come up"; cat "$out/editor.err"; kill "$pid" 2>/dev/null || true
+    exit 1
+fi
+centre() { # NAME -> "x y" of the control's middle
+    read -r _ x y w h < <(grep "^$1 " "$log")
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+click() { # NAME
+    read -r cx cy < <(centre "$1")
+    xdotool mousemove "$cx" "$cy" click 1
+    sleep 0.3
+}
+
+click RICHEDIT
+xdotool type --delay 20 "Trust account receipt"
+xdotool key ctrl+a
+sleep 0.2
+click BOLD
+click RICHEDIT
+xdotool key ctrl+End Return
+xdotool type --delay 20 "Amount held: "
+click AMOUNT
+click FORMAT
+xdotool type --delay 20 "#,0.00"
+click ADDFIELD
+import -window root "$out/rtfeditor-typed.png"
+
+click SAVE
+sleep 1
+import -window root "$out/rtfeditor-save-dialog.png"
+xdotool type --delay 10 "$saved"
+xdotool key Return
+for _ in $(seq 1 50); do
+    [ -s "$saved" ] && break
+    sleep 0.1
+done
+sleep 0.5
+# File > Close (the menu's last item); the text is modified, so the editor asks
+# "Save changes?": Yes.
+click FILEMENU
+xdotool key Up Return
+sleep 1
+import -window root "$out/rtfeditor-save-changes.png"
+xdotool key Return
+wait "$pid" || true
+cat "$log"
+
+failures=0
+check() { # CONDITION MESSAGE
+    if eval "$1"; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
+}
+check '[ -s "$saved" ]' "the editor saved $saved"
+check 'grep -q "^RESULT 1 FILE $saved" "$log"' "Yes to Save changes closes with OK and the file name"
+unrtf --text "$saved" 2>/dev/null | grep -v '^###' | sed -e '/^-----------------$/d' >"$out/unrtf.txt"
+# unrtf ends paragraphs with a blank line's worth of newlines: compare the lines with text.
+grep -v '^[[:space:]]*$' "$out/unrtf.txt" >"$work/unrtf-lines.txt" || true
+grep -v '^[[:space:]]*$' "$work/editor-text.txt" >"$work/editor-lines.txt" || true
+check 'diff -u "$work/editor-lines.txt" "$work/unrtf-lines.txt"' "unrtf reads the editor's text"
+check 'grep -qF "Amount held: <dbtext displayformat='"'"'#,0.00'"'"'>Amount</dbtext>" "$out/unrtf.txt"' \
+    "the saved text holds the exact tag"
+check 'grep -q "\\\\b" "$saved"' "the first line is bold in the RTF"
+cp "$saved" "$out/receipt.rtf"
+[ "$failures" -eq 0 ]
