@@ -3,6 +3,7 @@
 // band's height, creating a component with the palette's pressed button, and the keys
 // that move and resize the selection.
 
+#include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/controls/bandcontrol.h"
@@ -460,6 +461,7 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
             Modified();
             AddSelection(component);
             componentButton_.clear();
+            if (toolbars_) toolbars_->SelectObjectPressed();
         } else {
             component->Free();
             component = nullptr;

@@ -8,6 +8,8 @@
 #include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/toolbar.h"
+#include "designer/tools/toolbars/fixedtoolbars.h"
+#include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
 #include "designer/tools/trees/bevel.h"
@@ -45,7 +47,14 @@ const std::vector<TClass>& Classes() {
                                                 TppListView::StaticClass(),
                                                 TppReportListView::StaticClass(),
                                                 TppReportTreeWindow::StaticClass(),
-                                                TppDataTreeWindow::StaticClass()};
+                                                TppDataTreeWindow::StaticClass(),
+                                                TppStandardToolbar::StaticClass(),
+                                                TppFormatToolbar::StaticClass(),
+                                                TppEditToolbar::StaticClass(),
+                                                TppSizeToolbar::StaticClass(),
+                                                TppNudgeToolbar::StaticClass(),
+                                                TppDrawToolbar::StaticClass(),
+                                                TppAlignToolbar::StaticClass()};
     return classes;
 }
 
@@ -55,9 +64,12 @@ void ppDesignerToolsStartup() {
     for (TClass cls : Classes())
         RegisterClass(cls);
     ppInspectorStartup();
+    ppSetDesignerToolbarsFactory(&ppCreateDesignerToolbars);
 }
 
 void ppDesignerToolsShutdown() {
+    if (ppDesignerToolbarsFactory() == &ppCreateDesignerToolbars)
+        ppSetDesignerToolbarsFactory(nullptr);
     ppInspectorShutdown();
     for (TClass cls : Classes())
         UnRegisterClass(cls);
