@@ -38,6 +38,10 @@ void SetShown(TComponent* c, bool value) {
     if (auto* form = dynamic_cast<TForm*>(c)) form->SetVisible(value);
 }
 
+template <class T> TppToolbar* MakeToolbar(TComponent* owner) {
+    return NewObject<T>(owner);
+}
+
 QString WithoutBlanks(QString s) {
     return s.remove(QLatin1Char(' '));
 }
@@ -285,29 +289,28 @@ void TppToolbarManager::CreateToolWindowsAndToolbars() {
     makeWindow(NewObject<TppReportTreeWindow>(window_), QStringLiteral("ReportOutline"));
     makeWindow(NewObject<TppDataTreeWindow>(window_), QStringLiteral("DataTree"));
     struct Fixed {
-        TClass Class;
+        TppToolbar* (*Make)(TComponent* owner);
         const char* Name;
         int Row;
         int Caption;
     };
-    const Fixed fixed[] = {{TppStandardToolbar::StaticClass(), "Standard", 1, 490},
-                           {TppFormatToolbar::StaticClass(), "Format", 2, 200},
-                           {TppEditToolbar::StaticClass(), "Edit", 2, 264},
-                           {TppSizeToolbar::StaticClass(), "Size", 3, 485},
-                           {TppNudgeToolbar::StaticClass(), "Nudge", 3, 486},
-                           {TppDrawToolbar::StaticClass(), "Draw", 3, 487},
-                           {TppAlignToolbar::StaticClass(), "Align", 4, 484}};
+    const Fixed fixed[] = {{&MakeToolbar<TppStandardToolbar>, "Standard", 1, 490},
+                           {&MakeToolbar<TppFormatToolbar>, "Format", 2, 200},
+                           {&MakeToolbar<TppEditToolbar>, "Edit", 2, 264},
+                           {&MakeToolbar<TppSizeToolbar>, "Size", 3, 485},
+                           {&MakeToolbar<TppNudgeToolbar>, "Nudge", 3, 486},
+                           {&MakeToolbar<TppDrawToolbar>, "Draw", 3, 487},
+                           {&MakeToolbar<TppAlignToolbar>, "Align", 4, 484}};
     for (const Fixed& f : fixed)
-        CreateToolbar(f.Class, QLatin1String(f.Name), f.Row, f.Caption);
+        CreateToolbar(f.Make(window_), QLatin1String(f.Name), f.Row, f.Caption);
     if (auto* format = dynamic_cast<TppFormatToolbar*>(FindToolbar(QStringLiteral("Format"))))
         hosts_.insert(hosts_.end(), {format->FontColorButton(), format->HighlightColorButton()});
     if (auto* draw = dynamic_cast<TppDrawToolbar*>(FindToolbar(QStringLiteral("Draw"))))
         hosts_.insert(hosts_.end(), {draw->FillColorButton(), draw->LineColorButton()});
 }
 
-TppToolbar* TppToolbarManager::CreateToolbar(TClass cls, const QString& name, int row,
+TppToolbar* TppToolbarManager::CreateToolbar(TppToolbar* toolbar, const QString& name, int row,
                                              int caption) {
-    auto* toolbar = static_cast<TppToolbar*>(cls->Create(window_));
     toolbar->ManualDock(top_);
     toolbar->SetName(name);
     toolbar->SetRow(row);

@@ -80,7 +80,8 @@ private:
     void RemoveComponentButton(const QString& className);
     TppToolbar* GetPaletteToolbar(const QString& pageName);
     void CreateToolWindowsAndToolbars();
-    TppToolbar* CreateToolbar(TClass cls, const QString& name, int row, int caption);
+    // Docks the new toolbar at the top, in its row, hidden.
+    TppToolbar* CreateToolbar(TppToolbar* toolbar, const QString& name, int row, int caption);
     void AddToNameList(const QString& name, TppToolbar* toolbar);
     void BuildToolbarsMenu();
     void ToolbarsItemClick(TObject* sender);
