@@ -33,6 +33,7 @@
 #include "tests/platform/storage/storage_fixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +178,25 @@ TEST_F(ToolbarDesigner, MakesThePalettesAndTheFixedToolbars) {
     EXPECT_TRUE(Bar<TppToolbar>("Align")->Visible());
     manager->MenuOpening(nullptr);
     EXPECT_TRUE(align->Checked());
+}
+
+// Every toolbar shown from the Toolbars menu, the window's picture in the build folder for a
+// person to look at.
+TEST_F(ToolbarDesigner, PictureWithEveryToolbarShown) {
+    for (int caption : {490, 200, 264, 485, 486, 487, 484})
+        MenuItem(ppGetLanguageText(caption))->Click();
+    Select({1});
+    window->SetWidth(900);
+    window->SetHeight(560);
+    QApplication::processEvents();
+    const QImage picture = window->Widget()->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QStringLiteral(RL_BUILD_DIR "/designer-toolbars.png")));
+    // The toolbars stand in the top dock, in the rows they were made for.
+    auto* dock = dynamic_cast<TppHorizontalDock*>(Bar<TppToolbar>("Align")->HostDockSite());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_LT(Bar<TppToolbar>("Standard")->Top(), Bar<TppToolbar>("Format")->Top());
+    EXPECT_LT(Bar<TppToolbar>("Format")->Top(), Bar<TppToolbar>("Align")->Top());
 }
 
 struct ArrangeRow {
