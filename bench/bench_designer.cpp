@@ -147,6 +147,8 @@ private:
 bool RunLarge(TppDesignerWindow* window, TppBand* band) {
     std::vector<double> refresh, align, undo;
     bool exact = window->Toolbars() != nullptr;
+    // Below the undo capacity, so that each alignment adds its task.
+    window->UndoManager()->Clear();
     for (int run = 0; run < kRuns; ++run) {
         window->EditSelectAllClick(nullptr);
         QApplication::processEvents();
@@ -157,34 +159,32 @@ bool RunLarge(TppDesignerWindow* window, TppBand* band) {
         refresh.push_back(Ms(timer));
         std::vector<int> lefts;
         for (TComponent* c : window->Selection())
-            lefts.push_back(static_cast<TppComponent*>(c)->GetSpLeft());
+            lefts.push_back(static_cast<TppComponent*>(c)->mmLeft());
         const int tasks = window->UndoManager()->GetUndoCount();
         timer.start();
         window->AlignSelection(0);
         align.push_back(Ms(timer));
-        const int left = static_cast<TppComponent*>(window->Selection().front())->GetSpLeft();
-        for (TComponent* c : window->Selection())
-            exact = exact && static_cast<TppComponent*>(c)->GetSpLeft() == left;
+        // Every component after the first takes one and the same left.
+        const std::vector<TComponent*>& selected = window->Selection();
+        const int left = static_cast<TppComponent*>(selected[1])->mmLeft();
+        for (size_t i = 1; i < selected.size(); ++i)
+            exact = exact && static_cast<TppComponent*>(selected[i])->mmLeft() == left;
         exact = exact && window->UndoManager()->GetUndoCount() == tasks + 1;
         timer.start();
         window->EditUndoClick(nullptr);
         undo.push_back(Ms(timer));
         size_t i = 0;
         for (TComponent* c : window->Selection())
-            exact = exact && static_cast<TppComponent*>(c)->GetSpLeft() == lefts[i++];
+            exact = exact && static_cast<TppComponent*>(c)->mmLeft() == lefts[i++];
         QApplication::processEvents();
     }
     const int count = band->GetObjectCount();
-    std::printf("Select All on %d components, then:
-", count);
-    std::printf("  toolbar state and status bar  median %7.2f ms  worst %7.2f ms  %d runs
-",
+    std::printf("Select All on %d components, then:\n", count);
+    std::printf("  toolbar state and status bar  median %7.2f ms  worst %7.2f ms  %d runs\n",
                 Median(refresh), Worst(refresh), kRuns);
-    std::printf("  Align Left (one undo task)    median %7.2f ms  worst %7.2f ms
-", Median(align),
+    std::printf("  Align Left (one undo task)    median %7.2f ms  worst %7.2f ms\n", Median(align),
                 Worst(align));
-    std::printf("  its undo                      median %7.2f ms  worst %7.2f ms
-", Median(undo),
+    std::printf("  its undo                      median %7.2f ms  worst %7.2f ms\n", Median(undo),
                 Worst(undo));
     if (!exact) std::printf("Align Left or its undo did not place every component.\n");
     return exact && count == kLargeCount;

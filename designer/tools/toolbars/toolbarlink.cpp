@@ -11,6 +11,8 @@
 #include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/datatreewindow.h"
+#include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/lists.h"
 #include "platform/ui/application.h"
 #include "platform/ui/extctrls.h"
@@ -24,6 +26,7 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/utils.h"
+#include "report/model/bands/band.h"
 #include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/data/field.h"
@@ -88,6 +91,7 @@ TppDesignerToolbarLink::TppDesignerToolbarLink(TppDesignerWindow* window)
     manager_->OnComponentChosen = decltype(manager_->OnComponentChosen)::FromFunction(
         [this](const QString& name) { window_->SetComponentButton(name); });
     WireToolbars();
+    WireToolWindows();
     if (TMenuItem* view = window->FindMenuItem(QStringLiteral("mniView")))
         view->Insert(0, manager_->ToolbarsMenu());
 }
@@ -200,6 +204,29 @@ void TppDesignerToolbarLink::WireToolbars() {
         edit->PipelineComboBox()->OnClick =
             TNotifyEvent(this, &TppDesignerToolbarLink::PipelineChosen);
     }
+}
+
+void TppDesignerToolbarLink::WireToolWindows() {
+    TppDesignerWindow* w = window_;
+    if (auto* tree = dynamic_cast<TppReportTreeWindow*>(
+            manager_->FindToolWindow(QStringLiteral("ReportOutline")))) {
+        tree->SetReport(w->MainReport());
+        tree->OnSelectObject = Command([w, tree](TObject*) {
+            auto* component = dynamic_cast<TppComponent*>(tree->GetSelectedObject());
+            if (!component || !component->Band() ||
+                component->Band()->Report() != w->CurrentReport())
+                return;
+            w->ClearSelection(false);
+            w->AddSelection(component);
+        });
+        tree->OnSelectReport = Command([w, tree](TObject*) {
+            if (auto* report = dynamic_cast<TComponent*>(tree->GetSelectedReport()))
+                w->SelectReportTab(report);
+        });
+    }
+    if (auto* data =
+            dynamic_cast<TppDataTreeWindow*>(manager_->FindToolWindow(QStringLiteral("DataTree"))))
+        data->SetReport(w->MainReport());
 }
 
 // --- the designer window's calls ---------------------------------------------------------------

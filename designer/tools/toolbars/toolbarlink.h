@@ -33,6 +33,8 @@ public:
 
 private:
     void WireToolbars();
+    // The report tree selects in the workspace and chooses the report tab.
+    void WireToolWindows();
     void ShowEditor(TppComponent* component);
     TppComponent* EditedComponent() const;
     // The Edit toolbar's controls.
