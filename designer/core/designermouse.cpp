@@ -474,6 +474,11 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
 
 void TppDesignerWindow::FormKeyDown(TObject*, int& key, TShiftState shift) {
     if (InState(dsPreviewing)) return;
+    if (key == VK_DELETE && shift.Empty()) {
+        if (!selection_.empty()) EditDeleteClick(this);
+        key = 0;
+        return;
+    }
     const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
     if (!arrow || selection_.empty()) return;
     const bool resize = shift.Contains(ssShift);

@@ -403,6 +403,19 @@ TEST_F(ToolbarDesigner, PaletteButtonPlacesAComponentWhereTheBandIsClicked) {
     EXPECT_TRUE(window->ComponentButton().isEmpty());
 }
 
+TEST_F(ToolbarDesigner, DeleteKeyFreesTheSelectionAndUndoBringsItBack) {
+    const int count = detail->GetObjectCount();
+    Select({2});
+    QTest::keyClick(window->HiddenEdit()->Widget(), Qt::Key_Delete);
+    EXPECT_EQ(detail->GetObjectCount(), count - 1);
+    EXPECT_TRUE(window->Selection().empty());
+    window->EditUndoClick(nullptr);
+    EXPECT_EQ(detail->GetObjectCount(), count);
+    // Without a selection the key does nothing.
+    QTest::keyClick(window->HiddenEdit()->Widget(), Qt::Key_Delete);
+    EXPECT_EQ(detail->GetObjectCount(), count);
+}
+
 class TdsBarcodeLike : public TppLabel {
     RL_CLASS(TdsBarcodeLike, TppLabel)
 public:
