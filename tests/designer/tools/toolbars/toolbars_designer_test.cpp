@@ -403,6 +403,22 @@ TEST_F(ToolbarDesigner, PaletteButtonPlacesAComponentWhereTheBandIsClicked) {
     EXPECT_TRUE(window->ComponentButton().isEmpty());
 }
 
+TEST_F(ToolbarDesigner, LanguageReadsCaptionsAndHintsAgain) {
+    TppToolbar* palette = manager->PaletteToolbars().front();
+    TppToolbarButton* select = manager->SelectButton();
+    auto* shrink = Bar<TppCommandToolbar>("Size")->CommandButton(0);
+    palette->SetCaption(QStringLiteral("stale"));
+    select->SetHint(QStringLiteral("stale"));
+    shrink->SetHint(QStringLiteral("stale"));
+    Bar<TppToolbar>("Draw")->SetCaption(QStringLiteral("stale"));
+    manager->SetLanguage(0);
+    EXPECT_EQ(palette->Caption(), ppGetLanguageText(464));
+    EXPECT_EQ(select->Hint(), ppGetLanguageText(273));
+    EXPECT_EQ(shrink->Hint(), ppGetLanguageText(112));
+    EXPECT_EQ(Bar<TppToolbar>("Draw")->Caption(), ppGetLanguageText(487));
+    EXPECT_NE(MenuItem(ppGetLanguageText(464)), nullptr);
+}
+
 TEST_F(ToolbarDesigner, DeleteKeyFreesTheSelectionAndUndoBringsItBack) {
     const int count = detail->GetObjectCount();
     Select({2});
