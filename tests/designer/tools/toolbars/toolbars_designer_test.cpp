@@ -529,4 +529,25 @@ TEST_F(ToolbarDesigner, ToolbarLayoutIsKeptAcrossARestart) {
     EXPECT_EQ(Bar<TppDrawToolbar>("Draw")->LineColorButton()->Color(), clRed);
 }
 
+TEST_F(ToolbarDesigner, ToolWindowsComeBackDockedOneBelowTheOther) {
+    window->Free();
+    window = nullptr;
+    WriteAll(PathOf(QStringLiteral("Quorvex.ini")),
+             "[ReportOutline]\nDockName=dckDesignLeft\nVisible=1\n"
+             "[DataTree]\nDockName=dckDesignLeft\nVisible=1\n"
+             "[Size]\nDockName=nowhere\nVisible=1\n");
+    Open();
+    TppCustomToolWindow* tree = manager->FindToolWindow(QStringLiteral("ReportOutline"));
+    TppCustomToolWindow* data = manager->FindToolWindow(QStringLiteral("DataTree"));
+    ASSERT_NE(tree->HostDockSite(), nullptr);
+    EXPECT_EQ(tree->HostDockSite()->Name(), QStringLiteral("dckDesignLeft"));
+    EXPECT_EQ(data->HostDockSite(), tree->HostDockSite());
+    EXPECT_EQ(tree->HostDockSite()->DockClientCount(), 2);
+    EXPECT_TRUE(tree->Visible());
+    EXPECT_TRUE(data->Visible());
+    // A dock name that names no dock leaves the toolbar where it was.
+    EXPECT_EQ(Bar<TppToolbar>("Size")->HostDockSite()->Name(), QStringLiteral("dckDesignTop"));
+    EXPECT_TRUE(Bar<TppToolbar>("Size")->Visible());
+}
+
 } // namespace
