@@ -4,6 +4,8 @@
 // selected component, one move, release: the model is updated and the workspace repainted),
 // and the move is undone (the model put back, the workspace repainted). Then 1,000 more
 // labels join the header band, all 1,041 components are selected, and the same is timed.
+// Then the header band grows to 5,000 components: after Edit > Select All the toolbars and
+// the status bar are brought up to date, and Align Left (one undo task) and its undo run.
 // Prints the median and the worst step of several runs. Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_designer
@@ -15,9 +17,11 @@
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerstartup.h"
+#include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/workspace.h"
+#include "designer/tools/toolsstartup.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
 #include "platform/streaming/textform.h"
@@ -45,6 +49,7 @@ namespace {
 
 constexpr int kRuns = 15;
 constexpr int kAddedLabels = 1000;
+constexpr int kLargeCount = 5000;
 
 // Each step whole, and the repaint of the workspace within it.
 struct Figures {
@@ -137,6 +142,54 @@ private:
     QWidget* workspace_;
 };
 
+// Select All, the toolbars' and status bar's refresh, Align Left and its undo on every
+// component of the band; false when the alignment or its undo went wrong.
+bool RunLarge(TppDesignerWindow* window, TppBand* band) {
+    std::vector<double> refresh, align, undo;
+    bool exact = window->Toolbars() != nullptr;
+    // Below the undo capacity, so that each alignment adds its task.
+    window->UndoManager()->Clear();
+    for (int run = 0; run < kRuns; ++run) {
+        window->EditSelectAllClick(nullptr);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        window->UpdateToolbarState();
+        window->UpdateStatusBar();
+        refresh.push_back(Ms(timer));
+        std::vector<int> lefts;
+        for (TComponent* c : window->Selection())
+            lefts.push_back(static_cast<TppComponent*>(c)->mmLeft());
+        const int tasks = window->UndoManager()->GetUndoCount();
+        timer.start();
+        window->AlignSelection(0);
+        align.push_back(Ms(timer));
+        // Every component after the first takes one and the same left.
+        const std::vector<TComponent*>& selected = window->Selection();
+        const int left = static_cast<TppComponent*>(selected[1])->mmLeft();
+        for (size_t i = 1; i < selected.size(); ++i)
+            exact = exact && static_cast<TppComponent*>(selected[i])->mmLeft() == left;
+        exact = exact && window->UndoManager()->GetUndoCount() == tasks + 1;
+        timer.start();
+        window->EditUndoClick(nullptr);
+        undo.push_back(Ms(timer));
+        size_t i = 0;
+        for (TComponent* c : window->Selection())
+            exact = exact && static_cast<TppComponent*>(c)->mmLeft() == lefts[i++];
+        QApplication::processEvents();
+    }
+    const int count = band->GetObjectCount();
+    std::printf("Select All on %d components, then:\n", count);
+    std::printf("  toolbar state and status bar  median %7.2f ms  worst %7.2f ms  %d runs\n",
+                Median(refresh), Worst(refresh), kRuns);
+    std::printf("  Align Left (one undo task)    median %7.2f ms  worst %7.2f ms\n", Median(align),
+                Worst(align));
+    std::printf("  its undo                      median %7.2f ms  worst %7.2f ms\n", Median(undo),
+                Worst(undo));
+    if (!exact) std::printf("Align Left or its undo did not place every component.\n");
+    return exact && count == kLargeCount;
+}
+
 void Print(const char* what, int count, const std::vector<double>& step,
            const std::vector<double>& repaint) {
     std::printf("%5d components  %-4s median %7.2f ms  worst %7.2f ms  (repaint median %6.2f "
@@ -188,6 +241,18 @@ int Measure() {
     if (!exact) std::printf("A move or an undo did not change the components exactly.\n");
     std::fflush(stdout);
 
+    for (int i = header->GetObjectCount(); i < kLargeCount; ++i) {
+        auto* label =
+            static_cast<TppLabel*>(ppCreateReportComponent(report, TppLabel::StaticClass()));
+        label->SetBand(header);
+        label->SetAutoSize(false);
+        label->SetCaption(QStringLiteral("Label %1").arg(i + 1));
+        label->SetBounds((i % 50) * 3800 + 500, (i / 50) * 900, 3500, 800);
+    }
+    window->ClearSelection(true);
+    exact = RunLarge(window, header) && exact;
+    std::fflush(stdout);
+
     window->Free();
     form->Free();
     return exact && loadedCount == 41 + kAddedLabels ? 0 : 1;
@@ -200,6 +265,7 @@ int main(int argc, char** argv) {
                        {{&ppFoundationStartup, &ppFoundationShutdown},
                         {&ppModelStartup, &ppModelShutdown},
                         {&ppComponentsStartup, &ppComponentsShutdown},
-                        {&ppDesignerCoreStartup, &ppDesignerCoreShutdown}},
+                        {&ppDesignerCoreStartup, &ppDesignerCoreShutdown},
+                        {&ppDesignerToolsStartup, &ppDesignerToolsShutdown}},
                        &Measure);
 }

@@ -3,6 +3,7 @@
 // Commands of the other designer features stand in the menus as disabled entries until
 // those features are part of the designer.
 
+#include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/ruler.h"
@@ -257,6 +258,7 @@ void TppDesignerWindow::ApplyLanguage() {
     if (ppResourceManager()->Language() != mainReport_->Language())
         ppResourceManager()->SetLanguage(mainReport_->Language());
     untitledName_ = ppGetLanguageText(571);
+    if (toolbars_) toolbars_->SetLanguage(mainReport_->Language());
     TStatusPanels& panels = stbStatusBar_->Panels();
     if (panels.Count() == 5) {
         panels.BeginUpdate();

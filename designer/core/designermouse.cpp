@@ -3,6 +3,7 @@
 // band's height, creating a component with the palette's pressed button, and the keys
 // that move and resize the selection.
 
+#include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/controls/bandcontrol.h"
@@ -471,6 +472,7 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
             Modified();
             AddSelection(component);
             componentButton_.clear();
+            if (toolbars_) toolbars_->SelectObjectPressed();
         } else {
             component->Free();
             component = nullptr;
@@ -483,6 +485,11 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
 
 void TppDesignerWindow::FormKeyDown(TObject*, int& key, TShiftState shift) {
     if (InState(dsPreviewing)) return;
+    if (key == VK_DELETE && shift.Empty()) {
+        if (!selection_.empty()) EditDeleteClick(this);
+        key = 0;
+        return;
+    }
     const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
     if (!arrow || selection_.empty()) return;
     const bool resize = shift.Contains(ssShift);

@@ -1,6 +1,7 @@
 // The pages of the designer window (Design and Preview): how a change of page is asked,
 // refused and carried out; and the status bar that the Design page keeps up to date.
 
+#include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 
 #include "platform/core/format.h"
@@ -52,7 +53,12 @@ void TppDesignerWindow::ChangePage(TTabSheet* sheet, bool entering, bool& allow)
 }
 
 void TppDesignerWindow::EnterLeaveDesign(bool entering) {
-    // The floating tool windows follow the Design page once there are any.
+    if (toolbars_) {
+        if (entering)
+            toolbars_->ShowFloating();
+        else
+            toolbars_->HideFloating();
+    }
     if (!entering) return;
     SetMenu(mnuMain_);
     stbStatusBar_->SetSimplePanel(false);

@@ -3,6 +3,8 @@
 
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/designertoolbars.h"
+
 #include "designer/core/undo/undomanager.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
@@ -99,7 +101,7 @@ void TppDesignerWindow::SaveSettings() {
         storage->WriteInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity());
     storage.reset();
     NotifyPlugInPages(4);
-    // The toolbars save their state here while Design is the active page.
+    if (toolbars_ && pgcDesigner_->ActivePage() == tshDesign_) toolbars_->SaveState();
 }
 
 // --- closing -------------------------------------------------------------------------------------

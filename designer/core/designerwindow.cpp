@@ -1,5 +1,7 @@
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/designertoolbars.h"
+
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/controls/bandcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
@@ -200,6 +202,8 @@ void TppDesignerWindow::BeforeDestruction() {
     OnWindowDestroyed = nullptr;
     OnReportFreed = nullptr;
     IncludeState(dsDestroying);
+    delete toolbars_;
+    toolbars_ = nullptr;
     FreeAndNil(docHistory_);
     SetMenu(nullptr);
     FreeAndNil(horizontalRuler_);
@@ -422,8 +426,9 @@ void TppDesignerWindow::SetScriptOptions(TppScriptOptions value) {
 }
 
 void TppDesignerWindow::SetShownComponents(const QStringList& classNames) {
-    // The toolbar manager's palettes show these once the toolbars exist.
     shownComponents_ = classNames;
+    EnsureToolbars();
+    if (toolbars_) toolbars_->UpdateComponentButtons(classNames);
 }
 
 // --- report tabs ---------------------------------------------------------------------------------
@@ -504,7 +509,7 @@ void TppDesignerWindow::RefreshViews() {
 
 void TppDesignerWindow::UpdateToolbarState() {
     if (InState(dsDestroying) || !currentReport_ || !mainReport_ || refreshLock_ > 0) return;
-    // The toolbars follow the selection once they exist.
+    if (toolbars_) toolbars_->ShowState(ppToolbarSelectionOf(selection_));
 }
 
 void TppDesignerWindow::PublishSelection() {
@@ -583,11 +588,13 @@ void TppDesignerWindow::DoDeactivate() {
 
 void TppDesignerWindow::DoShow() {
     inherited::DoShow();
+    EnsureToolbars();
     if (InState(dsDestroying)) SaveSettings();
 }
 
 void TppDesignerWindow::DoHide() {
     if (InState(dsDestroying)) SaveSettings();
+    EnsureToolbars();
     inherited::DoHide();
 }
 

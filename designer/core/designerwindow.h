@@ -6,6 +6,7 @@
 // rebuilds its views, and the announcements of property changes that feed undo.
 
 #include "designer/core/workspace/workspacegeometry.h"
+#include "platform/graphics/graphics.h"
 #include "platform/ui/inputtypes.h"
 #include "report/foundation/designerintf.h"
 #include "report/foundation/types.h"
@@ -32,6 +33,7 @@ class TStringList;
 class TStream;
 class TMemoryStream;
 class TppDataPipelineList;
+class TppDesignerToolbars;
 class TTabSet;
 class TTabSheet;
 class TppBand;
@@ -255,6 +257,38 @@ public:
     // Designer message 1130: a group band's menu asks for the groups dialog.
     void GroupsRequested();
 
+    // --- toolbars and the arrange and format commands (designerarrange.cpp) ----------------------
+    // Makes the toolbars once: after the window got its widget, when the tool layer is there.
+    void EnsureToolbars();
+    TppDesignerToolbars* Toolbars() const { return toolbars_; }
+    // 0 to 9: lefts, centres, rights, tops, middles, bottoms, space across, space down,
+    // centre across and down in the band; each in one undo task.
+    void AlignSelection(int command);
+    void SpaceSelection(int command);
+    // 0 smallest width, 1 largest width, 2 smallest height, 3 largest height.
+    void SizeSelection(int command);
+    // 0 up, 1 down, 2 left, 3 right, by one pixel.
+    void NudgeSelection(int command);
+    void AddFontStyle(TFontStyle style);
+    void RemoveFontStyle(TFontStyle style);
+    // The Bold, Italic and Underline buttons: down after the click adds the style, unless
+    // the default font has it already.
+    void FontStyleClick(TFontStyle style, bool down);
+    // The font combo box: the default font and every selected text component take its name
+    // and character set.
+    void ApplyFontName(TFont* font);
+    // The size box's text; a text that is not a whole number of at least 1 leaves the
+    // default size (false then) and the selection still gets the default size.
+    bool ApplyFontSize(const QString& text);
+    void ApplyColor(TColor color, bool clear, bool toBorder, bool textComponents, bool fontColor);
+    // 0 left, 1 right, 2 center, 3 justify; then ApplyTextAlignment.
+    void SetDefaultAlignment(int value);
+    void ApplyTextAlignment();
+    void ApplyLineWeight(float thickness, TppLineStyleType style);
+    void ApplyLineStyle(TPenStyle style);
+    void ApplyAnchors(TppAnchors anchors);
+    void ApplyBorderPositions(TppBorderPositions positions);
+
     // --- pages -----------------------------------------------------------------------------------
     TPageControl* PageControl() const { return pgcDesigner_; }
     TTabSheet* DesignSheet() const { return tshDesign_; }
@@ -468,6 +502,13 @@ private:
     // Settings storage.
     TppIniStorage* CreateSettingsStorage() const;
     bool NotifyPlugInPages(int code);
+
+    // Toolbars (designerarrange.cpp).
+    void ApplyOutlines(const std::vector<TComponent*>& components,
+                       const std::vector<TppScreenBounds>& outlines, bool takeBand);
+    std::vector<TComponent*> ArrangedSelection() const;
+    TppDesignerToolbars* toolbars_ = nullptr;
+    bool creatingToolbars_ = false;
 
     std::uint32_t state_ = 0;
     int refreshLock_ = 0;

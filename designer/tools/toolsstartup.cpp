@@ -12,6 +12,8 @@
 #include "designer/tools/rtfeditor/rtfeditor.h"
 #include "designer/tools/rtfeditor/rtfeditorcontroller.h"
 #include "designer/tools/toolbar.h"
+#include "designer/tools/toolbars/fixedtoolbars.h"
+#include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
 #include "designer/tools/trees/bevel.h"
@@ -49,7 +51,14 @@ const std::vector<TClass>& Classes() {
                                                 TppListView::StaticClass(),
                                                 TppReportListView::StaticClass(),
                                                 TppReportTreeWindow::StaticClass(),
-                                                TppDataTreeWindow::StaticClass()};
+                                                TppDataTreeWindow::StaticClass(),
+                                                TppStandardToolbar::StaticClass(),
+                                                TppFormatToolbar::StaticClass(),
+                                                TppEditToolbar::StaticClass(),
+                                                TppSizeToolbar::StaticClass(),
+                                                TppNudgeToolbar::StaticClass(),
+                                                TppDrawToolbar::StaticClass(),
+                                                TppAlignToolbar::StaticClass()};
     return classes;
 }
 
@@ -64,9 +73,12 @@ void ppDesignerToolsStartup() {
         TppRTFEditorController::Edit(dynamic_cast<TComponent*>(inspected));
     });
     ppPopupMenusStartup();
+    ppSetDesignerToolbarsFactory(&ppCreateDesignerToolbars);
 }
 
 void ppDesignerToolsShutdown() {
+    if (ppDesignerToolbarsFactory() == &ppCreateDesignerToolbars)
+        ppSetDesignerToolbarsFactory(nullptr);
     ppPopupMenusShutdown();
     TppJvInspectorRichTextDialogItem::SetCommand(nullptr);
     ppUnRegisterDialogForm(TppCustomRTFEditor::StaticClass());

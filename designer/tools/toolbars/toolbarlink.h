@@ -1,0 +1,59 @@
+#pragma once
+// The designer window's toolbars: the docks on its Design page, the toolbar manager, each
+// toolbar control wired to a command of the window, and the toolbars' display of the
+// selection (fonts, colours, lines, anchors, borders and the Edit toolbar's editor).
+
+#include "designer/core/designertoolbars.h"
+#include "platform/core/object.h"
+#include "platform/ui/inputtypes.h"
+
+class TControl;
+class TppDesignerWindow;
+class TppHorizontalDock;
+class TppToolbarManager;
+class TppVerticalDock;
+
+class TppDesignerToolbarLink : public TObject, public TppDesignerToolbars {
+    RL_CLASS(TppDesignerToolbarLink, TObject)
+public:
+    explicit TppDesignerToolbarLink(TppDesignerWindow* window);
+    ~TppDesignerToolbarLink() override;
+
+    TppToolbarManager* Manager() const { return manager_.get(); }
+
+    void ShowState(const TppToolbarSelection& state) override;
+    void LoadState() override;
+    void SaveState() override;
+    void HideFloating() override;
+    void ShowFloating() override;
+    void SetLanguage(int index) override;
+    void UpdateComponentButtons(const QStringList& classNames) override;
+    void SelectObjectPressed() override;
+    void ShowFontSize(int size) override;
+
+private:
+    void WireToolbars();
+    // The report tree selects in the workspace and chooses the report tab.
+    void WireToolWindows();
+    void ShowEditor(TppComponent* component);
+    TppComponent* EditedComponent() const;
+    // The Edit toolbar's controls.
+    void TextChanged(TObject* sender);
+    void TextKeyDown(TObject* sender, int& key, TShiftState shift);
+    void FieldChosen(TObject* sender);
+    void PipelineChosen(TObject* sender);
+    void FillFields(TppComponent* component);
+    void PlaceHandles(TppComponent* component);
+
+    TppDesignerWindow* window_;
+    TOwned<TppToolbarManager> manager_;
+    TppHorizontalDock* top_ = nullptr;
+    TppHorizontalDock* bottom_ = nullptr;
+    TppVerticalDock* left_ = nullptr;
+    TppVerticalDock* right_ = nullptr;
+    // Set while the toolbars show the selection: their changes are no commands.
+    bool showing_ = false;
+};
+
+// The factory the tool layer installs into the designer window.
+TppDesignerToolbars* ppCreateDesignerToolbars(TppDesignerWindow* window);
