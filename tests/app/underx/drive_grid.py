@@ -55,9 +55,9 @@ def run(program, shots):
         main, designer = open_designer()
         xdotool("windowactivate", "--sync", designer, check=False)
 
-        # View > Grid Options...: the second entry of the View menu.
+        # View > Grid Options...: the third entry of the View menu, after Toolbars and Rulers.
         xdotool("key", "alt+v")
-        xdotool("key", "Down")
+        xdotool("key", "Down", "key", "Down")
         xdotool("key", "Return")
         dialog = wait_for("the grid dialog", lambda: visible_windows(GRID_TITLE))[0]
 
