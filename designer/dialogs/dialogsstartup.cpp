@@ -9,6 +9,10 @@
 #include "designer/dialogs/labelwizard/labeltemplatewizard.h"
 #include "designer/dialogs/pagesetup/pagesetupdialog.h"
 #include "designer/dialogs/position/positiondialog.h"
+#include "designer/dialogs/properties/drilldowndialog.h"
+#include "designer/dialogs/properties/formatdialog.h"
+#include "designer/dialogs/properties/memodialog.h"
+#include "designer/dialogs/properties/resetgroupdialogs.h"
 #include "designer/dialogs/shift/shiftdialog.h"
 
 namespace {
@@ -27,6 +31,11 @@ const TRegistration kForms[] = {
     {&TppCustomBarCodeDialog::StaticClass, &TppBarCodeDialog::StaticClass},
     {&TppCustomGroupDialog::StaticClass, &TppGroupDialog::StaticClass},
     {&TppCustomPageSetupDialog::StaticClass, &TppPageSetupDialog::StaticClass},
+    {&TppCustomFormatDialog::StaticClass, &TppFormatDialog::StaticClass},
+    {&TppCustomMemoDialog::StaticClass, &TppMemoDialog::StaticClass},
+    {&TppCustomDBTextDialog::StaticClass, &TppDBTextDialog::StaticClass},
+    {&TppCustomDBCalcDialog::StaticClass, &TppDBCalcDialog::StaticClass},
+    {&TppCustomDrillDownDialog::StaticClass, &TppDrillDownDialog::StaticClass},
 };
 
 } // namespace
