@@ -3,6 +3,8 @@
 #include "designer/dialogs/bandposition/bandpositiondialog.h"
 #include "designer/dialogs/barcode/barcodedialog.h"
 #include "designer/dialogs/blankwizard/blankreportwizard.h"
+#include "designer/dialogs/calc/calcorderdialog.h"
+#include "designer/dialogs/calc/calctimingdialog.h"
 #include "designer/dialogs/data/datadialog.h"
 #include "designer/dialogs/grid/griddialog.h"
 #include "designer/dialogs/group/groupdialog.h"
@@ -36,6 +38,8 @@ const TRegistration kForms[] = {
     {&TppCustomDBTextDialog::StaticClass, &TppDBTextDialog::StaticClass},
     {&TppCustomDBCalcDialog::StaticClass, &TppDBCalcDialog::StaticClass},
     {&TppCustomDrillDownDialog::StaticClass, &TppDrillDownDialog::StaticClass},
+    {&TppCustomCalcTimingDialog::StaticClass, &TppCalcTimingDialog::StaticClass},
+    {&TppCustomCalcOrderDialog::StaticClass, &TppCalcOrderDialog::StaticClass},
 };
 
 } // namespace
