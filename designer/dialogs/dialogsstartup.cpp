@@ -9,6 +9,9 @@
 #include "designer/dialogs/grid/griddialog.h"
 #include "designer/dialogs/group/groupdialog.h"
 #include "designer/dialogs/labelwizard/labeltemplatewizard.h"
+#include "designer/dialogs/newitems/aboutdialog.h"
+#include "designer/dialogs/newitems/newdialog.h"
+#include "designer/dialogs/newitems/pagesettingdialog.h"
 #include "designer/dialogs/pagesetup/pagesetupdialog.h"
 #include "designer/dialogs/position/positiondialog.h"
 #include "designer/dialogs/properties/drilldowndialog.h"
@@ -40,6 +43,9 @@ const TRegistration kForms[] = {
     {&TppCustomDrillDownDialog::StaticClass, &TppDrillDownDialog::StaticClass},
     {&TppCustomCalcTimingDialog::StaticClass, &TppCalcTimingDialog::StaticClass},
     {&TppCustomCalcOrderDialog::StaticClass, &TppCalcOrderDialog::StaticClass},
+    {&TppCustomNewDialog::StaticClass, &TppNewDialog::StaticClass},
+    {&TppCustomPageSettingDialog::StaticClass, &TppPageSettingDialog::StaticClass},
+    {&TppCustomAboutDialog::StaticClass, &TppAboutDialog::StaticClass},
 };
 
 } // namespace
