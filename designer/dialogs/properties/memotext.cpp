@@ -10,6 +10,11 @@ constexpr int kWindows1252 = 1252;
 bool Encode1252(const QString& text, QByteArray& out) {
     out.reserve(text.size());
     for (QChar c : text) {
+        // The code page tables leave out control characters (line breaks, tabs).
+        if (c.unicode() < 0x80) {
+            out.append(static_cast<char>(c.unicode()));
+            continue;
+        }
         char byte = 0;
         if (!EncodeCodePageChar(kWindows1252, c, byte)) return false;
         out.append(byte);
