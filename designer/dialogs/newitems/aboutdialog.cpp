@@ -1,19 +1,23 @@
 #include "designer/dialogs/newitems/aboutdialog.h"
 
-#include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/graphiccontrols.h"
 #include "platform/ui/stdctrls.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
+#include <tuple>
 
 RL_DEFINE_CLASS(TppAboutDialog) {}
 
 namespace {
 constexpr int kPictureWidth = 120;
+constexpr int kPictureHeight = 333;
 constexpr int kTextLeft = 136;
 
 TLabel* NewLabel(TForm* form, const char* name, const QString& caption, int top, int size = 8,
@@ -39,35 +43,20 @@ TppAboutDialog::TppAboutDialog(TComponent* owner) : TppForm(owner) {
     SetClientHeight(349);
     Font()->SetName(QStringLiteral("Arial"));
 
-    auto* image = NewObject<TImage>(this);
-    image->SetName(QStringLiteral("imgPicture"));
-    image->SetParentForm(this);
-    image->SetBounds(8, 8, kPictureWidth, 333);
-    TBitmap picture;
-    picture.SetImage(Picture(kPictureWidth, 333));
-    image->Picture()->SetGraphic(&picture);
-
     NewLabel(this, "lblProductName", QStringLiteral("Receipt Layout"), 16, 16, true);
     NewLabel(this, "lblNotice", QStringLiteral("A banded report library and its designer"), 48);
     NewLabel(this, "lblCredit", QStringLiteral("Object inspector, trees and wizards included"), 66);
     NewLabel(this, "lblEdition", QStringLiteral("Edition: desktop (Linux)"), 100);
     NewLabel(this, "lblVersion", VersionText(), 118);
-    for (const auto& [name, top] : {std::pair{"shpRule1", 150}, std::pair{"shpRule2", 151}}) {
-        auto* rule = NewObject<TBevel>(this);
-        rule->SetName(QLatin1String(name));
-        rule->SetParentForm(this);
-        rule->SetShape(bsTopLine);
-        rule->SetBounds(kTextLeft, top, 262, 1);
-    }
     auto* disclaimer = NewLabel(
         this, "lblDisclaimer1",
         QStringLiteral("This program is given as it is, without warranty of any kind. Check "
-                       "every printed receipt against the account before you hand it"),
+                       "every printed receipt against the account before you hand it out."),
         164);
     disclaimer->SetAutoSize(false);
     disclaimer->SetWordWrap(true);
-    disclaimer->SetBounds(kTextLeft, 164, 262, 56);
-    NewLabel(this, "lblDisclaimer2", QStringLiteral("out."), 220);
+    disclaimer->SetBounds(kTextLeft, 164, 262, 42);
+    NewLabel(this, "lblDisclaimer2", QStringLiteral("Use it at your own risk."), 208);
 
     auto* ok = NewObject<TSpeedButton>(this);
     ok->SetName(QStringLiteral("spbOK"));
@@ -109,6 +98,18 @@ QImage TppAboutDialog::Picture(int width, int height) {
 
 void TppAboutDialog::WindowCreated() {
     TppForm::WindowCreated();
+    auto* picture = new QLabel(Widget());
+    picture->setObjectName(QStringLiteral("imgPicture"));
+    picture->setGeometry(8, 8, kPictureWidth, kPictureHeight);
+    picture->setPixmap(QPixmap::fromImage(Picture(kPictureWidth, kPictureHeight)));
+    // Two one-pixel lines, dark over light, as a rule.
+    for (const auto& [name, top, color] :
+         {std::tuple{"shpRule1", 150, "#808080"}, std::tuple{"shpRule2", 151, "#ffffff"}}) {
+        auto* rule = new QFrame(Widget());
+        rule->setObjectName(QLatin1String(name));
+        rule->setGeometry(kTextLeft, top, 262, 1);
+        rule->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(color)));
+    }
     for (TControl* control : FormControls())
         if (auto* windowed = dynamic_cast<TWinControl*>(control))
             windowed->Widget()->setObjectName(windowed->Name());

@@ -55,8 +55,8 @@ TppPageSettingDialog::TppPageSettingDialog(TComponent* owner) : TppValueDialog(o
     firstPage_ = radio("rdbFirstPage", "&First Page", 46, 1);
     lastPage_ = radio("rdbLastPage", "&Last Page", 66, 2);
     pages_ = radio("rdbPages", "Pa&ges", 86, 3);
-    all_->SetChecked(true);
     edit_ = AddEdit(QStringLiteral("edtPages"), 86, 84, 140, 4);
+    all_->SetChecked(true);
     edit_->OnChange = TNotifyEvent::FromFunction(
         [this](TObject*) {
             if (!edit_->Text().isEmpty() && !pages_->Checked()) pages_->SetChecked(true);
