@@ -43,9 +43,6 @@ TppCalcOrderDialog::TppCalcOrderDialog(TComponent* owner) : TppValueDialog(owner
     explorer_->SetTreeBuilder(std::make_unique<TppReportBandTreeBuilder>(explorer_->TreeView()));
     explorer_->SetListBuilder(std::make_unique<TppVariableListBuilder>(explorer_->ListView()));
     explorer_->TreeView()->SetShowRootNode(false);
-    const int listWidth = panel_->Width() - panel_->Width() / 2;
-    if (explorer_->ListView()->ColumnCount() > 0)
-        explorer_->ListView()->Column(0)->SetWidth(listWidth - 5);
     moveUp_ = NewArrow(this, "spbMoveUp", "\u25B2", 80);
     moveDown_ = NewArrow(this, "spbMoveDown", "\u25BC", 110);
     moveUp_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { MoveUp(); }, this);
@@ -75,6 +72,14 @@ void TppCalcOrderDialog::ReportAssigned() {
             if (auto* variable = dynamic_cast<TppVariable*>(band->GetVariables(v)))
                 orders_.emplace_back(variable, variable->CalcOrder());
     }
+}
+
+void TppCalcOrderDialog::InitialiseOnFirstShow() {
+    LanguageChanged();
+    // The list's one column fills the list once the panes have their widths.
+    if (explorer_ && explorer_->ListView()->ColumnCount() > 0)
+        explorer_->ListView()->Column(0)->SetWidth(explorer_->ListPane()->Width() - 5);
+    inherited::InitialiseOnFirstShow();
 }
 
 void TppCalcOrderDialog::SelectObject(TComponent* object) {
@@ -119,6 +124,8 @@ void TppCalcOrderDialog::LanguageChanged() {
     order_->SetCaption(ppGetLanguageText(kOrder));
     if (explorer_) {
         explorer_->SetTreeTitle(ppGetLanguageText(kTreeTitle));
+        // The explorer titles its list with the list's caption after every rebuild.
+        explorer_->ListView()->SetCaption(ppGetLanguageText(kListTitle));
         explorer_->SetListTitle(ppGetLanguageText(kListTitle));
     }
     OkButton()->SetCaption(ppGetLanguageText(17));

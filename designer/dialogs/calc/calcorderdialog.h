@@ -35,6 +35,7 @@ public:
     void MoveDown();
 
 protected:
+    void InitialiseOnFirstShow() override;
     void RestoreValues() override;
     void Notification(TComponent* component, TOperation operation) override;
 
