@@ -222,6 +222,25 @@ TEST_F(FileNew, AsksFirstThenRunsTheWizardChosenInTheNewDialog) {
     EXPECT_EQ(executed, 1);
 }
 
+TEST_F(FileNew, HelpAboutShowsTheAboutDialog) {
+    ASSERT_TRUE(Item("mniHelpAbout")->Visible());
+    ASSERT_TRUE(Item("mniHelpAbout")->Enabled());
+    QString product;
+    ModalDriver driver([&](QWidget* w) {
+        product = Child<QLabel>(w, "lblProductName")->text();
+        Click(w, "spbOK");
+    });
+    Item("mniHelpAbout")->Click();
+    EXPECT_EQ(product, "Receipt Layout");
+    // Without its form the command is not offered.
+    const TClass about = ppFindDialogForm(TppCustomAboutDialog::StaticClass());
+    ppUnRegisterDialogForm(TppCustomAboutDialog::StaticClass());
+    auto restore =
+        qScopeGuard([about] { ppRegisterDialogForm(TppCustomAboutDialog::StaticClass(), about); });
+    Item("mniView")->Click();
+    EXPECT_FALSE(Item("mniHelpAbout")->Visible());
+}
+
 QStringList Lines(TStrings* list) {
     QStringList lines;
     for (int i = 0; i < list->Count(); ++i)
