@@ -112,7 +112,8 @@ void TppCalcTimingDialog::ShowType(TSide& side, int type) {
         return;
     }
     side.Component->Items()->Assign(list);
-    side.Component->SetItemIndex(side.Component->Items()->IndexOfObject(*side.Object));
+    side.Component->SetItemIndex(*side.Object ? side.Component->Items()->IndexOfObject(*side.Object)
+                                              : -1);
 }
 
 bool TppCalcTimingDialog::TakeObject(const TSide& side, TComponent*& object) {

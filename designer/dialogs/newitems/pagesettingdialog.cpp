@@ -65,7 +65,7 @@ TppPageSettingDialog::TppPageSettingDialog(TComponent* owner) : TppValueDialog(o
     description_ = AddLabel(QStringLiteral("lblDescription"), QString(), 20, 110);
     description_->SetAutoSize(false);
     description_->SetWordWrap(true);
-    description_->SetBounds(20, 110, 210, 28);
+    description_->SetBounds(20, 110, 210, 42);
     AddOkCancel(247, 14, 247, 44, 5, 6, [this] { Accept(); });
     LanguageChanged();
 }
