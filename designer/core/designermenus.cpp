@@ -206,6 +206,7 @@ void TppDesignerWindow::CreateMenus() {
     on("mniViewGridOptions", &TppDesignerWindow::mniViewGridOptionsClick);
     on("mniReport", &TppDesignerWindow::mniReportClick);
     on("mniReportData", &TppDesignerWindow::mniReportDataClick);
+    on("mniHelpAbout", &TppDesignerWindow::mniHelpAboutClick);
     UpdateDialogItems();
 }
 
@@ -217,7 +218,8 @@ void TppDesignerWindow::UpdateDialogItems() {
     };
     for (const Offer& offer :
          {Offer{"mniViewGridOptions", TppCustomGridDialog::StaticClass(), mainReport_ != nullptr},
-          Offer{"mniReportData", TppCustomDataDialog::StaticClass(), currentReport_ != nullptr}}) {
+          Offer{"mniReportData", TppCustomDataDialog::StaticClass(), currentReport_ != nullptr},
+          Offer{"mniHelpAbout", TppCustomAboutDialog::StaticClass(), true}}) {
         TMenuItem* item = FindMenuItem(QLatin1String(offer.Item));
         const bool registered = ppFindDialogForm(offer.Dialog) != nullptr;
         item->SetVisible(registered);
@@ -371,6 +373,16 @@ void TppDesignerWindow::mniViewGridOptionsClick(TObject*) {
         if (dialog->ShowModal() != mrOk) return;
         snapToGrid_ = dialog->SnapToGrid;
         SetGrid(dialog->DisplayGrid, dialog->GridSizeX, dialog->GridSizeY);
+    });
+}
+
+void TppDesignerWindow::mniHelpAboutClick(TObject*) {
+    RunCommand([this] {
+        auto* dialog = ppCreateDialog<TppCustomAboutDialog>(this);
+        if (!dialog) return;
+        auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        if (mainReport_) dialog->SetLanguageIndex(mainReport_->Language());
+        dialog->ShowModal();
     });
 }
 

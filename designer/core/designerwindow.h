@@ -479,6 +479,7 @@ private:
     void mniViewGridOptionsClick(TObject* sender);
     void mniReportClick(TObject* sender);
     void mniReportDataClick(TObject* sender);
+    void mniHelpAboutClick(TObject* sender);
     // Commands whose dialog has no registered form are not offered.
     void UpdateDialogItems();
     void RulerHide(TObject* sender);

@@ -3,12 +3,21 @@
 #include "designer/dialogs/bandposition/bandpositiondialog.h"
 #include "designer/dialogs/barcode/barcodedialog.h"
 #include "designer/dialogs/blankwizard/blankreportwizard.h"
+#include "designer/dialogs/calc/calcorderdialog.h"
+#include "designer/dialogs/calc/calctimingdialog.h"
 #include "designer/dialogs/data/datadialog.h"
 #include "designer/dialogs/grid/griddialog.h"
 #include "designer/dialogs/group/groupdialog.h"
 #include "designer/dialogs/labelwizard/labeltemplatewizard.h"
+#include "designer/dialogs/newitems/aboutdialog.h"
+#include "designer/dialogs/newitems/newdialog.h"
+#include "designer/dialogs/newitems/pagesettingdialog.h"
 #include "designer/dialogs/pagesetup/pagesetupdialog.h"
 #include "designer/dialogs/position/positiondialog.h"
+#include "designer/dialogs/properties/drilldowndialog.h"
+#include "designer/dialogs/properties/formatdialog.h"
+#include "designer/dialogs/properties/memodialog.h"
+#include "designer/dialogs/properties/resetgroupdialogs.h"
 #include "designer/dialogs/reportwizard/reportwizard.h"
 #include "designer/dialogs/shift/shiftdialog.h"
 
@@ -28,6 +37,16 @@ const TRegistration kForms[] = {
     {&TppCustomBarCodeDialog::StaticClass, &TppBarCodeDialog::StaticClass},
     {&TppCustomGroupDialog::StaticClass, &TppGroupDialog::StaticClass},
     {&TppCustomPageSetupDialog::StaticClass, &TppPageSetupDialog::StaticClass},
+    {&TppCustomFormatDialog::StaticClass, &TppFormatDialog::StaticClass},
+    {&TppCustomMemoDialog::StaticClass, &TppMemoDialog::StaticClass},
+    {&TppCustomDBTextDialog::StaticClass, &TppDBTextDialog::StaticClass},
+    {&TppCustomDBCalcDialog::StaticClass, &TppDBCalcDialog::StaticClass},
+    {&TppCustomDrillDownDialog::StaticClass, &TppDrillDownDialog::StaticClass},
+    {&TppCustomCalcTimingDialog::StaticClass, &TppCalcTimingDialog::StaticClass},
+    {&TppCustomCalcOrderDialog::StaticClass, &TppCalcOrderDialog::StaticClass},
+    {&TppCustomNewDialog::StaticClass, &TppNewDialog::StaticClass},
+    {&TppCustomPageSettingDialog::StaticClass, &TppPageSettingDialog::StaticClass},
+    {&TppCustomAboutDialog::StaticClass, &TppAboutDialog::StaticClass},
 };
 
 } // namespace

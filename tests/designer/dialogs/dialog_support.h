@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -67,3 +69,23 @@ inline QString TextOf(QWidget* window, const char* name) {
 inline void Escape(QWidget* window) {
     QTest::keyClick(window, Qt::Key_Escape);
 }
+
+#ifdef RL_BUILD_DIR
+// Shows the form, checks that its controls lie inside it, and saves its picture in the build
+// folder.
+inline void SaveDialogPicture(TppCustomForm* dialog, const char* file) {
+    dialog->Show();
+    auto* form = dynamic_cast<TForm*>(dialog->FormComponent());
+    ASSERT_NE(form, nullptr);
+    QWidget* window = form->Widget();
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible()) continue;
+        EXPECT_TRUE(window->rect().contains(child->geometry()))
+            << file << " " << qPrintable(child->objectName());
+    }
+    const QString folder = QStringLiteral(RL_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().toImage().save(folder + QLatin1Char('/') + QLatin1String(file)));
+    dialog->Hide();
+}
+#endif
