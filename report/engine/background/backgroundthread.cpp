@@ -7,6 +7,7 @@
 #include "report/foundation/utils.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <sys/resource.h>
@@ -61,9 +62,15 @@ void TppBackgroundPrintThread::PrintInBackground(const TppBackgroundPrintRequest
 }
 
 bool TppBackgroundPrintThread::WaitForContainer() {
+    // Messages are handled every few milliseconds within each slice, so that the main
+    // thread's loop never stalls for a whole slice.
+    constexpr int kStepMs = 10;
     for (int i = 0; i < slices_; ++i) {
-        if (sync_.WaitFor(sliceMs_) || containerCreated_) return true;
-        Application()->ProcessMessages();
+        for (int waited = 0; waited < sliceMs_; waited += kStepMs) {
+            if (sync_.WaitFor(std::min(kStepMs, sliceMs_ - waited)) || containerCreated_)
+                return true;
+            Application()->ProcessMessages();
+        }
     }
     return containerCreated_;
 }

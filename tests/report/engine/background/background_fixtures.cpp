@@ -40,7 +40,7 @@ TbgOwner::TbgOwner(TComponent* owner) : TComponent(owner) {
     niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
     if (failCreate) throw EInvalidOperation(QStringLiteral("The window cannot be made."));
-    if (forgetMark) UnRegisterClass(TbgMark::StaticClass());
+    if (forgetMarkAt > 0 && --forgetMarkAt == 0) UnRegisterClass(TbgMark::StaticClass());
     pipeline_ = NewObject<TbgPipeline>(this);
     pipeline_->SetName(QStringLiteral("plNumbers"));
     pipeline_->AddField(QStringLiteral("Name"));
@@ -62,7 +62,7 @@ void TbgOwner::ResetSwitches() {
     failCreate = false;
     delayMs = 0;
     noReport = false;
-    forgetMark = false;
+    forgetMarkAt = 0;
 }
 
 void BackgroundTest::SetUp() {

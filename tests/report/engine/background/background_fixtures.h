@@ -48,8 +48,9 @@ public:
     static inline std::atomic<int> delayMs{0};
     // The component named "rptJob" is no report.
     static inline std::atomic<bool> noReport{false};
-    // The constructor unregisters TbgMark, so that a template holding one cannot load.
-    static inline std::atomic<bool> forgetMark{false};
+    // Counts down with each owner made; the one that brings it to 0 unregisters TbgMark, so
+    // that a template holding one cannot load.
+    static inline std::atomic<int> forgetMarkAt{0};
     // The nice value of the thread that made the last owner.
     static inline std::atomic<int> niceness{0};
     static void ResetSwitches();

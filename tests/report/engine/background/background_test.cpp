@@ -103,7 +103,7 @@ TEST_F(BackgroundJobs, ATemplateThatFailsToLoadIsReportedNotPrinted) {
     auto* mark = NewObject<TbgMark>(report->Owner());
     mark->SetName(QStringLiteral("lblMark"));
     mark->SetBand(report->Bands(0));
-    TbgOwner::forgetMark = true;
+    TbgOwner::forgetMarkAt = 1;
     report->Print();
     ASSERT_TRUE(WaitForJobs());
     ASSERT_EQ(told.size(), 3) << told.join("|").toStdString();
