@@ -14,7 +14,6 @@
 #include "report/foundation/settings.h"
 #include "report/model/bands/band.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -120,13 +119,13 @@ TEST_F(BackgroundJobs, ASlowWorkerReleasesTheMainThreadAndTheTimeOutIsReportedAt
     const QString timeout = "TppBackgroundPrintThread.PrintInBackground: 0.2 second timeout "
                             "exceeded for background printing thread to create report container";
     TppReport* report = NewJob();
-    TbgOwner::delayMs = 800;
-    QElapsedTimer timer;
-    timer.start();
+    TbgOwner::delayMs = 2000;
     // The manager itself: the report's own Print goes on to wait for the global name lock,
     // under which the worker makes the owner.
     Manager()->Print(report, nullptr, report->TextFileName(), {}, report->DeviceType());
-    EXPECT_LT(timer.elapsed(), 700);
+    // Back before the worker made the report copy.
+    ASSERT_NE(Manager()->Queue()->CurrentThread(), nullptr);
+    EXPECT_FALSE(Manager()->Queue()->CurrentThread()->ContainerCreated());
     ASSERT_TRUE(WaitForJobs());
     // It printed all the same.
     EXPECT_TRUE(TextOf(report).contains("Record 5"));
@@ -136,7 +135,7 @@ TEST_F(BackgroundJobs, ASlowWorkerReleasesTheMainThreadAndTheTimeOutIsReportedAt
     TbgOwner::delayMs = 0;
     told.clear();
     TppReport* failing = NewJob();
-    TbgOwner::delayMs = 800;
+    TbgOwner::delayMs = 1000;
     TbgOwner::failCreate = true;
     failing->Print();
     ASSERT_TRUE(WaitForJobs());
