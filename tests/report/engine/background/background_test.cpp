@@ -6,6 +6,7 @@
 
 #include "platform/core/classes.h"
 #include "platform/core/exceptions.h"
+#include "platform/ui/application.h"
 #include "report/components/text/label.h"
 #include "report/engine/background/backgroundmanager.h"
 #include "report/engine/background/backgroundrequest.h"
@@ -84,12 +85,21 @@ TEST_F(BackgroundJobs, AJobWhoseReportCopyCannotBeMadeIsReportedAndTheNextStillR
 
 TEST_F(BackgroundJobs, WithoutAnErrorHandlerTheMessageIsAWarningBox) {
     Manager()->OnJobError = nullptr;
+    // The worker keeps its errors to itself: the application's handler is neither called
+    // nor replaced.
+    int handled = 0;
+    const TExceptionEvent handler =
+        TExceptionEvent::FromFunction([&](TObject*, const Exception&) { ++handled; });
+    Application()->OnException = handler;
+    auto restore = qScopeGuard([] { Application()->OnException = nullptr; });
     TppReport* failing = NewJob();
     TbgOwner::failCreate = true;
     failing->Print();
     TbgOwner::failCreate = false;
     ASSERT_TRUE(WaitForJobs());
     EXPECT_EQ(warnings, QStringList({"EInvalidOperation: The window cannot be made."}));
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(Application()->OnException == handler);
     // A successful job after the failed one reports nothing.
     warnings.clear();
     NewJob()->Print();
