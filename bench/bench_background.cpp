@@ -3,18 +3,22 @@
 // events. Prints how long each Print call takes, the worst gap between the ticks of a 5 ms
 // timer on the main thread while the jobs run, whether the queue received the jobs in order
 // and completed them, and the time until all three ended against printing the same three
-// in the foreground. Needs a print server with a queue: run it under
+// in the foreground (from the first Print call; the calls come 100 ms apart). Needs a print server
+// with a queue: run it under
 //   scripts/cups-test-server.sh build-bench/bench/bench_background
 // (the queue: argument 1, else RL_CUPS_TEST_PRINTER). Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_background
-// "bench_background [queue [pages]]" prints another number of pages a job.
+// "bench_background [queue [pages [normal]]]" prints another number of pages a job; "normal"
+// runs the workers at the normal priority instead of the lowest, which shows what the
+// priority costs on a busy machine. The machine's load average is printed with the figures.
 
 #include "platform/ui/application.h"
 #include "report/components/componentsstartup.h"
 #include "report/components/data/dbtext.h"
 #include "report/components/data/systemvariable.h"
 #include "report/engine/background/backgroundmanager.h"
+#include "report/engine/background/backgroundrequest.h"
 #include "report/engine/enginestartup.h"
 #include "report/foundation/foundation.h"
 #include "report/foundation/pagedef.h"
@@ -35,6 +39,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -46,6 +51,7 @@
 namespace {
 
 int kPages = 300;
+bool normalPriority = false;
 constexpr int kRecordsPerPage = 46;
 constexpr int kFields = 6;
 
@@ -191,13 +197,30 @@ int Run(const QString& queue) {
         reports[static_cast<size_t>(i)]->BackgroundPrintSettings()->SetEnabled(true);
         reports[static_cast<size_t>(i)]->BackgroundPrintSettings()->SetActive(true);
     }
+    if (qEnvironmentVariableIsSet("RL_BENCH_TRACE"))
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer made;
+            made.start();
+            TppBackgroundPrintRequest request(reports[0], nullptr, QStringLiteral("Printer"), {},
+                                              {});
+            std::printf("  a request made in %.1f ms (%lld bytes of template)\n", Ms(made),
+                        static_cast<long long>(request.ReportStream().size()));
+        }
     TppBackgroundPrintManager* manager = ppBackgroundPrintManager();
+    if (normalPriority) manager->Queue()->SetThreadPriority(tpNormal);
     QEventLoop loop;
     QStringList order;
     std::vector<double> calls;
     std::vector<double> gaps;
+    // The gaps without a Print call in them: the main loop while the jobs run.
+    std::vector<double> loopGaps;
+    bool printCalled = false;
     QElapsedTimer ticks;
-    manager->OnJobDone = TNotifyEvent::FromFunction([&](TObject*) { order << "done"; });
+    manager->OnJobDone = TNotifyEvent::FromFunction([&](TObject*) {
+        order << "done";
+        if (qEnvironmentVariableIsSet("RL_BENCH_TRACE"))
+            std::printf("  job done at %.0f ms\n", Ms(timer));
+    });
     manager->OnJobError = TppBackgroundJobErrorEvent::FromFunction(
         [&](TObject*, const Exception& e) { order << QStringLiteral("error: ") + e.Message(); });
     double background = 0;
@@ -210,25 +233,32 @@ int Run(const QString& queue) {
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         gaps.push_back(Ms(ticks));
+        if (!printCalled) loopGaps.push_back(gaps.back());
+        printCalled = false;
+        if (gaps.back() > 30 && qEnvironmentVariableIsSet("RL_BENCH_TRACE"))
+            std::printf("  gap of %.0f ms ending at %.0f ms\n", gaps.back(), Ms(timer));
         ticks.restart();
     });
-    QTimer::singleShot(50, [&] {
-        timer.restart();
-        for (TppReport* report : reports) {
+    // Each Print call from an event of its own, as a user's clicks come.
+    for (int i = 0; i < 3; ++i)
+        QTimer::singleShot(50 + 100 * i, [&, i] {
+            if (i == 0) timer.restart();
             QElapsedTimer call;
             call.start();
-            report->Print();
+            reports[static_cast<size_t>(i)]->Print();
             calls.push_back(Ms(call));
-        }
-    });
+            printCalled = true;
+        });
     ticks.start();
     tick.start();
     loop.exec();
     tick.stop();
     const bool backOk = CompletedInOrder(queue, back, 3);
-    std::printf("background: Print calls returned in %.1f, %.1f and %.1f ms; the main loop's worst "
-                "gap between 5 ms ticks %.1f ms (median %.1f ms, %zu ticks)\n",
-                calls[0], calls[1], calls[2], Worst(gaps), Median(gaps), gaps.size());
+    std::printf("background (workers at the %s priority): Print calls returned in %.1f, %.1f and "
+                "%.1f ms; the main loop's worst gap between 5 ms ticks %.1f ms (median %.1f ms, "
+                "%zu ticks), without a Print call in the gap %.1f ms\n",
+                normalPriority ? "normal" : "lowest", calls[0], calls[1], calls[2], Worst(gaps),
+                Median(gaps), gaps.size(), loopGaps.empty() ? 0.0 : Worst(loopGaps));
     std::printf("background: all 3 jobs ended after %.0f ms = %.2f x the foreground; reported "
                 "%s; server completed them in order: %s\n",
                 background, background / foreground, qPrintable(order.join(QLatin1String(", "))),
@@ -246,6 +276,10 @@ int main(int argc, char** argv) {
     const QString queue = argc > 1 && argv[1][0] ? QString::fromLocal8Bit(argv[1])
                                                  : qEnvironmentVariable("RL_CUPS_TEST_PRINTER");
     if (argc > 2) kPages = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
+    normalPriority = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("normal");
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", load.readLine().constData());
     if (queue.isEmpty()) {
         std::printf("no print queue: run under scripts/cups-test-server.sh or name one\n");
         return 1;

@@ -76,7 +76,11 @@ bool TppBackgroundPrintThread::WaitForContainer() {
 }
 
 void TppBackgroundPrintThread::ContainerCreatedEvent() {
-    containerCreated_ = true;
+    // Runs on the worker. Until now it held the component-name lock that the main thread
+    // may wait for; only the generation runs at the lowest priority, so that a busy machine
+    // does not keep the main thread waiting behind it.
+    if (!containerCreated_.exchange(true) && Priority() <= tpLowest)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     sync_.SetEvent();
 }
 
@@ -102,8 +106,6 @@ void TppBackgroundPrintThread::CancelJob() {
 }
 
 void TppBackgroundPrintThread::Execute() {
-    // The lowest priority is a nice value of this thread alone.
-    if (Priority() <= tpLowest) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     // A worker that ends early must not keep the main thread waiting.
     auto release = qScopeGuard([this] { ContainerCreatedEvent(); });
     try {

@@ -1,7 +1,8 @@
 #pragma once
 // The worker of one background print job, and the event it signals when the report copy
 // exists. The main thread starts the worker and waits (processing messages) only until
-// then; generation and output run in the worker at the lowest priority.
+// then; generation and output run in the worker at the lowest priority (a nice value of
+// the worker's own thread).
 
 #include "platform/ui/thread.h"
 #include "report/engine/background/backgroundrequest.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/classes.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/threads.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "report/components/componentsstartup.h"
@@ -36,8 +37,13 @@ RL_DEFINE_CLASS(TbgOwner) {}
 
 RL_DEFINE_CLASS(TbgPipeline) {}
 
+int TbgPipeline::MoveBy(int count) {
+    moved += count;
+    if (!IsMainThread()) niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    return inherited::MoveBy(count);
+}
+
 TbgOwner::TbgOwner(TComponent* owner) : TComponent(owner) {
-    niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
     if (failCreate) throw EInvalidOperation(QStringLiteral("The window cannot be made."));
     if (forgetMarkAt > 0 && --forgetMarkAt == 0) UnRegisterClass(TbgMark::StaticClass());

@@ -25,11 +25,10 @@ class TbgPipeline : public TppTestPipeline {
     RL_CLASS(TbgPipeline, TppTestPipeline)
 public:
     explicit TbgPipeline(TComponent* owner) : TppTestPipeline(owner) {}
-    int MoveBy(int count) override {
-        moved += count;
-        return inherited::MoveBy(count);
-    }
+    int MoveBy(int count) override;
     static inline std::atomic<int> moved{0};
+    // The nice value of the worker thread that last moved over records.
+    static inline std::atomic<int> niceness{0};
 };
 
 class TbgOwner : public TComponent {
@@ -51,8 +50,6 @@ public:
     // Counts down with each owner made; the one that brings it to 0 unregisters TbgMark, so
     // that a template holding one cannot load.
     static inline std::atomic<int> forgetMarkAt{0};
-    // The nice value of the thread that made the last owner.
-    static inline std::atomic<int> niceness{0};
     static void ResetSwitches();
 
 private:

@@ -39,11 +39,11 @@ TEST_F(BackgroundJobs, TwoJobsRunOneAfterTheOtherAndEachPrintsItsRecords) {
     EXPECT_TRUE(warnings.isEmpty());
 }
 
-TEST_F(BackgroundJobs, TheWorkerRunsAtTheLowestPriority) {
-    TbgOwner::niceness = 0;
+TEST_F(BackgroundJobs, TheWorkerGeneratesAtTheLowestPriority) {
+    TbgPipeline::niceness = 0;
     NewJob()->Print();
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(TbgOwner::niceness, 19);
+    EXPECT_EQ(TbgPipeline::niceness, 19);
 }
 
 // Each case: the owner the worker makes, and the message the job ends with.
