@@ -2,6 +2,7 @@
 
 #include "platform/core/classes.h"
 
+#include "report/engine/background/backgroundmanager.h"
 #include "report/engine/bandengine.h"
 #include "report/engine/devices/archivedevice.h"
 #include "report/engine/devices/printerdevice.h"
@@ -37,9 +38,12 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppTextFileDevice>();
     ppRegisterDeviceClass<TppReportTextFileDevice>();
     ppRegisterDeviceClass<TppArchiveDevice>();
+    ppBackgroundPrintStartup();
 }
 
 void ppEngineShutdown() {
+    // The running job still needs the devices.
+    ppBackgroundPrintShutdown();
     ppUnRegisterDeviceClass(TppArchiveDevice::StaticClass());
     ppUnRegisterDeviceClass(TppReportTextFileDevice::StaticClass());
     ppUnRegisterDeviceClass(TppTextFileDevice::StaticClass());

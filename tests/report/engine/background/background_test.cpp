@@ -1,0 +1,283 @@
+// Background printing: jobs queued in order, each re-created on its own worker and printed
+// to a text file; what goes wrong in a job is reported when it ends, never lost and never
+// reported as printed; a flush or the shutdown in the middle of a job cancels it and waits.
+
+#include "background_fixtures.h"
+
+#include "platform/core/classes.h"
+#include "platform/core/exceptions.h"
+#include "platform/ui/application.h"
+#include "report/components/text/label.h"
+#include "report/engine/background/backgroundmanager.h"
+#include "report/engine/background/backgroundrequest.h"
+#include "report/engine/background/backgroundthread.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/settings.h"
+#include "report/model/bands/band.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+namespace {
+
+using BackgroundJobs = BackgroundTest;
+
+TEST_F(BackgroundJobs, TwoJobsRunOneAfterTheOtherAndEachPrintsItsRecords) {
+    TppReport* first = NewJob();
+    TppReport* second = NewJob();
+    first->Print();
+    // The first job's worker runs; the second waits for its end.
+    second->Print();
+    EXPECT_EQ(Manager()->RequestCount(), 2);
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(told, QStringList({"done", "done", "all done"}));
+    for (TppReport* report : {first, second}) {
+        const QString text = TextOf(report);
+        EXPECT_TRUE(text.contains("Record 1")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Record 5")) << text.toStdString();
+    }
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(BackgroundJobs, TheWorkerGeneratesAtTheLowestPriority) {
+    TbgPipeline::niceness = 0;
+    NewJob()->Print();
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(TbgPipeline::niceness, 19);
+}
+
+// Each case: the owner the worker makes, and the message the job ends with.
+TEST_F(BackgroundJobs, AJobWhoseReportCopyCannotBeMadeIsReportedAndTheNextStillRuns) {
+    const struct {
+        const char* name;
+        std::atomic<bool>* flag;
+        const char* rename;
+        QString message;
+    } cases[] = {
+        {"the owner's construction fails", &TbgOwner::failCreate, nullptr,
+         "EInvalidOperation: The window cannot be made."},
+        {"no component of the report's name", nullptr, "rptOther",
+         "TppBackgroundContainerAdapter.CreateContainer: Cannot find producer in owner: "
+         "rptOther"},
+        {"the component of that name is no report", &TbgOwner::noReport, nullptr,
+         "TppBackgroundContainerAdapter.CreateContainer: Component found for rptJob is not a "
+         "TppProducer: TComponent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        TppReport* failing = NewJob();
+        if (c.rename) failing->SetName(QString::fromLatin1(c.rename));
+        TppReport* next = NewJob();
+        if (c.flag) *c.flag = true;
+        failing->Print();
+        if (c.flag) *c.flag = false;
+        next->Print();
+        ASSERT_TRUE(WaitForJobs());
+        // The failed job may end before the next is queued: "all done" then comes twice.
+        EXPECT_EQ(told.filter(QRegularExpression("^(?!all done)")),
+                  QStringList({"error: " + c.message, "done", "done"}));
+        EXPECT_EQ(told.last(), "all done");
+        EXPECT_TRUE(TextOf(failing).isEmpty());
+        EXPECT_TRUE(TextOf(next).contains("Record 5"));
+    }
+}
+
+TEST_F(BackgroundJobs, WithoutAnErrorHandlerTheMessageIsAWarningBox) {
+    Manager()->OnJobError = nullptr;
+    // The worker keeps its errors to itself: the application's handler is neither called
+    // nor replaced.
+    int handled = 0;
+    const TExceptionEvent handler =
+        TExceptionEvent::FromFunction([&](TObject*, const Exception&) { ++handled; });
+    Application()->OnException = handler;
+    auto restore = qScopeGuard([] { Application()->OnException = nullptr; });
+    TppReport* failing = NewJob();
+    TbgOwner::failCreate = true;
+    failing->Print();
+    TbgOwner::failCreate = false;
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(warnings, QStringList({"EInvalidOperation: The window cannot be made."}));
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(Application()->OnException == handler);
+    // A successful job after the failed one reports nothing.
+    warnings.clear();
+    NewJob()->Print();
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(BackgroundJobs, ATemplateThatFailsToLoadIsReportedNotPrinted) {
+    TppReport* report = NewJob();
+    auto* mark = NewObject<TbgMark>(report->Owner());
+    mark->SetName(QStringLiteral("lblMark"));
+    mark->SetBand(report->Bands(0));
+    TbgOwner::forgetMarkAt = 1;
+    report->Print();
+    ASSERT_TRUE(WaitForJobs());
+    ASSERT_EQ(told.size(), 3) << told.join("|").toStdString();
+    EXPECT_TRUE(told[0].startsWith("error: TppBackgroundContainerAdapter.Create: Cannot load the "
+                                   "report from its template\n"))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("TbgMark")) << told[0].toStdString();
+    EXPECT_TRUE(TextOf(report).isEmpty());
+}
+
+TEST_F(BackgroundJobs, ASlowWorkerReleasesTheMainThreadAndTheTimeOutIsReportedAtTheEnd) {
+    Manager()->Queue()->SetContainerWait(50, 4);
+    auto restore = qScopeGuard([] { Manager()->Queue()->SetContainerWait(250, 40); });
+    const QString timeout = "TppBackgroundPrintThread.PrintInBackground: 0.2 second timeout "
+                            "exceeded for background printing thread to create report container";
+    TppReport* report = NewJob();
+    TbgOwner::delayMs = 2000;
+    // The manager itself: the report's own Print goes on to wait for the global name lock,
+    // under which the worker makes the owner.
+    Manager()->Print(report, nullptr, report->TextFileName(), {}, report->DeviceType());
+    // Back before the worker made the report copy.
+    ASSERT_NE(Manager()->Queue()->CurrentThread(), nullptr);
+    EXPECT_FALSE(Manager()->Queue()->CurrentThread()->ContainerCreated());
+    ASSERT_TRUE(WaitForJobs());
+    // It printed all the same.
+    EXPECT_TRUE(TextOf(report).contains("Record 5"));
+    EXPECT_EQ(told, QStringList({"error: " + timeout, "done", "all done"}));
+
+    // The worker's own error is kept beside the time-out.
+    TbgOwner::delayMs = 0;
+    told.clear();
+    TppReport* failing = NewJob();
+    TbgOwner::delayMs = 1000;
+    TbgOwner::failCreate = true;
+    failing->Print();
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(told,
+              QStringList({"error: " + timeout + "\nEInvalidOperation: The window cannot be made.",
+                           "done", "all done"}));
+}
+
+TEST_F(BackgroundJobs, ARefusedPrintRaisesAndKeepsTheJobsQueued) {
+    TbgOwner::records = 3000;
+    TppReport* running = NewJob();
+    running->Print();
+    TbgOwner::records = 5;
+    TppReport* queued = NewJob();
+    queued->Print();
+    ASSERT_EQ(Manager()->RequestCount(), 2);
+
+    TOwned<TComponent> plain(NewObject<TComponent>(nullptr));
+    TppReport* orphan = NewObject<TppReport>(nullptr);
+    auto freeOrphan = qScopeGuard([orphan] { orphan->Free(); });
+    const struct {
+        const char* name;
+        std::function<void()> print;
+        QString message;
+    } cases[] = {
+        {"no report", [] { Manager()->Print(nullptr, nullptr, {}, {}, "Printer"); },
+         "TppBackgroundPrintManager.Print: Background printing not supported for nil"},
+        {"no report class", [&] { Manager()->Print(plain.get(), nullptr, {}, {}, "Printer"); },
+         "TppBackgroundPrintManager.Print: Background printing not supported for TComponent"},
+        {"a report without owner", [&] { Manager()->Print(orphan, nullptr, {}, {}, "Printer"); },
+         "TppBackgroundPrintRequest.Create: Owner of producer cannot be nil for background "
+         "printing."},
+        {"the screen", [&] { Manager()->Print(queued, nullptr, {}, {}, "Screen"); },
+         "TppBackgroundPrintRequest.Create: The producer's device cannot be a screen device "
+         "for background printing."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.print();
+            ADD_FAILURE() << "no error";
+        } catch (const EBackgroundPrintError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(Manager()->RequestCount(), 2);
+    }
+    ASSERT_TRUE(WaitForJobs(120000));
+    EXPECT_TRUE(TextOf(running).contains("Record 3000"));
+    EXPECT_TRUE(TextOf(queued).contains("Record 5"));
+    EXPECT_EQ(told, QStringList({"done", "done", "all done"}));
+}
+
+TEST_F(BackgroundJobs, ARequestNeedsAProducerWithAnOwnerAndADeviceOtherThanTheScreen) {
+    TppReport* report = NewJob();
+    TOwned<TComponent> plain(NewObject<TComponent>(nullptr));
+    const struct {
+        TObject* producer;
+        const char* device;
+        QString message;
+    } cases[] = {
+        {nullptr, "Printer", "Producer cannot be nil for background printing."},
+        {plain.get(), "Printer",
+         "Object passed as producer is not a TppProducer but rather a TComponent"},
+        {report, "Screen",
+         "The producer's device cannot be a screen device for background printing."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        try {
+            TppBackgroundPrintRequest request(c.producer, nullptr, QString::fromLatin1(c.device),
+                                              {}, {});
+            ADD_FAILURE() << "no error";
+        } catch (const EBackgroundPrintError& e) {
+            EXPECT_EQ(e.Message(), "TppBackgroundPrintRequest.Create: " + c.message);
+        }
+    }
+    // A device that merely starts with the screen's name is another device.
+    EXPECT_NO_THROW(TppBackgroundPrintRequest(report, nullptr, "ScreenCopy", {}, {}));
+}
+
+TEST_F(BackgroundJobs, AFlushInTheMiddleOfAJobCancelsItAndTheNextJobRunsAlone) {
+    TbgOwner::records = 20000;
+    TppReport* running = NewJob();
+    running->Print();
+    TppReport* dropped = NewJob();
+    dropped->Print();
+    TbgPipeline::moved = 0;
+    ASSERT_TRUE(WaitUntil([] { return TbgPipeline::moved > 200; }));
+    Manager()->Flush();
+    EXPECT_EQ(Manager()->RequestCount(), 0);
+    // A job queued after the flush waits for the cancelled worker to end.
+    TbgOwner::records = 5;
+    TppReport* after = NewJob();
+    after->Print();
+    EXPECT_EQ(Manager()->RequestCount(), 1);
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_LT(TbgPipeline::moved, 19000);
+    EXPECT_FALSE(TextOf(running).contains("Record 20000"));
+    EXPECT_TRUE(TextOf(dropped).isEmpty());
+    EXPECT_TRUE(TextOf(after).contains("Record 5"));
+    EXPECT_EQ(told, QStringList({"done", "done", "all done"}));
+}
+
+TEST_F(BackgroundJobs, TheShutdownInTheMiddleOfAJobCancelsItAndWaitsForTheWorker) {
+    TbgOwner::records = 20000;
+    TppReport* running = NewJob();
+    running->Print();
+    NewJob()->Print();
+    TbgPipeline::moved = 0;
+    ASSERT_TRUE(WaitUntil([] { return TbgPipeline::moved > 200; }));
+    ppBackgroundPrintShutdown();
+    ppBackgroundPrintStartup();
+    EXPECT_EQ(ppBackgroundPrintManager()->RequestCount(), 0);
+    EXPECT_LT(TbgPipeline::moved, 19000);
+    EXPECT_FALSE(TextOf(running).contains("Record 20000"));
+    // Nothing is reported at the end of the program.
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty());
+    SetUp();
+}
+
+TEST(ThreadSync, EachEventIsItsOwnAndResetsItself) {
+    TppThreadSync mine;
+    TppThreadSync other;
+    other.SetEvent();
+    EXPECT_FALSE(mine.WaitFor(20));
+    EXPECT_TRUE(other.WaitFor(0));
+    // Auto-reset: one signal ends one wait.
+    EXPECT_FALSE(other.WaitFor(0));
+    mine.SetEvent();
+    mine.ResetEvent();
+    EXPECT_FALSE(mine.WaitFor(0));
+}
+
+} // namespace
