@@ -6,8 +6,43 @@
 #include <QScopeGuard>
 #include <algorithm>
 
+namespace {
+
+// "Label12" -> "label" and 12; false without a number above 0 at the end.
+bool SplitNameNumber(const QString& name, QString& foldedPrefix, int& number) {
+    qsizetype start = name.size();
+    while (start > 0 && name[start - 1] >= QLatin1Char('0') && name[start - 1] <= QLatin1Char('9'))
+        --start;
+    if (start == name.size()) return false;
+    bool ok = false;
+    number = QStringView(name).mid(start).toInt(&ok);
+    if (!ok || number <= 0) return false;
+    foldedPrefix = name.left(start).toCaseFolded();
+    return true;
+}
+
+} // namespace
+
 struct TComponent::NameIndex {
     QMultiHash<QString, TComponent*> byName;
+    // Made on the first question for numbers, then kept up to date: prefix -> component ->
+    // number, so naming a new component does not read every name again.
+    bool numbered = false;
+    QHash<QString, QHash<TComponent*, int>> numbers;
+
+    void Number(TComponent* component, const QString& name, bool add) {
+        QString prefix;
+        int number = 0;
+        if (!numbered || !SplitNameNumber(name, prefix, number)) return;
+        if (add) {
+            numbers[prefix].insert(component, number);
+            return;
+        }
+        auto it = numbers.find(prefix);
+        if (it == numbers.end()) return;
+        it->remove(component);
+        if (it->isEmpty()) numbers.erase(it);
+    }
 };
 
 struct TComponent::Removal {
@@ -192,6 +227,41 @@ void TComponent::IndexName(TComponent* component, bool add) {
         names_->byName.insert(key, component);
     else
         names_->byName.remove(key, component);
+    names_->Number(component, component->name_, add);
+}
+
+std::vector<int> TComponent::NameNumbers(const QString& base, TClass cls,
+                                         const TComponent* except) const {
+    std::vector<int> result;
+    auto counts = [&](const TComponent* c) {
+        return c != except && (!cls || c->InheritsFrom(cls));
+    };
+    const bool indexable =
+        !base.isEmpty() && !(base.back() >= QLatin1Char('0') && base.back() <= QLatin1Char('9'));
+    if (!indexable) {
+        // A base ending in a digit splits names differently: read them all.
+        for (TComponent* c : components_) {
+            if (!counts(c) || !c->name_.startsWith(base, Qt::CaseInsensitive)) continue;
+            QStringView rest = QStringView(c->name_).mid(base.size());
+            bool ok = !rest.isEmpty();
+            for (QChar ch : rest)
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) ok = false;
+            const int n = ok ? rest.toInt(&ok) : 0;
+            if (ok && n > 0) result.push_back(n);
+        }
+        return result;
+    }
+    if (!names_) names_ = std::make_unique<NameIndex>();
+    if (!names_->numbered) {
+        names_->numbered = true;
+        for (TComponent* c : components_)
+            if (!c->name_.isEmpty()) names_->Number(c, c->name_, true);
+    }
+    auto it = names_->numbers.constFind(base.toCaseFolded());
+    if (it == names_->numbers.constEnd()) return result;
+    for (auto c = it->constBegin(); c != it->constEnd(); ++c)
+        if (counts(c.key())) result.push_back(c.value());
+    return result;
 }
 
 void TComponent::ValidateContainer(TComponent* component) {

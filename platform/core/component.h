@@ -63,6 +63,10 @@ public:
     void DestroyComponents();
     // The owned component of that name (without regard to case), or none.
     TComponent* FindComponent(const QString& name) const;
+    // The numbers the names of this component's components carry after base, as default
+    // names do ("Label12": any case, plain digits, above 0), of those of class cls (any
+    // without one), except one component. In no order.
+    std::vector<int> NameNumbers(const QString& base, TClass cls, const TComponent* except) const;
 
     const QString& Name() const { return name_; }
     // Names are identifiers, unique within the owner (EComponentError otherwise).
@@ -152,7 +156,7 @@ private:
     Removal* removals_ = nullptr;
     // Owned components by folded name: owners of thousands of components look names
     // up on every insert and rename.
-    std::unique_ptr<NameIndex> names_;
+    mutable std::unique_ptr<NameIndex> names_;
     QString name_;
     std::intptr_t tag_ = 0;
     std::int32_t designInfo_ = 0;
