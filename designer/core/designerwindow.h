@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TEdit;
@@ -361,7 +362,10 @@ public:
     // is outside input: only registered report component classes are made, and a stream
     // that cannot be read leaves the report as it was.
     void ReadComponentsFromStream(TStream& stream);
-    void PlacePastedComponent(TComponent* component);
+    // regions: the regions of each band met so far, read once for the whole paste.
+    void
+    PlacePastedComponent(TComponent* component,
+                         std::vector<std::pair<TppBand*, std::vector<TppComponent*>>>& regions);
     void PutStreamOnClipboard(TMemoryStream& stream);
     // Empty when the clipboard holds no report components; raises when its byte count
     // is not a number from 1 to the size of its block.

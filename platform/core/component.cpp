@@ -4,10 +4,80 @@
 
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
+
+namespace {
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
+// "Label12" -> "label" and 12; false without a number above 0 at the end.
+bool SplitNameNumber(const QString& name, QString& foldedPrefix, int& number) {
+    qsizetype start = name.size();
+    while (start > 0 && name[start - 1] >= QLatin1Char('0') && name[start - 1] <= QLatin1Char('9'))
+        --start;
+    if (start == name.size()) return false;
+    bool ok = false;
+    number = QStringView(name).mid(start).toInt(&ok);
+    if (!ok || number <= 0) return false;
+    foldedPrefix = name.left(start).toCaseFolded();
+    return true;
+}
+
+} // namespace
 
 struct TComponent::NameIndex {
     QMultiHash<QString, TComponent*> byName;
+    // Made on the first question for numbers, then kept up to date: prefix -> component ->
+    // number, so naming a new component does not read every name again.
+    bool numbered = false;
+    QHash<QString, QHash<TComponent*, int>> numbers;
+
+    void Number(TComponent* component, const QString& name, bool add) {
+        QString prefix;
+        int number = 0;
+        if (!numbered || !SplitNameNumber(name, prefix, number)) return;
+        if (add) {
+            numbers[prefix].insert(component, number);
+            return;
+        }
+        auto it = numbers.find(prefix);
+        if (it == numbers.end()) return;
+        it->remove(component);
+        if (it->isEmpty()) numbers.erase(it);
+    }
+
+    // Aliases, made on the first question. ASCII ones by their lower case; others can
+    // equal an ASCII name without regard to case in many ways, so they are compared one
+    // by one. Components inserted or changed since are filed again on the next question,
+    // when they are whole.
+    bool aliased = false;
+    QMultiHash<QString, TComponent*> byAlias;
+    QHash<TComponent*, QString> filedAs;
+    QSet<TComponent*> odd;
+    QSet<TComponent*> stale;
+
+    void Unfile(TComponent* component) {
+        auto it = filedAs.find(component);
+        if (it == filedAs.end()) return;
+        if (it->isEmpty())
+            odd.remove(component);
+        else
+            byAlias.remove(*it, component);
+        filedAs.erase(it);
+    }
+    void File(TComponent* component) {
+        const QString alias = component->Alias();
+        if (alias.isEmpty()) return;
+        QString key = IsAscii(alias) ? alias.toLower() : QString();
+        if (key.isEmpty())
+            odd.insert(component);
+        else
+            byAlias.insert(key, component);
+        filedAs.insert(component, key);
+    }
 };
 
 struct TComponent::Removal {
@@ -143,6 +213,7 @@ void TComponent::Insert(TComponent* component) {
     components_.push_back(component);
     component->owner_ = this;
     IndexName(component, true);
+    if (names_ && names_->aliased) names_->stale.insert(component);
     UnlinkJoiningSiblings(component);
 }
 
@@ -152,6 +223,10 @@ void TComponent::Remove(TComponent* component) {
     if (it != components_.rend()) {
         components_.erase(std::next(it).base());
         IndexName(component, false);
+        if (names_ && names_->aliased) {
+            names_->stale.remove(component);
+            names_->Unfile(component);
+        }
     }
     component->owner_ = nullptr;
     if (!component->IsDestroying()) LinkLeavingSiblings(component);
@@ -192,6 +267,80 @@ void TComponent::IndexName(TComponent* component, bool add) {
         names_->byName.insert(key, component);
     else
         names_->byName.remove(key, component);
+    names_->Number(component, component->name_, add);
+}
+
+std::vector<int> TComponent::NameNumbers(const QString& base, TClass cls,
+                                         const TComponent* except) const {
+    std::vector<int> result;
+    auto counts = [&](const TComponent* c) {
+        return c != except && (!cls || c->InheritsFrom(cls));
+    };
+    const bool indexable =
+        !base.isEmpty() && !(base.back() >= QLatin1Char('0') && base.back() <= QLatin1Char('9'));
+    if (!indexable) {
+        // A base ending in a digit splits names differently: read them all.
+        for (TComponent* c : components_) {
+            if (!counts(c) || !c->name_.startsWith(base, Qt::CaseInsensitive)) continue;
+            QStringView rest = QStringView(c->name_).mid(base.size());
+            bool ok = !rest.isEmpty();
+            for (QChar ch : rest)
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) ok = false;
+            const int n = ok ? rest.toInt(&ok) : 0;
+            if (ok && n > 0) result.push_back(n);
+        }
+        return result;
+    }
+    if (!names_) names_ = std::make_unique<NameIndex>();
+    if (!names_->numbered) {
+        names_->numbered = true;
+        for (TComponent* c : components_)
+            if (!c->name_.isEmpty()) names_->Number(c, c->name_, true);
+    }
+    auto it = names_->numbers.constFind(base.toCaseFolded());
+    if (it == names_->numbers.constEnd()) return result;
+    for (auto c = it->constBegin(); c != it->constEnd(); ++c)
+        if (counts(c.key())) result.push_back(c.value());
+    return result;
+}
+
+std::vector<TComponent*> TComponent::FindAliases(const QString& name) const {
+    std::vector<TComponent*> result;
+    if (name.isEmpty() || !IsAscii(name)) {
+        for (TComponent* c : components_)
+            if (c->Alias().compare(name, Qt::CaseInsensitive) == 0) result.push_back(c);
+        return result;
+    }
+    if (!names_) names_ = std::make_unique<NameIndex>();
+    NameIndex& index = *names_;
+    if (!index.aliased) {
+        index.aliased = true;
+        for (TComponent* c : components_)
+            index.stale.insert(c);
+    }
+    // Alias may run code that changes the set: take each out before filing it.
+    while (!index.stale.isEmpty()) {
+        TComponent* c = *index.stale.begin();
+        index.stale.erase(index.stale.begin());
+        index.Unfile(c);
+        index.File(c);
+    }
+    auto range = index.byAlias.equal_range(name.toLower());
+    for (auto it = range.first; it != range.second; ++it)
+        result.push_back(it.value());
+    for (TComponent* c : index.odd)
+        if (c->Alias().compare(name, Qt::CaseInsensitive) == 0) result.push_back(c);
+    return result;
+}
+
+void TComponent::AliasChanged() {
+    if (owner_ && owner_->names_ && owner_->names_->aliased) owner_->names_->stale.insert(this);
+}
+
+void TComponent::AfterConstruction() {
+    TPersistent::AfterConstruction();
+    // Filed while it was being made, its alias may have been a base class's.
+    AliasChanged();
 }
 
 void TComponent::ValidateContainer(TComponent* component) {

@@ -63,6 +63,15 @@ public:
     void DestroyComponents();
     // The owned component of that name (without regard to case), or none.
     TComponent* FindComponent(const QString& name) const;
+    // The numbers the names of this component's components carry after base, as default
+    // names do ("Label12": any case, plain digits, above 0), of those of class cls (any
+    // without one), except one component. In no order.
+    std::vector<int> NameNumbers(const QString& base, TClass cls, const TComponent* except) const;
+    // A second name that the owner indexes, not unique (none by default): a subclass that
+    // gives one calls AliasChanged whenever it may have changed.
+    virtual QString Alias() const { return {}; }
+    // The owned components whose alias equals name without regard to case, in no order.
+    std::vector<TComponent*> FindAliases(const QString& name) const;
 
     const QString& Name() const { return name_; }
     // Names are identifiers, unique within the owner (EComponentError otherwise).
@@ -113,6 +122,7 @@ public:
     virtual void SetChildOrder(TComponent* child, int order);
 
     QString GetNamePath() const override { return name_; }
+    void AfterConstruction() override;
     TPersistent* GetOwner() const override { return owner_; }
     void BeforeDestruction() override;
 
@@ -123,6 +133,7 @@ protected:
                                 const QString& newName);
     virtual void ValidateInsert(TComponent*) {}
     virtual void ValidateContainer(TComponent* component);
+    void AliasChanged();
     // Stores the name without checks (the stream and subclasses use it).
     virtual void ChangeName(const QString& newName);
     // Adds and removes the child without notifications.
@@ -152,7 +163,7 @@ private:
     Removal* removals_ = nullptr;
     // Owned components by folded name: owners of thousands of components look names
     // up on every insert and rename.
-    std::unique_ptr<NameIndex> names_;
+    mutable std::unique_ptr<NameIndex> names_;
     QString name_;
     std::intptr_t tag_ = 0;
     std::int32_t designInfo_ = 0;

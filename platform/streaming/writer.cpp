@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -87,6 +88,22 @@ void TWriter::WriteRawStr(const QByteArray& bytes) {
 }
 
 void TWriter::WriteStr(const QString& value) {
+    // Names are ASCII, where the code page's bytes are the characters: written without a
+    // converted copy, as every property of every page goes through here.
+    if (value.size() <= 255) {
+        std::array<char, 256> bytes;
+        bytes[0] = static_cast<char>(value.size());
+        bool ascii = true;
+        for (qsizetype i = 0; i < value.size() && ascii; ++i) {
+            const char16_t c = value.at(i).unicode();
+            ascii = c < 0x80;
+            bytes[static_cast<size_t>(i) + 1] = static_cast<char>(c);
+        }
+        if (ascii) {
+            Write(bytes.data(), value.size() + 1);
+            return;
+        }
+    }
     WriteRawStr(StringToCp1252(value));
 }
 
@@ -300,7 +317,7 @@ void TWriter::WriteVariant(const Variant& value) {
 }
 
 void TWriter::WritePropName(const QString& name) {
-    WriteStr(propPath_ + name);
+    WriteStr(propPath_.isEmpty() ? name : propPath_ + name);
 }
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,

@@ -246,11 +246,28 @@ TppCommunicator* TppCommunicator::GetParentCommunicator() const {
 
 TppCommunicator* TppCommunicator::FindUserNameInOwner(const QString& name, TComponent* owner) {
     if (!owner) return nullptr;
-    for (TComponent* c : owner->ComponentList()) {
+    // The first in the owner's list, as a search would find it.
+    TppCommunicator* found = nullptr;
+    int foundIndex = -1;
+    for (TComponent* c : owner->FindAliases(name)) {
         auto* comm = dynamic_cast<TppCommunicator*>(c);
-        if (comm && comm->GetUserName().compare(name, Qt::CaseInsensitive) == 0) return comm;
+        if (!comm) continue;
+        if (!found) {
+            found = comm;
+            continue;
+        }
+        if (foundIndex < 0) foundIndex = found->ComponentIndex();
+        if (const int index = comm->ComponentIndex(); index < foundIndex) {
+            found = comm;
+            foundIndex = index;
+        }
     }
-    return nullptr;
+    return found;
+}
+
+void TppCommunicator::StoreUserName(const QString& name) {
+    userName_ = name;
+    AliasChanged();
 }
 
 TppCommunicator* TppCommunicator::FindUserName(const QString& name) const {
@@ -267,7 +284,7 @@ bool TppCommunicator::IsUserNameFree(const QString& name) const {
 void TppCommunicator::SetUserName(const QString& name) {
     if (!IsValidIdent(name)) return;
     if (IsUserNameFree(name)) {
-        userName_ = name;
+        StoreUserName(name);
         ppNotifyAllLinks(this, this, ppopUserNameChange);
         return;
     }
@@ -277,7 +294,7 @@ void TppCommunicator::SetUserName(const QString& name) {
         QString candidate = name + QString::number(n);
         TppCommunicator* found = FindUserName(candidate);
         if (!found || found == this) {
-            userName_ = candidate;
+            StoreUserName(candidate);
             ppNotifyAllLinks(this, this, ppopUserNameChange);
             return;
         }
@@ -292,14 +309,15 @@ QString TppCommunicator::UniqueUserNameIn(TComponent* owner, TComponent* compone
     // of many components names each of them.
     std::vector<int> numbers;
     ppCollectNameNumberValues(owner, base, component, numbers);
-    QSet<QString> userNames;
-    for (TComponent* c : owner->ComponentList())
-        if (auto* comm = dynamic_cast<TppCommunicator*>(c); comm && c != component)
-            userNames.insert(comm->GetUserName().toCaseFolded());
+    auto held = [owner, component](const QString& candidate) {
+        for (TComponent* c : owner->FindAliases(candidate))
+            if (c != component && dynamic_cast<TppCommunicator*>(c)) return true;
+        return false;
+    };
     for (;;) {
         int n = ppNextFreeNumber(numbers);
         QString candidate = base + QString::number(n);
-        if (!userNames.contains(candidate.toCaseFolded())) return candidate;
+        if (!held(candidate)) return candidate;
         numbers.push_back(n);
     }
 }
@@ -349,10 +367,10 @@ void TppCommunicator::ChangeOwner(TComponent* newOwner) {
     if (!newOwner) return;
     QString oldUserName = userName_;
     if (!userName_.isEmpty() && FindUserNameInOwner(userName_, newOwner))
-        userName_ = UniqueUserNameIn(newOwner, this);
+        StoreUserName(UniqueUserNameIn(newOwner, this));
     // A name the new owner already holds: stay with the old owner rather than be lost.
     auto stay = qScopeGuard([&] {
-        userName_ = oldUserName;
+        StoreUserName(oldUserName);
         if (oldOwner) oldOwner->InsertComponent(this);
     });
     newOwner->InsertComponent(this);

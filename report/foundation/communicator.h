@@ -88,12 +88,13 @@ public:
     void SetOnEventNotify(const TppEventNotifyEvent& handler) { onEventNotify_ = handler; }
 
     void SetName(const QString& name) override;
+    QString Alias() const override { return GetUserName(); }
     void Loaded() override;
     void BeforeDestruction() override;
 
 protected:
     // The user name stored without rules or notification.
-    void StoreUserName(const QString& name) { userName_ = name; }
+    void StoreUserName(const QString& name);
     // A user name free among the components of owner, based on the class name.
     QString UniqueUserNameIn(TComponent* owner, TComponent* component) const;
 

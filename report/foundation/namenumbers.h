@@ -11,4 +11,4 @@ class TComponent;
 void ppCollectNameNumberValues(TComponent* owner, const QString& base, TComponent* component,
                                std::vector<int>& numbers);
 // The lowest number above 0 not among numbers.
-int ppNextFreeNumber(std::vector<int> numbers);
+int ppNextFreeNumber(const std::vector<int>& numbers);

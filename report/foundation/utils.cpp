@@ -30,20 +30,9 @@ QString ppClassNameWithoutPrefix(const TObject* obj) {
 void ppCollectNameNumberValues(TComponent* owner, const QString& base, TComponent* component,
                                std::vector<int>& numbers) {
     if (!owner) return;
-    TClass cls = component ? component->ClassType() : nullptr;
-    for (TComponent* c : owner->ComponentList()) {
-        if (c == component || (cls && !c->InheritsFrom(cls))) continue;
-        const QString& name = c->Name();
-        if (!name.startsWith(base, Qt::CaseInsensitive)) continue;
-        QStringView rest = QStringView(name).mid(base.size());
-        // Only plain digits count: "+3" or " 3" is not a number a default name carries.
-        bool digits = !rest.isEmpty();
-        for (QChar ch : rest)
-            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) digits = false;
-        bool ok = false;
-        const int n = digits ? rest.toInt(&ok) : 0;
-        if (ok && n > 0) numbers.push_back(n);
-    }
+    const std::vector<int> found =
+        owner->NameNumbers(base, component ? component->ClassType() : nullptr, component);
+    numbers.insert(numbers.end(), found.begin(), found.end());
 }
 
 void ppCollectNameNumbers(TComponent* owner, const QString& base, TComponent* component,
@@ -58,17 +47,19 @@ QString ppGetUniqueName(TComponent* owner, const QString& base, TComponent* comp
     if (!owner) return base;
     std::vector<int> taken;
     ppCollectNameNumberValues(owner, base, component, taken);
-    return base + QString::number(ppNextFreeNumber(std::move(taken)));
+    return base + QString::number(ppNextFreeNumber(taken));
 }
 
-int ppNextFreeNumber(std::vector<int> numbers) {
-    std::sort(numbers.begin(), numbers.end());
-    int n = 1;
-    for (int used : numbers) {
-        if (used > n) break;
-        if (used == n) ++n;
-    }
-    return n;
+int ppNextFreeNumber(const std::vector<int>& numbers) {
+    // The lowest free number is at most one above the count: larger ones need no sort.
+    std::vector<bool> used(numbers.size() + 1, false);
+    for (int n : numbers)
+        if (n > 0 && static_cast<size_t>(n) <= numbers.size())
+            used[static_cast<size_t>(n) - 1] = true;
+    size_t n = 0;
+    while (n < numbers.size() && used[n])
+        ++n;
+    return static_cast<int>(n) + 1;
 }
 
 int ppNextFreeNumber(const TStrings& numbers) {

@@ -18,6 +18,7 @@
 #include "report/foundation/utils.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
+#include "report/model/components/regionintf.h"
 #include "report/model/data/pipelinelist.h"
 #include "report/model/report/customreport.h"
 
@@ -26,6 +27,7 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -154,8 +156,9 @@ void TppDesignerWindow::ReadComponentsFromStream(TStream& stream) {
                           [&read](TComponent* component) { read.push_back(component); });
     {
         QScopedValueRollback defer(selectionBoundsDeferred_, true);
+        std::vector<std::pair<TppBand*, std::vector<TppComponent*>>> regions;
         for (TComponent* component : read)
-            PlacePastedComponent(component);
+            PlacePastedComponent(component, regions);
     }
     UpdateSelectionBounds();
     for (TComponent* component : selection_)
@@ -164,7 +167,8 @@ void TppDesignerWindow::ReadComponentsFromStream(TStream& stream) {
     Modified();
 }
 
-void TppDesignerWindow::PlacePastedComponent(TComponent* item) {
+void TppDesignerWindow::PlacePastedComponent(
+    TComponent* item, std::vector<std::pair<TppBand*, std::vector<TppComponent*>>>& regions) {
     auto* component = dynamic_cast<TppComponent*>(item);
     if (!currentReport_ || !component) return;
     const QString shortName = component->ClassName().mid(3);
@@ -191,8 +195,26 @@ void TppDesignerWindow::PlacePastedComponent(TComponent* item) {
         top = band->spHeight() - component->GetSpHeight();
     component->SetSpLeft(std::max(left, 0));
     component->SetSpTop(std::max(top, 0));
-    component->SetRegion(
-        RegionAt(band, Point(component->GetSpLeft(), BandTopOf(band) + component->GetSpTop())));
+    // Reading a band's regions for each of a thousand pasted components made the paste
+    // quadratic; a pasted region joins the list it would be read in.
+    auto known = std::find_if(regions.begin(), regions.end(),
+                              [band](const auto& entry) { return entry.first == band; });
+    if (known == regions.end()) {
+        regions.emplace_back(band, RegionsOf(band));
+        known = std::prev(regions.end());
+    } else if (dynamic_cast<IppRegion*>(component)) {
+        known->second.push_back(component);
+    }
+    const TPoint corner = Point(component->GetSpLeft(), BandTopOf(band) + component->GetSpTop());
+    TppComponent* region = RegionAmong(known->second, band, corner);
+    if (region == component) {
+        // A region lies over its own corner: it goes into the one beneath, never itself.
+        std::vector<TppComponent*> others;
+        std::copy_if(known->second.begin(), known->second.end(), std::back_inserter(others),
+                     [component](TppComponent* r) { return r != component; });
+        region = RegionAmong(others, band, corner);
+    }
+    component->SetRegion(region);
     AddSelection(component);
     cascadePoint_ = Point(cascadePoint_.X + kCascadeStep, cascadePoint_.Y + kCascadeStep);
 }

@@ -63,9 +63,10 @@ void TppArchiveDevice::WritePage(TppPage* page) {
     qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(offset), entry.data());
     qToLittleEndian<std::int32_t>(page->AbsolutePageNo(), entry.data() + 4);
     WriteBuffer(entry.data(), entry.size());
-    TMemoryStream record;
-    WriteComponentToStream(record, page);
-    data_->WriteBuffer(record.Memory(), record.Size());
+    if (!record_) record_ = std::make_unique<TMemoryStream>();
+    record_->SetSize(0);
+    WriteComponentToStream(*record_, page);
+    data_->WriteBuffer(record_->Memory(), record_->Size());
 }
 
 void TppArchiveDevice::EndJob() {
@@ -107,6 +108,7 @@ void TppArchiveDevice::AbortOutput() {
 
 void TppArchiveDevice::DropDataFile() {
     data_.reset();
+    record_.reset();
     if (!dataFileName_.isEmpty()) QFile::remove(dataFileName_);
     dataFileName_.clear();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TFileStream;
+class TMemoryStream;
 
 class TppArchiveDevice : public TppFileDevice {
     RL_CLASS(TppArchiveDevice, TppFileDevice)
@@ -48,5 +49,7 @@ private:
     bool outlineOnLastPageOnly_ = true;
     QString dataFileName_;
     std::unique_ptr<TFileStream> data_;
+    // One page's record, kept for the next page so that its memory is not made again.
+    std::unique_ptr<TMemoryStream> record_;
     qint64 maxDataOffset_;
 };

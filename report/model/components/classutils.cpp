@@ -32,7 +32,7 @@ bool ppParseUserNameNumber(const QString& base, const TppCommunicator* communica
     const QString userName = communicator->GetUserName();
     if (!userName.startsWith(base)) return false;
     bool ok = false;
-    int value = userName.mid(base.size()).toInt(&ok, 10);
+    int value = QStringView(userName).mid(base.size()).toInt(&ok, 10);
     number = ok ? value : 0;
     return number > 0;
 }

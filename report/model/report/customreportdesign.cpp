@@ -147,9 +147,11 @@ QString TppCustomReport::GetUniqueUserName(TComponent* component) const {
         TClass cls = component ? component->ClassType() : nullptr;
         for (TppBand* band : bands_)
             for (int i = 0; i < band->GetObjectCount(); ++i)
-                if (cls && band->GetObjects(i)->InheritsFrom(cls)) note(band->GetObjects(i));
+                if (int n = 0; cls && band->GetObjects(i)->InheritsFrom(cls) &&
+                               ppParseUserNameNumber(base, band->GetObjects(i), n))
+                    numbers.push_back(n);
     }
-    return base + QString::number(ppNextFreeNumber(std::move(numbers)));
+    return base + QString::number(ppNextFreeNumber(numbers));
 }
 
 void TppCustomReport::Notification(TComponent* component, TOperation operation) {

@@ -251,6 +251,32 @@ TEST_F(ClipboardCommands, CutOfARegionWithItsChildIsUndoneWithOneChild) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+TEST_F(ClipboardCommands, PastedComponentsLandInTheRegionsBeneathThem) {
+    auto* region = NewObject<TdsRegion>(layout->form);
+    region->SetName(QStringLiteral("rgnBox"));
+    region->SetBounds(ToMM(200, 0), 0, ToMM(100, 0), ToMM(45, 1));
+    region->SetBand(header);
+    // Over the region but not in it: pasted beside it, it lands in the pasted region.
+    TdsLabel* over = TdsLabel::Make(header, QStringLiteral("lblOver"));
+    over->SetBounds(ToMM(210, 0), ToMM(5, 1), ToMM(40, 0), ToMM(15, 1));
+    ASSERT_EQ(over->Region(), nullptr);
+
+    // The band's regions are read for the first label: the pasted region joins them.
+    Select({label, region, over});
+    window->EditCopyClick(nullptr);
+    window->EditPasteClick(nullptr);
+    ASSERT_EQ(window->Selection().size(), 3u) << messages.join('|').toStdString();
+    auto* newRegion = dynamic_cast<TdsRegion*>(window->Selection()[1]);
+    auto* newOver = dynamic_cast<TdsLabel*>(window->Selection()[2]);
+    ASSERT_NE(newRegion, nullptr);
+    ASSERT_NE(newOver, nullptr);
+    // The copy lies over its own corner: it goes into the region beneath, not into itself.
+    EXPECT_EQ(newRegion->Region(), region);
+    EXPECT_EQ(newOver->Region(), newRegion);
+    EXPECT_EQ(over->Region(), nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(ClipboardCommands, DeleteSelectAllAndZOrder) {
     TdsLabel* second = TdsLabel::Make(header, QStringLiteral("lblSecond"));
     TdsLabel* total = TdsLabel::Make(report->GetBand(ppbtDetail, 0), QStringLiteral("lblTotal"));
