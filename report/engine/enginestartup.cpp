@@ -13,6 +13,8 @@
 #include "report/engine/outline/outline.h"
 #include "report/engine/outline/outlinecreators.h"
 #include "report/engine/outline/outlinenodes.h"
+#include "report/engine/textsearch/highlighters.h"
+#include "report/model/draw/drawtext.h"
 #include "report/model/report/customreport.h"
 #include <array>
 
@@ -37,9 +39,14 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppTextFileDevice>();
     ppRegisterDeviceClass<TppReportTextFileDevice>();
     ppRegisterDeviceClass<TppArchiveDevice>();
+    TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchSelectionHighlighter>(
+        TppDrawText::StaticClass());
 }
 
 void ppEngineShutdown() {
+    TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchSelectionHighlighter>(
+        TppDrawText::StaticClass());
+    TppTextSearchDrawCommandHighlightRegistry::Clear();
     ppUnRegisterDeviceClass(TppArchiveDevice::StaticClass());
     ppUnRegisterDeviceClass(TppReportTextFileDevice::StaticClass());
     ppUnRegisterDeviceClass(TppTextFileDevice::StaticClass());
