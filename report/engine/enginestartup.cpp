@@ -14,6 +14,7 @@
 #include "report/engine/outline/outlinecreators.h"
 #include "report/engine/outline/outlinenodes.h"
 #include "report/engine/textsearch/highlighters.h"
+#include "report/engine/textsearch/searchengine.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/report/customreport.h"
 #include <array>
@@ -41,9 +42,11 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppArchiveDevice>();
     TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
+    TppTextSearchEngineRegistry::Register<TppTextSearchRichTextEngine>();
 }
 
 void ppEngineShutdown() {
+    TppTextSearchEngineRegistry::UnRegister<TppTextSearchRichTextEngine>();
     TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
     TppTextSearchDrawCommandHighlightRegistry::Clear();
