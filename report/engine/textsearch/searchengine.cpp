@@ -2,6 +2,7 @@
 
 #include "report/engine/textsearch/searchresults.h"
 #include "report/foundation/errors.h"
+#include "report/model/devices/publisher.h"
 #include "report/model/pages/page.h"
 
 #include <algorithm>
@@ -48,6 +49,28 @@ bool TppTextSearchEngine::SearchPage(TppPage* page, const QString& text) {
     pageList_->AddPage(result);
     SendEventToSubscribers(this, ppevSearchPageFound, nullptr);
     return true;
+}
+
+int TppTextSearchEngine::SearchCachedPages(TppPublisher* publisher, const QString& text) {
+    if (!publisher)
+        throw ESearchEngineError(QStringLiteral("TppTextSearchEngine.Search: The publisher is nil "
+                                                "because the off screen device has been "
+                                                "deactivated."));
+    const int cached = publisher->GetCachedPageCount();
+    TppPage* lastCached = publisher->GetCachedPage(cached - 1);
+    const bool complete = lastCached && lastCached->LastPage();
+    int firstMatch = -1;
+    bool previousWasLast = false;
+    for (int pageNo = std::max(StartingPageNo, 1);
+         !previousWasLast && pageNo <= cached && !Cancelled() && (complete || firstMatch == -1);
+         ++pageNo) {
+        TppPage* page = publisher->GetCachedPage(pageNo - 1);
+        if (SearchPage(page, text) && firstMatch == -1) firstMatch = page->AbsolutePageNo();
+        previousWasLast = page->LastPage();
+        scanner_->Step();
+    }
+    if (complete) allPagesSearched_ = true;
+    return firstMatch;
 }
 
 void TppTextSearchEngine::Reset() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TppPage;
+class TppPublisher;
 class TppTextSearchOccurrence;
 class TppTextSearchPageList;
 
@@ -28,6 +29,11 @@ public:
 
     // True when the page has matches or was searched before; a nil page is an error.
     bool SearchPage(TppPage* page, const QString& text);
+    // Searches the publisher's cached pages from the starting page on: an incomplete cache
+    // up to the first page that matches, a complete one to its end. The first matching
+    // page number, or -1.
+    int SearchCachedPages(TppPublisher* publisher, const QString& text);
+    int StartingPageNo = 1;
     void CancelSearch() { scanner_->Cancel(); }
     bool Cancelled() const { return scanner_->Cancelled(); }
     bool AllPagesSearched() const { return allPagesSearched_; }
