@@ -14,6 +14,9 @@
 #include "report/engine/outline/outline.h"
 #include "report/engine/outline/outlinecreators.h"
 #include "report/engine/outline/outlinenodes.h"
+#include "report/engine/textsearch/highlighters.h"
+#include "report/engine/textsearch/searchengine.h"
+#include "report/model/draw/drawtext.h"
 #include "report/model/report/customreport.h"
 #include <array>
 
@@ -38,12 +41,19 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppTextFileDevice>();
     ppRegisterDeviceClass<TppReportTextFileDevice>();
     ppRegisterDeviceClass<TppArchiveDevice>();
+    TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchSelectionHighlighter>(
+        TppDrawText::StaticClass());
+    TppTextSearchEngineRegistry::Register<TppTextSearchRichTextEngine>();
     ppBackgroundPrintStartup();
 }
 
 void ppEngineShutdown() {
     // The running job still needs the devices.
     ppBackgroundPrintShutdown();
+    TppTextSearchEngineRegistry::UnRegister<TppTextSearchRichTextEngine>();
+    TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchSelectionHighlighter>(
+        TppDrawText::StaticClass());
+    TppTextSearchDrawCommandHighlightRegistry::Clear();
     ppUnRegisterDeviceClass(TppArchiveDevice::StaticClass());
     ppUnRegisterDeviceClass(TppReportTextFileDevice::StaticClass());
     ppUnRegisterDeviceClass(TppTextFileDevice::StaticClass());

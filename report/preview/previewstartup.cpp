@@ -16,6 +16,7 @@
 #include "report/preview/previewplugin.h"
 #include "report/preview/printpreview.h"
 #include "report/preview/scrollbox.h"
+#include "report/preview/search/textsearchsettingsdialog.h"
 #include "report/preview/viewer.h"
 
 namespace {
@@ -72,6 +73,7 @@ void ppPreviewStartup() {
                          TppAutoSearchDialog::StaticClass());
     TppPreviewPlugIn::Register(TppPreview::StaticClass());
     ppOutlineSettingsStartup();
+    ppTextSearchSettingsDialogStartup();
     ppPrintDialogsStartup();
     ppSetPreviewOutlineFactory(&MakeOutlineViewer);
 }
@@ -79,6 +81,7 @@ void ppPreviewStartup() {
 void ppPreviewShutdown() {
     ppSetPreviewOutlineFactory(nullptr);
     ppPrintDialogsShutdown();
+    ppTextSearchSettingsDialogShutdown();
     ppOutlineSettingsShutdown();
     TppPreviewPlugIn::UnRegister();
     ppUnRegisterDialogForm(TppCustomAutoSearchDialog::StaticClass());

@@ -1,0 +1,150 @@
+// Highlight commands for text matches: where they stand, what they show, and the registry.
+
+#include "platform/core/lists.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/graphics.h"
+#include "report/engine/textsearch/highlighters.h"
+#include "report/engine/textsearch/searchresults.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/units.h"
+#include "report/model/draw/drawshape.h"
+#include "report/model/draw/drawtext.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+int ToMM(int pixels) {
+    return ppUnitsToMMThousandths(utScreenPixels, 0, nullptr, static_cast<float>(pixels));
+}
+
+struct Fixture {
+    QImage image{400, 400, QImage::Format_RGB32};
+    TOwned<TCanvas> canvas{new TCanvas(&image, 96, 96)};
+    TOwned<TppDrawText> text{NewObject<TppDrawText>(nullptr)};
+    TOwned<TppTextSearchOccurrence> occurrence{new TppTextSearchOccurrence()};
+    TppTextSearchHighlighter highlighter;
+
+    // A text as the screen device leaves it after drawing it at 100 %.
+    explicit Fixture(const QString& value) {
+        text->SetText(value);
+        text->Font()->SetName(QStringLiteral("Arial"));
+        text->Font()->SetSize(10);
+        text->Font()->SetColor(0x112233);
+        text->SetColor(clWindow);
+        text->SetLeft(10000);
+        text->SetTop(20000);
+        text->SetWidth(50000);
+        text->SetScreenFontHeight(text->Font()->Height());
+        text->SetLineHeight(4000);
+        text->SetLayoutWidth(50000);
+        occurrence->OccurrenceIndex = 1;
+    }
+    // Width in pixels of s in the command's font.
+    int Width(const QString& s) {
+        TOwned<TCanvas> c(new TCanvas(&image, 96, 96));
+        c->Font()->Assign(text->Font());
+        return c->TextWidth(s);
+    }
+    TOwned<TppDrawText> Highlight(const QString& search) {
+        return TOwned<TppDrawText>(static_cast<TppDrawText*>(
+            highlighter.CreateHighlight(text.get(), occurrence.get(), canvas.get(), search)));
+    }
+};
+
+TEST(TextSearchHighlighter, LeftJustifiedMatchKeepsTheTextsOwnCase) {
+    Fixture f(QStringLiteral("Total due and due"));
+    f.occurrence->OccurrenceIndex = 2;
+    auto h = f.Highlight(QStringLiteral("DUE"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Text(), "due");
+    EXPECT_EQ(h->Left(), 10000 + ToMM(f.Width(QStringLiteral("Total due and "))));
+    EXPECT_EQ(h->Top(), 20000);
+    EXPECT_EQ(h->Width(), ToMM(f.Width(QStringLiteral("due"))) + 100);
+    EXPECT_EQ(h->Height(), 4000);
+    EXPECT_EQ(h->Color(), clHighlight);
+    EXPECT_EQ(h->Font()->Color(), clHighlightText);
+    EXPECT_TRUE(h->RedrawPage());
+    EXPECT_EQ(f.occurrence->SavedBackgroundColor(), 0xFFFFFF);
+    EXPECT_EQ(f.occurrence->SavedTextColor(), 0x112233);
+}
+
+TEST(TextSearchHighlighter, AlignmentItalicAndMemoLines) {
+    {
+        Fixture f(QStringLiteral("Total due"));
+        f.text->SetTextAlignment(taRightJustified);
+        f.text->Font()->SetStyle(TFontStyles{fsItalic});
+        auto h = f.Highlight(QStringLiteral("Total"));
+        const int box = static_cast<int>(
+            std::lround(ppMMThousandthsToUnits(50000, utScreenPixels, 0, nullptr)));
+        EXPECT_EQ(h->Left(), 10000 + ToMM(box - f.Width(QStringLiteral("Total")) -
+                                          f.Width(QStringLiteral(" due"))));
+        EXPECT_EQ(h->Width(), ToMM(f.Width(QStringLiteral("Total"))) + 750);
+    }
+    {
+        Fixture f(QStringLiteral("first line second total"));
+        f.text->SetIsMemo(true);
+        f.text->WrappedText()->Add(QStringLiteral("first line"));
+        f.text->WrappedText()->Add(QStringLiteral("second total"));
+        f.occurrence->LineNumber = 2;
+        auto h = f.Highlight(QStringLiteral("total"));
+        EXPECT_EQ(h->Top(), 20000 + 4000);
+        EXPECT_EQ(h->Left(), 10000 + ToMM(f.Width(QStringLiteral("second "))));
+        EXPECT_EQ(h->Text(), "total");
+    }
+}
+
+TEST(TextSearchHighlighter, Errors) {
+    {
+        // More occurrences asked for than the text holds: an error, not a loop past the end.
+        Fixture f(QStringLiteral("one due"));
+        f.occurrence->OccurrenceIndex = 3;
+        EXPECT_THROW(f.Highlight(QStringLiteral("due")), ESearchHighlightError);
+    }
+    {
+        Fixture f(QStringLiteral("due"));
+        f.text->SetScreenFontHeight(0);
+        try {
+            f.Highlight(QStringLiteral("due"));
+            ADD_FAILURE();
+        } catch (const ESearchHighlightError& e) {
+            EXPECT_TRUE(e.Message().contains("Must use a screen device"))
+                << e.Message().toStdString();
+        }
+    }
+    {
+        Fixture f(QStringLiteral("due"));
+        TOwned<TppDrawShape> shape(NewObject<TppDrawShape>(nullptr));
+        EXPECT_THROW(f.highlighter.CreateHighlight(shape.get(), f.occurrence.get(), f.canvas.get(),
+                                                   QStringLiteral("x")),
+                     ESearchHighlightError);
+        EXPECT_THROW(f.highlighter.CreateHighlight(f.text.get(), nullptr, f.canvas.get(),
+                                                   QStringLiteral("x")),
+                     ESearchHighlightError);
+        EXPECT_THROW(f.highlighter.CreateHighlight(f.text.get(), f.occurrence.get(), nullptr,
+                                                   QStringLiteral("x")),
+                     ESearchHighlightError);
+    }
+}
+
+TEST(TextSearchHighlightRegistry, DescendantsShareOneInstance) {
+    using R = TppTextSearchDrawCommandHighlightRegistry;
+    TOwned<TppDrawText> text(NewObject<TppDrawText>(nullptr));
+    TOwned<TppDrawCalc> calc(NewObject<TppDrawCalc>(nullptr));
+    TOwned<TppDrawShape> shape(NewObject<TppDrawShape>(nullptr));
+    TppTextSearchDrawCommandHighlighter* forText = R::GetHighlighter(text.get());
+    EXPECT_NE(dynamic_cast<TppTextSearchSelectionHighlighter*>(forText), nullptr);
+    EXPECT_EQ(R::GetHighlighter(calc.get()), forText);
+    EXPECT_EQ(R::GetHighlighter(text.get()), forText);
+    EXPECT_TRUE(R::IsRegistered(TppDrawCalc::StaticClass()));
+    EXPECT_FALSE(R::IsRegistered(TppDrawShape::StaticClass()));
+    EXPECT_THROW(R::GetHighlighter(shape.get()), ESearchError);
+
+    // A more special entry does not take over from the more general one.
+    R::Register<TppTextSearchHighlighter>(TppDrawCalc::StaticClass());
+    EXPECT_EQ(R::GetHighlighter(calc.get()), forText);
+    R::UnRegister<TppTextSearchHighlighter>(TppDrawCalc::StaticClass());
+}
+
+} // namespace

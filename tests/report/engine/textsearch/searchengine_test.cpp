@@ -1,0 +1,140 @@
+// The engine over generated pages: one result page per page number, status events, the
+// cursor, cancel and reset; and the engine registry.
+
+#include "platform/core/streams.h"
+#include "platform/graphics/canvas.h"
+#include "report/components/richtext/drawrichtext.h"
+#include "report/engine/textsearch/searchengine.h"
+#include "report/engine/textsearch/searchresults.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/eventids.h"
+#include "report/model/draw/drawtext.h"
+#include "report/model/pages/page.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the engine's status events.
+class Listener : public TppCommunicator {
+public:
+    Listener() : TppCommunicator(nullptr) { EventMask().set(ppevSearchPageFound); }
+    void EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) override {
+        TppCommunicator::EventNotify(sender, eventID, params);
+        if (eventID == ppevSearchPageFound) ++events;
+    }
+    int events = 0;
+};
+
+TppPage* MakePage(int no, const QStringList& texts, bool last = false) {
+    auto* page = NewObject<TppPage>(nullptr);
+    page->SetAbsolutePageNo(no);
+    page->SetLastPage(last);
+    int top = 0;
+    for (const QString& t : texts) {
+        auto* text = NewObject<TppDrawText>(nullptr);
+        text->SetText(t);
+        text->SetTop(top += 5000);
+        text->SetPage(page);
+    }
+    return page;
+}
+
+struct Fixture {
+    QImage image{100, 100, QImage::Format_RGB32};
+    TOwned<TCanvas> canvas{new TCanvas(&image, 96, 96)};
+    TOwned<TppTextSearchEngine> engine;
+    TOwned<Listener> listener{new Listener()};
+    std::vector<TOwned<TppPage>> pages;
+
+    explicit Fixture(TppTextSearchEngine* e) : engine(e) {
+        engine->Scanner().Canvas = canvas.get();
+        engine->AddEventSubscriber(listener.get());
+        pages.emplace_back(MakePage(1, {"total one", "no"}));
+        pages.emplace_back(MakePage(2, {"nothing"}));
+        pages.emplace_back(MakePage(3, {"total", "total and total"}, true));
+    }
+    int SearchAll(const QString& text) {
+        int matched = 0;
+        for (auto& p : pages)
+            matched += engine->SearchPage(p.get(), text) ? 1 : 0;
+        return matched;
+    }
+};
+
+TEST(TextSearchEngine, SearchesEachPageOnceAndWalksItsOccurrences) {
+    Fixture f(NewObject<TppTextSearchEngine>(nullptr));
+    EXPECT_EQ(f.SearchAll(QStringLiteral("total")), 2);
+    EXPECT_EQ(f.engine->PageList()->GetPageCount(), 2);
+    EXPECT_EQ(f.engine->GetOccurrenceCount(), 4);
+    EXPECT_TRUE(f.engine->AllPagesSearched());
+    EXPECT_EQ(f.engine->HighestPageSearched(), 3);
+    EXPECT_GT(f.listener->events, 2);
+
+    // A page searched before answers true without a second result page.
+    const int events = f.listener->events;
+    EXPECT_TRUE(f.engine->SearchPage(f.pages[0].get(), QStringLiteral("total")));
+    EXPECT_EQ(f.engine->PageList()->GetPageCount(), 2);
+    EXPECT_EQ(f.listener->events, events);
+
+    ASSERT_TRUE(f.engine->FirstOccurrence());
+    EXPECT_EQ(f.engine->GetCurrentPageNo(), 1);
+    ASSERT_TRUE(f.engine->NextOccurrence());
+    EXPECT_EQ(f.engine->GetCurrentPageNo(), 3);
+    EXPECT_EQ(f.engine->GetCurrentOccurrenceNo(), 1);
+    EXPECT_TRUE(f.engine->LastOccurrence());
+    EXPECT_EQ(f.engine->GetCurrentOccurrenceNo(), 3);
+    EXPECT_FALSE(f.engine->NextOccurrence());
+    EXPECT_EQ(f.engine->SetCurrentOccurrenceNo(2), 1);
+    EXPECT_EQ(f.engine->CurrentOccurrence()->LineNumber, 1);
+    EXPECT_NE(f.engine->GotoOccurrencePage(1), nullptr);
+    EXPECT_EQ(f.engine->GetCurrentOccurrenceNo(), 0);
+
+    EXPECT_THROW(f.engine->SearchPage(nullptr, QStringLiteral("total")), ESearchEngineError);
+
+    f.engine->Reset();
+    EXPECT_EQ(f.engine->GetOccurrenceCount(), 0);
+    EXPECT_FALSE(f.engine->AllPagesSearched());
+    EXPECT_FALSE(f.engine->LastOccurrence());
+    EXPECT_FALSE(f.engine->FirstOccurrence());
+}
+
+TEST(TextSearchEngine, EmptyTextAndCancelGiveNoResultPages) {
+    Fixture f(NewObject<TppTextSearchEngine>(nullptr));
+    EXPECT_EQ(f.SearchAll(QString()), 0);
+    EXPECT_EQ(f.engine->GetOccurrenceCount(), 0);
+
+    f.engine->CancelSearch();
+    EXPECT_EQ(f.SearchAll(QStringLiteral("total")), 0);
+    f.engine->Reset();
+    EXPECT_FALSE(f.engine->Cancelled());
+    EXPECT_EQ(f.SearchAll(QStringLiteral("total")), 2);
+}
+
+TEST(TextSearchEngine, OnlyTheFullSearchLooksIntoRichText) {
+    for (bool full : {false, true}) {
+        Fixture f(full ? NewObject<TppTextSearchRichTextEngine>(nullptr)
+                       : NewObject<TppTextSearchEngine>(nullptr));
+        TOwned<TppPage> page(MakePage(9, {}));
+        auto* rich = NewObject<TppDrawRichText>(nullptr);
+        rich->RichTextStream()->WriteByteArray("{\\rtf1 a total here}");
+        rich->SetStartCharPos(0);
+        rich->SetEndCharPos(12);
+        rich->SetPage(page.get());
+        EXPECT_EQ(f.engine->SearchPage(page.get(), QStringLiteral("total")), full);
+    }
+}
+
+TEST(TextSearchEngineRegistry, OnlyFullSearchIsRegistered) {
+    const auto* full = TppTextSearchEngineRegistry::FindEngineClass(QStringLiteral("Full Search"));
+    ASSERT_TRUE(full);
+    TOwned<TppTextSearchEngine> engine(full->create());
+    EXPECT_EQ(engine->GetDescription(), "Full Search");
+    EXPECT_NE(dynamic_cast<TppTextSearchRichTextEngine*>(engine.get()), nullptr);
+    EXPECT_EQ(TppTextSearchEngineRegistry::FindEngineClass(QStringLiteral("Standard Search")),
+              nullptr);
+    EXPECT_EQ(TppTextSearchEngineRegistry::FindEngineClass(QStringLiteral("full search")), nullptr);
+}
+
+} // namespace
