@@ -134,6 +134,7 @@ void TppDesignerWindow::CreateControls() {
     tshPreview_->SetName(QStringLiteral("tshPreview"));
     tshPreview_->SetCaption(QStringLiteral("Preview"));
     tshPreview_->SetPageControl(pgcDesigner_);
+    CreatePreviewPage();
     tshPreview_->SetTabVisible(preview_ != nullptr);
 
     tbsReport_ = NewObject<TTabSet>(this);
