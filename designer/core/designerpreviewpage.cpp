@@ -49,6 +49,16 @@ void TppDesignerWindow::CreatePreviewPage() {
     preview_->SetStatusBar(stbStatusBar_);
 }
 
+void TppDesignerWindow::DropPreview() {
+    if (!InState(dsPreviewing)) return;
+    if (preview_) {
+        preview_->Viewer()->Cancel();
+        preview_->AfterPreview();
+    }
+    ExcludeState(dsPreviewing);
+    if (mainReport_) mainReport_->ExcludeDesignState(pppcPreviewing);
+}
+
 void TppDesignerWindow::SetPreviewMenusEnabled(bool enabled) {
     // By name: a merged menu moves the top-level positions.
     for (const char* name : kPreviewDisabledItems)

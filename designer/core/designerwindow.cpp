@@ -200,6 +200,7 @@ void TppDesignerWindow::BeforeDestruction() {
     if (OnWindowDestroyed) OnWindowDestroyed();
     OnWindowDestroyed = nullptr;
     OnReportFreed = nullptr;
+    DropPreview();
     IncludeState(dsDestroying);
     FreeAndNil(docHistory_);
     SetMenu(nullptr);

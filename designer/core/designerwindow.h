@@ -474,6 +474,8 @@ private:
     TppIniStorage* CreateSettingsStorage() const;
     bool NotifyPlugInPages(int code);
     void CreatePreviewPage();
+    // On destruction: the report stops being previewed here.
+    void DropPreview();
     void SetPreviewMenusEnabled(bool enabled);
     void PreviewFailed(const QString& message, bool& allow);
 

@@ -108,6 +108,17 @@ TEST_F(DesignerPreviewPageTest, ARefusedStartReturnsToAWorkingDesignPage) {
     }
 }
 
+// Under ASan: the window freed while its Preview page shows leaves nothing behind that
+// the report or the previewer still reaches.
+TEST_F(DesignerPreviewPageTest, FreeingTheWindowWhilePreviewingIsClean) {
+    ClickPreview();
+    ASSERT_TRUE(window->InState(dsPreviewing));
+    window->Free();
+    window = nullptr;
+    report->SetModified(true);
+    EXPECT_FALSE(report->DesignState() & pppcPreviewing);
+}
+
 TEST_F(DesignerPreviewPageTest, OnTabChangeCanRefuseThePreviewBeforeItStarts) {
     bool started = false;
     report->OnInitializeParameters =
