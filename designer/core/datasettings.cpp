@@ -17,15 +17,14 @@ RL_DEFINE_CLASS(TppDataSettings) {
     b.Property("AllowEditSQL", &TppDataSettings::AllowEditSQL, &TppDataSettings::SetAllowEditSQL);
     b.Property("CollationType", &TppDataSettings::CollationType, &TppDataSettings::SetCollationType)
         .Default(ctASCII);
-    b.Property("DatabaseType", &TppDataSettings::DatabaseType, &TppDataSettings::SetDatabaseType)
-        .Default(dtOther);
+    // Always stored: a default unlike the value at creation would read back wrong.
+    b.Property("DatabaseType", &TppDataSettings::DatabaseType, &TppDataSettings::SetDatabaseType);
     b.Property("DataDictionary", &TppDataSettings::DataDictionary,
                &TppDataSettings::SetDataDictionary);
     b.Property("GuidCollationType", &TppDataSettings::GuidCollationType,
                &TppDataSettings::SetGuidCollationType);
     b.Property("IsCaseSensitive", &TppDataSettings::IsCaseSensitive,
-               &TppDataSettings::SetIsCaseSensitive)
-        .Default(false);
+               &TppDataSettings::SetIsCaseSensitive);
     b.Property("SQLType", &TppDataSettings::SQLType, &TppDataSettings::SetSQLType);
     b.Property("UseDataDictionary", &TppDataSettings::UseDataDictionary,
                &TppDataSettings::SetUseDataDictionary)
@@ -171,23 +170,28 @@ void TppDataSettings::SetUseDataDictionary(bool value) {
 
 void TppDataSettings::LoadFromIniStorage(TppIniStorage* storage, TComponent* owner) {
     inherited::LoadFromIniStorage(storage, owner);
-    auto ordinal = [storage](const char* key, int def) {
-        return storage->ReadInteger(kSection, QLatin1String(key), def);
+    // A value outside the enumeration (a hand-edited file) reads as the default.
+    auto ordinal = [storage](const char* key, int def, int last) {
+        const int value = storage->ReadInteger(kSection, QLatin1String(key), def);
+        return value >= 0 && value <= last ? value : def;
     };
-    databaseType_ = static_cast<TppDatabaseType>(ordinal("DatabaseType", dtParadox));
-    collationType_ = static_cast<TppCollationType>(ordinal("CollationType", ctANSI));
-    sqlType_ = static_cast<TppSQLType>(ordinal("SQLType", sqBDELocal));
+    databaseType_ = static_cast<TppDatabaseType>(ordinal("DatabaseType", dtParadox, dtOther));
+    collationType_ = static_cast<TppCollationType>(ordinal("CollationType", ctANSI, ctVariant));
+    sqlType_ = static_cast<TppSQLType>(ordinal("SQLType", sqBDELocal, sqSQL2));
     allowEditSQL_ = storage->ReadBool(kSection, QStringLiteral("AllowEditSQL"), true);
     isCaseSensitive_ = storage->ReadBool(kSection, QStringLiteral("IsCaseSensitive"), false);
     useDataDictionary_ = storage->ReadBool(kSection, QStringLiteral("UseDataDictionary"), false);
-    dataDictionary_ = nullptr;
+    TppCommunicator* found = nullptr;
     const QString name = storage->ReadString(kSection, QStringLiteral("DataDictionary"), QString());
     TClass dictionaryClass = GetClass(QStringLiteral("TppDataDictionary"));
-    if (name.isEmpty() || !dictionaryClass || !Parent()) return;
-    TppCommunicatorPickList dictionaries(Parent(), dictionaryClass);
-    for (int i = 0; i < dictionaries.Count(); ++i)
-        if (dictionaries.Get(i).compare(name, Qt::CaseInsensitive) == 0)
-            dataDictionary_ = dynamic_cast<TppCommunicator*>(dictionaries.GetObject(i));
+    if (!name.isEmpty() && dictionaryClass && Parent()) {
+        TppCommunicatorPickList dictionaries(Parent(), dictionaryClass);
+        for (int i = 0; i < dictionaries.Count() && !found; ++i)
+            if (dictionaries.Get(i).compare(name, Qt::CaseInsensitive) == 0)
+                found = dynamic_cast<TppCommunicator*>(dictionaries.GetObject(i));
+    }
+    // Linked, so that freeing the dictionary clears it here.
+    SetDataDictionary(found);
 }
 
 void TppDataSettings::SaveToIniStorage(TppIniStorage* storage) {
@@ -198,7 +202,10 @@ void TppDataSettings::SaveToIniStorage(TppIniStorage* storage) {
     storage->WriteBool(kSection, QStringLiteral("AllowEditSQL"), allowEditSQL_);
     storage->WriteBool(kSection, QStringLiteral("IsCaseSensitive"), isCaseSensitive_);
     storage->WriteBool(kSection, QStringLiteral("UseDataDictionary"), useDataDictionary_);
+    // A cleared dictionary must not come back from an earlier save.
     if (dataDictionary_)
         storage->WriteString(kSection, QStringLiteral("DataDictionary"),
                              dataDictionary_->GetUserName());
+    else
+        storage->DeleteKey(kSection, QStringLiteral("DataDictionary"));
 }

@@ -199,6 +199,7 @@ void TppDesignerWindow::CreateMenus() {
     on("mniFileLoadSubreportFromFile", &TppDesignerWindow::mniFileLoadSubreportFromFileClick);
     on("mniFileSaveSubReportToFile", &TppDesignerWindow::mniFileSaveSubReportToFileClick);
     on("mniFilePageSetup", &TppDesignerWindow::FilePageSetupClick);
+    on("mniFilePrint", &TppDesignerWindow::FilePrintClick);
     on("mniFilePrintToFileSetup", &TppDesignerWindow::FilePrintToFileSetupClick);
     on("mniView", &TppDesignerWindow::mniViewClick);
     on("mniViewRulers", &TppDesignerWindow::mniViewRulersClick);

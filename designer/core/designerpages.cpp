@@ -12,10 +12,13 @@
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
 #include "report/foundation/printer.h"
+#include "report/foundation/settings.h"
 #include "report/foundation/units.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
+#include "report/model/report/report.h"
+#include "report/preview/custompreview.h"
 
 // --- pages ---------------------------------------------------------------------------------------
 
@@ -29,12 +32,16 @@ void TppDesignerWindow::pgcDesignerChanging(TObject*, bool& allowChange) {
 void TppDesignerWindow::pgcDesignerChange(TObject*) {
     if (!mainReport_) return;
     TTabSheet* entered = pgcDesigner_->ActivePage();
+    // Entering a page processes messages, which may close the window.
+    TComponentHold self(this);
     bool allow = true;
     ChangePage(entered, true, allow);
-    if (allow) return;
-    // Refused: leave the page again and go back to the one before.
+    if (allow || self.Freed()) return;
+    // Refused: leave the page again and go back to the one before, each step with its own
+    // allow flag so that the refusal does not stop them.
     bool leave = true;
     ChangePage(entered, false, leave);
+    if (self.Freed()) return;
     pgcDesigner_->SetActivePage(previousPage_);
     bool back = true;
     ChangePage(previousPage_, true, back);
@@ -43,12 +50,19 @@ void TppDesignerWindow::pgcDesignerChange(TObject*) {
 void TppDesignerWindow::ChangePage(TTabSheet* sheet, bool entering, bool& allow) {
     if (InState(dsRestoringSnapshot) || !sheet) return;
     if (entering && OnTabChange) OnTabChange(pgcDesigner_, sheet->Caption(), allow);
+    if (entering && preview_) preview_->ReHighlightSearch();
     if (!allow) return;
+    TComponentHold self(this);
     // A designer page registered for the window answers for its own sheet.
-    if (sheet == tshDesign_)
+    if (sheet == tshDesign_) {
         EnterLeaveDesign(entering);
-    else if (sheet == tshPreview_)
+    } else if (sheet == tshPreview_) {
         EnterLeavePreview(entering, allow);
+        if (self.Freed()) return;
+        auto* report = dynamic_cast<TppReport*>(mainReport_);
+        if (preview_ && report) preview_->SetOutlineVisible(report->OutlineSettings()->Visible());
+    }
+    if (self.Freed()) return;
     if (entering && OnTabChanged) OnTabChanged(this);
 }
 
@@ -66,18 +80,6 @@ void TppDesignerWindow::EnterLeaveDesign(bool entering) {
     UpdateToolbarState();
     UpdateStatusBar();
     Application()->ProcessMessages();
-}
-
-void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
-    // The Preview page shows the report through the previewer; without one the page
-    // cannot be entered.
-    if (entering) {
-        if (!preview_) allow = false;
-        return;
-    }
-    ExcludeState(dsPreviewing);
-    if (mainReport_) mainReport_->ExcludeDesignState(pppcPreviewing);
-    if (stbStatusBar_->SimplePanel() || stbStatusBar_->Panels().Count() == 1) ResetStatusPanels();
 }
 
 // --- status bar ----------------------------------------------------------------------------------

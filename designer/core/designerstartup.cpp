@@ -1,6 +1,7 @@
 #include "designer/core/designerstartup.h"
 
 #include "designer/core/controls/designcontrolregistry.h"
+#include "designer/core/datadictionary.h"
 #include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undoregistry.h"
@@ -13,10 +14,12 @@ void ppDesignerCoreStartup() {
     RegisterClipboardFormat(QStringLiteral("CF_PPDATA"));
     ppRegisterUndoables();
     ppRegisterDesignControls();
-    RegisterClasses({TppDesigner::StaticClass(), TppDesignerWindow::StaticClass()});
+    RegisterClasses({TppDesigner::StaticClass(), TppDesignerWindow::StaticClass(),
+                     TppDataDictionary::StaticClass()});
 }
 
 void ppDesignerCoreShutdown() {
+    UnRegisterClass(TppDataDictionary::StaticClass());
     UnRegisterClass(TppDesignerWindow::StaticClass());
     UnRegisterClass(TppDesigner::StaticClass());
     ppUnRegisterDesignControls();

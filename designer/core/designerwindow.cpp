@@ -136,6 +136,7 @@ void TppDesignerWindow::CreateControls() {
     tshPreview_->SetName(QStringLiteral("tshPreview"));
     tshPreview_->SetCaption(QStringLiteral("Preview"));
     tshPreview_->SetPageControl(pgcDesigner_);
+    CreatePreviewPage();
     tshPreview_->SetTabVisible(preview_ != nullptr);
 
     tbsReport_ = NewObject<TTabSet>(this);
@@ -201,6 +202,7 @@ void TppDesignerWindow::BeforeDestruction() {
     if (OnWindowDestroyed) OnWindowDestroyed();
     OnWindowDestroyed = nullptr;
     OnReportFreed = nullptr;
+    DropPreview();
     IncludeState(dsDestroying);
     delete toolbars_;
     toolbars_ = nullptr;

@@ -26,6 +26,7 @@ class TFont;
 class TMainMenu;
 class TMenuItem;
 class TPageControl;
+class TppCustomPreview;
 class TPanel;
 class TScrollBox;
 class TSpeedButton;
@@ -300,6 +301,10 @@ public:
     void ChangePage(TTabSheet* sheet, bool entering, bool& allow);
     void EnterLeaveDesign(bool entering);
     void EnterLeavePreview(bool entering, bool& allow);
+    // The previewer on the Preview page (made through the preview plug-in).
+    TppCustomPreview* Preview() const { return preview_; }
+    // File Print: prints the main report to the printer, from either page.
+    void FilePrintClick(TObject* sender);
     TTabSet* ReportTabs() const { return tbsReport_; }
     void tbsReportChange(TObject* sender, int newTab, bool& allowChange);
 
@@ -507,6 +512,11 @@ private:
     // Settings storage.
     TppIniStorage* CreateSettingsStorage() const;
     bool NotifyPlugInPages(int code);
+    void CreatePreviewPage();
+    // On destruction: the report stops being previewed here.
+    void DropPreview();
+    void SetPreviewMenusEnabled(bool enabled);
+    void PreviewFailed(const QString& message, bool& allow);
 
     // Toolbars (designerarrange.cpp).
     void ApplyOutlines(const std::vector<TComponent*>& components,
@@ -575,7 +585,7 @@ private:
     // The pipelines pasted components are bound against while a paste reads.
     TppDataPipelineList* pastePipelines_ = nullptr;
     // The previewer on the Preview page; its tab shows only when there is one.
-    TObject* preview_ = nullptr;
+    TppCustomPreview* preview_ = nullptr;
     QImage icon_;
 
     TMainMenu* mnuMain_ = nullptr;

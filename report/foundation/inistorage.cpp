@@ -58,6 +58,10 @@ TCustomIniFile& TppCustomIniFileStorage::Ini() const {
 void TppCustomIniFileStorage::EraseSection(const QString& section) {
     Ini().EraseSection(section);
 }
+
+void TppCustomIniFileStorage::DeleteKey(const QString& section, const QString& key) {
+    Ini().DeleteKey(section, key);
+}
 bool TppCustomIniFileStorage::ReadBool(const QString& section, const QString& key, bool def) {
     return Ini().ReadBool(section, key, def);
 }

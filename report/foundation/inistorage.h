@@ -35,6 +35,7 @@ public:
     TppIniStorage() = default;
 
     virtual void EraseSection(const QString& section) = 0;
+    virtual void DeleteKey(const QString& section, const QString& key) = 0;
     virtual bool ReadBool(const QString& section, const QString& key, bool def) = 0;
     virtual TDateTime ReadDate(const QString& section, const QString& key, TDateTime def) = 0;
     virtual TDateTime ReadDateTime(const QString& section, const QString& key, TDateTime def) = 0;
@@ -66,6 +67,7 @@ public:
     void AfterConstruction() override;
 
     void EraseSection(const QString& section) override;
+    void DeleteKey(const QString& section, const QString& key) override;
     bool ReadBool(const QString& section, const QString& key, bool def) override;
     TDateTime ReadDate(const QString& section, const QString& key, TDateTime def) override;
     TDateTime ReadDateTime(const QString& section, const QString& key, TDateTime def) override;

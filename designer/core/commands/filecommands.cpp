@@ -129,6 +129,7 @@ void TppDesignerWindow::UpdateFileItems() {
     ShowItem(item("mniFilePrintToFileSetup"),
              ppFindDialogForm(TppCustomPrintToFileSetupDialog::StaticClass()) != nullptr,
              designing);
+    item("mniFilePrint")->SetEnabled(mainReport_ && Preview());
 }
 
 // --- new -----------------------------------------------------------------------------------------

@@ -74,8 +74,8 @@ TEST_F(DesignerWindowTest, MenusStandAsTheFormHasThemWithTheirTextsAndShortCuts)
         {"mniFile", "&File", none, true},
         {"mniFileNew", "&New...", Qt::CTRL | Qt::Key_N, false},
         {"mniFileClose", "&Close", none, true},
-        {"mniFileSave", "&Save", Qt::CTRL | Qt::Key_S, true}, // the template store saves it
-        {"mniFilePrint", "&Print", Qt::CTRL | Qt::Key_P, false},
+        {"mniFileSave", "&Save", Qt::CTRL | Qt::Key_S, true},   // the template store saves it
+        {"mniFilePrint", "&Print", Qt::CTRL | Qt::Key_P, true}, // through the previewer
         {"mniEdit", "&Edit", none, true},
         {"mniEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z, false}, // nothing to undo yet
         {"mniEditRedo", "&Redo", Qt::CTRL | Qt::Key_Y, false},
