@@ -4,23 +4,15 @@
 //     groupdialog_run OUTPUT.rtm
 // Exits 0 once the file is saved.
 
-#include "designer/core/designerstartup.h"
-#include "designer/dialogs/dialogsstartup.h"
 #include "platform/core/streams.h"
-#include "platform/ui/application.h"
-#include "report/components/componentsstartup.h"
-#include "report/engine/enginestartup.h"
 #include "report/foundation/designerdialogs.h"
 #include "report/foundation/dialogforms.h"
-#include "report/foundation/foundation.h"
-#include "report/model/modelstartup.h"
 #include "report/model/report/report.h"
-#include "report/preview/previewstartup.h"
 #include "report/templates/template.h"
-#include "report/templates/templatesstartup.h"
-#include "report/ui/reportui.h"
 #include "tests/support/test_groups.h"
 #include "tests/support/test_pipeline.h"
+
+#include "tests/designer/dialogs/xvfb/run_between_layers.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -62,27 +54,5 @@ int Run(const QString& output) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: groupdialog_run OUTPUT.rtm\n", stderr);
-        return 2;
-    }
-    const struct {
-        void (*startup)();
-        void (*shutdown)();
-    } layers[] = {{&ppFoundationStartup, &ppFoundationShutdown},
-                  {&ppReportUIStartup, &ppReportUIShutdown},
-                  {&ppModelStartup, &ppModelShutdown},
-                  {&ppComponentsStartup, &ppComponentsShutdown},
-                  {&ppTemplatesStartup, &ppTemplatesShutdown},
-                  {&ppEngineStartup, &ppEngineShutdown},
-                  {&ppPreviewStartup, &ppPreviewShutdown},
-                  {&ppDesignerCoreStartup, &ppDesignerCoreShutdown},
-                  {&ppDesignerDialogsStartup, &ppDesignerDialogsShutdown}};
-    for (const auto& layer : layers)
-        layer.startup();
-    const int code = Run(QString::fromLocal8Bit(argv[1]));
-    FreeApplication();
-    for (auto it = std::rbegin(layers); it != std::rend(layers); ++it)
-        it->shutdown();
-    return code;
+    return RunBetweenLayers(argc, argv, "groupdialog_run", &Run);
 }

@@ -4,20 +4,12 @@
 //     labelwizard_run OUTPUT.rtm
 // Exits 0 once the file is saved, 1 when the wizard was not confirmed.
 
-#include "designer/core/designerstartup.h"
-#include "designer/dialogs/dialogsstartup.h"
 #include "designer/dialogs/labelwizard/labeltemplatewizard.h"
 #include "platform/core/streams.h"
-#include "platform/ui/application.h"
-#include "report/components/componentsstartup.h"
-#include "report/engine/enginestartup.h"
-#include "report/foundation/foundation.h"
-#include "report/model/modelstartup.h"
 #include "report/model/report/report.h"
-#include "report/preview/previewstartup.h"
 #include "report/templates/template.h"
-#include "report/templates/templatesstartup.h"
-#include "report/ui/reportui.h"
+
+#include "tests/designer/dialogs/xvfb/run_between_layers.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -50,27 +42,5 @@ int main(int argc, char** argv) {
     // The list's type-ahead times its keys as they are handled; a sanitized build under load
     // can spend longer than the default 400 ms redrawing the sample between two keys.
     QApplication::setKeyboardInputInterval(10000);
-    if (argc != 2) {
-        std::fputs("usage: labelwizard_run OUTPUT.rtm\n", stderr);
-        return 2;
-    }
-    const struct {
-        void (*startup)();
-        void (*shutdown)();
-    } layers[] = {{&ppFoundationStartup, &ppFoundationShutdown},
-                  {&ppReportUIStartup, &ppReportUIShutdown},
-                  {&ppModelStartup, &ppModelShutdown},
-                  {&ppComponentsStartup, &ppComponentsShutdown},
-                  {&ppTemplatesStartup, &ppTemplatesShutdown},
-                  {&ppEngineStartup, &ppEngineShutdown},
-                  {&ppPreviewStartup, &ppPreviewShutdown},
-                  {&ppDesignerCoreStartup, &ppDesignerCoreShutdown},
-                  {&ppDesignerDialogsStartup, &ppDesignerDialogsShutdown}};
-    for (const auto& layer : layers)
-        layer.startup();
-    const int code = Run(QString::fromLocal8Bit(argv[1]));
-    FreeApplication();
-    for (auto it = std::rbegin(layers); it != std::rend(layers); ++it)
-        it->shutdown();
-    return code;
+    return RunBetweenLayers(argc, argv, "labelwizard_run", &Run);
 }

@@ -7,29 +7,20 @@
 //     reportwizard_run OUTPUT.rtm
 // Exits 0 once the file is saved, 1 when the wizard was not confirmed.
 
-#include "designer/core/designerstartup.h"
-#include "designer/dialogs/dialogsstartup.h"
 #include "designer/dialogs/reportwizard/reportwizard.h"
-#include "designer/wizards/wizardstartup.h"
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"
-#include "platform/ui/application.h"
-#include "report/components/componentsstartup.h"
-#include "report/engine/enginestartup.h"
-#include "report/foundation/foundation.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/papers.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
 #include "report/model/bands/detailband.h"
 #include "report/model/data/field.h"
-#include "report/model/modelstartup.h"
 #include "report/model/report/report.h"
-#include "report/preview/previewstartup.h"
 #include "report/templates/template.h"
-#include "report/templates/templatesstartup.h"
-#include "report/ui/reportui.h"
 #include "tests/support/test_pipeline.h"
+
+#include "tests/designer/dialogs/xvfb/run_between_layers.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -144,28 +135,5 @@ int Run(const QString& output) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: reportwizard_run OUTPUT.rtm\n", stderr);
-        return 2;
-    }
-    const struct {
-        void (*startup)();
-        void (*shutdown)();
-    } layers[] = {{&ppFoundationStartup, &ppFoundationShutdown},
-                  {&ppReportUIStartup, &ppReportUIShutdown},
-                  {&ppModelStartup, &ppModelShutdown},
-                  {&ppComponentsStartup, &ppComponentsShutdown},
-                  {&ppTemplatesStartup, &ppTemplatesShutdown},
-                  {&ppEngineStartup, &ppEngineShutdown},
-                  {&ppPreviewStartup, &ppPreviewShutdown},
-                  {&ppWizardsStartup, &ppWizardsShutdown},
-                  {&ppDesignerCoreStartup, &ppDesignerCoreShutdown},
-                  {&ppDesignerDialogsStartup, &ppDesignerDialogsShutdown}};
-    for (const auto& layer : layers)
-        layer.startup();
-    const int code = Run(QString::fromLocal8Bit(argv[1]));
-    FreeApplication();
-    for (auto it = std::rbegin(layers); it != std::rend(layers); ++it)
-        it->shutdown();
-    return code;
+    return RunBetweenLayers(argc, argv, "reportwizard_run", &Run, true);
 }
