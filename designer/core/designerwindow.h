@@ -85,6 +85,8 @@ class TppDesignerWindow : public TppComponentDesigner, public IppDesigner {
     RL_CLASS(TppDesignerWindow, TppComponentDesigner)
 public:
     explicit TppDesignerWindow(TComponent* owner);
+    // A work window, not a dialog: a stray Escape (after a drag or a menu) must not close it.
+    void WindowEscape() override {}
 
     // --- IppDesigner ---------------------------------------------------------------------------
     void HandleDesignerMessage(int aMessage, int aCode, TObject* aObject) override;

@@ -137,6 +137,20 @@ TEST_F(DesignerTest, ShowModalReusesTheWindowAndEndsTheModalStateAlsoOnAnError) 
     EXPECT_FALSE(window->InState(dsShownModal));
 }
 
+TEST_F(DesignerTest, EscapeLeavesTheModalDesignerOpen) {
+    designer->SetReport(report);
+    TModalResult afterEscape = -1;
+    designer->OnShow = TNotifyEvent::FromFunction([&](TObject* sender) {
+        auto* window = dynamic_cast<TppDesignerWindow*>(sender);
+        ASSERT_NE(window, nullptr);
+        window->WindowEscape(); // what the window does with an Escape no control took
+        afterEscape = window->ModalResult();
+        window->SetModalResult(mrOk);
+    });
+    designer->ShowModal();
+    EXPECT_EQ(afterEscape, mrNone);
+}
+
 TEST_F(DesignerTest, ScriptInterfaceAndOptionsKeepTheirRules) {
     using I = TppScriptInterfaceOptions;
     using O = TppScriptOptions;
