@@ -3,19 +3,19 @@
 # real click with xdotool), takes a
 # screenshot of the whole screen, finds the panel's picture in it with ImageMagick and
 # checks that it lies where the button's dock side puts it. Exits 77 (skipped) without
-# xvfb-run or ImageMagick.
+# Xvfb or ImageMagick.
 #     placement-check.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 program=$1
 out=$2
-for tool in xvfb-run xdotool import compare; do
+for tool in Xvfb xdotool import compare; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 mkdir -p "$out"
 
 if [ -z "${PLACEMENT_INSIDE_X:-}" ]; then
     export PLACEMENT_INSIDE_X=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec "$(dirname "$0")/../../../../scripts/with-xvfb.sh" 1024x768x24 "$0" "$@"
 fi
 
 export QT_QPA_PLATFORM=xcb

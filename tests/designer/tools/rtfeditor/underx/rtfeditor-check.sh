@@ -4,19 +4,19 @@
 # mail-merge list, types a display format, presses Add Field, saves through the Save button's
 # file dialog and closes the editor. Then reads the saved RTF with unrtf --text and checks it
 # holds the same text as the editor, the exact mail-merge tag and bold. Screenshots go to the
-# output folder. Exits 77 (skipped) without xvfb-run, xdotool, ImageMagick or unrtf.
+# output folder. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick or unrtf.
 #     rtfeditor-check.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 program=$1
 out=$2
-for tool in xvfb-run xdotool import unrtf; do
+for tool in Xvfb xdotool import unrtf; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 mkdir -p "$out"
 
 if [ -z "${RTFEDITOR_INSIDE_X:-}" ]; then
     export RTFEDITOR_INSIDE_X=1
-    exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
+    exec "$(dirname "$0")/../../../../../scripts/with-xvfb.sh" 1280x900x24 "$0" "$@"
 fi
 
 export QT_QPA_PLATFORM=xcb
