@@ -33,6 +33,7 @@
 #include "tests/support/test_pipeline.h"
 
 #include "bench/bench_figures.h"
+#include "bench/bench_records.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -63,17 +64,7 @@ public:
     explicit TbnJobOwner(TComponent* owner) : TComponent(owner) {
         auto* pipeline = NewObject<TppTestPipeline>(this);
         pipeline->SetName(QStringLiteral("plData"));
-        for (int f = 0; f < kFields; ++f)
-            pipeline->AddField(QStringLiteral("F%1").arg(f), f < 4 ? dtInteger : dtString);
-        std::vector<TppTestPipeline::Row> rows;
-        for (int i = 0; i < kPages * kRecordsPerPage; ++i) {
-            TppTestPipeline::Row row;
-            for (int f = 0; f < kFields; ++f)
-                row.push_back(f < 4 ? Variant(i * (f + 7))
-                                    : Variant(QStringLiteral("Customer %1").arg(i % 997)));
-            rows.push_back(std::move(row));
-        }
-        pipeline->SetRecords(std::move(rows));
+        AddBenchFieldsAndRecords(pipeline, kPages * kRecordsPerPage);
         report = NewObject<TppReport>(this);
         report->SetName(QStringLiteral("rptJob"));
         report->SetDataPipeline(pipeline);

@@ -36,6 +36,7 @@
 #include "tests/support/test_pipeline.h"
 
 #include "bench/bench_memory.h"
+#include "bench/bench_records.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -108,17 +109,7 @@ TppReport* MakeReport(TComponent* form, const QString& queue) {
     setup->SetDocumentName(QStringLiteral("bench_print"));
 
     auto* pipeline = NewObject<TppTestPipeline>(form);
-    for (int f = 0; f < kFields; ++f)
-        pipeline->AddField(QStringLiteral("F%1").arg(f), f < 4 ? dtInteger : dtString);
-    std::vector<TppTestPipeline::Row> rows;
-    for (int i = 0; i < kPages * kRecordsPerPage; ++i) {
-        TppTestPipeline::Row row;
-        for (int f = 0; f < kFields; ++f)
-            row.push_back(f < 4 ? Variant(i * (f + 7))
-                                : Variant(QStringLiteral("Customer %1").arg(i % 997)));
-        rows.push_back(std::move(row));
-    }
-    pipeline->SetRecords(std::move(rows));
+    AddBenchFieldsAndRecords(pipeline, kPages * kRecordsPerPage);
     report->SetDataPipeline(pipeline);
 
     // 284.3 mm: a 40 mm header, 40 details of 6 mm and a 4 mm footer.

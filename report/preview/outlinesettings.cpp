@@ -74,16 +74,6 @@ protected:
     }
 };
 
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
-         int height) {
-    auto* control = NewObject<T>(owner);
-    control->SetName(QLatin1String(name));
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 int TextWidth(const QString& text) {
     return QFontMetrics(QFont()).horizontalAdvance(text);
 }
@@ -303,8 +293,8 @@ void TppOutlineSettingsDialog::BuildControls() {
     pnlCloseButtons_->SetHeight(36);
     pnlCloseButtons_->SetParentForm(this);
     pnlCloseButtons_->SetAlign(alBottom);
-    btnOK_ = Place<TButton>(this, pnlCloseButtons_, "btnOK", 0, 6, 75, 25);
-    btnCancel_ = Place<TButton>(this, pnlCloseButtons_, "btnCancel", 0, 6, 75, 25);
+    btnOK_ = ppPlaceControl<TButton>(this, pnlCloseButtons_, "btnOK", 0, 6, 75, 25);
+    btnCancel_ = ppPlaceControl<TButton>(this, pnlCloseButtons_, "btnCancel", 0, 6, 75, 25);
     btnOK_->OnClick = TNotifyEvent(this, &TppOutlineSettingsDialog::btnOKClick);
     btnCancel_->OnClick =
         TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrCancel); });
@@ -332,35 +322,38 @@ void TppOutlineSettingsDialog::BuildControls() {
     pnlOutlineSettings_->SetBevelOuter(bvNone);
     pnlOutlineSettings_->SetParentForm(this);
     pnlOutlineSettings_->SetAlign(alClient);
-    lblCreateNodesForComponents_ =
-        Place<TLabel>(this, pnlOutlineSettings_, "lblCreateNodesForComponents", 5, 5, 200, 16);
+    lblCreateNodesForComponents_ = ppPlaceControl<TLabel>(
+        this, pnlOutlineSettings_, "lblCreateNodesForComponents", 5, 5, 200, 16);
     pnlComponentControls_ = NewObject<TPanel>(this);
     pnlComponentControls_->SetName(QStringLiteral("pnlComponentControls"));
     pnlComponentControls_->SetBevelOuter(bvNone);
     pnlComponentControls_->SetHeight(76);
     pnlComponentControls_->SetParent(pnlOutlineSettings_);
     pnlComponentControls_->SetAlign(alBottom);
-    cbxEnabled_ = Place<TCheckBox>(this, pnlComponentControls_, "cbxEnabled", 6, 5, 97, 17);
-    cbxCreatePageNodes_ =
-        Place<TCheckBox>(this, pnlComponentControls_, "cbxCreatePageNodes", 6, 28, 121, 17);
-    spbPreview_ = Place<TSpeedButton>(this, pnlComponentControls_, "spbPreview", 0, 44, 75, 25);
+    cbxEnabled_ =
+        ppPlaceControl<TCheckBox>(this, pnlComponentControls_, "cbxEnabled", 6, 5, 97, 17);
+    cbxCreatePageNodes_ = ppPlaceControl<TCheckBox>(this, pnlComponentControls_,
+                                                    "cbxCreatePageNodes", 6, 28, 121, 17);
+    spbPreview_ =
+        ppPlaceControl<TSpeedButton>(this, pnlComponentControls_, "spbPreview", 0, 44, 75, 25);
     spbPreview_->SetGroupIndex(1);
     spbPreview_->SetAllowAllUp(true);
     settings->OnLayout = [this] { LayoutSettingsPanel(); };
 
     lblOutlinePreview_ =
-        Place<TLabel>(this, pnlOutlinePreview_, "lblOutlinePreview", 0, 5, 200, 16);
+        ppPlaceControl<TLabel>(this, pnlOutlinePreview_, "lblOutlinePreview", 0, 5, 200, 16);
     pnlPreviewControls_ = NewObject<TPanel>(this);
     pnlPreviewControls_->SetName(QStringLiteral("pnlPreviewControls"));
     pnlPreviewControls_->SetBevelOuter(bvNone);
     pnlPreviewControls_->SetHeight(77);
     pnlPreviewControls_->SetParent(pnlOutlinePreview_);
     pnlPreviewControls_->SetAlign(alBottom);
-    rbPageLimit_ = Place<TRadioButton>(this, pnlPreviewControls_, "rbPageLimit", 7, 3, 97, 17);
+    rbPageLimit_ =
+        ppPlaceControl<TRadioButton>(this, pnlPreviewControls_, "rbPageLimit", 7, 3, 97, 17);
     rbPageLimit_->SetChecked(true);
     rbEntireReport_ =
-        Place<TRadioButton>(this, pnlPreviewControls_, "rbEntireReport", 7, 26, 113, 17);
-    edtPages_ = Place<TEdit>(this, pnlPreviewControls_, "edtPages", 110, 2, 35, 21);
+        ppPlaceControl<TRadioButton>(this, pnlPreviewControls_, "rbEntireReport", 7, 26, 113, 17);
+    edtPages_ = ppPlaceControl<TEdit>(this, pnlPreviewControls_, "edtPages", 110, 2, 35, 21);
     edtPages_->SetText(QStringLiteral("1"));
     udPages_ = TppUpDown::CreateForEdit(edtPages_);
     udPages_->SetName(QStringLiteral("udPages"));

@@ -48,3 +48,19 @@ protected:
     void DoDestroy() override;
     void DoShow() override;
 };
+
+// A control made by a form's code: owned by owner, named, on parent, at the given bounds.
+template <class T>
+T* ppPlaceControl(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                  int width, int height) {
+    auto* control = NewObject<T>(owner);
+    control->SetName(name);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+template <class T>
+T* ppPlaceControl(TComponent* owner, TWinControl* parent, const char* name, int left, int top,
+                  int width, int height) {
+    return ppPlaceControl<T>(owner, parent, QString::fromLatin1(name), left, top, width, height);
+}

@@ -1,5 +1,6 @@
 #include "designer/dialogs/labelwizard/labelwizarddialog.h"
 
+#include "designer/dialogs/common/wizardframe.h"
 #include "designer/wizards/labels/labelregistry.h"
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
@@ -38,16 +39,6 @@ constexpr int kOK = 17;
 const char* const kInformationNames[4] = {"Type", "Height", "Width", "PaperSize"};
 const char* const kInformationCaptions[4] = {"Type", "Height", "Width", "Paper Size"};
 
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width,
-         int height) {
-    auto* control = NewObject<T>(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const QString& name, const QString& text,
                   int left, int top) {
     auto* label = NewObject<TLabel>(owner);
@@ -62,7 +53,7 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const QString& name, c
 // A group frame whose caption sits on its top line, opaque so that it hides the line.
 TLabel* Group(TComponent* owner, TWinControl* parent, const QString& name, const QString& text,
               int left, int top, int width, int height, int captionTop) {
-    Place<TBevel>(owner, parent, QStringLiteral("bvl") + name, left, top, width, height)
+    ppPlaceControl<TBevel>(owner, parent, QStringLiteral("bvl") + name, left, top, width, height)
         ->SetShape(bsFrame);
     TLabel* caption =
         MakeLabel(owner, parent, QStringLiteral("lbl") + name, text, left + 6, captionTop);
@@ -86,24 +77,11 @@ QString Number(double value) {
 
 TppLabelTemplateWizardDialog::TppLabelTemplateWizardDialog(TComponent* owner) : TppForm(owner) {
     SetCaption(QStringLiteral("Label Templates"));
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(490);
-    SetClientHeight(363);
-    Font()->SetName(QStringLiteral("MS Sans Serif"));
-    Font()->SetSize(8);
-
-    auto* bottom = NewObject<TPanel>(this);
-    bottom->SetName(QStringLiteral("pnlButtons"));
-    bottom->SetParentForm(this);
-    bottom->SetBevelOuter(bvNone);
-    bottom->SetHeight(48);
-    bottom->SetAlign(alBottom);
-    Place<TBevel>(this, bottom, QStringLiteral("bvlLine"), 8, 4, 474, 2)->SetShape(bsTopLine);
-    ok_ = Place<TButton>(this, bottom, QStringLiteral("btnOK"), 326, 19, 75, 23);
+    TPanel* bottom = ppMakeWizardFrame(this);
+    ok_ = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnOK"), 326, 19, 75, 23);
     ok_->SetCaption(QStringLiteral("OK"));
     ok_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrOk); }, this);
-    cancel_ = Place<TButton>(this, bottom, QStringLiteral("btnCancel"), 405, 19, 75, 23);
+    cancel_ = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnCancel"), 405, 19, 75, 23);
     cancel_->SetCaption(QStringLiteral("Cancel"));
     cancel_->OnClick =
         TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrCancel); }, this);
@@ -126,23 +104,26 @@ TppLabelTemplateWizardDialog::TppLabelTemplateWizardDialog(TComponent* owner) : 
     printerCaption_ = Group(this, left_, QStringLiteral("Printer"),
                             QStringLiteral(" Printer information"), 9, 8, 214, 90, 2);
     dotMatrixButton_ =
-        Place<TRadioButton>(this, left_, QStringLiteral("rbDotMatrix"), 19, 17, 190, 17);
+        ppPlaceControl<TRadioButton>(this, left_, QStringLiteral("rbDotMatrix"), 19, 17, 190, 17);
     dotMatrixButton_->SetCaption(QStringLiteral("Dot matrix"));
     dotMatrixButton_->SetTag(1);
-    laserButton_ = Place<TRadioButton>(this, left_, QStringLiteral("rbLaser"), 19, 36, 190, 17);
+    laserButton_ =
+        ppPlaceControl<TRadioButton>(this, left_, QStringLiteral("rbLaser"), 19, 36, 190, 17);
     laserButton_->SetCaption(QStringLiteral("Laser and ink jet"));
     laserButton_->SetTag(0);
     laserButton_->SetChecked(true);
     trayCaption_ = MakeLabel(this, left_, QStringLiteral("lblPaperTray"),
                              QStringLiteral("Paper Tray"), 19, 56);
-    trays_ = Place<TComboBox>(this, left_, QStringLiteral("cbxPaperTray"), 19, 71, 190, 21);
+    trays_ =
+        ppPlaceControl<TComboBox>(this, left_, QStringLiteral("cbxPaperTray"), 19, 71, 190, 21);
     trays_->SetStyle(csDropDownList);
 
     productsCaption_ = Group(this, left_, QStringLiteral("Products"), QStringLiteral("Products"), 9,
                              108, 214, 113, 102);
-    families_ = Place<TComboBox>(this, left_, QStringLiteral("cbxFamilies"), 20, 118, 190, 21);
+    families_ =
+        ppPlaceControl<TComboBox>(this, left_, QStringLiteral("cbxFamilies"), 20, 118, 190, 21);
     families_->SetStyle(csDropDownList);
-    labels_ = Place<TListBox>(this, left_, QStringLiteral("lbxLabels"), 19, 145, 190, 69);
+    labels_ = ppPlaceControl<TListBox>(this, left_, QStringLiteral("lbxLabels"), 19, 145, 190, 69);
 
     informationCaption_ = Group(this, left_, QStringLiteral("Information"),
                                 QStringLiteral(" Label information "), 9, 232, 214, 83, 225);

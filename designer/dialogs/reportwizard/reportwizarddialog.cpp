@@ -1,5 +1,6 @@
 #include "designer/dialogs/reportwizard/reportwizarddialog.h"
 
+#include "designer/dialogs/common/wizardframe.h"
 #include "designer/dialogs/reportwizard/reportwizard.h"
 #include "designer/tools/wizardpictures/wizardpictures.h"
 #include "platform/core/lists.h"
@@ -88,16 +89,6 @@ QString LibraryText(int id) {
 
 constexpr int kStyleTexts[6] = {602, 603, 604, 605, 610, 622};
 
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width,
-         int height) {
-    auto* control = NewObject<T>(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
                   int width = 0) {
     auto* label = NewObject<TLabel>(owner);
@@ -115,7 +106,7 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const QString& name, i
 
 TSpeedButton* MakeButton(TComponent* owner, TWinControl* parent, const QString& name,
                          const QString& caption, int left, int top) {
-    auto* button = Place<TSpeedButton>(owner, parent, name, left, top, 25, 25);
+    auto* button = ppPlaceControl<TSpeedButton>(owner, parent, name, left, top, 25, 25);
     button->SetCaption(caption);
     return button;
 }
@@ -124,9 +115,9 @@ TSpeedButton* MakeButton(TComponent* owner, TWinControl* parent, const QString& 
 // each frame's buttons exclude only each other.
 TPanel* MakeGroupBox(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
                      int width, int height, TLabel*& caption) {
-    auto* box = Place<TPanel>(owner, parent, name, left, top, width, height);
+    auto* box = ppPlaceControl<TPanel>(owner, parent, name, left, top, width, height);
     box->SetBevelOuter(bvNone);
-    Place<TBevel>(owner, box, name + QStringLiteral("Frame"), 0, 7, width, height - 7)
+    ppPlaceControl<TBevel>(owner, box, name + QStringLiteral("Frame"), 0, 7, width, height - 7)
         ->SetShape(bsFrame);
     caption = MakeLabel(owner, box, name + QStringLiteral("Caption"), 8, 0);
     caption->SetTransparent(false);
@@ -135,7 +126,7 @@ TPanel* MakeGroupBox(TComponent* owner, TWinControl* parent, const QString& name
 
 TImage* MakeImage(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
                   int width, int height) {
-    auto* image = Place<TImage>(owner, parent, name, left, top, width, height);
+    auto* image = ppPlaceControl<TImage>(owner, parent, name, left, top, width, height);
     return image;
 }
 
@@ -167,24 +158,11 @@ public:
 
 TppReportWizardDialog::TppReportWizardDialog(TComponent* owner) : TppForm(owner) {
     SetCaption(Text(kCaption));
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(490);
-    SetClientHeight(363);
-    Font()->SetName(QStringLiteral("MS Sans Serif"));
-    Font()->SetSize(8);
-
-    auto* bottom = NewObject<TPanel>(this);
-    bottom->SetName(QStringLiteral("pnlButtons"));
-    bottom->SetParentForm(this);
-    bottom->SetBevelOuter(bvNone);
-    bottom->SetHeight(48);
-    bottom->SetAlign(alBottom);
-    Place<TBevel>(this, bottom, QStringLiteral("bvlLine"), 8, 4, 474, 2)->SetShape(bsTopLine);
-    btnCancel = Place<TButton>(this, bottom, QStringLiteral("btnCancel"), 86, 17, 75, 25);
-    btnBack = Place<TButton>(this, bottom, QStringLiteral("btnBack"), 229, 17, 75, 25);
-    btnNext = Place<TButton>(this, bottom, QStringLiteral("btnNext"), 306, 17, 75, 25);
-    btnFinish = Place<TButton>(this, bottom, QStringLiteral("btnFinish"), 403, 17, 75, 25);
+    TPanel* bottom = ppMakeWizardFrame(this);
+    btnCancel = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnCancel"), 86, 17, 75, 25);
+    btnBack = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnBack"), 229, 17, 75, 25);
+    btnNext = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnNext"), 306, 17, 75, 25);
+    btnFinish = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnFinish"), 403, 17, 75, 25);
     btnCancel->SetCaption(Text(kCancel));
     btnBack->SetCaption(QStringLiteral("< ") + Text(kBack));
     btnNext->SetCaption(Text(kNext) + QStringLiteral(" >"));
@@ -232,12 +210,13 @@ void TppReportWizardDialog::CreatePages() {
 void TppReportWizardDialog::CreateFieldsPage(TPanel* page) {
     Caption(MakeLabel(this, page, QStringLiteral("lblFieldsQuestion"), 10, 10, 290), 629);
     Caption(MakeLabel(this, page, QStringLiteral("lblDataName"), 10, 46), 606);
-    cbxDataName = Place<TComboBox>(this, page, QStringLiteral("cbxDataName"), 10, 62, 200, 21);
+    cbxDataName =
+        ppPlaceControl<TComboBox>(this, page, QStringLiteral("cbxDataName"), 10, 62, 200, 21);
     cbxDataName->SetStyle(csDropDownList);
     imgSelectFields = MakeImage(this, page, QStringLiteral("imgSelectFields"), 318, 8, 158, 69);
     Caption(MakeLabel(this, page, QStringLiteral("lblFieldsAvailable"), 10, 94), 599);
-    lbxFieldsAvailable =
-        Place<TListBox>(this, page, QStringLiteral("lbxFieldsAvailable"), 10, 110, 180, 194);
+    lbxFieldsAvailable = ppPlaceControl<TListBox>(this, page, QStringLiteral("lbxFieldsAvailable"),
+                                                  10, 110, 180, 194);
     lbxFieldsAvailable->SetMultiSelect(true);
     spbSelectField =
         MakeButton(this, page, QStringLiteral("spbSelectField"), QStringLiteral(">"), 199, 140);
@@ -250,8 +229,8 @@ void TppReportWizardDialog::CreateFieldsPage(TPanel* page) {
     spbDeselectField->SetEnabled(false);
     spbDeselectAllFields->SetEnabled(false);
     Caption(MakeLabel(this, page, QStringLiteral("lblFieldsSelected"), 233, 94), 621);
-    lbxFieldsSelected =
-        Place<TListBox>(this, page, QStringLiteral("lbxFieldsSelected"), 233, 110, 180, 194);
+    lbxFieldsSelected = ppPlaceControl<TListBox>(this, page, QStringLiteral("lbxFieldsSelected"),
+                                                 233, 110, 180, 194);
     lbxFieldsSelected->SetMultiSelect(true);
     Caption(MakeLabel(this, page, QStringLiteral("lblOrder"), 424, 150), 255);
     spbMoveFieldUp = MakeButton(this, page, QStringLiteral("spbMoveFieldUp"),
@@ -263,15 +242,15 @@ void TppReportWizardDialog::CreateFieldsPage(TPanel* page) {
 void TppReportWizardDialog::CreateGroupsPage(TPanel* page) {
     Caption(MakeLabel(this, page, QStringLiteral("lblGroupsQuestion"), 10, 10, 225), 630);
     Caption(MakeLabel(this, page, QStringLiteral("lblGroupFieldsAvailable"), 10, 50), 599);
-    lbxGroupFieldsAvailable =
-        Place<TListBox>(this, page, QStringLiteral("lbxGroupFieldsAvailable"), 10, 66, 92, 200);
+    lbxGroupFieldsAvailable = ppPlaceControl<TListBox>(
+        this, page, QStringLiteral("lbxGroupFieldsAvailable"), 10, 66, 92, 200);
     spbSelectGroupField = MakeButton(this, page, QStringLiteral("spbSelectGroupField"),
                                      QStringLiteral(">"), 107, 120);
     spbDeselectGroupField = MakeButton(this, page, QStringLiteral("spbDeselectGroupField"),
                                        QStringLiteral("<"), 107, 150);
     Caption(MakeLabel(this, page, QStringLiteral("lblGroups"), 137, 50), 204);
-    lbxGroupFieldsSelected =
-        Place<TListBox>(this, page, QStringLiteral("lbxGroupFieldsSelected"), 137, 66, 92, 200);
+    lbxGroupFieldsSelected = ppPlaceControl<TListBox>(
+        this, page, QStringLiteral("lbxGroupFieldsSelected"), 137, 66, 92, 200);
     Caption(MakeLabel(this, page, QStringLiteral("lblPriority"), 137, 272), 619);
     spbMoveGroupUp = MakeButton(this, page, QStringLiteral("spbMoveGroupUp"),
                                 QStringLiteral("\u2191"), 180, 270);
@@ -286,26 +265,26 @@ void TppReportWizardDialog::CreateSimpleLayoutsPage(TPanel* page) {
     gbxSimpleLayout =
         MakeGroupBox(this, page, QStringLiteral("gbxSimpleLayout"), 10, 50, 225, 70, caption);
     Caption(caption, 612);
-    rdbLayoutVertical = Place<TRadioButton>(this, gbxSimpleLayout,
-                                            QStringLiteral("rdbLayoutVertical"), 12, 22, 200, 17);
-    rdbLayoutTabular = Place<TRadioButton>(this, gbxSimpleLayout,
-                                           QStringLiteral("rdbLayoutTabular"), 12, 44, 200, 17);
+    rdbLayoutVertical = ppPlaceControl<TRadioButton>(
+        this, gbxSimpleLayout, QStringLiteral("rdbLayoutVertical"), 12, 22, 200, 17);
+    rdbLayoutTabular = ppPlaceControl<TRadioButton>(
+        this, gbxSimpleLayout, QStringLiteral("rdbLayoutTabular"), 12, 44, 200, 17);
     Caption(rdbLayoutVertical, 626);
     Caption(rdbLayoutTabular, 624);
     gbxSimpleOrientation =
         MakeGroupBox(this, page, QStringLiteral("gbxSimpleOrientation"), 10, 130, 225, 70, caption);
     Caption(caption, 217);
-    rdbSimplePortrait = Place<TRadioButton>(this, gbxSimpleOrientation,
-                                            QStringLiteral("rdbSimplePortrait"), 12, 22, 120, 17);
-    rdbSimpleLandscape = Place<TRadioButton>(this, gbxSimpleOrientation,
-                                             QStringLiteral("rdbSimpleLandscape"), 12, 44, 120, 17);
+    rdbSimplePortrait = ppPlaceControl<TRadioButton>(
+        this, gbxSimpleOrientation, QStringLiteral("rdbSimplePortrait"), 12, 22, 120, 17);
+    rdbSimpleLandscape = ppPlaceControl<TRadioButton>(
+        this, gbxSimpleOrientation, QStringLiteral("rdbSimpleLandscape"), 12, 44, 120, 17);
     Caption(rdbSimplePortrait, 148);
     Caption(rdbSimpleLandscape, 147);
     imgSimpleOrientation = MakeImage(this, gbxSimpleOrientation,
                                      QStringLiteral("imgSimpleOrientation"), 170, 22, 32, 32);
     imgSimpleOrientation->SetAutoSize(true);
-    cbxSimpleAdjustField =
-        Place<TCheckBox>(this, page, QStringLiteral("cbxSimpleAdjustField"), 10, 214, 17, 17);
+    cbxSimpleAdjustField = ppPlaceControl<TCheckBox>(
+        this, page, QStringLiteral("cbxSimpleAdjustField"), 10, 214, 17, 17);
     auto* adjust = MakeLabel(this, page, QStringLiteral("lblSimpleAdjustField"), 30, 214, 200);
     Caption(adjust, 596);
     adjust->OnClick = TNotifyEvent::FromFunction(
@@ -333,24 +312,24 @@ void TppReportWizardDialog::CreateGroupLayoutsPage(TPanel* page) {
                    {&rdbLayoutAlignLeft1, "rdbLayoutAlignLeft1", 597, 115, 42},
                    {&rdbLayoutAlignLeft2, "rdbLayoutAlignLeft2", 598, 115, 64}};
     for (const auto& b : buttons) {
-        *b.button = Place<TRadioButton>(this, gbxGroupLayout, QLatin1String(b.name), b.left, b.top,
-                                        100, 17);
+        *b.button = ppPlaceControl<TRadioButton>(this, gbxGroupLayout, QLatin1String(b.name),
+                                                 b.left, b.top, 100, 17);
         Caption(*b.button, b.text);
     }
     gbxGroupOrientation =
         MakeGroupBox(this, page, QStringLiteral("gbxGroupOrientation"), 10, 142, 225, 66, caption);
     Caption(caption, 217);
-    rdbGroupPortrait = Place<TRadioButton>(this, gbxGroupOrientation,
-                                           QStringLiteral("rdbGroupPortrait"), 12, 20, 120, 17);
-    rdbGroupLandscape = Place<TRadioButton>(this, gbxGroupOrientation,
-                                            QStringLiteral("rdbGroupLandscape"), 12, 42, 120, 17);
+    rdbGroupPortrait = ppPlaceControl<TRadioButton>(
+        this, gbxGroupOrientation, QStringLiteral("rdbGroupPortrait"), 12, 20, 120, 17);
+    rdbGroupLandscape = ppPlaceControl<TRadioButton>(
+        this, gbxGroupOrientation, QStringLiteral("rdbGroupLandscape"), 12, 42, 120, 17);
     Caption(rdbGroupPortrait, 148);
     Caption(rdbGroupLandscape, 147);
     imgGroupOrientation = MakeImage(this, gbxGroupOrientation,
                                     QStringLiteral("imgGroupOrientation"), 170, 20, 32, 32);
     imgGroupOrientation->SetAutoSize(true);
-    cbxGroupAdjustField =
-        Place<TCheckBox>(this, page, QStringLiteral("cbxGroupAdjustField"), 10, 220, 17, 17);
+    cbxGroupAdjustField = ppPlaceControl<TCheckBox>(
+        this, page, QStringLiteral("cbxGroupAdjustField"), 10, 220, 17, 17);
     auto* adjust = MakeLabel(this, page, QStringLiteral("lblGroupAdjustField"), 30, 220, 200);
     Caption(adjust, 596);
     adjust->OnClick = TNotifyEvent::FromFunction(
@@ -361,7 +340,7 @@ void TppReportWizardDialog::CreateGroupLayoutsPage(TPanel* page) {
 
 void TppReportWizardDialog::CreateStylesPage(TPanel* page) {
     Caption(MakeLabel(this, page, QStringLiteral("lblStyleQuestion"), 10, 10, 235), 627);
-    lbxStyles = Place<TListBox>(this, page, QStringLiteral("lbxStyles"), 10, 50, 150, 120);
+    lbxStyles = ppPlaceControl<TListBox>(this, page, QStringLiteral("lbxStyles"), 10, 50, 150, 120);
     for (int text : kStyleTexts)
         lbxStyles->Items()->Add(LibraryText(text));
     imgStyle = MakeImage(this, page, QStringLiteral("imgStyle"), 255, 8, 225, 201);
@@ -373,10 +352,13 @@ void TppReportWizardDialog::CreateFinishPage(TPanel* page) {
     Caption(MakeLabel(this, page, QStringLiteral("lblFinished"), 160, 16, 310), 617);
     lblTitle = MakeLabel(this, page, QStringLiteral("lblTitle"), 160, 60, 310);
     Caption(lblTitle, 625);
-    edtDescription = Place<TEdit>(this, page, QStringLiteral("edtDescription"), 160, 92, 310, 21);
+    edtDescription =
+        ppPlaceControl<TEdit>(this, page, QStringLiteral("edtDescription"), 160, 92, 310, 21);
     Caption(MakeLabel(this, page, QStringLiteral("lblNext"), 160, 136, 310), 607);
-    rdbPreview = Place<TRadioButton>(this, page, QStringLiteral("rdbPreview"), 170, 170, 290, 17);
-    rdbDesign = Place<TRadioButton>(this, page, QStringLiteral("rdbDesign"), 170, 194, 290, 17);
+    rdbPreview =
+        ppPlaceControl<TRadioButton>(this, page, QStringLiteral("rdbPreview"), 170, 170, 290, 17);
+    rdbDesign =
+        ppPlaceControl<TRadioButton>(this, page, QStringLiteral("rdbDesign"), 170, 194, 290, 17);
     Caption(rdbPreview, 618);
     Caption(rdbDesign, 613);
     rdbDesign->SetChecked(true);

@@ -85,6 +85,21 @@ TComponent* TppComponentPopupMenu::FindUserName(const QString& userName) const {
     return report->FindUserName(userName);
 }
 
+QString TppComponentPopupMenu::ChosenName(const char* property) const {
+    auto* current = dynamic_cast<TppCommunicator*>(PropObject(QLatin1String(property)));
+    return current ? current->GetUserName() : NoneText();
+}
+
+template <class D>
+void TppComponentPopupMenu::ChooseComponentInto(D* dialog, TStrings* names, const char* property,
+                                                TComponent* object) {
+    dialog->SetSelectionList(names);
+    dialog->SelectedComponent = ChosenName(property);
+    if (dialog->ShowModal() != mrOk || GetComponent() != object) return;
+    SetPropertyValue(QLatin1String(property),
+                     static_cast<TObject*>(FindUserName(dialog->SelectedComponent)));
+}
+
 void TppComponentPopupMenu::CreateItems() {
     AddItem(10, "BringToFront", {}, 161);
     AddItem(10, "SendToBack", {}, 177);
@@ -185,12 +200,7 @@ void TppStretchablePopupMenu::UpdateItems() {
         for (int i = 0; i < band->Count(); ++i)
             if (ppCanShiftRelativeTo(component, dynamic_cast<TppComponent*>(band->GetObject(i))))
                 names->AddObject(band->Get(i), band->GetObject(i));
-        dialog->SetSelectionList(names);
-        auto* current = dynamic_cast<TppCommunicator*>(PropObject("ShiftRelativeTo"));
-        dialog->SelectedComponent = current ? current->GetUserName() : NoneText();
-        if (dialog->ShowModal() != mrOk || GetComponent() != component) return;
-        SetPropertyValue("ShiftRelativeTo",
-                         static_cast<TObject*>(FindUserName(dialog->SelectedComponent)));
+        ChooseComponentInto(dialog, names, "ShiftRelativeTo", component);
     });
 }
 
@@ -686,12 +696,7 @@ void TppSubreportPopupMenu::UpdateItems() {
         auto freeNames = qScopeGuard([names] { names->Free(); });
         ppGetBandComponentNames(object, names, true);
         names->Insert(0, NoneText());
-        dialog->SetSelectionList(names);
-        auto* current = dynamic_cast<TppCommunicator*>(PropObject("DrillDownComponent"));
-        dialog->SelectedComponent = current ? current->GetUserName() : NoneText();
-        if (dialog->ShowModal() != mrOk || GetComponent() != object) return;
-        SetPropertyValue("DrillDownComponent",
-                         static_cast<TObject*>(FindUserName(dialog->SelectedComponent)));
+        ChooseComponentInto(dialog, names, "DrillDownComponent", object);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "designer/tools/popups/popupmenu.h"
 
 class TppComponent;
+class TStrings;
 class TppCustomPositionDialog;
 
 // A menu class that adds items, and one that also sets states as the menu opens.
@@ -53,6 +54,12 @@ protected:
     TppCustomReport* ObjectReport() const override;
     // The report's object of that user name; none for "<None>" or an unknown name.
     TComponent* FindUserName(const QString& userName) const;
+    // Shows a component-choosing dialog over names with the property's component chosen; OK,
+    // while the menu still serves object, stores the chosen one in the property.
+    template <class D>
+    void ChooseComponentInto(D* dialog, TStrings* names, const char* property, TComponent* object);
+    // The user name of the component a property refers to, or "<None>".
+    QString ChosenName(const char* property) const;
 };
 
 RL_POPUP_MENU_UPDATED(TppStretchablePopupMenu, TppComponentPopupMenu);

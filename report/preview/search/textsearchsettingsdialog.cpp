@@ -20,16 +20,6 @@ namespace {
 
 const QString kSection = QStringLiteral("TextSearchSettingsDialog");
 
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
-         int height) {
-    auto* control = NewObject<T>(owner);
-    control->SetName(QLatin1String(name));
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 } // namespace
 
 TppTextSearchSettingsDialog::TppTextSearchSettingsDialog(TComponent* owner) : TppForm(owner) {
@@ -57,23 +47,27 @@ void TppTextSearchSettingsDialog::BuildControls() {
     bevel_->SetStyle(bsRaised);
     bevel_->SetParent(parent);
     bevel_->SetBounds(0, 18, 257, 232);
-    cbxEnabled_ = Place<TCheckBox>(this, parent, "cbxEnabled", 8, 10, 65, 17);
+    cbxEnabled_ = ppPlaceControl<TCheckBox>(this, parent, "cbxEnabled", 8, 10, 65, 17);
     cbxEnabled_->SetChecked(true);
-    cbxShowAll_ = Place<TCheckBox>(this, parent, "cbxShowAll", 24, 38, 201, 17);
-    cbxCaseSensitive_ = Place<TCheckBox>(this, parent, "cbxCaseSensitive", 24, 56, 201, 17);
-    cbxWholeWord_ = Place<TCheckBox>(this, parent, "cbxWholeWord", 24, 75, 201, 17);
+    cbxShowAll_ = ppPlaceControl<TCheckBox>(this, parent, "cbxShowAll", 24, 38, 201, 17);
+    cbxCaseSensitive_ =
+        ppPlaceControl<TCheckBox>(this, parent, "cbxCaseSensitive", 24, 56, 201, 17);
+    cbxWholeWord_ = ppPlaceControl<TCheckBox>(this, parent, "cbxWholeWord", 24, 75, 201, 17);
     // The two choices of the starting page in a captioned box.
-    rdgStartingPage_ = Place<TPanel>(this, parent, "rdgStartingPage", 22, 98, 211, 65);
-    lblStartingPage_ = Place<TLabel>(this, rdgStartingPage_, "lblStartingPage", 6, 2, 199, 13);
-    rbFirstPage_ = Place<TRadioButton>(this, rdgStartingPage_, "rbFirstPage", 8, 20, 195, 17);
-    rbCurrentPage_ = Place<TRadioButton>(this, rdgStartingPage_, "rbCurrentPage", 8, 40, 195, 17);
+    rdgStartingPage_ = ppPlaceControl<TPanel>(this, parent, "rdgStartingPage", 22, 98, 211, 65);
+    lblStartingPage_ =
+        ppPlaceControl<TLabel>(this, rdgStartingPage_, "lblStartingPage", 6, 2, 199, 13);
+    rbFirstPage_ =
+        ppPlaceControl<TRadioButton>(this, rdgStartingPage_, "rbFirstPage", 8, 20, 195, 17);
+    rbCurrentPage_ =
+        ppPlaceControl<TRadioButton>(this, rdgStartingPage_, "rbCurrentPage", 8, 40, 195, 17);
     rbFirstPage_->SetChecked(true);
     cbxShowSearchToolbar_ =
-        Place<TCheckBox>(this, parent, "cbxShowSearchToolbar", 24, 175, 209, 17);
-    lblSearchString_ = Place<TLabel>(this, parent, "lblSearchString", 24, 207, 101, 13);
-    edtSearchString_ = Place<TEdit>(this, parent, "edtSearchString", 24, 223, 224, 21);
-    btnOK_ = Place<TButton>(this, parent, "btnOK", 96, 270, 75, 25);
-    btnCancel_ = Place<TButton>(this, parent, "btnCancel", 174, 270, 75, 25);
+        ppPlaceControl<TCheckBox>(this, parent, "cbxShowSearchToolbar", 24, 175, 209, 17);
+    lblSearchString_ = ppPlaceControl<TLabel>(this, parent, "lblSearchString", 24, 207, 101, 13);
+    edtSearchString_ = ppPlaceControl<TEdit>(this, parent, "edtSearchString", 24, 223, 224, 21);
+    btnOK_ = ppPlaceControl<TButton>(this, parent, "btnOK", 96, 270, 75, 25);
+    btnCancel_ = ppPlaceControl<TButton>(this, parent, "btnCancel", 174, 270, 75, 25);
 
     cbxEnabled_->OnClick = TNotifyEvent::FromFunction([this](TObject*) {
         enabled_ = !enabled_;
