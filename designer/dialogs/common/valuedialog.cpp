@@ -223,6 +223,10 @@ void TppValueDialog::WindowCreated() {
     for (const auto& watched : watched_) {
         TEdit* edit = watched.first;
         SetExitHandler(edit->Widget(), [this, edit](QWidget*, QWidget* next) {
+            // Nothing is checked on the way out of a cancelled dialog: a focus change that
+            // arrives after Cancel or Escape (a late window activation) would otherwise warn
+            // and clear the result, leaving the dialog open with nothing left to close it.
+            if (ModalResult() == mrCancel) return;
             if (next && cancel_ && next == cancel_->Widget()) return;
             Commit(edit);
         });

@@ -131,6 +131,25 @@ TEST_F(GridDialog, CancelAndEscapeCheckNothingAndGiveBackTheValues) {
     }
 }
 
+// The window's activation can arrive after Escape and move the focus out of an edit holding
+// a refused text: nothing may be checked then, or the warning clears the result and the
+// dialog stays open with nothing left to close it.
+TEST_F(GridDialog, AFocusChangeAfterEscapeChecksNothing) {
+    DialogOf<TppCustomGridDialog> d;
+    AnsweringMessages quiet;
+    TModalResult afterFocusChange = mrNone;
+    ModalDriver driver([&](QWidget* w) {
+        TypeInto(d.Form(), w, "edtXGridSize", QStringLiteral("abc"));
+        Escape(w);
+        d.Form()->SetActiveControl(Child(w, "edtYGridSize"));
+        afterFocusChange = d->ModalResult();
+        d->SetModalResult(mrCancel); // ends the loop whatever happened
+    });
+    d->ShowModal();
+    EXPECT_EQ(afterFocusChange, mrCancel);
+    EXPECT_TRUE(quiet.requests.empty());
+}
+
 TEST_F(GridDialog, TakesItsCaptionsFromTheLibraryTexts) {
     QStringList captions;
     ModalDriver driver([&](QWidget* w) {
