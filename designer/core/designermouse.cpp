@@ -251,10 +251,10 @@ void TppDesignerWindow::EndMove() {
         TComponent* parent = component->GetParent();
         if (TppBand* band = BandOfRect(&kept); band && band != component->Band())
             component->SetBand(band);
-        TppComponent* region = currentReport_ ? RegionAmong(regions, component->Band(),
-                                                            Point(kept.GetLeft(), kept.GetTop()))
-                                              : nullptr;
-        if (region == component) region = component->Region();
+        TppComponent* region = currentReport_
+                                   ? RegionAmong(regions, component->Band(),
+                                                 Point(kept.GetLeft(), kept.GetTop()), component)
+                                   : nullptr;
         if (region != component->Region()) component->SetRegion(region);
         selected = SelectionObjectOf(component);
         if (!selected) continue;
@@ -462,7 +462,7 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
             component->SetBackgroundColor(clWhite, true);
         }
         if (component->IsDataAware()) component->SetDataPipeline(band->GetReportDataPipeline());
-        component->SetRegion(RegionAt(band, Point(x, y)));
+        component->SetRegion(RegionAt(band, Point(x, y), component));
         component->MainReportChanged();
         if (OnCreateComponent) OnCreateComponent(this, component);
         bool valid = true;

@@ -182,7 +182,7 @@ public:
     TppBand* BandAtY(int y) const;
     TppBand* BandOfRect(TppBoundsRect* rect) const;
     // The topmost region of the band whose design control holds the point.
-    TppComponent* RegionAt(TppBand* band, TPoint point) const;
+    TppComponent* RegionAt(TppBand* band, TPoint point, const TppComponent* placed = nullptr) const;
     void LayoutWorkspace();
     void WorkspaceResize(TObject* sender);
     // The selected components' marks or handles.
@@ -463,9 +463,10 @@ private:
     // The regions among the band's components, or among those of every band of the current
     // report: a move looks for them once, not among all components for each one it moves.
     std::vector<TppComponent*> RegionsOf(TppBand* band) const;
-    // The topmost of the regions in the band whose design control holds the point.
+    // The topmost of the regions in the band whose design control holds the point; never
+    // `placed` itself nor a region it holds (a region cannot go inside itself).
     TppComponent* RegionAmong(const std::vector<TppComponent*>& regions, TppBand* band,
-                              TPoint point) const;
+                              TPoint point, const TppComponent* placed = nullptr) const;
     TppDesignControl* DesignControlOf(TComponent* component) const;
     // The band outline's or a strip's top on the workspace.
     int BandTopOf(TppBand* band) const;

@@ -159,9 +159,10 @@ TppBand* TppDesignerWindow::BandOfRect(TppBoundsRect* rect) const {
     return BandAtY(rect->GetTop() + rect->GetHeight());
 }
 
-TppComponent* TppDesignerWindow::RegionAt(TppBand* band, TPoint point) const {
+TppComponent* TppDesignerWindow::RegionAt(TppBand* band, TPoint point,
+                                          const TppComponent* placed) const {
     if (!currentReport_ || !band) return nullptr;
-    return RegionAmong(RegionsOf(band), band, point);
+    return RegionAmong(RegionsOf(band), band, point, placed);
 }
 
 std::vector<TppComponent*> TppDesignerWindow::RegionsOf(TppBand* band) const {
@@ -180,11 +181,17 @@ std::vector<TppComponent*> TppDesignerWindow::RegionsOf(TppBand* band) const {
 }
 
 TppComponent* TppDesignerWindow::RegionAmong(const std::vector<TppComponent*>& regions,
-                                             TppBand* band, TPoint point) const {
+                                             TppBand* band, TPoint point,
+                                             const TppComponent* placed) const {
+    const auto holds = [placed](const TppComponent* region) {
+        for (const TppComponent* holder = region; placed && holder; holder = holder->Region())
+            if (holder == placed) return true;
+        return false;
+    };
     TppComponent* found = nullptr;
     int foundIndex = -1;
     for (TppComponent* region : regions) {
-        if (!band || region->Band() != band) continue;
+        if (!band || region->Band() != band || holds(region)) continue;
         TppDesignControl* control = DesignControlOf(region);
         if (!control) continue;
         if (point.X < control->Left() || point.X > control->Left() + control->Width() ||

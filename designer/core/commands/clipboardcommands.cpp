@@ -206,15 +206,7 @@ void TppDesignerWindow::PlacePastedComponent(
         known->second.push_back(component);
     }
     const TPoint corner = Point(component->GetSpLeft(), BandTopOf(band) + component->GetSpTop());
-    TppComponent* region = RegionAmong(known->second, band, corner);
-    if (region == component) {
-        // A region lies over its own corner: it goes into the one beneath, never itself.
-        std::vector<TppComponent*> others;
-        std::copy_if(known->second.begin(), known->second.end(), std::back_inserter(others),
-                     [component](TppComponent* r) { return r != component; });
-        region = RegionAmong(others, band, corner);
-    }
-    component->SetRegion(region);
+    component->SetRegion(RegionAmong(known->second, band, corner, component));
     AddSelection(component);
     cascadePoint_ = Point(cascadePoint_.X + kCascadeStep, cascadePoint_.Y + kCascadeStep);
 }

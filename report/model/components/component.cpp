@@ -59,6 +59,10 @@ void TppComponent::SetBand(TppBand* band) {
 
 void TppComponent::SetRegion(TppComponent* region) {
     if (region && !dynamic_cast<IppRegion*>(region)) return;
+    // A region inside itself, directly or through a region it holds, draws and lays out
+    // without end.
+    for (const TppComponent* holder = region; holder; holder = holder->region_)
+        if (holder == this) return;
     PropertyChanging(QStringLiteral("Region"));
     if (IppRegion* old = RegionIntf()) old->RemoveObject(this);
     if (region_) region_->RemoveNotifyLink(this);

@@ -37,7 +37,8 @@ public:
     // The region holding the component (itself a component implementing IppRegion).
     TppComponent* Region() const { return region_; }
     IppRegion* RegionIntf() const;
-    // Refused without effect for a value that is not a region.
+    // Refused without effect for a value that is not a region, for the component itself and
+    // for a region it holds.
     virtual void SetRegion(TppComponent* region);
     TppGroup* ResetGroup() const { return resetGroup_; }
     virtual void SetResetGroup(TppGroup* group);

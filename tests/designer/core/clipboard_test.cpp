@@ -2,6 +2,8 @@
 // window shown offscreen. Copied blocks are read back by a stream reader of the test's own
 // (read_components.py); damaged clipboards are set directly, as another program would.
 
+#include "designer/core/controls/bandcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/workspace.h"
@@ -19,6 +21,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -275,6 +278,46 @@ TEST_F(ClipboardCommands, PastedComponentsLandInTheRegionsBeneathThem) {
     EXPECT_EQ(newOver->Region(), newRegion);
     EXPECT_EQ(over->Region(), nullptr);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// Found: a region created by a click over another region's corner, or one laid over a
+// region it holds, went inside itself and drawing it recursed until the stack ran out.
+TEST_F(ClipboardCommands, ARegionNeverGoesInsideItself) {
+    auto* region = NewObject<TdsRegion>(layout->form);
+    region->SetName(QStringLiteral("rgnBox"));
+    region->SetBounds(ToMM(200, 0), 0, ToMM(100, 0), ToMM(45, 1));
+    region->SetBand(header);
+    auto* inner = NewObject<TdsRegion>(layout->form);
+    inner->SetName(QStringLiteral("rgnInner"));
+    inner->SetBounds(ToMM(210, 0), ToMM(5, 1), ToMM(50, 0), ToMM(30, 1));
+    inner->SetBand(header);
+    inner->SetRegion(region);
+    ASSERT_EQ(inner->Region(), region);
+    // The model refuses both loops.
+    region->SetRegion(region);
+    region->SetRegion(inner);
+    EXPECT_EQ(region->Region(), nullptr);
+    EXPECT_EQ(inner->Region(), region);
+
+    // Created by a click inside the inner region: the new region goes into the one beneath.
+    window->SetComponentButton(QStringLiteral("TdsRegion"));
+    QWidget* ws = window->Workspace()->Widget();
+    TppBandControl* strip = window->ControlManager()->FindBandControl(header);
+    ASSERT_NE(strip, nullptr);
+    const QPoint at(230, strip->Top() - header->spHeight() + 10);
+    QWidget* target = ws->childAt(at) ? ws->childAt(at) : ws;
+    const int count = header->GetObjectCount();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(ws, at));
+    ASSERT_EQ(header->GetObjectCount(), count + 1) << messages.join('|').toStdString();
+    TdsRegion* made = nullptr;
+    for (int i = 0; i < header->GetObjectCount(); ++i)
+        if (auto* r = dynamic_cast<TdsRegion*>(header->GetObjects(i));
+            r && r != region && r != inner)
+            made = r;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Region(), inner);
+    ws->repaint();
+    QApplication::processEvents();
 }
 
 TEST_F(ClipboardCommands, DeleteSelectAllAndZOrder) {
