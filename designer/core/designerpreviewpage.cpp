@@ -22,7 +22,11 @@
 #include "report/preview/viewer.h"
 #include "report/templates/template.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -186,6 +190,14 @@ void TppDesignerWindow::SaveCodeModuleSnapshot() {
 void TppDesignerWindow::RestoreCodeModuleSnapshot() {
     if (InState(dsRestoringSnapshot) || !mainReport_ || !snapshot_) return;
     TppCustomReport* report = mainReport_;
+    if (report->Printing()) {
+        // Preview left from inside the generation's own message loop: the generation it
+        // cancelled still runs on the report's bands. Read back once it has unwound.
+        if (QCoreApplication::instance())
+            QTimer::singleShot(std::chrono::milliseconds(15), Widget(),
+                               [this] { RestoreCodeModuleSnapshot(); });
+        return;
+    }
     auto* store = dynamic_cast<TppTemplate*>(report->Template());
     std::unique_ptr<TMemoryStream> stream(snapshot_);
     snapshot_ = nullptr;
