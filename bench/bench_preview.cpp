@@ -7,16 +7,14 @@
 //   cmake --build build-bench --target bench_preview && build-bench/bench/bench_preview
 // "bench_preview [pages]" uses another number of pages.
 
+#include "bench/bench_groupedreport.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "report/components/componentsstartup.h"
-#include "report/components/data/dbtext.h"
 #include "report/components/text/label.h"
 #include "report/engine/enginestartup.h"
 #include "report/foundation/foundation.h"
-#include "report/foundation/settings.h"
 #include "report/model/bands/band.h"
-#include "report/model/groups/group.h"
 #include "report/model/modelstartup.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
@@ -24,8 +22,6 @@
 #include "report/preview/previewstartup.h"
 #include "report/preview/printpreview.h"
 #include "report/preview/viewer.h"
-#include "tests/support/test_groups.h"
-#include "tests/support/test_pipeline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,44 +33,10 @@
 namespace {
 
 int kPages = 1000;
-// 40 details of 6 mm and a group header of 8 mm fill an A4 page with 10 mm margins.
-constexpr int kRecordsPerPage = 40;
+constexpr int kRecordsPerPage = kGroupedRecordsPerPage;
 
 TppReport* MakeReport(TComponent* form) {
-    auto* report = NewObject<TppReport>(form);
-    auto* pipeline = NewObject<TppTestPipeline>(form);
-    pipeline->AddField(QStringLiteral("No"), dtInteger);
-    pipeline->AddField(QStringLiteral("Group"), dtInteger);
-    std::vector<TppTestPipeline::Row> rows;
-    for (int i = 0; i < kPages * kRecordsPerPage; ++i)
-        rows.push_back({Variant(i + 1), Variant(i / kRecordsPerPage)});
-    pipeline->SetRecords(std::move(rows));
-    report->SetDataPipeline(pipeline);
-
-    TppBand* detail = report->CreateBand(ppbtDetail, 0);
-    detail->SetmmHeight(6000);
-    for (int f = 0; f < 2; ++f) {
-        auto* text = NewObject<TppDBText>(form);
-        text->SetBand(detail);
-        text->SetBounds(f * 60000, 500, 55000, 5000);
-        text->SetDataPipeline(pipeline);
-        text->SetDataField(f == 0 ? QStringLiteral("No") : QStringLiteral("Group"));
-    }
-    TppGroup* group = MakeGroupWithBands(form, report, QStringLiteral("Group"), pipeline,
-                                         QStringLiteral("Group"));
-    group->SetNewPage(true);
-    group->HeaderBand()->SetmmHeight(8000);
-    group->FooterBand()->SetmmHeight(0);
-    auto* heading = NewObject<TppDBText>(form);
-    heading->SetBand(group->HeaderBand());
-    heading->SetBounds(0, 0, 80000, 6000);
-    heading->SetDataPipeline(pipeline);
-    heading->SetDataField(QStringLiteral("Group"));
-    report->OutlineSettings()->SetEnabled(true);
-    report->OutlineSettings()->SetVisible(true);
-    report->SetModalPreview(false);
-    report->SetDeviceType(QStringLiteral("Screen"));
-    return report;
+    return MakeGroupedReport(form, kPages);
 }
 
 void Spin() {

@@ -276,6 +276,7 @@ void TppDesignerWindow::ApplyLanguage() {
     selectReportButton_->SetHint(ppGetLanguageText(392));
     if (tbsReport_->Tabs()->Count() > 0) tbsReport_->Tabs()->Put(0, mainReport_->GetDescription());
     horizontalRuler_->SetLanguage(mainReport_->Language());
+    ApplyLanguageToPages();
 }
 
 void TppDesignerWindow::SetMenuCaptions() {

@@ -1,6 +1,7 @@
 // The designer messages that report objects send the window: on each, the window refreshes
 // or rebuilds what shows the report.
 
+#include "designer/core/designerpage.h"
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/ruler.h"
@@ -106,7 +107,7 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
     case ppdmTemplateLoadBegin:
         if (!InState(dsReportUpdate)) {
             SwitchToReport(nullptr);
-            NotifyPlugInPages(6);
+            NotifyPlugInPages(ppnTemplateLoadBegin);
         }
         break;
     case ppdmTemplateLoadEnd:
@@ -115,7 +116,7 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
             auto* report = dynamic_cast<TppCustomReport*>(aObject);
             SwitchToReport(report);
             SelectReportTabOf(report);
-            if (aMessage == ppdmTemplateLoadEnd) NotifyPlugInPages(7);
+            if (aMessage == ppdmTemplateLoadEnd) NotifyPlugInPages(ppnTemplateLoadEnd);
         }
         break;
     case ppdmBeginUpdate:
@@ -142,7 +143,7 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         if (!InState(dsReportUpdate)) SwitchToReport(nullptr);
         break;
     case ppdmTemplateSaveBegin:
-        NotifyPlugInPages(8);
+        NotifyPlugInPages(ppnTemplateSaveBegin);
         break;
     default:
         break;

@@ -1,14 +1,17 @@
-// The pages of the designer window (Design and Preview): how a change of page is asked,
-// refused and carried out; and the status bar that the Design page keeps up to date.
+// The pages of the designer window (plug-in pages, Design and Preview): how a change of page
+// is asked, refused and carried out; and the status bar that the Design page keeps up to date.
 
+#include "designer/core/designerpage.h"
 #include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 
 #include "platform/core/format.h"
+#include "platform/core/lists.h"
 #include "platform/ui/application.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabs.h"
+#include "report/foundation/designerregistry.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
 #include "report/foundation/printer.h"
@@ -19,6 +22,9 @@
 #include "report/model/report/customreport.h"
 #include "report/model/report/report.h"
 #include "report/preview/custompreview.h"
+
+#include <QScopeGuard>
+#include <algorithm>
 
 // --- pages ---------------------------------------------------------------------------------------
 
@@ -53,8 +59,11 @@ void TppDesignerWindow::ChangePage(TTabSheet* sheet, bool entering, bool& allow)
     if (entering && preview_) preview_->ReHighlightSearch();
     if (!allow) return;
     TComponentHold self(this);
-    // A designer page registered for the window answers for its own sheet.
-    if (sheet == tshDesign_) {
+    if (TppDesignerPage* page = PlugInPageOf(sheet)) {
+        page->TabChangeQuery(allow);
+        if (self.Freed()) return;
+        if (allow) ppSetDesignPageFlag(page, entering);
+    } else if (sheet == tshDesign_) {
         EnterLeaveDesign(entering);
     } else if (sheet == tshPreview_) {
         EnterLeavePreview(entering, allow);
@@ -80,6 +89,97 @@ void TppDesignerWindow::EnterLeaveDesign(bool entering) {
     UpdateToolbarState();
     UpdateStatusBar();
     Application()->ProcessMessages();
+}
+
+// --- plug-in pages -------------------------------------------------------------------------------
+
+void TppDesignerWindow::CreatePlugInPages() {
+    if (!plugInPages_ || !pgcDesigner_) return;
+    TList registrations;
+    ppGetDesignerRegistrations(TppDesignerWindow::StaticClass(), &registrations);
+    std::vector<std::pair<QString, TTabSheet*>> order;
+    for (int i = 0; i < registrations.Count(); ++i) {
+        TClass pageClass = ppDesignerPageClassOf(static_cast<TObject*>(registrations.Items(i)));
+        if (!pageClass || pageClass->IsAbstract()) continue;
+        auto* sheet = NewObject<TTabSheet>(this);
+        sheet->SetPageControl(pgcDesigner_);
+        TppDesignerPage* page = nullptr;
+        // A page that fails to build leaves no empty sheet behind.
+        auto dropHalfMade = qScopeGuard([&] {
+            if (page) page->Free();
+            sheet->Free();
+        });
+        page = static_cast<TppDesignerPage*>(pageClass->Create(this));
+        page->Setup(sheet, this);
+        page->SetReport(mainReport_);
+        sheet->SetCaption(page->Caption());
+        sheet->SetTag(reinterpret_cast<std::intptr_t>(page));
+        plugInPages_->AddObject(page->Caption(), page);
+        order.emplace_back(QString::number(page->OrderIndex()), sheet);
+        dropHalfMade.dismiss();
+    }
+    // Text order ("10" before "2"), as the pages have always stood.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        it->second->SetPageIndex(0);
+}
+
+void TppDesignerWindow::FreePlugInPages() {
+    if (!plugInPages_ || !pgcDesigner_) return;
+    if (PlugInPageOf(pgcDesigner_->ActivePage())) {
+        ppSetDesignPageFlag(PlugInPageOf(pgcDesigner_->ActivePage()), false);
+        pgcDesigner_->SetActivePage(tshDesign_);
+        previousPage_ = tshDesign_;
+    }
+    for (int i = pgcDesigner_->PageCount() - 1; i >= 0; --i) {
+        TTabSheet* sheet = pgcDesigner_->Pages(i);
+        if (TppDesignerPage* page = PlugInPageOf(sheet)) {
+            plugInPages_->Delete(plugInPages_->IndexOfObject(page));
+            page->Free();
+            sheet->Free();
+        }
+    }
+    plugInPages_->Clear();
+}
+
+void TppDesignerWindow::RegisteredClassesChanged() {
+    FreePlugInPages();
+    CreatePlugInPages();
+}
+
+int TppDesignerWindow::PlugInPageCount() const {
+    return plugInPages_ ? plugInPages_->Count() : 0;
+}
+
+TppDesignerPage* TppDesignerWindow::PlugInPage(int index) const {
+    return static_cast<TppDesignerPage*>(plugInPages_->GetObject(index));
+}
+
+TppDesignerPage* TppDesignerWindow::PlugInPageOf(TTabSheet* sheet) const {
+    if (!sheet) return nullptr;
+    for (int i = 0; i < PlugInPageCount(); ++i)
+        if (PlugInPage(i)->Sheet() == sheet) return PlugInPage(i);
+    return nullptr;
+}
+
+bool TppDesignerWindow::NotifyPlugInPages(int code) {
+    bool result = true;
+    for (int i = 0; i < PlugInPageCount() && result; ++i) {
+        const bool answer = PlugInPage(i)->Notify(code);
+        if (code == ppnCloseQuery) result = answer;
+    }
+    return result;
+}
+
+void TppDesignerWindow::ApplyLanguageToPages() {
+    if (!mainReport_) return;
+    for (int i = 0; i < PlugInPageCount(); ++i) {
+        TppDesignerPage* page = PlugInPage(i);
+        page->SetLanguage(mainReport_->Language());
+        page->Sheet()->SetCaption(page->Caption());
+    }
+    if (preview_) preview_->LanguageChanged();
 }
 
 // --- status bar ----------------------------------------------------------------------------------

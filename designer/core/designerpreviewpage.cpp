@@ -1,8 +1,12 @@
 // The Preview page of the designer window: the previewer made through the preview
 // plug-in, entering and leaving the page (menus, status bar, starting and cancelling the
-// preview) and printing from the designer.
+// preview), the snapshot of a report with a code module, and printing from the designer.
 
+#include "designer/core/designerpage.h"
 #include "designer/core/designerwindow.h"
+
+#include "platform/core/classes.h"
+#include "platform/core/streams.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -16,8 +20,14 @@
 #include "report/preview/custompreview.h"
 #include "report/preview/previewplugin.h"
 #include "report/preview/viewer.h"
+#include "report/templates/template.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -45,8 +55,22 @@ const char* const kPreviewDisabledItems[] = {
 void TppDesignerWindow::CreatePreviewPage() {
     preview_ = TppPreviewPlugIn::CreatePreview(tshPreview_);
     if (!preview_) return;
-    preview_->Viewer()->SetDesignerMode(true);
+    // Printing from the preview's own button is printing from the designer too.
+    preview_->BeforePrintEvent = TppPreviewPrintEvent::FromFunction(
+        [this](TObject*, int) {
+            if (mainReport_) mainReport_->IncludeDesignState(pppcPrinting);
+        },
+        this);
+    preview_->AfterPrintEvent = TNotifyEvent::FromFunction(
+        [this](TObject*) {
+            if (mainReport_) mainReport_->ExcludeDesignState(pppcPrinting);
+        },
+        this);
     preview_->SetStatusBar(stbStatusBar_);
+    preview_->Viewer()->SetDesignerMode(true);
+    // The previewer captioned its button before it knew it serves the designer, where the
+    // button only cancels a running generation.
+    preview_->LanguageChanged();
 }
 
 void TppDesignerWindow::DropPreview() {
@@ -69,8 +93,8 @@ void TppDesignerWindow::SetPreviewMenusEnabled(bool enabled) {
 void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
     auto* report = dynamic_cast<TppReport*>(mainReport_);
     if (!entering) {
+        TComponentHold self(this);
         if (preview_ && preview_->Viewer()->Busy()) {
-            TComponentHold self(this);
             preview_->Viewer()->Cancel();
             Application()->ProcessMessages();
             if (self.Freed()) return;
@@ -80,12 +104,21 @@ void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
         if (stbStatusBar_->SimplePanel() || stbStatusBar_->Panels().Count() == 1)
             ResetStatusPanels();
         if (preview_) preview_->AfterPreview();
-        NotifyPlugInPages(1);
+        NotifyPlugInPages(ppnPreviewLeft);
+        if (self.Freed()) return;
         SetPreviewMenusEnabled(true);
+        RestoreCodeModuleSnapshot();
         return;
     }
     if (!preview_ || !report) {
         allow = false;
+        return;
+    }
+    try {
+        SaveCodeModuleSnapshot();
+    } catch (const Exception& e) {
+        // Without the snapshot the preview's code could change the report for good.
+        PreviewFailed(e.Message(), allow);
         return;
     }
     SetMenu(mnuMain_);
@@ -94,7 +127,7 @@ void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
     SetPreviewMenusEnabled(false);
     TComponentHold self(this);
     try {
-        NotifyPlugInPages(0);
+        NotifyPlugInPages(ppnPreviewEntering);
         stbStatusBar_->SetSimplePanel(false);
         TppViewer* viewer = preview_->Viewer();
         viewer->SetReport(report);
@@ -122,6 +155,74 @@ void TppDesignerWindow::PreviewFailed(const QString& message, bool& allow) {
     allow = false;
     // The caller sees the refusal and goes back to the page before.
 }
+
+// --- code-module snapshot ------------------------------------------------------------------------
+
+bool TppDesignerWindow::HasCodeModule() const {
+    const TClass moduleClass = GetClass(QStringLiteral("TraCodeModule"));
+    return moduleClass && mainReport_ && mainReport_->FindModule(moduleClass);
+}
+
+void TppDesignerWindow::DropSnapshot() {
+    delete snapshot_;
+    snapshot_ = nullptr;
+}
+
+void TppDesignerWindow::SaveCodeModuleSnapshot() {
+    if (snapshot_ || !HasCodeModule()) return;
+    auto* store = dynamic_cast<TppTemplate*>(mainReport_->Template());
+    if (!store) return;
+    IncludeState(dsSavingSnapshot);
+    const TppSaveToType saveTo = store->SaveTo();
+    store->SetSaveTo(stFile);
+    const auto restore = qScopeGuard([this, store, saveTo] {
+        store->SetSaveTo(saveTo);
+        ExcludeState(dsSavingSnapshot);
+    });
+    const bool modified = mainReport_->Modified();
+    auto stream = std::make_unique<TMemoryStream>();
+    store->SaveToStream(*stream);
+    snapshot_ = stream.release();
+    snapshotModified_ = modified;
+    mainReport_->SetModified(false);
+}
+
+void TppDesignerWindow::RestoreCodeModuleSnapshot() {
+    if (InState(dsRestoringSnapshot) || !mainReport_ || !snapshot_) return;
+    TppCustomReport* report = mainReport_;
+    if (report->Printing()) {
+        // Preview left from inside the generation's own message loop: the generation it
+        // cancelled still runs on the report's bands. Read back once it has unwound.
+        if (QCoreApplication::instance())
+            QTimer::singleShot(std::chrono::milliseconds(15), Widget(),
+                               [this] { RestoreCodeModuleSnapshot(); });
+        return;
+    }
+    auto* store = dynamic_cast<TppTemplate*>(report->Template());
+    std::unique_ptr<TMemoryStream> stream(snapshot_);
+    snapshot_ = nullptr;
+    if (!store || !HasCodeModule()) {
+        report->SetModified(snapshotModified_);
+        return;
+    }
+    BeginRefreshLock();
+    IncludeState(dsRestoringSnapshot);
+    const TppSaveToType saveTo = store->SaveTo();
+    store->SetSaveTo(stFile);
+    TComponentHold self(this);
+    // Also when the reload fails: the stream goes, the settings and the flag come back.
+    const auto done = qScopeGuard([&] {
+        store->SetSaveTo(saveTo);
+        report->SetModified(snapshotModified_);
+        if (self.Freed()) return;
+        ExcludeState(dsRestoringSnapshot);
+        EndRefreshLock();
+    });
+    stream->SetPosition(0);
+    store->LoadFromStream(*stream);
+}
+
+// --- printing ------------------------------------------------------------------------------------
 
 void TppDesignerWindow::FilePrintClick(TObject*) {
     if (!mainReport_ || !preview_) return;

@@ -1,6 +1,7 @@
 // What the designer window keeps in the settings storage from one run to the next, and the
 // close query that asks about unsaved reports before the window goes.
 
+#include "designer/core/designerpage.h"
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/designertoolbars.h"
@@ -80,7 +81,7 @@ void TppDesignerWindow::LoadSettings() {
         storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial")));
     defaultFont_->SetSize(storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10));
     storage.reset();
-    NotifyPlugInPages(5);
+    NotifyPlugInPages(ppnSettingsRead);
 }
 
 void TppDesignerWindow::SaveSettings() {
@@ -100,7 +101,7 @@ void TppDesignerWindow::SaveSettings() {
     if (undoManager_)
         storage->WriteInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity());
     storage.reset();
-    NotifyPlugInPages(4);
+    NotifyPlugInPages(ppnSettingsSaved);
     if (toolbars_ && pgcDesigner_->ActivePage() == tshDesign_) toolbars_->SaveState();
 }
 
@@ -129,7 +130,13 @@ bool TppDesignerWindow::QuerySaveChanges(TppCustomReport* report) {
 bool TppDesignerWindow::CanCloseDesigner() {
     if (!mainReport_) return true;
     if (mainReport_->Printing()) return false;
-    bool result = NotifyPlugInPages(3);
+    // The question below must be about the report as the user left it, not as the
+    // preview's code changed it.
+    if (SnapshotPending()) {
+        NotifyPlugInPages(ppnPreviewLeft);
+        RestoreCodeModuleSnapshot();
+    }
+    bool result = NotifyPlugInPages(ppnCloseQuery);
     // The child reports first, the main report last.
     TStringList reports;
     mainReport_->GetChildReports(&reports);
@@ -143,7 +150,7 @@ bool TppDesignerWindow::CanCloseDesigner() {
 void TppDesignerWindow::CloseDesigner() {
     EndDrag();
     SaveSettings();
-    NotifyPlugInPages(2);
+    NotifyPlugInPages(ppnDesignerClosed);
     if (auto* report = dynamic_cast<TppReport*>(mainReport_)) report->CloseDataPipelines();
 }
 

@@ -1,5 +1,6 @@
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/designerpage.h"
 #include "designer/core/designertoolbars.h"
 
 #include "designer/core/commands/dochistory.h"
@@ -74,6 +75,7 @@ TppDesignerWindow::TppDesignerWindow(TComponent* owner)
             i, ppGetTextWidth(&statusFont,
                               stbStatusBar_->Panels().Items(i).Text + QStringLiteral("XXXXXXXX")));
 
+    CreatePlugInPages();
     undoManager_ = NewObject<TppUndoManager>();
     undoManager_->OnChange = [this] { UpdateUndoItems(); };
     LoadSettings();
@@ -211,8 +213,10 @@ void TppDesignerWindow::BeforeDestruction() {
     FreeAndNil(horizontalRuler_);
     if (mainReport_) SetDesignReport(nullptr);
     FreeWorkspace();
+    FreePlugInPages();
     delete plugInPages_;
     plugInPages_ = nullptr;
+    DropSnapshot();
     FreeAndNil(defaultFont_);
     delete publishedSelection_;
     publishedSelection_ = nullptr;
@@ -227,6 +231,7 @@ void TppDesignerWindow::Notification(TComponent* component, TOperation operation
     if (operation != opRemove) return;
     // A report freed without saying so (while it printed) is forgotten all the same.
     if (component == mainReport_) {
+        DropSnapshot();
         mainReport_ = nullptr;
         currentReport_ = nullptr;
         currentBand_ = nullptr;
@@ -252,15 +257,6 @@ void TppDesignerWindow::ObjectModified() {
 }
 
 // --- the designer base ---------------------------------------------------------------------------
-
-void TppDesignerWindow::RegisteredClassesChanged() {
-    // Designer pages registered for this window are made from the registration list; no
-    // part of the library registers one.
-}
-
-bool TppDesignerWindow::NotifyPlugInPages(int) {
-    return true;
-}
 
 bool TppDesignerWindow::IsMainReport(TObject* report) const {
     // The main report is its own main report; a child report answers its parent's.
@@ -296,6 +292,9 @@ void TppDesignerWindow::Modified() {
 
 void TppDesignerWindow::SetDesignReport(TppCustomReport* report) {
     if (report == mainReport_) return;
+    // The snapshot is the old report's: it goes back there, never into the new one.
+    if (snapshot_ && !InState(dsDestroying)) RestoreCodeModuleSnapshot();
+    DropSnapshot();
     if (!InState(dsDestroying)) {
         tbsReport_->Tabs()->Clear();
         tbsReport_->SetVisible(false);
@@ -310,6 +309,8 @@ void TppDesignerWindow::SetDesignReport(TppCustomReport* report) {
         old->SetReportDesigner(nullptr);
         SwitchToReport(nullptr);
     }
+    for (int i = 0; i < PlugInPageCount(); ++i)
+        PlugInPage(i)->SetReport(report);
     if (report) {
         tbsReport_->Tabs()->AddObject(report->GetDescription(), report);
         report->SetReportDesigner(this);

@@ -35,6 +35,7 @@ class TStringList;
 class TStream;
 class TMemoryStream;
 class TppDataPipelineList;
+class TppDesignerPage;
 class TppDesignerToolbars;
 class TTabSet;
 class TTabSheet;
@@ -307,6 +308,26 @@ public:
     TppCustomPreview* Preview() const { return preview_; }
     // File Print: prints the main report to the printer, from either page.
     void FilePrintClick(TObject* sender);
+    // A report with a code module is kept as it was before the preview ran its code: saved
+    // on entering Preview, read back on leaving it (or on closing while previewing).
+    void SaveCodeModuleSnapshot();
+    void RestoreCodeModuleSnapshot();
+    bool SnapshotPending() const { return snapshot_ != nullptr; }
+
+    // --- plug-in pages ---------------------------------------------------------------------------
+    // One page of each class registered for the window, placed before Design in the order
+    // of their order index compared as text.
+    void CreatePlugInPages();
+    void FreePlugInPages();
+    int PlugInPageCount() const;
+    TppDesignerPage* PlugInPage(int index) const;
+    // The plug-in page on that sheet, or none.
+    TppDesignerPage* PlugInPageOf(TTabSheet* sheet) const;
+    // Every page hears the code in list order; only the close query (3) can answer false,
+    // which stops the walk.
+    bool NotifyPlugInPages(int code);
+    // The pages and the previewer take the main report's language.
+    void ApplyLanguageToPages();
     TTabSet* ReportTabs() const { return tbsReport_; }
     void tbsReportChange(TObject* sender, int newTab, bool& allowChange);
 
@@ -514,7 +535,10 @@ private:
     bool IsMainReport(TObject* report) const;
     // Settings storage.
     TppIniStorage* CreateSettingsStorage() const;
-    bool NotifyPlugInPages(int code);
+    // A class "TraCodeModule" is registered and the main report holds such a module.
+    bool HasCodeModule() const;
+    // Forgets a pending snapshot without reading it back.
+    void DropSnapshot();
     void CreatePreviewPage();
     // On destruction: the report stops being previewed here.
     void DropPreview();
@@ -578,6 +602,10 @@ private:
     TppDesignerSelectionList* publishedSelection_;
     TFont* defaultFont_;
     TStringList* plugInPages_;
+    // The main report's template while Preview shows a report with a code module, with the
+    // report's modified flag of that moment.
+    TMemoryStream* snapshot_ = nullptr;
+    bool snapshotModified_ = false;
     TppUndoManager* undoManager_ = nullptr;
     TppDocHistory* docHistory_ = nullptr;
     TPoint pasteOrigin_;

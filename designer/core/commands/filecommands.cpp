@@ -90,6 +90,8 @@ bool TppDesignerWindow::IsUntitled(const QString& description) const {
 // --- menu ----------------------------------------------------------------------------------------
 
 void TppDesignerWindow::mniFileClick(TObject*) {
+    // The Preview page set the items when it was entered.
+    if (InState(dsPreviewing)) return;
     UpdateFileItems();
 }
 
@@ -99,11 +101,14 @@ void TppDesignerWindow::UpdateFileItems() {
     TppCustomReport* report = currentReport_;
     const bool designing = report && !InState(dsPreviewing);
     TppTemplate* store = StoreOf(report);
-    const bool stored =
-        designing && (OnCustomOpenDoc || OnCustomSaveDoc ||
-                      (store && (store->SaveTo() == stFile || DatabaseUsable(store))));
-    for (const char* name : {"mniFileOpen", "mniFileSave", "mniFileSaveAs"})
-        item(name)->SetEnabled(stored);
+    const bool storable =
+        report && (OnCustomOpenDoc || OnCustomSaveDoc ||
+                   (store && (store->SaveTo() == stFile || DatabaseUsable(store))));
+    const bool stored = designing && storable;
+    item("mniFileOpen")->SetEnabled(stored);
+    item("mniFileSaveAs")->SetEnabled(stored);
+    // Save stays usable on the Preview page.
+    item("mniFileSave")->SetEnabled(storable);
     const bool fileItems = allowSaveToFile_ && store && store->SaveTo() == stDatabase && designing;
     ShowItem(item("mniFileLine3"), fileItems, true);
     ShowItem(item("mniFileLoadFromFile"), fileItems, true);

@@ -8,4 +8,5 @@ here=$(dirname "$0")
 # The script to run is the first argument when it names one, else the editor's.
 script=drive_editor.py
 case "$1" in *.py) script=$1; shift ;; esac
-exec "$here/../../../scripts/with-xvfb.sh" 1920x1080x24 python3 "$here/$script" "$@"
+# RL_XVFB_SCREEN gives a script a larger screen than the usual one.
+exec "$here/../../../scripts/with-xvfb.sh" "${RL_XVFB_SCREEN:-1920x1080x24}" python3 "$here/$script" "$@"
