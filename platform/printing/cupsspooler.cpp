@@ -52,6 +52,7 @@ QString SourceName(const char* keyword, const char* localized) {
 }
 
 TMediaSourceInfo QueryCups(const QString& printer) {
+    std::lock_guard cupsCall(CupsLock());
     TMediaSourceInfo result;
     const auto [name, instance] = SplitInstance(printer);
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
@@ -126,6 +127,11 @@ QString PrinterFailure(const QString& text, const QString& printer) {
 }
 
 } // namespace
+
+std::recursive_mutex& CupsLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 int BinNumberForMediaSource(const QString& keyword, int position, const QList<int>& taken) {
     static const struct {
@@ -212,10 +218,14 @@ TQtDeviceContext::TQtDeviceContext(std::unique_ptr<QPrinter> printer, const QStr
       painter_(std::make_unique<QPainter>()), tables_(std::move(tables)), color_(color) {}
 
 TQtDeviceContext::~TQtDeviceContext() {
+    std::lock_guard cupsCall(CupsLock());
     AbortIfPrinting();
+    painter_.reset();
+    printer_.reset();
 }
 
 TDeviceMetrics TQtDeviceContext::Metrics() const {
+    std::lock_guard cupsCall(CupsLock());
     TDeviceMetrics metrics;
     const int resolution = printer_->resolution();
     const QPageLayout layout = printer_->pageLayout();
@@ -234,10 +244,12 @@ TDeviceMetrics TQtDeviceContext::Metrics() const {
 }
 
 void TQtDeviceContext::DoResetDC(const TDeviceMode& mode) {
+    std::lock_guard cupsCall(CupsLock());
     ApplyDeviceMode(mode, *printer_, &tables_);
 }
 
 void TQtDeviceContext::DoStartDoc(const QString& documentName) {
+    std::lock_guard cupsCall(CupsLock());
     // The painter opens with the first page; what would keep it from opening fails here.
     const QString file = printer_->outputFileName();
     if (!file.isEmpty()) {
@@ -255,7 +267,9 @@ void TQtDeviceContext::DoStartDoc(const QString& documentName) {
 }
 
 void TQtDeviceContext::DoStartPage(bool first) {
+    // Later pages only draw into the engine's own file.
     if (first) {
+        std::lock_guard cupsCall(CupsLock());
         if (!painter_->begin(printer_.get()))
             throw EPrinterError(
                 PrinterFailure(QStringLiteral("The document could not be started"), PrinterName()));
@@ -270,6 +284,8 @@ void TQtDeviceContext::DoEndPage() {}
 
 void TQtDeviceContext::DoEndDoc() {
     if (!painter_->isActive()) return; // no page, nothing to print
+    // Hands the document to the server.
+    std::lock_guard cupsCall(CupsLock());
     const bool ended = painter_->end();
     if (!ended || printer_->printerState() == QPrinter::Error)
         throw EPrinterError(
@@ -278,6 +294,7 @@ void TQtDeviceContext::DoEndDoc() {
 
 void TQtDeviceContext::DoAbortDoc() {
     if (!painter_->isActive()) return;
+    std::lock_guard cupsCall(CupsLock());
     const bool aborted = printer_->abort();
     painter_->end();
     // An engine that cannot abort has written the file: take it away again.
@@ -290,6 +307,7 @@ QPainter* TQtDeviceContext::DoPainter() const {
 }
 
 QList<TPrinterEntry> TCupsSpooler::EnumPrinters() {
+    std::lock_guard cupsCall(CupsLock());
     QList<TPrinterEntry> result;
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
         result.append({info.printerName(), !info.isRemote(), info.isDefault()});
@@ -297,6 +315,7 @@ QList<TPrinterEntry> TCupsSpooler::EnumPrinters() {
 }
 
 QString TCupsSpooler::DefaultPrinterName() {
+    std::lock_guard cupsCall(CupsLock());
     const QString name = QPrinterInfo::defaultPrinterName();
     if (!name.isEmpty()) return name;
     // CUPS may have printers and no default; the first one stands in.
@@ -305,6 +324,7 @@ QString TCupsSpooler::DefaultPrinterName() {
 }
 
 TPrinterTables TCupsSpooler::Tables(const QString& printer) {
+    std::lock_guard cupsCall(CupsLock());
     TPrinterTables tables;
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull()) return tables;
@@ -350,12 +370,14 @@ QList<int> TCupsSpooler::BinNumbers(const QString& printer) {
 }
 
 bool TCupsSpooler::SupportsDuplex(const QString& printer) {
+    std::lock_guard cupsCall(CupsLock());
     const QList<QPrinter::DuplexMode> modes =
         QPrinterInfo::printerInfo(printer).supportedDuplexModes();
     return modes.contains(QPrinter::DuplexLongSide) || modes.contains(QPrinter::DuplexShortSide);
 }
 
 bool TCupsSpooler::SupportsColor(const QString& printer) {
+    std::lock_guard cupsCall(CupsLock());
     return QPrinterInfo::printerInfo(printer).supportedColorModes().contains(QPrinter::Color);
 }
 
@@ -364,6 +386,7 @@ QList<QSize> TCupsSpooler::Resolutions(const QString& printer) {
 }
 
 bool TCupsSpooler::DefaultDeviceMode(const QString& printer, TDeviceMode& mode) {
+    std::lock_guard cupsCall(CupsLock());
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull()) return false;
     const TPrinterTables tables = Tables(printer);
@@ -417,6 +440,7 @@ bool TCupsSpooler::DefaultDeviceMode(const QString& printer, TDeviceMode& mode) 
 
 std::unique_ptr<TDeviceContext>
 TCupsSpooler::MakeContext(const QString& printer, const TDeviceMode* mode, bool information) {
+    std::lock_guard cupsCall(CupsLock());
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull())
         throw EPrinterError(PrinterFailure(QStringLiteral("No such printer"), printer));

@@ -5,8 +5,16 @@
 #include "platform/printing/spooler.h"
 
 #include <QPageSize>
+#include <mutex>
 
 class QPrinter;
+
+// libcups keeps process-wide state and resolves the local host's name through a call that is
+// not thread-safe, and background printing reaches it from a worker while the main thread
+// may too. Every call into libcups, ours and those of Qt's CUPS backend (printer
+// information, a QPrinter's making, its document's start and end, its destruction), holds
+// this one lock.
+std::recursive_mutex& CupsLock();
 
 // What a printer offers, in its own order, with the numbers the spooler hands out.
 struct TPrinterTables {

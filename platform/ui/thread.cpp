@@ -105,8 +105,11 @@ void TThread::Queue(TThreadMethod method) {
     Post(call);
 }
 
-TThread::TThread(bool createSuspended) {
-    if (!createSuspended) Start();
+TThread::TThread(bool createSuspended) : startWhenMade_(!createSuspended) {}
+
+void TThread::AfterConstruction() {
+    inherited::AfterConstruction();
+    if (startWhenMade_ && !started_) Start();
 }
 
 TThread::~TThread() {

@@ -29,6 +29,8 @@ using TThreadMethod = std::function<void()>;
 class TThread : public TObject {
     RL_CLASS(TThread, TObject)
 public:
+    // A thread not made suspended starts once the whole object is made (AfterConstruction),
+    // never while a derived class's members are still being constructed.
     explicit TThread(bool createSuspended);
 
     // Starts a thread made suspended; EInvalidOperation when it already started.
@@ -59,6 +61,8 @@ public:
     // Runs method on the main thread later, without waiting.
     static void Queue(TThreadMethod method);
 
+    void AfterConstruction() override;
+
 protected:
     ~TThread() override;
     virtual void Execute() = 0;
@@ -73,6 +77,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable done_;
     std::atomic<bool> terminated_{false};
+    bool startWhenMade_ = false;
     bool started_ = false;
     bool finished_ = false;
     bool freeOnTerminate_ = false;

@@ -45,13 +45,21 @@ void TppProducer::PrintToPrinter() {
     savedPrinterSetup_ = new TppPrinterSetup(nullptr);
     savedPrinterSetup_->Assign(printerSetup_);
 
-    printerDevice_ = dynamic_cast<TppDevice*>(printerClass->Create(this));
-    printerDevice_->SetStackable(true);
-    printerDevice_->SetLanguageIndex(languageIndex_);
-    TppPrinter* printer = PrinterOf(printerDevice_);
-    if (printer) printer->SetPrinterSetup(printerSetup_);
+    // A background job without a print dialog makes its printer on the worker that prints
+    // it: making one here would only keep the caller waiting on the print server.
+    TppPrinter* printer = nullptr;
+    const auto makePrinterDevice = [&] {
+        if (printerDevice_) return;
+        printerDevice_ = dynamic_cast<TppDevice*>(printerClass->Create(this));
+        printerDevice_->SetStackable(true);
+        printerDevice_->SetLanguageIndex(languageIndex_);
+        printer = PrinterOf(printerDevice_);
+        if (printer) printer->SetPrinterSetup(printerSetup_);
+    };
+    const bool askUser = showPrintDialog_ || InDesignState(pppcPrinting);
+    if (askUser || !backgroundPrintSettings_->Active()) makePrinterDevice();
 
-    if (showPrintDialog_ || InDesignState(pppcPrinting)) CreatePrintDialog();
+    if (askUser) CreatePrintDialog();
     DoOnPrintDialogCreate();
     if (printDialog_ && !RunPrintDialog()) {
         FinishPrint();
@@ -60,6 +68,7 @@ void TppProducer::PrintToPrinter() {
 
     const bool background = backgroundPrintSettings_->Active();
     if (!background) {
+        makePrinterDevice();
         TppDevice* made = CreateFileDevice(deviceClass);
         if (fileDevice_ && made) {
             made->Free();
@@ -78,8 +87,10 @@ void TppProducer::PrintToPrinter() {
     }
 
     TppDevice* printing = fileDevice_ ? fileDevice_ : printerDevice_;
-    printing->SetPublisher(publisher_);
-    DeviceAssigned(printing);
+    if (printing) {
+        printing->SetPublisher(publisher_);
+        DeviceAssigned(printing);
+    }
     // The dialog's choices reach the report.
     if (printing == printerDevice_ && printer) SetPrinterSetup(printer->GetPrinterSetup());
     if (!printerSetup_->IsEqual(savedPrinterSetup_)) {

@@ -13,7 +13,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -194,6 +196,39 @@ TEST(ThreadTest, SynchronizeRunsOnTheMainThreadWhileItWaits) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(thread->Finished());
     EXPECT_FALSE(thread->FatalException());
+}
+
+// Made not suspended, with a member its own constructor sets only after a pause: a worker
+// started by the base constructor would run while that member is still being made.
+class SlowlyMadeThread : public TThread {
+    RL_CLASS(SlowlyMadeThread, TThread)
+public:
+    SlowlyMadeThread() : TThread(false) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        made_ = true;
+    }
+    bool sawMade = false;
+    int runs = 0;
+
+protected:
+    void Execute() override {
+        sawMade = made_;
+        ++runs;
+    }
+
+private:
+    bool made_ = false;
+};
+
+RL_DEFINE_CLASS(SlowlyMadeThread) {}
+
+TEST(ThreadTest, AThreadNotMadeSuspendedStartsOnlyOnceWhollyMade) {
+    TOwned<SlowlyMadeThread> thread(NewObject<SlowlyMadeThread>());
+    EXPECT_FALSE(thread->Suspended());
+    thread->WaitFor();
+    EXPECT_TRUE(thread->sawMade);
+    EXPECT_EQ(thread->runs, 1);
+    EXPECT_THROW(thread->Start(), EInvalidOperation);
 }
 
 TEST(ThreadTest, AThreadCountsAsRunningFromItsStartToTheEndOfItsWork) {

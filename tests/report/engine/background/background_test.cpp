@@ -6,12 +6,17 @@
 
 #include "platform/core/classes.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/threads.h"
+#include "platform/printing/fakespooler.h"
 #include "platform/ui/application.h"
 #include "report/components/text/label.h"
 #include "report/engine/background/backgroundmanager.h"
 #include "report/engine/background/backgroundrequest.h"
 #include "report/engine/background/backgroundthread.h"
 #include "report/foundation/errors.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
+#include "report/foundation/printersetup.h"
 #include "report/foundation/settings.h"
 #include "report/model/bands/band.h"
 
@@ -47,6 +52,61 @@ TEST_F(BackgroundJobs, TheWorkerGeneratesAtTheLowestPriority) {
 }
 
 // Each case: the owner the worker makes, and the message the job ends with.
+// Counts what the main thread asks of the printers.
+class TbgSpooler : public TFakeSpooler {
+public:
+    std::atomic<int> mainThreadCalls{0};
+    bool DefaultDeviceMode(const QString& printer, TDeviceMode& mode) override {
+        Count();
+        return TFakeSpooler::DefaultDeviceMode(printer, mode);
+    }
+    std::unique_ptr<TDeviceContext> CreateDC(const QString& printer,
+                                             const TDeviceMode* mode) override {
+        Count();
+        return TFakeSpooler::CreateDC(printer, mode);
+    }
+    std::unique_ptr<TDeviceContext> CreateIC(const QString& printer,
+                                             const TDeviceMode* mode) override {
+        Count();
+        return TFakeSpooler::CreateIC(printer, mode);
+    }
+
+private:
+    void Count() {
+        if (IsMainThread()) ++mainThreadCalls;
+    }
+};
+
+// The worker makes the printer and prints; the caller's Print only hands the job over.
+TEST_F(BackgroundJobs, APrintToThePrinterLeavesThePrinterToTheWorker) {
+    TbgSpooler spooler;
+    TFakePrinter& printer = spooler.AddPrinter(QStringLiteral("Fake"));
+    printer.PaperNames = {QStringLiteral("A4")};
+    printer.PaperNumbers = {9};
+    printer.PaperSizes = {{2100, 2970}};
+    printer.DefaultMode.Fields = DM_ORIENTATION | DM_PAPERSIZE;
+    printer.DefaultMode.PaperSize = 9;
+    printer.Metrics.LogPixelsX = printer.Metrics.LogPixelsY = 300;
+    printer.Metrics.PhysicalWidth = printer.Metrics.HorzRes = 2480;
+    printer.Metrics.PhysicalHeight = printer.Metrics.VertRes = 3508;
+    spooler.SetDefaultPrinter(QStringLiteral("Fake"));
+    auto restore = qScopeGuard([] { ppGetPrinterList()->Refresh(); });
+    TSpoolerOverride use(spooler);
+    ppGetPrinterList()->Refresh();
+
+    TppReport* report = NewJob(QStringLiteral("Printer"));
+    report->PrinterSetup()->SetPrinterName(QStringLiteral("Fake"));
+    report->PrinterSetup()->SetDocumentName(QStringLiteral("fake-job"));
+    spooler.mainThreadCalls = 0;
+    report->Print();
+    EXPECT_EQ(spooler.mainThreadCalls, 0);
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(told, QStringList({"done", "all done"}));
+    EXPECT_TRUE(spooler.Calls().contains(QStringLiteral("StartDoc Fake fake-job")))
+        << spooler.Calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(spooler.Pages().size(), 1);
+}
+
 TEST_F(BackgroundJobs, AJobWhoseReportCopyCannotBeMadeIsReportedAndTheNextStillRuns) {
     const struct {
         const char* name;
