@@ -15,7 +15,6 @@
 #include "report/engine/outline/outlinecreators.h"
 #include "report/engine/outline/outlinenodes.h"
 #include "report/engine/textsearch/highlighters.h"
-#include "report/engine/textsearch/searchengine.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/report/customreport.h"
 #include <array>
@@ -43,14 +42,12 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppArchiveDevice>();
     TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
-    TppTextSearchEngineRegistry::Register<TppTextSearchRichTextEngine>();
     ppBackgroundPrintStartup();
 }
 
 void ppEngineShutdown() {
     // The running job still needs the devices.
     ppBackgroundPrintShutdown();
-    TppTextSearchEngineRegistry::UnRegister<TppTextSearchRichTextEngine>();
     TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
     TppTextSearchDrawCommandHighlightRegistry::Clear();
