@@ -50,6 +50,11 @@ void TppTextSearchCustomEngine::BeforeDestruction() {
     if (offScreenDevice_ && offScreenDevice_->Publisher() && offScreenDevice_->Busy())
         offScreenDevice_->CancelReport();
     ClearHighlights();
+    // The viewer's device gets its publisher back even when the search did not return.
+    if (viewerActive_ < 1) {
+        viewerActive_ = 0;
+        SetViewerActive(true);
+    }
     SetViewer(nullptr);
     SetTextSearchSettings(nullptr);
     if (offScreenDevice_) {
