@@ -19,6 +19,7 @@
 #include "report/preview/search/textsearchengine.h"
 #include "report/preview/viewer.h"
 #include "report/ui/ppform.h"
+#include "tests/support/search/search_report.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -75,7 +76,8 @@ protected:
         DeviceReportTest::TearDown();
     }
     // The printed report's pages as text, then the report in a viewer at 100 %.
-    QString PrintThenPreview() {
+    QString PrintThenPreview(TppReport* shown = nullptr) {
+        TppReport* report = shown ? shown : this->report;
         report->PrinterSetup()->SetDocumentName(QStringLiteral("TextSearchViewer"));
         report->Print();
         const QString pdf = queue.WaitForPdf();
@@ -101,49 +103,62 @@ protected:
     TppViewer* viewer = nullptr;
     TppTextSearchSettings settings;
     TOwned<TppTextSearchRichTextEngine> engine;
+
+    // Per page, the engine's counts for each set of options against the oracle's.
+    void ExpectCountsAgree(const QStringList& pdfPages) {
+        const struct {
+            const char* word;
+            bool wholeWord, caseSensitive;
+        } options[] = {{"total", true, false},
+                       {"total", false, false},
+                       {"total", true, true},
+                       {"TOTAL", false, true},
+                       {"due", true, false}};
+        for (const auto& o : options) {
+            SCOPED_TRACE(QStringLiteral("%1 whole word %2 case %3")
+                             .arg(QLatin1String(o.word))
+                             .arg(o.wholeWord)
+                             .arg(o.caseSensitive)
+                             .toStdString());
+            settings.SetWholeWord(o.wholeWord);
+            settings.SetCaseSensitive(o.caseSensitive);
+            engine->Reset();
+            engine->SetSearchToLastPage(true);
+            viewer->GotoPage(1);
+            ASSERT_TRUE(engine->Search(QLatin1String(o.word)));
+            EXPECT_TRUE(engine->AllPagesSearched());
+            std::map<int, int> found;
+            for (int i = 0; i < engine->PageList()->GetPageCount(); ++i) {
+                TppTextSearchPage* page = engine->PageList()->GetPage(i);
+                found[page->PageNo] = page->GetOccurrenceCount();
+            }
+            int total = 0;
+            for (int p = 1; p <= pdfPages.size(); ++p) {
+                const int expected = OracleCount(pdfPages[p - 1], QLatin1String(o.word),
+                                                 o.wholeWord, o.caseSensitive);
+                EXPECT_EQ(found[p], expected) << "page " << p;
+                total += expected;
+            }
+            EXPECT_EQ(engine->GetOccurrenceCount(), total);
+            EXPECT_GT(total, 0);
+        }
+    }
 };
 
 TEST_F(TextSearchViewerAgainstPdf, CountsPerPageAgreeWithPdfText) {
     if (!queue.ReceiveOrSkip(report)) return;
     const QStringList pdfPages = PdfPageTexts(PrintThenPreview());
     ASSERT_EQ(pdfPages.size(), 3);
+    ExpectCountsAgree(pdfPages);
+}
 
-    const struct {
-        const char* word;
-        bool wholeWord, caseSensitive;
-    } options[] = {{"total", true, false},
-                   {"total", false, false},
-                   {"total", true, true},
-                   {"TOTAL", false, true},
-                   {"due", true, false}};
-    for (const auto& o : options) {
-        SCOPED_TRACE(QStringLiteral("%1 whole word %2 case %3")
-                         .arg(QLatin1String(o.word))
-                         .arg(o.wholeWord)
-                         .arg(o.caseSensitive)
-                         .toStdString());
-        settings.SetWholeWord(o.wholeWord);
-        settings.SetCaseSensitive(o.caseSensitive);
-        engine->Reset();
-        engine->SetSearchToLastPage(true);
-        viewer->GotoPage(1);
-        ASSERT_TRUE(engine->Search(QLatin1String(o.word)));
-        EXPECT_TRUE(engine->AllPagesSearched());
-        std::map<int, int> found;
-        for (int i = 0; i < engine->PageList()->GetPageCount(); ++i) {
-            TppTextSearchPage* page = engine->PageList()->GetPage(i);
-            found[page->PageNo] = page->GetOccurrenceCount();
-        }
-        int total = 0;
-        for (int p = 1; p <= 3; ++p) {
-            const int expected =
-                OracleCount(pdfPages[p - 1], QLatin1String(o.word), o.wholeWord, o.caseSensitive);
-            EXPECT_EQ(found[p], expected) << "page " << p;
-            total += expected;
-        }
-        EXPECT_EQ(engine->GetOccurrenceCount(), total);
-        EXPECT_GT(total, 0);
-    }
+// The benchmark's report, on fewer pages: its counts are the oracle's too.
+TEST_F(TextSearchViewerAgainstPdf, TheBenchmarksReportAgreesWithPdfText) {
+    TppReport* words = MakeSearchReport(form.get(), 4);
+    if (!queue.ReceiveOrSkip(words)) return;
+    const QStringList pdfPages = PdfPageTexts(PrintThenPreview(words));
+    ASSERT_EQ(pdfPages.size(), 4);
+    ExpectCountsAgree(pdfPages);
 }
 
 TEST_F(TextSearchViewerAgainstPdf, TheHighlightCoversTheWordOnThePaper) {

@@ -1,0 +1,19 @@
+#pragma once
+// A report for text search at scale, shared by the search benchmark and the test that holds
+// it against pdftotext: every page starts a group (its header names the page) and holds 25
+// records of four texts, about 100 texts a page, made of words drawn from a small vocabulary
+// in which "total" appears in many forms.
+
+#include <QString>
+#include <QStringList>
+
+class TComponent;
+class TppReport;
+
+constexpr int kSearchRecordsPerPage = 25;
+constexpr int kSearchFieldsPerRecord = 4;
+
+// The texts of one record, the same on every call.
+QStringList SearchRecordTexts(int record);
+// A report of the given number of pages, owned by owner, printing to the screen.
+TppReport* MakeSearchReport(TComponent* owner, int pages);
