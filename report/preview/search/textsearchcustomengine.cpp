@@ -17,7 +17,6 @@
 #include "report/model/report/customreport.h"
 #include "report/preview/viewer.h"
 
-#include <QDateTime>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -182,9 +181,11 @@ void TppTextSearchCustomEngine::NoteSearched(int absolutePageNo) {
 }
 
 bool TppTextSearchCustomEngine::Step() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastPumpMs_ >= kPumpIntervalMs) {
-        lastPumpMs_ = now;
+    // The clock is read every few steps only: a step is often a single short text.
+    if (++stepsSincePump_ < kStepsPerClockRead) return cancelled_;
+    stepsSincePump_ = 0;
+    if (!sincePump_.isValid() || sincePump_.elapsed() >= kPumpIntervalMs) {
+        sincePump_.start();
         if (ppIsMainThreadContext()) Application()->ProcessMessages();
     }
     return cancelled_;
