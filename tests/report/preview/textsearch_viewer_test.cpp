@@ -4,10 +4,16 @@
 
 #include "devices_fixtures.h"
 
+#include "platform/core/streams.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphic.h"
+#include "platform/richtext/richedit.h"
+#include "platform/richtext/richeditattributes.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
+#include "report/components/richtext/drawrichtext.h"
+#include "report/components/richtext/richeditclass.h"
+#include "report/components/richtext/richtext.h"
 #include "report/components/text/label.h"
 #include "report/engine/textsearch/searchresults.h"
 #include "report/foundation/errors.h"
@@ -176,6 +182,49 @@ TEST_F(TextSearchViewer, HighlightsGoOnThePageOnViewAndComeOffAgain) {
     engine->HighlightCurrentDrawCommand(viewer->CurrentPage());
     EXPECT_EQ(engine->HighlightCount(), 0);
     EXPECT_THROW(engine->HighlightCurrentDrawCommand(nullptr), ESearchHighlightError);
+}
+
+// The rich text's own colours at a position of the command's text.
+TColor TextColourAt(TppDrawRichText* rich, int position) {
+    TOwned<TCustomRichEdit> edit(ppCreateHiddenRichEdit(nullptr));
+    rich->RichTextStream()->SetPosition(0);
+    edit->Lines()->LoadFromStream(*rich->RichTextStream());
+    edit->SetSelStart(position);
+    edit->SetSelLength(1);
+    return edit->SelAttributes()->Color();
+}
+
+TEST_F(TextSearchViewer, RichTextIsRecolouredOnThePageOnViewAndPutBackAfterwards) {
+    auto* rich = NewObject<TppRichText>(form.get());
+    rich->SetName(QStringLiteral("Letter"));
+    rich->SetBand(Band(ppbtTitle, 20000));
+    rich->SetBounds(0, 0, 150000, 15000);
+    rich->SetRichText(QStringLiteral("{\\rtf1 the golden rule\\par and golden hours}"));
+    Preview();
+    ASSERT_TRUE(engine->Search(QStringLiteral("golden")));
+    EXPECT_EQ(engine->GetOccurrenceCount(), 2);
+    TppPage* page = viewer->CurrentPage();
+    TppDrawRichText* command = nullptr;
+    for (int i = 0; i < page->GetDrawCommandCount() && !command; ++i)
+        command = dynamic_cast<TppDrawRichText*>(page->GetDrawCommand(i));
+    ASSERT_NE(command, nullptr);
+    const TColor before = TextColourAt(command, 4);
+
+    // The second occurrence: its characters take the highlight colour, the first keep theirs.
+    ASSERT_TRUE(engine->FirstOccurrence());
+    ASSERT_TRUE(engine->NextOccurrence());
+    const int start = engine->CurrentOccurrence()->StartPosition;
+    engine->HighlightCurrentDrawCommand(page);
+    EXPECT_EQ(engine->HighlightCount(), 0);
+    EXPECT_EQ(TextColourAt(command, start), 0xF0FBFF);
+    EXPECT_EQ(TextColourAt(command, 4), before);
+
+    // Moving on puts the colours back.
+    engine->ClearHighlights();
+    EXPECT_EQ(TextColourAt(command, start), before);
+    engine->HighlightCurrentDrawCommand(page);
+    EXPECT_TRUE(engine->PriorOccurrence());
+    EXPECT_EQ(TextColourAt(command, start), before);
 }
 
 // A report of 40 pages: long enough that a message handler runs while the search goes on.
