@@ -38,30 +38,12 @@ namespace {
 
 int kPages = 1000;
 
-// Whole words end at these characters (and at the ends of a text).
-const QString kWordEnds = QStringLiteral(" \".',?;:()!@#$%^&*-+={}[]/~`|\\");
-
-int Count(const QString& text, const QString& word, bool wholeWord, bool caseSensitive) {
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int count = 0;
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
-        if (QStringView(text).mid(at, word.size()).compare(word, cs) != 0) continue;
-        const qsizetype end = at + word.size();
-        if (wholeWord && ((at > 0 && !kWordEnds.contains(text[at - 1])) ||
-                          (end < text.size() && !kWordEnds.contains(text[end]))))
-            continue;
-        ++count;
-        at = end - 1;
-    }
-    return count;
-}
-
 // The occurrences in the records' texts (the page headers hold only numbers).
 int ExpectedCount(const QString& word, bool wholeWord, bool caseSensitive) {
     int count = 0;
     for (int r = 0; r < kPages * kSearchRecordsPerPage; ++r)
         for (const QString& text : SearchRecordTexts(r))
-            count += Count(text, word, wholeWord, caseSensitive);
+            count += SearchOracleCount(text, word, wholeWord, caseSensitive);
     return count;
 }
 

@@ -29,26 +29,6 @@ namespace {
 constexpr double kPointsPerThousandth = 72.0 / 25400.0;
 constexpr double kTwoPixels = 2 * 72.0 / 96.0;
 
-// Whole words end at these characters (and at the ends of a text); written out here on
-// purpose rather than taken from the engine.
-const QString kWordEnds = QStringLiteral(" \".',?;:()!@#$%^&*-+={}[]/~`|\\");
-
-int OracleCount(const QString& text, const QString& word, bool wholeWord, bool caseSensitive) {
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int count = 0;
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
-        if (QStringView(text).mid(at, word.size()).compare(word, cs) != 0) continue;
-        if (wholeWord) {
-            const qsizetype end = at + word.size();
-            if (at > 0 && !kWordEnds.contains(text[at - 1])) continue;
-            if (end < text.size() && !kWordEnds.contains(text[end])) continue;
-        }
-        ++count;
-        at += word.size() - 1;
-    }
-    return count;
-}
-
 // 60 records, 24 to a page, whose captions cycle through forms of the word; a header with
 // "Sum total due" on every page.
 class TextSearchViewerAgainstPdf : public DeviceReportTest {
@@ -134,8 +114,8 @@ protected:
             }
             int total = 0;
             for (int p = 1; p <= pdfPages.size(); ++p) {
-                const int expected = OracleCount(pdfPages[p - 1], QLatin1String(o.word),
-                                                 o.wholeWord, o.caseSensitive);
+                const int expected = SearchOracleCount(pdfPages[p - 1], QLatin1String(o.word),
+                                                       o.wholeWord, o.caseSensitive);
                 EXPECT_EQ(found[p], expected) << "page " << p;
                 total += expected;
             }

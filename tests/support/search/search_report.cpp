@@ -24,6 +24,23 @@ const QStringList& Vocabulary() {
 
 } // namespace
 
+int SearchOracleCount(const QString& text, const QString& word, bool wholeWord,
+                      bool caseSensitive) {
+    static const QString wordEnds = QStringLiteral(" \".',?;:()!@#$%^&*-+={}[]/~`|\\");
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    int count = 0;
+    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
+        if (QStringView(text).mid(at, word.size()).compare(word, cs) != 0) continue;
+        const qsizetype end = at + word.size();
+        if (wholeWord && ((at > 0 && !wordEnds.contains(text[at - 1])) ||
+                          (end < text.size() && !wordEnds.contains(text[end]))))
+            continue;
+        ++count;
+        at = end - 1;
+    }
+    return count;
+}
+
 QStringList SearchRecordTexts(int record) {
     // A fixed linear congruential sequence per record: the same texts in every run.
     quint32 state = static_cast<quint32>(record) * 2654435761u + 12345u;

@@ -13,6 +13,10 @@ class TppReport;
 constexpr int kSearchRecordsPerPage = 25;
 constexpr int kSearchFieldsPerRecord = 4;
 
+// The occurrences of word in text counted without the engine, for the tests and the
+// benchmark to hold its counts against: whole words end at the engine's delimiters, written
+// out here again on purpose, and at the ends of the text.
+int SearchOracleCount(const QString& text, const QString& word, bool wholeWord, bool caseSensitive);
 // The texts of one record, the same on every call.
 QStringList SearchRecordTexts(int record);
 // A report of the given number of pages, owned by owner, printing to the screen.
