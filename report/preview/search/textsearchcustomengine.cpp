@@ -458,10 +458,9 @@ void TppTextSearchCustomEngine::Notify(TppCommunicator* communicator, int operat
     if (communicator == viewerLink_ || communicator == publisher_) {
         // The viewer or its report went: the search has nothing left to work on.
         cancelled_ = true;
-        if (publisher_ && communicator == viewerLink_) publisher_->RemoveEventSubscriber(this);
-        viewer_ = nullptr;
-        viewerLink_ = nullptr;
-        publisher_ = nullptr;
+        if (communicator == viewerLink_) viewerLink_ = nullptr;
+        if (communicator == publisher_) publisher_ = nullptr;
+        ForgetViewer();
     }
     if (settings_ && communicator == settings_->WalkieTalkie()) settings_ = nullptr;
     if (auto* command = dynamic_cast<TppDrawCommand*>(communicator)) ForgetHighlight(command);

@@ -135,6 +135,23 @@ TEST_F(TextSearchViewer, PagesBeyondTheCacheAreGeneratedOffScreen) {
     EXPECT_EQ(engine->ViewerActiveCount(), 1);
 }
 
+TEST_F(TextSearchViewer, AReportOrViewerThatGoesIsForgotten) {
+    Preview();
+    ASSERT_TRUE(engine->Search(QStringLiteral("total")));
+    report->Free();
+    report = nullptr;
+    EXPECT_EQ(engine->Viewer(), nullptr);
+    EXPECT_EQ(engine->Publisher(), nullptr);
+    EXPECT_THROW(engine->Search(QStringLiteral("total")), ESearchEngineError);
+    EXPECT_THROW(engine->CancelSearch(), ESearchEngineError);
+    EXPECT_EQ(engine->ViewerActiveCount(), 1);
+    // Bound to a viewer without a report: refused.
+    EXPECT_THROW(engine->SetViewer(viewer), ESearchEngineError);
+    window->Free();
+    window = nullptr;
+    EXPECT_EQ(engine->Viewer(), nullptr);
+}
+
 TEST_F(TextSearchViewer, HighlightsGoOnThePageOnViewAndComeOffAgain) {
     Preview();
     ASSERT_TRUE(engine->Search(QStringLiteral("TOTAL")));
