@@ -2,6 +2,7 @@
 
 #include "platform/core/classes.h"
 
+#include "report/components/richtext/drawrichtext.h"
 #include "report/engine/background/backgroundmanager.h"
 #include "report/engine/bandengine.h"
 #include "report/engine/devices/archivedevice.h"
@@ -15,7 +16,6 @@
 #include "report/engine/outline/outlinecreators.h"
 #include "report/engine/outline/outlinenodes.h"
 #include "report/engine/textsearch/highlighters.h"
-#include "report/engine/textsearch/searchengine.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/report/customreport.h"
 #include <array>
@@ -43,14 +43,16 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppArchiveDevice>();
     TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
-    TppTextSearchEngineRegistry::Register<TppTextSearchRichTextEngine>();
+    TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchRichTextHighlighter>(
+        TppDrawRichText::StaticClass());
     ppBackgroundPrintStartup();
 }
 
 void ppEngineShutdown() {
     // The running job still needs the devices.
     ppBackgroundPrintShutdown();
-    TppTextSearchEngineRegistry::UnRegister<TppTextSearchRichTextEngine>();
+    TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchRichTextHighlighter>(
+        TppDrawRichText::StaticClass());
     TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
     TppTextSearchDrawCommandHighlightRegistry::Clear();

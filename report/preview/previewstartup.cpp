@@ -16,6 +16,7 @@
 #include "report/preview/previewplugin.h"
 #include "report/preview/printpreview.h"
 #include "report/preview/scrollbox.h"
+#include "report/preview/search/textsearchengine.h"
 #include "report/preview/search/textsearchsettingsdialog.h"
 #include "report/preview/viewer.h"
 
@@ -74,6 +75,7 @@ void ppPreviewStartup() {
     TppPreviewPlugIn::Register(TppPreview::StaticClass());
     ppOutlineSettingsStartup();
     ppTextSearchSettingsDialogStartup();
+    TppTextSearchEngineRegistry::Register<TppTextSearchRichTextEngine>();
     ppPrintDialogsStartup();
     ppSetPreviewOutlineFactory(&MakeOutlineViewer);
 }
@@ -81,6 +83,7 @@ void ppPreviewStartup() {
 void ppPreviewShutdown() {
     ppSetPreviewOutlineFactory(nullptr);
     ppPrintDialogsShutdown();
+    TppTextSearchEngineRegistry::UnRegister<TppTextSearchRichTextEngine>();
     ppTextSearchSettingsDialogShutdown();
     ppOutlineSettingsShutdown();
     TppPreviewPlugIn::UnRegister();

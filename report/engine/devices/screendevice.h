@@ -101,6 +101,7 @@ public:
     void CalcDrawPosition(TppDrawCommand* command) override;
     void DrawBorder(TppDrawCommand* command, const TRect& rect) override;
     double HorizontalZoom() const override { return scaleX_; }
+    double VerticalZoom() const { return scaleY_; }
 
     void Notify(TppCommunicator* communicator, int operation) override;
     void EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) override;

@@ -174,7 +174,11 @@ void TppReport::PageRequest(TObject* sender, TppPageRequest* pageRequest) {
     inherited::PageRequest(sender, pageRequest);
     TppCustomEngine* engine = Engine();
     if (!engine) return;
-    if (!engine->InState(ppesInitialized)) GetOutline();
+    if (!engine->InState(ppesInitialized)) {
+        GetOutline();
+        // A device's own request (a viewer's) starts the run without PrintJob.
+        Publisher()->SetCachePages(cachePages_);
+    }
     SetPrinting(true);
     TppPage* page = engine->GetPage();
     // The page takes the report's setup first: only a setup that cannot be taken over

@@ -1,15 +1,15 @@
-// The engine over generated pages: one result page per page number, status events, the
-// cursor, cancel and reset; and the engine registry.
+// The engine over generated pages without a viewer: one result page per page number, status
+// events, the cursor and reset; and the engine registry.
 
 #include "platform/core/streams.h"
 #include "platform/graphics/canvas.h"
 #include "report/components/richtext/drawrichtext.h"
-#include "report/engine/textsearch/searchengine.h"
 #include "report/engine/textsearch/searchresults.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
+#include "report/preview/search/textsearchengine.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -100,16 +100,18 @@ TEST(TextSearchEngine, SearchesEachPageOnceAndWalksItsOccurrences) {
     EXPECT_FALSE(f.engine->FirstOccurrence());
 }
 
-TEST(TextSearchEngine, EmptyTextAndCancelGiveNoResultPages) {
+TEST(TextSearchEngine, EmptyTextFindsNothingAndAnEngineWithoutViewerCannotSearchOrCancel) {
     Fixture f(NewObject<TppTextSearchEngine>(nullptr));
     EXPECT_EQ(f.SearchAll(QString()), 0);
     EXPECT_EQ(f.engine->GetOccurrenceCount(), 0);
 
-    f.engine->CancelSearch();
+    EXPECT_THROW(f.engine->Search(QStringLiteral("total")), ESearchEngineError);
+    EXPECT_EQ(f.engine->ViewerActiveCount(), 1);
+    EXPECT_THROW(f.engine->CancelSearch(), ESearchEngineError);
+    EXPECT_THROW(f.engine->NavigateForward(QStringLiteral("total"), true), ESearchEngineError);
+    // The cancel took effect although it could not stop a job: nothing more is searched.
+    EXPECT_TRUE(f.engine->Cancelled());
     EXPECT_EQ(f.SearchAll(QStringLiteral("total")), 0);
-    f.engine->Reset();
-    EXPECT_FALSE(f.engine->Cancelled());
-    EXPECT_EQ(f.SearchAll(QStringLiteral("total")), 2);
 }
 
 TEST(TextSearchEngine, OnlyTheFullSearchLooksIntoRichText) {
@@ -129,7 +131,7 @@ TEST(TextSearchEngine, OnlyTheFullSearchLooksIntoRichText) {
 TEST(TextSearchEngineRegistry, OnlyFullSearchIsRegistered) {
     const auto* full = TppTextSearchEngineRegistry::FindEngineClass(QStringLiteral("Full Search"));
     ASSERT_TRUE(full);
-    TOwned<TppTextSearchEngine> engine(full->create());
+    TOwned<TppTextSearchCustomEngine> engine(full->create());
     EXPECT_EQ(engine->GetDescription(), "Full Search");
     EXPECT_NE(dynamic_cast<TppTextSearchRichTextEngine*>(engine.get()), nullptr);
     EXPECT_EQ(TppTextSearchEngineRegistry::FindEngineClass(QStringLiteral("Standard Search")),
