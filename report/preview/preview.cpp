@@ -350,7 +350,14 @@ void TppPreview::BeforePreview() {
     inherited::BeforePreview();
     AttachInput();
     if (TppCustomSearchPreview* pane = SearchPreview()) {
-        if (!hadPane) pane->CreateControls(searchPanel_);
+        if (!hadPane) {
+            // The preview's keys work while the search edit has the focus.
+            if (!pane->EditKeyDownHandler())
+                pane->SetEditKeyDownHandler(TKeyEvent::FromFunction(
+                    [this](TObject*, int& key, TShiftState shift) { EditKeyDown(key, shift); },
+                    this));
+            pane->CreateControls(searchPanel_);
+        }
         PlaceSearchPanel();
         try {
             pane->BeforePreview();
