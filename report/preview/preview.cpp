@@ -512,6 +512,13 @@ void TppPreview::SearchPaneVisibilityChanged() {
     TppCustomSearchPreview* pane = SearchPreview();
     if (pane && searchPanel_ && searchPanel_->Parent() == leftPane_)
         visible = visible || pane->PaneVisible();
+    if (pane) {
+        // The text search button is down while the pane shows, also when the settings
+        // showed it.
+        TSpeedButton* button = buttons_[aTextSearch];
+        button->SetDown(pane->PaneVisible());
+        button->SetHint(ppGetLanguageText(button->Down() ? kHideFindText : kShowFindText));
+    }
     if (visible == leftPane_->Visible()) return;
     leftPane_->SetVisible(visible);
     splitter_->SetVisible(visible);

@@ -9,6 +9,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/stdctrls.h"
@@ -20,6 +21,7 @@
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
+#include "report/preview/previewplugin.h"
 #include "report/preview/search/textsearchcustomengine.h"
 #include "report/preview/search/textsearchpreview.h"
 #include "report/preview/viewer.h"
@@ -186,11 +188,17 @@ TEST_F(SearchPane, SitsOnTheLeftWithItsControlsInThreeRows) {
     EXPECT_TRUE(p->OptionItem(TppTextSearchPreview::opFirstPage)->Checked());
     EXPECT_FALSE(p->OptionItem(TppTextSearchPreview::opCurrentPage)->Checked());
 
-    // The text search button hides and shows the pane.
-    Controller()->ToolButton(2)->Click();
+    // The text search button is down while the pane shows; it hides and shows the pane.
+    TSpeedButton* toggle = Controller()->ToolButton(2);
+    EXPECT_TRUE(toggle->Down());
+    EXPECT_EQ(toggle->Hint(), QStringLiteral("Hide the Find Text Toolbar"));
+    toggle->Click();
+    EXPECT_FALSE(toggle->Down());
+    EXPECT_EQ(toggle->Hint(), QStringLiteral("Show the Find Text Toolbar"));
     EXPECT_FALSE(Controller()->SearchPanel()->Visible());
     EXPECT_FALSE(Controller()->LeftPane()->Visible());
-    Controller()->ToolButton(2)->Click();
+    toggle->Click();
+    EXPECT_TRUE(toggle->Down());
     EXPECT_TRUE(Controller()->LeftPane()->Visible());
 }
 
@@ -420,6 +428,45 @@ TEST_F(SearchPane, AClosePendingDuringASearchCancelsItThenFreesTheWindow) {
         EXPECT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
         window = nullptr;
     }
+}
+
+// The window that holds the preview freed by a message handled inside the search (as the
+// designer window may be): the pane cancels the search at once and the engine goes only
+// once its loop has returned.
+TEST_F(SearchPane, APreviewFreedUnderARunningSearchCancelsItFirst) {
+    UseRecords(2000);
+    TForm* tab = NewObject<TForm>(nullptr);
+    tab->SetClientWidth(800);
+    tab->SetClientHeight(600);
+    auto* bar = NewObject<TStatusBar>(tab);
+    bar->SetParentForm(tab);
+    bar->SetAlign(alBottom);
+    auto* host = NewObject<TPanel>(tab);
+    host->SetParentForm(tab);
+    host->SetAlign(alClient);
+    auto* preview = static_cast<TppPreview*>(TppPreviewPlugIn::CreatePreview(host));
+    preview->SetStatusBar(bar);
+    preview->Viewer()->SetDesignerMode(true);
+    tab->Show();
+    preview->Viewer()->SetReport(report);
+    preview->BeforePreview();
+    preview->Viewer()->RegenerateReport();
+    auto* pane = dynamic_cast<TppTextSearchPreview*>(preview->SearchPreview());
+    ASSERT_TRUE(pane);
+    ASSERT_EQ(preview->Viewer()->AbsolutePageNo(), 1);
+
+    const int start = recordsPrinted;
+    bool freed = false;
+    AtRecord(recordsPrinted + 100, [&] {
+        tab->Free();
+        freed = true;
+    });
+    pane->SearchEdit()->SetText(QStringLiteral("absent"));
+    pane->FindButton()->Click();
+    ASSERT_TRUE(freed);
+    EXPECT_LT(recordsPrinted - start, 1000);
+    EXPECT_FALSE(report->Printing());
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
 }
 
 TEST_F(SearchPane, StatusBarGetsASecondPanelAndRefusesASimpleOne) {
