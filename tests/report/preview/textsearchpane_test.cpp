@@ -14,6 +14,7 @@
 #include "platform/ui/statusbar.h"
 #include "platform/ui/stdctrls.h"
 #include "report/components/text/label.h"
+#include "report/engine/textsearch/highlighters.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/settings.h"
@@ -27,6 +28,7 @@
 #include "report/preview/viewer.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -357,6 +359,21 @@ TEST_F(SearchPane, AFarPageNumberSearchesThePagesBetween) {
     EXPECT_EQ(Pane()->Engine()->GetCurrentOccurrenceNo(), 0);
 }
 
+// Search when preview: the first page drawn starts the search for the default text, which
+// runs to the last page, and the first occurrence shows highlighted.
+TEST_F(SearchPane, SearchWhenPreviewFindsTheDefaultTextAsThePreviewOpens) {
+    report->TextSearchSettings()->SetSearchWhenPreview(true);
+    report->TextSearchSettings()->SetDefaultString(QStringLiteral("due"));
+    ASSERT_TRUE(Show(60));
+    EXPECT_EQ(Pane()->SearchEdit()->Text(), QStringLiteral("due"));
+    const int all = CountInRecords(1, 60, "due", false, false);
+    EXPECT_EQ(Status(1), QStringLiteral("Found 1 of %1").arg(all));
+    EXPECT_EQ(Viewer()->AbsolutePageNo(), 1);
+    EXPECT_EQ(Pane()->Engine()->HighlightCount(), 1);
+    Pane()->LastButton()->Click();
+    EXPECT_EQ(Status(1), QStringLiteral("Found %1 of %1").arg(all));
+}
+
 TEST_F(SearchPane, AnEmptyTextFindsNothingAndReturns) {
     ASSERT_TRUE(Show(60));
     Find(QString());
@@ -370,16 +387,20 @@ TEST_F(SearchPane, AnEmptyTextFindsNothingAndReturns) {
 TEST_F(SearchPane, CancelStopsARunningSearchAndThePaneWorksAfterwards) {
     ASSERT_TRUE(Show(2000));
     QString caption;
+    QString calculating;
     TCursor cursor = crDefault;
     bool running = false;
     AtRecord(recordsPrinted + 100, [&] {
         caption = Pane()->DoneButton()->Caption();
+        calculating = Status(0);
         cursor = Screen()->Cursor();
         running = Controller()->Busy();
         Pane()->DoneButton()->Click();
     });
     Find(QStringLiteral("absent"));
     EXPECT_EQ(caption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(calculating.startsWith(QStringLiteral("Calculating page ")))
+        << calculating.toStdString();
     EXPECT_EQ(cursor, crHourGlass);
     EXPECT_TRUE(running);
     EXPECT_LT(recordsPrinted, 1000);
@@ -467,6 +488,35 @@ TEST_F(SearchPane, APreviewFreedUnderARunningSearchCancelsItFirst) {
     EXPECT_LT(recordsPrinted - start, 1000);
     EXPECT_FALSE(report->Printing());
     EXPECT_EQ(Screen()->Cursor(), crDefault);
+}
+
+// A search error during an action shows in the error box and ends in a cancel; the text
+// typed stays and the pane works once the cause is gone.
+TEST_F(SearchPane, ASearchErrorIsShownAndThePaneStaysUsable) {
+    ASSERT_TRUE(Show(60));
+    ErrorBoxes boxes;
+    TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchSelectionHighlighter>(
+        TppDrawText::StaticClass());
+    {
+        const auto back = qScopeGuard([] {
+            TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchSelectionHighlighter>(
+                TppDrawText::StaticClass());
+        });
+        Find(QStringLiteral("total"));
+    }
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(
+        QStringLiteral("TppCustomSearchPreview.HighlightPage: Cannot highlight page.\r\n")))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(Pane()->SearchEdit()->Text(), QStringLiteral("total"));
+    EXPECT_FALSE(Pane()->Busy());
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    EXPECT_EQ(Pane()->PreviewActionCount(), 0);
+
+    Find(QStringLiteral("total"));
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(Status(1).startsWith(QStringLiteral("Found 1 of "))) << Status(1).toStdString();
+    EXPECT_EQ(Pane()->Engine()->HighlightCount(), 1);
 }
 
 TEST_F(SearchPane, StatusBarGetsASecondPanelAndRefusesASimpleOne) {
