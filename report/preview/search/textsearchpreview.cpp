@@ -213,6 +213,10 @@ void TppTextSearchPreview::AttachMenu() {
     if (!host || !QCoreApplication::instance() || !host->Parent()) return;
     if (!opener_) opener_ = std::make_unique<TMenuOpener>(this);
     opener_->Watch(host->Widget());
+    // No tab stops: the keys stay with the edit or the pages.
+    if (edit_) edit_->Widget()->setFocusPolicy(Qt::ClickFocus);
+    for (TButton* button : {find_, done_})
+        if (button) button->Widget()->setFocusPolicy(Qt::NoFocus);
 }
 
 void TppTextSearchPreview::EditKeyDown(TObject* sender, int& key, TShiftState shift) {

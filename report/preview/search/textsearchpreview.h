@@ -81,7 +81,8 @@ private:
     void UpdateButtons();
     void WriteStatusText();
     void EditKeyDown(TObject* sender, int& key, TShiftState shift);
-    // The panel opens the options menu on a right click, once it has a window.
+    // Once the panel has a window: it opens the options menu on a right click, and the
+    // controls take the focus as they should.
     void AttachMenu();
 
     TEdit* edit_ = nullptr;
