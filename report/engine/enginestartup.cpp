@@ -2,6 +2,7 @@
 
 #include "platform/core/classes.h"
 
+#include "report/components/richtext/drawrichtext.h"
 #include "report/engine/background/backgroundmanager.h"
 #include "report/engine/bandengine.h"
 #include "report/engine/devices/archivedevice.h"
@@ -42,12 +43,16 @@ void ppEngineStartup() {
     ppRegisterDeviceClass<TppArchiveDevice>();
     TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
+    TppTextSearchDrawCommandHighlightRegistry::Register<TppTextSearchRichTextHighlighter>(
+        TppDrawRichText::StaticClass());
     ppBackgroundPrintStartup();
 }
 
 void ppEngineShutdown() {
     // The running job still needs the devices.
     ppBackgroundPrintShutdown();
+    TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchRichTextHighlighter>(
+        TppDrawRichText::StaticClass());
     TppTextSearchDrawCommandHighlightRegistry::UnRegister<TppTextSearchSelectionHighlighter>(
         TppDrawText::StaticClass());
     TppTextSearchDrawCommandHighlightRegistry::Clear();

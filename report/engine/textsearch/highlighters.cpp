@@ -1,9 +1,15 @@
 #include "report/engine/textsearch/highlighters.h"
 
 #include "platform/core/lists.h"
+#include "platform/core/streams.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
+#include "platform/richtext/richedit.h"
+#include "platform/richtext/richeditattributes.h"
 #include "report/components/plaintext.h"
+#include "report/components/richtext/drawrichtext.h"
+#include "report/components/richtext/richeditclass.h"
+#include "report/components/richtext/rtfengine.h"
 #include "report/engine/textsearch/searchresults.h"
 #include "report/engine/textsearch/textsearchtoolbox.h"
 #include "report/foundation/errors.h"
@@ -232,6 +238,74 @@ TppDrawText* TppTextSearchHighlighter::CreateHighlightDrawCommand() {
     highlight->SetText(matched_);
     highlight->SetTransparent(Transparent);
     return highlight;
+}
+
+// --- rich text ---------------------------------------------------------------------------------
+
+TppDrawCommand*
+TppTextSearchRichTextHighlighter::CreateHighlight(TppDrawCommand* drawCommand,
+                                                  TppTextSearchOccurrence* occurrence,
+                                                  TCanvas* canvas, const QString& searchText) {
+    TppTextSearchDrawCommandHighlighter::CreateHighlight(drawCommand, occurrence, canvas,
+                                                         searchText);
+    if (!dynamic_cast<TppDrawRichText*>(drawCommand))
+        throw ERichTextHighlightError(
+            QStringLiteral("TppTextSearchRichTextHighlighter.CreateHighlight: Must pass a "
+                           "TppDrawRichText object to highlight, not a ") +
+            drawCommand->ClassName());
+    ApplyRichColours(drawCommand, RichHighlightBackgroundColor, RichHighlightTextColor, searchText,
+                     occurrence, true);
+    return nullptr;
+}
+
+void TppTextSearchRichTextHighlighter::RemoveHighlight(TppDrawCommand* drawCommand,
+                                                       TppTextSearchOccurrence* occurrence,
+                                                       TCanvas* canvas, const QString& searchText) {
+    TppTextSearchDrawCommandHighlighter::RemoveHighlight(drawCommand, occurrence, canvas,
+                                                         searchText);
+    if (!dynamic_cast<TppDrawRichText*>(drawCommand))
+        throw ERichTextHighlightError(
+            QStringLiteral("TppTextSearchRichTextHighlighter.CreateHighlight: Must pass a "
+                           "TppDrawRichText object to highlight, not a ") +
+            drawCommand->ClassName());
+    if (occurrence->SavedBackgroundColor() == -1) return;
+    ApplyRichColours(drawCommand, occurrence->SavedBackgroundColor(), occurrence->SavedTextColor(),
+                     searchText, occurrence, false);
+}
+
+void TppTextSearchRichTextHighlighter::ApplyRichColours(TppDrawCommand* drawCommand,
+                                                        TColor background, TColor text,
+                                                        const QString& searchText,
+                                                        TppTextSearchOccurrence* occurrence,
+                                                        bool save) {
+    auto* rich = static_cast<TppDrawRichText*>(drawCommand);
+    TOwned<TCustomRichEdit> edit(ppCreateHiddenRichEdit(nullptr));
+    TMemoryStream* stream = rich->RichTextStream();
+    stream->SetPosition(0);
+    try {
+        edit->Lines()->LoadFromStream(*stream);
+    } catch (const Exception& e) {
+        throw ERichTextHighlightError(QStringLiteral("TppTextSearchRichTextHighlighter."
+                                                     "ApplyRichColours: ") +
+                                      e.Message());
+    }
+    const int length = static_cast<int>(searchText.size());
+    if (occurrence->StartPosition < 0 || length <= 0 ||
+        occurrence->StartPosition + length > edit->GetTextLen())
+        throw ERichTextHighlightError(QStringLiteral(
+            "TppTextSearchRichTextHighlighter.ApplyRichColours: The match lies outside the "
+            "rich text."));
+    edit->SetSelStart(occurrence->StartPosition);
+    edit->SetSelLength(length);
+    if (save) occurrence->SaveTextColor(edit->SelAttributes()->Color());
+    edit->SelAttributes()->SetColor(text);
+    bool exact = true;
+    const TColor previous = TppRTFEngine::SetBackgroundColor(edit.get(), background, exact);
+    if (save) occurrence->SaveBackgroundColor(previous);
+    // The whole text goes back: a shorter one must not leave the old one's tail behind.
+    stream->Clear();
+    edit->Lines()->SaveToStream(*stream);
+    stream->SetPosition(0);
 }
 
 // --- registry --------------------------------------------------------------------------------

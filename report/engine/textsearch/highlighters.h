@@ -73,6 +73,27 @@ private:
 
 class TppTextSearchSelectionHighlighter : public TppTextSearchHighlighter {};
 
+// Highlights one match inside a rich text command's own text by recolouring its characters;
+// RemoveHighlight puts back the colours the occurrence saved. No separate command is made.
+class TppTextSearchRichTextHighlighter : public TppTextSearchDrawCommandHighlighter {
+public:
+    TColor RichHighlightTextColor = 0xF0FBFF;
+    TColor RichHighlightBackgroundColor = 0x6A240A;
+
+    TppDrawCommand* CreateHighlight(TppDrawCommand* drawCommand,
+                                    TppTextSearchOccurrence* occurrence, TCanvas* canvas,
+                                    const QString& searchText) override;
+    void RemoveHighlight(TppDrawCommand* drawCommand, TppTextSearchOccurrence* occurrence,
+                         TCanvas* canvas, const QString& searchText) override;
+
+protected:
+    // Colours the match in the command's rich text; saves the colours it had when save is
+    // set.
+    void ApplyRichColours(TppDrawCommand* drawCommand, TColor background, TColor text,
+                          const QString& searchText, TppTextSearchOccurrence* occurrence,
+                          bool save);
+};
+
 class TppTextSearchDrawCommandHighlightRegistry {
 public:
     using Factory = std::function<TppTextSearchDrawCommandHighlighter*()>;

@@ -32,7 +32,10 @@ TppTextSearchPageScanner::~TppTextSearchPageScanner() {
 }
 
 bool TppTextSearchPageScanner::Step() {
-    if (ProcessMessages && sincePump_.elapsed() >= ProcessMessagesIntervalMs) {
+    if (ProcessMessages && ProcessMessagesIntervalMs <= 0) {
+        // The caller keeps its own time.
+        ProcessMessages();
+    } else if (ProcessMessages && sincePump_.elapsed() >= ProcessMessagesIntervalMs) {
         ProcessMessages();
         sincePump_.restart();
     }
@@ -101,8 +104,8 @@ void TppTextSearchPageScanner::BuildSearchOccurrenceList(TppDrawCommand* drawCom
                            "is a ") +
             (drawCommand ? drawCommand->ClassName() : QStringLiteral("nil")) +
             QStringLiteral(" not a TppDrawText."));
-    lineHeight_ =
-        TppTextSearchToolboxRegistry::GetToolbox().CalculateLineHeight(text, Canvas, VerticalScale);
+    // Measured on the first match only: most texts hold none, and measuring sets a font.
+    lineHeightFor_ = text;
     TStrings* lines = text->WrappedText();
     if (text->IsMemo()) {
         int offset = 0;
@@ -126,6 +129,11 @@ void TppTextSearchPageScanner::FindOccurrencesInLine(TppDrawText* drawCommand, i
     for (int at = toolbox.FindText(rest, SearchText, WholeWord, CaseSensitive);
          at > 0 && !cancelled_; at = toolbox.FindText(rest, SearchText, WholeWord, CaseSensitive)) {
         ++count;
+        if (lineHeightFor_ == drawCommand) {
+            lineHeight_ = TppTextSearchToolboxRegistry::GetToolbox().CalculateLineHeight(
+                drawCommand, Canvas, VerticalScale);
+            lineHeightFor_ = nullptr;
+        }
         auto* o = new TppTextSearchOccurrence();
         o->DrawCommandIndex = index;
         o->OccurrenceIndex = count;

@@ -65,6 +65,8 @@ private:
 
     bool cancelled_ = false;
     int lineHeight_ = 0;
+    // The text whose line height is still to be measured.
+    TppDrawText* lineHeightFor_ = nullptr;
     TCustomRichEdit* richEdit_ = nullptr;
     QElapsedTimer sincePump_;
 };

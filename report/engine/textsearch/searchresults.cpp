@@ -3,10 +3,87 @@
 #include "report/foundation/errors.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 RL_DEFINE_CLASS(TppTextSearchOccurrence) {}
 RL_DEFINE_CLASS(TppTextSearchPage) {}
 RL_DEFINE_CLASS(TppTextSearchPageList) {}
+
+namespace {
+
+// Occurrences come from large blocks, not one allocation each from a heap that the report's
+// pages have left fragmented (a search may make tens of thousands). Freed ones are kept for
+// the next search; blocks are never given back, so the pool holds at most as many as the
+// largest search made.
+class TOccurrencePool {
+public:
+    void* Take(std::size_t size) {
+        if (size != sizeof(TppTextSearchOccurrence)) return ::operator new(size);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_) {
+            Slot* slot = free_;
+            free_ = slot->next;
+            return slot;
+        }
+        if (used_ == kSlotsPerBlock) {
+            // Not initialised: each page is touched first by the occurrence made there.
+            blocks_.push_back(std::unique_ptr<Slot[]>(new Slot[kSlotsPerBlock]));
+            used_ = 0;
+        }
+        return &blocks_.back()[used_++];
+    }
+    void Give(void* p, std::size_t size) {
+        if (size != sizeof(TppTextSearchOccurrence)) {
+            ::operator delete(p, size);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto* slot = static_cast<Slot*>(p);
+        slot->next = free_;
+        free_ = slot;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(TppTextSearchOccurrence) unsigned char bytes[sizeof(TppTextSearchOccurrence)];
+    };
+    static constexpr std::size_t kSlotsPerBlock = 1024;
+
+    std::mutex mutex_;
+    Slot* free_ = nullptr;
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::size_t used_ = kSlotsPerBlock;
+};
+
+TOccurrencePool& Pool() {
+    // Never destroyed: an occurrence may be freed while the program shuts down.
+    static auto* pool = new TOccurrencePool();
+    return *pool;
+}
+
+} // namespace
+
+// Under AddressSanitizer each occurrence is an allocation of its own, so that a freed one
+// used again is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+void* TppTextSearchOccurrence::operator new(std::size_t size) {
+    return kPooled ? Pool().Take(size) : ::operator new(size);
+}
+
+void TppTextSearchOccurrence::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (kPooled)
+        Pool().Give(p, size);
+    else
+        ::operator delete(p, size);
+}
 
 void TppTextSearchOccurrence::SaveBackgroundColor(TColor color) {
     savedBackgroundColor_ = color == clWindow ? TColor(0xFFFFFF) : color;
@@ -34,6 +111,18 @@ QString TppTextSearchPage::PositionToText(int top, int left) {
 
 void TppTextSearchPage::SortOccurrences() {
     // Ordinal keys and a stable sort: equal positions keep the order they were found in.
+    const bool negative = std::any_of(occurrences_.begin(), occurrences_.end(),
+                                      [](const auto* o) { return o->Top < 0 || o->Left < 0; });
+    if (!negative) {
+        // Zero-padded decimal keys of non-negative numbers order as the numbers do.
+        auto key = [](const TppTextSearchOccurrence* o) {
+            constexpr std::int64_t kEight = 100000000;
+            return (o->Top % kEight) * kEight + o->Left % kEight;
+        };
+        std::stable_sort(occurrences_.begin(), occurrences_.end(),
+                         [&](const auto* a, const auto* b) { return key(a) < key(b); });
+        return;
+    }
     std::vector<std::pair<QString, TppTextSearchOccurrence*>> keyed;
     keyed.reserve(occurrences_.size());
     for (TppTextSearchOccurrence* o : occurrences_)

@@ -7,6 +7,7 @@
 #include "report/foundation/communicator.h"
 
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 class TppTextSearchOccurrence : public TppCommunicator {
@@ -27,6 +28,10 @@ public:
     // The window colour is kept as white, so that restoring it needs no system colour.
     void SaveBackgroundColor(TColor color);
     void SaveTextColor(TColor color) { savedTextColor_ = color; }
+
+    // From a pool of their own (see the source).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 private:
     TColor savedBackgroundColor_ = -1;

@@ -17,7 +17,6 @@
 #include "report/model/report/customreport.h"
 #include "report/preview/viewer.h"
 
-#include <QDateTime>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -50,6 +49,11 @@ void TppTextSearchCustomEngine::BeforeDestruction() {
     if (offScreenDevice_ && offScreenDevice_->Publisher() && offScreenDevice_->Busy())
         offScreenDevice_->CancelReport();
     ClearHighlights();
+    // The viewer's device gets its publisher back even when the search did not return.
+    if (viewerActive_ < 1) {
+        viewerActive_ = 0;
+        SetViewerActive(true);
+    }
     SetViewer(nullptr);
     SetTextSearchSettings(nullptr);
     if (offScreenDevice_) {
@@ -177,9 +181,11 @@ void TppTextSearchCustomEngine::NoteSearched(int absolutePageNo) {
 }
 
 bool TppTextSearchCustomEngine::Step() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastPumpMs_ >= kPumpIntervalMs) {
-        lastPumpMs_ = now;
+    // The clock is read every few steps only: a step is often a single short text.
+    if (++stepsSincePump_ < kStepsPerClockRead) return cancelled_;
+    stepsSincePump_ = 0;
+    if (!sincePump_.isValid() || sincePump_.elapsed() >= kPumpIntervalMs) {
+        sincePump_.start();
         if (ppIsMainThreadContext()) Application()->ProcessMessages();
     }
     return cancelled_;
@@ -452,10 +458,9 @@ void TppTextSearchCustomEngine::Notify(TppCommunicator* communicator, int operat
     if (communicator == viewerLink_ || communicator == publisher_) {
         // The viewer or its report went: the search has nothing left to work on.
         cancelled_ = true;
-        if (publisher_ && communicator == viewerLink_) publisher_->RemoveEventSubscriber(this);
-        viewer_ = nullptr;
-        viewerLink_ = nullptr;
-        publisher_ = nullptr;
+        if (communicator == viewerLink_) viewerLink_ = nullptr;
+        if (communicator == publisher_) publisher_ = nullptr;
+        ForgetViewer();
     }
     if (settings_ && communicator == settings_->WalkieTalkie()) settings_ = nullptr;
     if (auto* command = dynamic_cast<TppDrawCommand*>(communicator)) ForgetHighlight(command);

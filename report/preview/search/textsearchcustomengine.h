@@ -7,6 +7,7 @@
 
 #include "report/foundation/communicator.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -156,6 +157,8 @@ protected:
     };
 
 private:
+    static constexpr int kStepsPerClockRead = 16;
+
     void MakeOffScreenDevice();
     void ForgetViewer();
     void ForgetHighlight(TppDrawCommand* highlight);
@@ -179,7 +182,8 @@ private:
     QString searchText_;
     TppTextSearchSettings* settings_ = nullptr;
     int targetPageNo_ = -1;
-    qint64 lastPumpMs_ = 0;
+    QElapsedTimer sincePump_;
+    int stepsSincePump_ = kStepsPerClockRead;
     int searching_ = 0;
 };
 

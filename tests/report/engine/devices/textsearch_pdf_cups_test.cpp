@@ -1,6 +1,7 @@
 // Text search on the pages of a real report against the same report printed to the private
 // print server's PDF queue: per page, the occurrences found agree with a count made in this
-// test over pdftotext's text, with whole-word and case options.
+// test over pdftotext's text (the oracle the search tests share), with whole-word and case
+// options.
 
 #include "devices_fixtures.h"
 
@@ -12,31 +13,12 @@
 #include "report/model/bands/band.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
+#include "tests/support/search/search_report.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Whole words end at these characters (and at the ends of a text); written out here on
-// purpose rather than taken from the engine.
-const QString kWordEnds = QStringLiteral(" \".',?;:()!@#$%^&*-+={}[]/~`|\\");
-
-int OracleCount(const QString& text, const QString& word, bool wholeWord, bool caseSensitive) {
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int count = 0;
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
-        if (QStringView(text).mid(at, word.size()).compare(word, cs) != 0) continue;
-        if (wholeWord) {
-            const qsizetype end = at + word.size();
-            if (at > 0 && !kWordEnds.contains(text[at - 1])) continue;
-            if (end < text.size() && !kWordEnds.contains(text[end])) continue;
-        }
-        ++count;
-        at += word.size() - 1;
-    }
-    return count;
-}
 
 class TextSearchAgainstPdf : public DeviceReportTest {
 protected:
@@ -95,8 +77,9 @@ TEST_F(TextSearchAgainstPdf, CountsPerPageAgreeWithPdfText) {
             scanner.CaseSensitive = o.caseSensitive;
             TOwned<TppTextSearchPage> result(scanner.BuildPageResults(pages[p].get()));
             const int found = result ? result->GetOccurrenceCount() : 0;
-            const int expected = OracleCount(pdfPages[static_cast<qsizetype>(p)],
-                                             QLatin1String(o.word), o.wholeWord, o.caseSensitive);
+            const int expected =
+                SearchOracleCount(pdfPages[static_cast<qsizetype>(p)], QLatin1String(o.word),
+                                  o.wholeWord, o.caseSensitive);
             EXPECT_EQ(found, expected) << "page " << p + 1;
             if (result) {
                 EXPECT_EQ(result->PageNo, pages[p]->AbsolutePageNo());

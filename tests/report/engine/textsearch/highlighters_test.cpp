@@ -1,8 +1,13 @@
 // Highlight commands for text matches: where they stand, what they show, and the registry.
 
 #include "platform/core/lists.h"
+#include "platform/core/streams.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
+#include "platform/richtext/richedit.h"
+#include "platform/richtext/richeditattributes.h"
+#include "report/components/richtext/drawrichtext.h"
+#include "report/components/richtext/richeditclass.h"
 #include "report/engine/textsearch/highlighters.h"
 #include "report/engine/textsearch/searchresults.h"
 #include "report/foundation/errors.h"
@@ -11,6 +16,8 @@
 #include "report/model/draw/drawtext.h"
 
 #include <QImage>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +133,63 @@ TEST(TextSearchHighlighter, Errors) {
                                                    QStringLiteral("x")),
                      ESearchHighlightError);
     }
+}
+
+// The colours the command's rich text has at a position, read back by a fresh rich edit.
+struct RichColours {
+    TColor text;
+    QColor background;
+};
+RichColours ColoursAt(TppDrawRichText* rich, int position) {
+    TOwned<TCustomRichEdit> edit(ppCreateHiddenRichEdit(nullptr));
+    rich->RichTextStream()->SetPosition(0);
+    edit->Lines()->LoadFromStream(*rich->RichTextStream());
+    edit->SetSelStart(position);
+    edit->SetSelLength(1);
+    QTextCursor c = edit->SelectionCursor();
+    const QTextCharFormat format = c.charFormat();
+    return {edit->SelAttributes()->Color(),
+            format.background().style() == Qt::NoBrush ? QColor() : format.background().color()};
+}
+
+TEST(TextSearchRichTextHighlighter, ColoursTheMatchInsideTheTextAndPutsTheColoursBack) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    TOwned<TCanvas> canvas(new TCanvas(&image, 96, 96));
+    TOwned<TppDrawRichText> rich(NewObject<TppDrawRichText>(nullptr));
+    rich->RichTextStream()->WriteByteArray(
+        "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}a \\cf1 total\\cf0  here}");
+    TOwned<TppTextSearchOccurrence> occurrence(new TppTextSearchOccurrence());
+    occurrence->StartPosition = 2;
+    const QString search = QStringLiteral("total");
+    TppTextSearchRichTextHighlighter highlighter;
+
+    EXPECT_EQ(highlighter.CreateHighlight(rich.get(), occurrence.get(), canvas.get(), search),
+              nullptr);
+    // Blue text on no background before; the highlight colours now; the rest untouched.
+    EXPECT_EQ(occurrence->SavedTextColor(), 0xFF0000);
+    EXPECT_NE(occurrence->SavedBackgroundColor(), -1);
+    for (int at : {2, 6}) {
+        const RichColours c = ColoursAt(rich.get(), at);
+        EXPECT_EQ(c.text, 0xF0FBFF) << at;
+        EXPECT_EQ(c.background, QColor(0x0A, 0x24, 0x6A)) << at;
+    }
+    EXPECT_EQ(ColoursAt(rich.get(), 8).text, clWindowText);
+    EXPECT_FALSE(ColoursAt(rich.get(), 8).background.isValid());
+
+    highlighter.RemoveHighlight(rich.get(), occurrence.get(), canvas.get(), search);
+    EXPECT_EQ(ColoursAt(rich.get(), 4).text, 0xFF0000);
+    EXPECT_EQ(ColoursAt(rich.get(), 4).background, QColor(Qt::white));
+
+    // A match the text no longer holds and a command of another class are errors.
+    occurrence->StartPosition = 9;
+    EXPECT_THROW(highlighter.CreateHighlight(rich.get(), occurrence.get(), canvas.get(), search),
+                 ERichTextHighlightError);
+    TOwned<TppDrawText> text(NewObject<TppDrawText>(nullptr));
+    EXPECT_THROW(highlighter.CreateHighlight(text.get(), occurrence.get(), canvas.get(), search),
+                 ERichTextHighlightError);
+    EXPECT_NE(dynamic_cast<TppTextSearchRichTextHighlighter*>(
+                  TppTextSearchDrawCommandHighlightRegistry::GetHighlighter(rich.get())),
+              nullptr);
 }
 
 TEST(TextSearchHighlightRegistry, DescendantsShareOneInstance) {
