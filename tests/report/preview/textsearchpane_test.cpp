@@ -5,6 +5,8 @@
 
 #include "preview_fixture.h"
 
+#include "tests/support/search/search_report.h"
+
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/dialogs.h"
@@ -38,24 +40,6 @@ namespace {
 const char* const kWords[] = {"total Total", "subtotal x", "TOTAL-due", "none here",
                               "(total) total"};
 
-// Counted here without the engine: whole words end at these characters or the text's ends.
-const QString kWordEnds = QStringLiteral(" \".',?;:()!@#$%^&*-+={}[]/~`|\\");
-
-int CountIn(const QString& text, const QString& word, bool wholeWord, bool caseSensitive) {
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int count = 0;
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
-        if (QStringView(text).mid(at, word.size()).compare(word, cs) != 0) continue;
-        const qsizetype end = at + word.size();
-        if (wholeWord && ((at > 0 && !kWordEnds.contains(text[at - 1])) ||
-                          (end < text.size() && !kWordEnds.contains(text[end]))))
-            continue;
-        ++count;
-        at = end - 1;
-    }
-    return count;
-}
-
 // The highest record number a page shows.
 int LastRecordOn(TppPage* page) {
     int last = 0;
@@ -71,7 +55,8 @@ int LastRecordOn(TppPage* page) {
 int CountInRecords(int from, int to, const QString& word, bool wholeWord, bool caseSensitive) {
     int count = 0;
     for (int n = from; n <= to; ++n)
-        count += CountIn(QLatin1String(kWords[(n - 1) % 5]), word, wholeWord, caseSensitive);
+        count +=
+            SearchOracleCount(QLatin1String(kWords[(n - 1) % 5]), word, wholeWord, caseSensitive);
     return count;
 }
 

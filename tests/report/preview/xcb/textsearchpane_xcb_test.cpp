@@ -6,6 +6,8 @@
 
 #include "preview_fixture.h"
 
+#include "tests/support/search/search_report.h"
+
 #include "platform/graphics/colors.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
@@ -39,25 +41,6 @@ namespace {
 
 const char* const kWords[] = {"total Total", "subtotal x", "TOTAL-due", "none here",
                               "(total) total"};
-
-// Whole words end at these characters (and at the ends of a text); written out here rather
-// than taken from the engine.
-const QString kWordEnds = QStringLiteral(" \".',?;:()!@#$%^&*-+={}[]/~`|\\");
-
-int OracleCount(const QString& text, const QString& word, bool wholeWord, bool caseSensitive) {
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int count = 0;
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
-        if (QStringView(text).mid(at, word.size()).compare(word, cs) != 0) continue;
-        const qsizetype end = at + word.size();
-        if (wholeWord && ((at > 0 && !kWordEnds.contains(text[at - 1])) ||
-                          (end < text.size() && !kWordEnds.contains(text[end]))))
-            continue;
-        ++count;
-        at = end - 1;
-    }
-    return count;
-}
 
 void Xdo(const QStringList& args) {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0)
@@ -162,14 +145,14 @@ TEST_F(SearchPaneOnTheServer, CountsAgreeWithThePdfTextPageByPage) {
     const auto total = [&](const char* word, bool wholeWord, bool caseSensitive) {
         int n = 0;
         for (const QString& page : pdf)
-            n += OracleCount(page, QLatin1String(word), wholeWord, caseSensitive);
+            n += SearchOracleCount(page, QLatin1String(word), wholeWord, caseSensitive);
         return n;
     };
 
     // Typed and found; then through the occurrences with the buttons.
     Type(QStringLiteral("total"));
     Press(pane->FindButton());
-    const int onPage1 = OracleCount(pdf[0], QStringLiteral("total"), false, false);
+    const int onPage1 = SearchOracleCount(pdf[0], QStringLiteral("total"), false, false);
     const int all = total("total", false, false);
     EXPECT_EQ(Status(1), QStringLiteral("Found 1 of %1...more...").arg(onPage1));
     Press(pane->NextButton());
@@ -208,7 +191,7 @@ TEST_F(SearchPaneOnTheServer, CountsAgreeWithThePdfTextPageByPage) {
         SCOPED_TRACE(page + 1);
         if (page > 0) Press(Controller()->ToolButton(8));
         ASSERT_EQ(Viewer()->AbsolutePageNo(), page + 1);
-        const int here = OracleCount(pdf[page], QStringLiteral("Total"), true, false);
+        const int here = SearchOracleCount(pdf[page], QStringLiteral("Total"), true, false);
         found += here;
         const QString more = page + 1 < pdf.size() ? QStringLiteral("...more...") : QString();
         EXPECT_EQ(Status(1), QStringLiteral("Found %1%2          Show All          Whole Word")
