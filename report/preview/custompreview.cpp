@@ -11,7 +11,6 @@
 #include <QScopeGuard>
 
 RL_DEFINE_CLASS(TppCustomPreview) {}
-RL_DEFINE_CLASS(TppCustomSearchPreview) {}
 
 TppCustomPreview::TppCustomPreview(TComponent* owner) : TppCommunicator(owner) {
     parentControl_ = dynamic_cast<TWinControl*>(owner);
@@ -86,7 +85,7 @@ void TppCustomPreview::BeforePreview() {
     if (searchPreview_) {
         searchPreview_->SetViewer(viewer_);
         searchPreview_->SetStatusBar(statusBar_);
-        searchPreview_->SetTextSearchSettings(settings);
+        searchPreview_->AssignSettings(settings);
     }
 }
 
@@ -98,7 +97,11 @@ void TppCustomPreview::AfterPreview() {
 }
 
 void TppCustomPreview::ReHighlightSearch() {
-    if (searchPreview_) searchPreview_->ReHighlight();
+    if (!searchPreview_) return;
+    if (searchPreview_->Searching())
+        searchPreview_->CancelQuietly();
+    else
+        searchPreview_->ResetPane();
 }
 
 void TppCustomPreview::LanguageChanged() {
@@ -138,7 +141,12 @@ void TppCustomPreview::StatusChangeEvent() {
 // --- actions -----------------------------------------------------------------------------------
 
 void TppCustomPreview::Cancel() {
-    // A search is cancelled by the pane, around the action.
+    // A running search stops through the pane (a close may come straight from the window);
+    // the pages on view stay at hand.
+    if (searchPreview_ && searchPreview_->SearchRunning()) {
+        if (searchPreview_->Searching()) searchPreview_->CancelQuietly();
+        return;
+    }
     if (!report_ || !Generating()) return;
     viewer_->Cancel();
     previewCancelled_ = true;

@@ -350,7 +350,14 @@ void TppPreview::BeforePreview() {
     inherited::BeforePreview();
     AttachInput();
     if (TppCustomSearchPreview* pane = SearchPreview()) {
-        if (!hadPane) pane->CreateControls(searchPanel_);
+        if (!hadPane) {
+            // The preview's keys work while the search edit has the focus.
+            if (!pane->EditKeyDownHandler())
+                pane->SetEditKeyDownHandler(TKeyEvent::FromFunction(
+                    [this](TObject*, int& key, TShiftState shift) { EditKeyDown(key, shift); },
+                    this));
+            pane->CreateControls(searchPanel_);
+        }
         PlaceSearchPanel();
         try {
             pane->BeforePreview();
@@ -505,6 +512,13 @@ void TppPreview::SearchPaneVisibilityChanged() {
     TppCustomSearchPreview* pane = SearchPreview();
     if (pane && searchPanel_ && searchPanel_->Parent() == leftPane_)
         visible = visible || pane->PaneVisible();
+    if (pane) {
+        // The text search button is down while the pane shows, also when the settings
+        // showed it.
+        TSpeedButton* button = buttons_[aTextSearch];
+        button->SetDown(pane->PaneVisible());
+        button->SetHint(ppGetLanguageText(button->Down() ? kHideFindText : kShowFindText));
+    }
     if (visible == leftPane_->Visible()) return;
     leftPane_->SetVisible(visible);
     splitter_->SetVisible(visible);

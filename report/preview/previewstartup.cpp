@@ -17,6 +17,7 @@
 #include "report/preview/printpreview.h"
 #include "report/preview/scrollbox.h"
 #include "report/preview/search/textsearchengine.h"
+#include "report/preview/search/textsearchpreview.h"
 #include "report/preview/search/textsearchsettingsdialog.h"
 #include "report/preview/viewer.h"
 
@@ -73,6 +74,7 @@ void ppPreviewStartup() {
     ppRegisterDialogForm(TppCustomAutoSearchDialog::StaticClass(),
                          TppAutoSearchDialog::StaticClass());
     TppPreviewPlugIn::Register(TppPreview::StaticClass());
+    TppPreviewPlugIn::RegisterSearchPreview(TppTextSearchPreview::StaticClass());
     ppOutlineSettingsStartup();
     ppTextSearchSettingsDialogStartup();
     TppTextSearchEngineRegistry::Register<TppTextSearchRichTextEngine>();
@@ -86,6 +88,7 @@ void ppPreviewShutdown() {
     TppTextSearchEngineRegistry::UnRegister<TppTextSearchRichTextEngine>();
     ppTextSearchSettingsDialogShutdown();
     ppOutlineSettingsShutdown();
+    TppPreviewPlugIn::UnRegisterSearchPreview();
     TppPreviewPlugIn::UnRegister();
     ppUnRegisterDialogForm(TppCustomAutoSearchDialog::StaticClass());
     ppAutoSearchShutdown();

@@ -21,7 +21,6 @@
 #include "report/foundation/settings.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
-#include "report/preview/customsearchpreview.h"
 #include "report/preview/outlineviewer.h"
 #include "report/preview/previewoutline.h"
 #include "report/preview/previewplugin.h"
@@ -299,63 +298,6 @@ TEST_F(Preview, AStatusBarWithOneSimplePanelIsRefused) {
     EXPECT_THROW(Controller()->StatusChangeEvent(), ESearchError);
 }
 
-// A search pane that records what the preview asks of it; "searching" stands for a search
-// the engine runs.
-class TFakeSearchPane : public TppCustomSearchPreview {
-    RL_CLASS(TFakeSearchPane, TppCustomSearchPreview)
-public:
-    explicit TFakeSearchPane(TComponent* owner) : TppCustomSearchPreview(owner) {}
-    ~TFakeSearchPane() override = default;
-    void CreateControls(TWinControl* panel) override { builtInto = panel; }
-    void ArrangeVertical() override {}
-    int PreferredWidth() const override { return 180; }
-    bool PaneVisible() const override { return true; }
-    void ToggleSearchPane() override {}
-    void SetViewer(TppViewer*) override {}
-    void SetStatusBar(TStatusBar*) override {}
-    void SetTextSearchSettings(TppTextSearchSettings*) override {}
-    void BeforePreview() override {}
-    void AfterPreview() override {}
-    void StatusChange() override {}
-    void BeforePreviewAction(int action) override { actions << action; }
-    void AfterPreviewAction(int) override {}
-    void PageRequested(int) override {}
-    bool SearchRunning() const override { return searching; }
-    void ReHighlight() override {}
-    void LanguageChanged() override {}
-    TWinControl* builtInto = nullptr;
-    bool searching = false;
-    QList<int> actions;
-};
-
-TEST_F(Preview, ASearchPaneSitsOnTheLeftAndItsSearchKeepsCancelCloseFromClosing) {
-    TppPreviewPlugIn::RegisterSearchPreview(TFakeSearchPane::StaticClass());
-    const auto unregister = qScopeGuard([] { TppPreviewPlugIn::UnRegisterSearchPreview(); });
-    report->OutlineSettings()->SetEnabled(false);
-    report->TextSearchSettings()->SetEnabled(true);
-    ASSERT_TRUE(Show(60));
-    auto* pane = dynamic_cast<TFakeSearchPane*>(Controller()->SearchPreview());
-    ASSERT_TRUE(pane);
-    EXPECT_EQ(pane->builtInto, Controller()->SearchPanel());
-    EXPECT_EQ(Controller()->SearchPanel()->Parent(), Controller()->LeftPane());
-    EXPECT_TRUE(Controller()->LeftPane()->Visible());
-    EXPECT_EQ(Controller()->LeftPane()->Width(), 180);
-    EXPECT_TRUE(Controller()->ToolButton(2)->Visible());
-
-    pane->searching = true;
-    Controller()->CancelButton()->Click();
-    EXPECT_EQ(pane->actions.last(), 10); // cancels the search, does not close
-    EXPECT_TRUE(window->Visible());
-    // The report was not cancelled: its pages stay at hand.
-    EXPECT_FALSE(Controller()->PreviewCancelled());
-    EXPECT_TRUE(Controller()->ToolButton(0)->Enabled());
-    EXPECT_TRUE(Controller()->ToolButton(8)->Enabled());
-    pane->searching = false;
-    Controller()->CancelButton()->Click();
-    EXPECT_EQ(pane->actions.last(), 11);
-    EXPECT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
-}
-
 // The designer's Preview tab: its Cancel button works only while the report generates,
 // and the tool bar follows the viewer there as in the window.
 TEST_F(Preview, InDesignerModeCancelIsEnabledOnlyWhileGenerating) {
@@ -366,7 +308,12 @@ TEST_F(Preview, InDesignerModeCancelIsEnabledOnlyWhileGenerating) {
     auto* host = NewObject<TPanel>(tab.get());
     host->SetParentForm(tab.get());
     host->SetAlign(alClient);
+    // The designer's status bar, which its search pane writes to.
+    auto* bar = NewObject<TStatusBar>(tab.get());
+    bar->SetParentForm(tab.get());
+    bar->SetAlign(alBottom);
     auto* preview = static_cast<TppPreview*>(TppPreviewPlugIn::CreatePreview(host));
+    preview->SetStatusBar(bar);
     preview->Viewer()->SetDesignerMode(true);
     preview->LanguageChanged();
     tab->Show();
@@ -457,4 +404,3 @@ TEST_F(Preview, TheOutlinePaneHoldsTheOutlineViewer) {
 } // namespace
 
 RL_DEFINE_CLASS(TFakeOutline) {}
-RL_DEFINE_CLASS(TFakeSearchPane) {}

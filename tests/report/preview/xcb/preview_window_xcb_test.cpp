@@ -49,8 +49,10 @@ QImage Screenshot(QWidget* window) {
 class PreviewWindow : public PreviewReportTest {
 protected:
     void ShowOnScreen(int records) {
-        // The pictures show the pages and the tool bar, not the outline beside them.
+        // The pictures show the pages and the tool bar, not the outline or the search pane
+        // beside them.
         report->OutlineSettings()->SetEnabled(false);
+        report->TextSearchSettings()->SetEnabled(false);
         ASSERT_TRUE(Show(records));
         QWidget* w = window->Widget();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
