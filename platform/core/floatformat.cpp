@@ -6,10 +6,12 @@
 #include "platform/core/format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,34 +20,42 @@ constexpr int kCurrencyPrecision = 19;
 
 // Builds a decimal from all its digits, the count of digits before the point and a power
 // of ten.
-TDecimal Normalize(const std::string& all, int before, int exponent, bool negative) {
+TDecimal Normalize(std::string_view all, int before, int exponent, bool negative) {
     TDecimal result;
     const auto first = all.find_first_not_of('0');
-    if (first == std::string::npos) return result;
+    if (first == std::string_view::npos) return result;
     const auto last = all.find_last_not_of('0');
-    result.Digits = all.substr(first, last - first + 1);
+    result.Digits.assign(all.substr(first, last - first + 1));
     result.Exponent = before - static_cast<int>(first) + exponent;
     result.Negative = negative;
     return result;
 }
 
-// Parses to_chars output: "[-]ddd[.ddd][e+-dd]".
+// Parses to_chars output: "[-]ddd[.ddd][e+-dd]". Every double formats through here: the
+// digits gather on the stack, and only the significant ones are kept.
 TDecimal ParseChars(const char* first, const char* last) {
     const char* p = first;
     const bool negative = p != last && *p == '-';
     if (negative) ++p;
-    std::string all;
+    std::string heap;
+    std::array<char, 64> stack;
+    char* all = stack.data();
+    if (last - p > static_cast<std::ptrdiff_t>(stack.size())) {
+        heap.resize(static_cast<size_t>(last - p));
+        all = heap.data();
+    }
+    int count = 0;
     int before = -1;
     for (; p != last && *p != 'e'; ++p) {
         if (*p == '.')
-            before = static_cast<int>(all.size());
+            before = count;
         else
-            all.push_back(*p);
+            all[count++] = *p;
     }
-    if (before < 0) before = static_cast<int>(all.size());
+    if (before < 0) before = count;
     int exponent = 0;
     if (p != last) std::from_chars(p + (p[1] == '+' ? 2 : 1), last, exponent);
-    return Normalize(all, before, exponent, negative);
+    return Normalize(std::string_view(all, static_cast<size_t>(count)), before, exponent, negative);
 }
 
 QString Latin1(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "platform/streaming/filer_p.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/lists.h"
 
 #include <QScopeGuard>
@@ -43,7 +44,7 @@ void TFreeWatcher::Notification(TComponent* component, TOperation operation) {
 }
 
 void DefineAllProperties(TFiler* filer, TPersistent* instance) {
-    if (auto* component = dynamic_cast<TComponent*>(instance)) {
+    if (auto* component = ClassCast<TComponent>(instance)) {
         auto half = [component](bool top) {
             auto info = static_cast<std::uint32_t>(component->DesignInfo());
             return top ? (info >> 16) : (info & 0xFFFFu);
@@ -55,6 +56,7 @@ void DefineAllProperties(TFiler* filer, TPersistent* instance) {
             component->SetDesignInfo(static_cast<std::int32_t>(info));
         };
         for (bool top : {false, true}) {
+            if (filer->Writing() && half(top) == 0) continue;
             filer->DefineProperty(
                 top ? QStringLiteral("Top") : QStringLiteral("Left"),
                 [setHalf, top](TReader& r) { setHalf(top, r.ReadInteger()); },
@@ -64,7 +66,8 @@ void DefineAllProperties(TFiler* filer, TPersistent* instance) {
     }
     // A list keeps its lines as "Strings", so a list property (a pick list, wrapped text)
     // comes back with its contents.
-    if (auto* strings = dynamic_cast<TStrings*>(instance)) {
+    auto* strings = ClassCast<TStrings>(instance);
+    if (strings && (!filer->Writing() || strings->Count() > 0)) {
         filer->DefineProperty(
             QStringLiteral("Strings"),
             [strings](TReader& r) {
@@ -89,8 +92,11 @@ void DefineAllProperties(TFiler* filer, TPersistent* instance) {
 
 } // namespace rl_filer
 
-TFiler::TFiler(TStream& stream, int bufSize)
-    : stream_(stream), buffer_(static_cast<size_t>(std::max(bufSize, 16))) {}
+TFiler::TFiler(TStream& stream, int bufSize) : stream_(stream), bufSize_(std::max(bufSize, 16)) {
+    if (bufSize_ > kInlineBuffer)
+        heapBuffer_ = std::make_unique<char[]>(static_cast<size_t>(bufSize_));
+    buffer_ = heapBuffer_ ? heapBuffer_.get() : inlineBuffer_.data();
+}
 
 TFiler::~TFiler() = default;
 

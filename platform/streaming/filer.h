@@ -9,7 +9,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,15 +89,26 @@ public:
     virtual void FlushBuffer() = 0;
 
     TStream& Stream() { return stream_; }
+    // A writer writes a defined value only when it has data: values that are only read
+    // need not be prepared for it.
+    bool Writing() const { return writing_; }
 
 protected:
     TStream& stream_;
-    std::vector<char> buffer_;
+    // A filer is made for every page an archive writes: a buffer of the usual size lives
+    // inside it, since a heap block that large per page makes the allocator sort and merge
+    // every small block freed since the last one.
+    static constexpr int kInlineBuffer = 4096;
+    std::array<char, kInlineBuffer> inlineBuffer_;
+    std::unique_ptr<char[]> heapBuffer_;
+    char* buffer_;
+    qint64 bufSize_;
     qint64 bufPos_ = 0;
     qint64 bufEnd_ = 0;
     TComponent* root_ = nullptr;
     TComponent* lookupRoot_ = nullptr;
     TPersistent* ancestor_ = nullptr;
+    bool writing_ = false;
 };
 
 class TWriter : public TFiler {
@@ -150,11 +164,22 @@ public:
     // A short string: length byte and at most 255 single-byte characters.
     void WriteStr(const QString& value);
     void WriteRawStr(const QByteArray& bytes);
-    void Write(const void* data, qint64 count);
+    void Write(const void* data, qint64 count) {
+        // Most writes are a few bytes that fit the buffer.
+        if (count <= bufSize_ - bufPos_) {
+            if (count > 0) std::memcpy(buffer_ + bufPos_, data, static_cast<size_t>(count));
+            bufPos_ += std::max<qint64>(count, 0);
+            return;
+        }
+        WriteThrough(data, count);
+    }
 
 private:
+    void WriteThrough(const void* data, qint64 count);
     void WriteProperty(TPersistent* instance, const TPropInfo* prop);
     void WritePropName(const QString& name);
+    // A short string of two parts, without joining them first.
+    void WriteStr(const QString& first, const QString& second);
     QString ComponentReferenceName(TComponent* component) const;
 
     QString propPath_;

@@ -43,7 +43,7 @@ void TReader::SetPosition(qint64 position) {
 bool TReader::Refill() {
     bufStart_ += bufEnd_;
     bufPos_ = bufEnd_ = 0;
-    qint64 n = stream_.Read(buffer_.data(), static_cast<qint64>(buffer_.size()));
+    qint64 n = stream_.Read(buffer_, bufSize_);
     if (n <= 0) return false;
     bufEnd_ = n;
     return true;
@@ -58,7 +58,7 @@ void TReader::Read(void* data, qint64 count) {
     while (count > 0) {
         if (bufPos_ == bufEnd_ && !Refill()) ReadPastEnd();
         qint64 n = std::min(bufEnd_ - bufPos_, count);
-        std::memcpy(p, buffer_.data() + bufPos_, static_cast<size_t>(n));
+        std::memcpy(p, buffer_ + bufPos_, static_cast<size_t>(n));
         bufPos_ += n;
         p += n;
         count -= n;

@@ -1,6 +1,7 @@
 // Writing the component stream: values by their tags, object records with the
 // properties that differ from their defaults, references by name.
 
+#include "platform/core/classcast.h"
 #include "platform/core/collection.h"
 #include "platform/core/extended.h"
 #include "platform/core/streams.h"
@@ -25,9 +26,24 @@ bool IsOwnedBy(TComponent* component, TComponent* root) {
     return false;
 }
 
+// Copies the low bytes of the characters to out; answers every character or-ed together,
+// below 0x80 when the text is ASCII. No early exit, so that the loop stays simple.
+char16_t NarrowInto(const QString& text, char* out) {
+    // constData: utf16() would copy a string made from static data to end it with a zero.
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        all |= chars[i];
+        out[i] = static_cast<char>(chars[i]);
+    }
+    return all;
+}
+
 } // namespace
 
-TWriter::TWriter(TStream& stream, int bufSize) : TFiler(stream, bufSize) {}
+TWriter::TWriter(TStream& stream, int bufSize) : TFiler(stream, bufSize) {
+    writing_ = true;
+}
 
 TWriter::~TWriter() {
     try {
@@ -40,7 +56,7 @@ void TWriter::FlushBuffer() {
     if (bufPos_ > 0) {
         qint64 n = bufPos_;
         bufPos_ = 0;
-        stream_.WriteBuffer(buffer_.data(), n);
+        stream_.WriteBuffer(buffer_, n);
     }
 }
 
@@ -48,9 +64,9 @@ qint64 TWriter::Position() const {
     return stream_.Position() + bufPos_;
 }
 
-void TWriter::Write(const void* data, qint64 count) {
+void TWriter::WriteThrough(const void* data, qint64 count) {
     const char* p = static_cast<const char*>(data);
-    const auto size = static_cast<qint64>(buffer_.size());
+    const qint64 size = bufSize_;
     while (count > 0) {
         if (bufPos_ == size) FlushBuffer();
         if (bufPos_ == 0 && count >= size) {
@@ -58,7 +74,7 @@ void TWriter::Write(const void* data, qint64 count) {
             return;
         }
         qint64 n = std::min(size - bufPos_, count);
-        std::memcpy(buffer_.data() + bufPos_, p, static_cast<size_t>(n));
+        std::memcpy(buffer_ + bufPos_, p, static_cast<size_t>(n));
         bufPos_ += n;
         p += n;
         count -= n;
@@ -88,39 +104,44 @@ void TWriter::WriteRawStr(const QByteArray& bytes) {
 }
 
 void TWriter::WriteStr(const QString& value) {
+    WriteStr(QString(), value);
+}
+
+void TWriter::WriteStr(const QString& first, const QString& second) {
     // Names are ASCII, where the code page's bytes are the characters: written without a
     // converted copy, as every property of every page goes through here.
-    if (value.size() <= 255) {
+    const qsizetype size = first.size() + second.size();
+    if (size <= 255) {
         std::array<char, 256> bytes;
-        bytes[0] = static_cast<char>(value.size());
-        bool ascii = true;
-        for (qsizetype i = 0; i < value.size() && ascii; ++i) {
-            const char16_t c = value.at(i).unicode();
-            ascii = c < 0x80;
-            bytes[static_cast<size_t>(i) + 1] = static_cast<char>(c);
-        }
-        if (ascii) {
-            Write(bytes.data(), value.size() + 1);
+        bytes[0] = static_cast<char>(size);
+        char16_t all = NarrowInto(first, bytes.data() + 1);
+        all |= NarrowInto(second, bytes.data() + 1 + first.size());
+        if (all < 0x80) {
+            Write(bytes.data(), size + 1);
             return;
         }
     }
-    WriteRawStr(StringToCp1252(value));
+    WriteRawStr(StringToCp1252(first + second));
 }
 
 void TWriter::WriteInteger(std::int32_t value) {
+    // Tag and value in one write.
+    std::array<uchar, 5> bytes;
+    qsizetype size;
     if (value >= -128 && value <= 127) {
-        WriteValue(vaInt8);
-        auto b = static_cast<std::int8_t>(value);
-        Write(&b, 1);
+        bytes[0] = vaInt8;
+        bytes[1] = static_cast<uchar>(static_cast<std::int8_t>(value));
+        size = 2;
     } else if (value >= -32768 && value <= 32767) {
-        WriteValue(vaInt16);
-        auto le = qToLittleEndian(static_cast<std::int16_t>(value));
-        Write(&le, 2);
+        bytes[0] = vaInt16;
+        qToLittleEndian(static_cast<std::int16_t>(value), bytes.data() + 1);
+        size = 3;
     } else {
-        WriteValue(vaInt32);
-        auto le = qToLittleEndian(value);
-        Write(&le, 4);
+        bytes[0] = vaInt32;
+        qToLittleEndian(value, bytes.data() + 1);
+        size = 5;
     }
+    Write(bytes.data(), size);
 }
 
 void TWriter::WriteInteger(std::int64_t value) {
@@ -206,6 +227,17 @@ void TWriter::WriteUTF8String(const QString& value) {
 }
 
 void TWriter::WriteString(const QString& value) {
+    if (value.size() > 0 && value.size() < 256) {
+        // Plain ASCII is the single-byte form as it is: no converted copy. (The empty
+        // string takes the wide form below.)
+        std::array<char, 257> bytes;
+        if (NarrowInto(value, bytes.data() + 2) < 0x80) {
+            bytes[0] = static_cast<char>(vaString);
+            bytes[1] = static_cast<char>(value.size());
+            Write(bytes.data(), value.size() + 2);
+            return;
+        }
+    }
     QByteArray utf8 = value.toUtf8();
     if (utf8.size() < 2 * value.size()) {
         // The single-byte form equals the UTF-8 form only for plain ASCII.
@@ -220,7 +252,11 @@ void TWriter::WriteString(const QString& value) {
 }
 
 void TWriter::WriteIdent(const QString& ident) {
-    if (ident.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    // Most identifiers are none of the four words.
+    if (ident.size() < 3 || ident.size() > 5) {
+        WriteValue(vaIdent);
+        WriteStr(ident);
+    } else if (ident.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         WriteValue(vaFalse);
     else if (ident.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         WriteValue(vaTrue);
@@ -317,7 +353,7 @@ void TWriter::WriteVariant(const Variant& value) {
 }
 
 void TWriter::WritePropName(const QString& name) {
-    WriteStr(propPath_.isEmpty() ? name : propPath_ + name);
+    WriteStr(propPath_, name);
 }
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
@@ -388,7 +424,7 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo* prop) {
     TObject* object = nullptr;
     if (prop->Kind() == tkClass) object = GetObjectProp(instance, prop);
     if (prop->IsReadOnly()) {
-        auto* sub = dynamic_cast<TComponent*>(object);
+        auto* sub = ClassCast<TComponent>(object);
         if (!sub || !sub->ComponentStyle().Contains(csSubComponent)) return;
     }
     if (!prop->IsStored(instance)) return;
@@ -461,19 +497,23 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo* prop) {
     }
     case tkClass: {
         if (!object) return;
-        auto* component = dynamic_cast<TComponent*>(object);
+        auto* component = ClassCast<TComponent>(object);
         if (component && !component->ComponentStyle().Contains(csSubComponent)) {
             // An unnamed target cannot be found again: leave the entry out.
             QString ref = ComponentReferenceName(component);
             if (ref.isEmpty()) return;
             WritePropName(prop->Name);
             WriteIdent(ref);
-        } else if (auto* persistent = dynamic_cast<TPersistent*>(object)) {
+        } else if (auto* persistent = ClassCast<TPersistent>(object)) {
             {
-                QScopedValueRollback path(propPath_, propPath_ + prop->Name + QLatin1Char('.'));
+                // Grown and cut back in place: no new string per nested property.
+                const qsizetype length = propPath_.size();
+                auto restore = qScopeGuard([&] { propPath_.truncate(length); });
+                propPath_ += prop->Name;
+                propPath_ += QLatin1Char('.');
                 WriteProperties(persistent);
             }
-            if (auto* collection = dynamic_cast<TCollection*>(object)) {
+            if (auto* collection = ClassCast<TCollection>(object)) {
                 WritePropName(prop->Name);
                 WriteCollection(collection);
             }

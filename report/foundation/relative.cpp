@@ -135,7 +135,7 @@ void TppRelative::DefineProperties(TFiler* filer) {
     // Only top-level objects keep the component's own stored values.
     if (IsTopLevel()) inherited::DefineProperties(filer);
     // Older streams stored "ChildType" for every object; it is read but never written.
-    if (filer && !ClassType()->FindProperty(QStringLiteral("ChildType")))
+    if (filer && !filer->Writing() && !ClassType()->FindProperty(QStringLiteral("ChildType")))
         filer->DefineProperty(
             QStringLiteral("ChildType"),
             [this](TReader& reader) { childType_ = reader.ReadInteger(); }, nullptr, false);

@@ -13,6 +13,8 @@
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
 
+#include <cmath>
+
 RL_DEFINE_CLASS(TppDBText) {
     using T = TppDBText;
     b.Property("Anchors", &T::Anchors, &T::SetAnchors).Default(TppAnchors{atLeft, atTop});
@@ -168,12 +170,36 @@ QString TppDBText::GetRawText() {
     if (value.IsNull() && (dataType == dtDate || dataType == dtDateTime)) return QString();
     QString text;
     try {
-        text = ppFormatValue(format, dataType, value);
+        text = FormatValue(format, dataType, value);
     } catch (const EVariantError&) {
         text.clear();
     }
     if (OnFormat) OnFormat(this, DisplayFormat(), dataType, value, text);
     return text;
+}
+
+namespace {
+// Same type and same bits: 0 and -0 format differently.
+bool SameValue(const Variant& a, const Variant& b) {
+    if (!a.SameAs(b)) return false;
+    const TVarType type = a.VarType();
+    if (type != varDouble && type != varSingle && type != varDate) return true;
+    return std::signbit(a.AsDouble()) == std::signbit(b.AsDouble());
+}
+} // namespace
+
+QString TppDBText::FormatValue(const QString& format, TppDataType dataType, const Variant& value) {
+    TFormatted& last = lastFormatted_;
+    if (last.valid && last.dataType == dataType && last.format == format &&
+        SameValue(last.value, value))
+        return last.text;
+    last.valid = false;
+    last.text = ppFormatValue(format, dataType, value);
+    last.format = format;
+    last.dataType = dataType;
+    last.value = value;
+    last.valid = true;
+    return last.text;
 }
 
 QString TppDBText::GetDescription() {
@@ -235,6 +261,8 @@ void TppDBText::StartPage() {
 }
 
 void TppDBText::ClearPriorState() {
+    // A new run may format with other settings.
+    lastFormatted_ = TFormatted();
     alreadyPrinted_ = false;
     firstPage_ = -1;
     priorValue_.clear();

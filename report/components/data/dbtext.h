@@ -66,7 +66,18 @@ private:
     void ClearPriorState();
     // A repeated value stays hidden across pages until its reset group breaks.
     bool SuppressesWithinGroup() const;
+    // The value formatted; the text of the last one is kept, as a record's value is asked
+    // for several times while its band prints (traversal, placing, drawing).
+    QString FormatValue(const QString& format, TppDataType dataType, const Variant& value);
 
+    struct TFormatted {
+        bool valid = false;
+        QString format;
+        TppDataType dataType = dtString;
+        Variant value;
+        QString text;
+    };
+    TFormatted lastFormatted_;
     bool blankWhenZero_ = false;
     bool suppressRepeatedValues_ = false;
     bool reprintOnSubsequent_ = false;

@@ -616,7 +616,8 @@ void TppPrintable::CreateDrawCommand(TppPage* page) {
     FillDrawCommand(command);
     command->SetClickable(static_cast<bool>(OnDrawCommandClick) ||
                           HasEventSubscriberFor(ppevDrawCommandClick));
-    command->SetOnClick(TNotifyEvent(this, &TppPrintable::ClickHandler));
+    if (!clickHandler_) clickHandler_ = TNotifyEvent(this, &TppPrintable::ClickHandler);
+    command->SetOnClick(clickHandler_);
     if (TppPageDef* pageDef = page->GetPageDef())
         command->SetPrintableRect(pageDef->GetPrintableRect());
     if (OnDrawCommandCreate) OnDrawCommandCreate(this, command);

@@ -249,6 +249,8 @@ private:
     void ClickHandler(TObject* sender);
     void LinkPipeline(TppDataPipeline* value);
 
+    // Every draw command gets this handler: made once, shared by all of them.
+    TNotifyEvent clickHandler_;
     int mmLeft_ = 0;
     int mmTop_ = 0;
     int mmWidth_ = 0;

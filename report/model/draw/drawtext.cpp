@@ -159,6 +159,8 @@ bool TppDrawText::IsEqual(const TppDrawCommand* other) const {
 void TppDrawText::DefineProperties(TFiler* filer) {
     inherited::DefineProperties(filer);
     if (!filer) return;
+    const bool rotated = angle_ != 0;
+    if (filer->Writing() && !rotated) return;
     filer->DefineProperty(
         QStringLiteral("Alignment"),
         [this](TReader& reader) {
@@ -171,7 +173,6 @@ void TppDrawText::DefineProperties(TFiler* filer) {
                 SetAlignment(taRightJustify);
         },
         nullptr, false);
-    bool rotated = angle_ != 0;
     filer->DefineProperty(
         QStringLiteral("RotatedOriginLeft"),
         [this](TReader& reader) { rotatedOriginLeft_ = reader.ReadInteger(); },

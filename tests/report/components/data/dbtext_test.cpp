@@ -6,6 +6,7 @@
 
 #include "platform/core/datetime.h"
 #include "report/components/data/dbcalc.h"
+#include "report/foundation/displayformats.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/rtti.h"
@@ -92,6 +93,38 @@ TEST_F(DBText, OnFormatGetsTheUnformattedTextAndMayChangeIt) {
     Print();
     EXPECT_EQ(handler.seen, "#,0.00|12.5");
     EXPECT_EQ(Texts(1, "txtAmount"), QStringList{"$12.5"});
+}
+
+// A record's value is formatted several times while its band prints; a text kept from an
+// earlier call must never stand for a value or a display format that differs, however close.
+TEST_F(DBText, EachRecordPrintsItsOwnValueInTheFormatSetJustBeforeIt) {
+    struct Case {
+        Variant value;
+        const char* format;
+    };
+    const Case cases[] = {
+        {Variant(1.5), ""},       {Variant(1.5), "0.00"}, {Variant(1.5), "0.000"},
+        {Variant(0.0), "0.0"},    {Variant(-0.0), "0.0"}, {Variant(0.0), "0.0"},
+        {Variant(2), "0.0"},      {Variant(2.0), "0.0"},  {Variant("2"), "0.0"},
+        {Variant(0.1 + 0.2), ""}, {Variant(0.3), ""},     {Variant(1e21), ""},
+    };
+    std::vector<Row> rows;
+    QStringList expected;
+    for (const Case& c : cases) {
+        rows.push_back({Variant("A"), c.value, Day(2024, 3, 1), Variant()});
+        expected << ppFormatValue(QString::fromLatin1(c.format), dtDouble, c.value);
+    }
+    Receipts(rows);
+    auto* detail = AddBand<TppDetailBand>(1000);
+    TppDBText* amount = AddText(detail, "txtAmount", "Amount");
+    size_t next = 0;
+    detail->BeforePrint = TNotifyEvent::FromFunction([&](TObject*) {
+        if (next < std::size(cases))
+            amount->SetDisplayFormat(QString::fromLatin1(cases[next++].format));
+    });
+    Print();
+    ASSERT_EQ(PageCount(), 1);
+    EXPECT_EQ(Texts(1, "txtAmount"), expected);
 }
 
 // Clients A, A, B on one page: the repeated A is left out and takes no room.
