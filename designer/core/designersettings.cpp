@@ -6,6 +6,7 @@
 #include "designer/core/designertoolbars.h"
 
 #include "designer/core/undo/undomanager.h"
+#include "designer/core/windowplacement.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
@@ -27,6 +28,7 @@ const QString kPosition = QStringLiteral("Designer Position");
 const QString kGrid = QStringLiteral("Grid Options");
 const QString kUndo = QStringLiteral("Undo Options");
 const QString kFormat = QStringLiteral("Format");
+constexpr int kMaximumFontSize = 1638;
 
 struct TStorageDeleter {
     void operator()(TppIniStorage* storage) const {
@@ -62,10 +64,11 @@ void TppDesignerWindow::LoadSettings() {
         width = storage->ReadInteger(kPosition, QStringLiteral("Width"), width);
         height = storage->ReadInteger(kPosition, QStringLiteral("Height"), height);
     }
-    SetLeft(left);
-    SetTop(top);
-    SetWidth(width);
-    SetHeight(height);
+    const QRect bounds = ppPlaceOnScreens(left, top, width, height, ppScreenAreas());
+    SetLeft(bounds.x());
+    SetTop(bounds.y());
+    SetWidth(bounds.width());
+    SetHeight(bounds.height());
     // A stored minimised window opens normal.
     if (state != wsMinimized && state >= wsNormal && state <= wsMaximized)
         SetWindowState(static_cast<TWindowState>(state));
@@ -76,9 +79,12 @@ void TppDesignerWindow::LoadSettings() {
             storage->ReadInteger(kGrid, QStringLiteral("YGridSpace"), gridY_));
     undoManager_->SetCapacity(
         storage->ReadInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity()));
-    defaultFont_->SetName(
-        storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial")));
-    defaultFont_->SetSize(storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10));
+    const QString fontName =
+        storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
+    defaultFont_->SetName(fontName.trimmed().isEmpty() ? QStringLiteral("Arial") : fontName);
+    // A size below 1 point, or one larger than any page, reads as the default.
+    const int fontSize = storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10);
+    defaultFont_->SetSize(fontSize >= 1 && fontSize <= kMaximumFontSize ? fontSize : 10);
     storage.reset();
     NotifyPlugInPages(5);
 }

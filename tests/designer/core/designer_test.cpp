@@ -105,13 +105,13 @@ TEST_F(DesignerTest, SavedBoundsWinOverTheComponentsWindowValues) {
     {
         TOwned<TIniFile> ini(NewObject<TIniFile>(PathOf(QStringLiteral("Quorvex.ini"))));
         ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Left"), 12);
-        ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Width"), 900);
+        ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Width"), 700);
     }
     designer->SetWindowLeft(300);
     designer->SetWindowWidth(500);
     TppDesignerWindow* window = designer->GetDesignerWindow();
     EXPECT_EQ(window->Left(), 12);
-    EXPECT_EQ(window->Width(), 900);
+    EXPECT_EQ(window->Width(), 700);
 }
 
 TEST_F(DesignerTest, ShowModalReusesTheWindowAndEndsTheModalStateAlsoOnAnError) {
