@@ -19,6 +19,7 @@
 #include "report/model/report/report.h"
 #include "report/model/template/customtemplate.h"
 
+#include <QWidget>
 #include <memory>
 
 namespace {
@@ -58,7 +59,10 @@ void TppDesignerWindow::LoadSettings() {
 
     SetShowData(storage->ReadBool(kPreferences, QStringLiteral("ShowData"), true));
     const int state = storage->ReadInteger(kPosition, QStringLiteral("WindowState"), 0);
+    bool placed = false;
     if (state == wsNormal) {
+        placed = !storage->ReadString(kPosition, QStringLiteral("Left"), {}).isEmpty() &&
+                 !storage->ReadString(kPosition, QStringLiteral("Top"), {}).isEmpty();
         left = storage->ReadInteger(kPosition, QStringLiteral("Left"), left);
         top = storage->ReadInteger(kPosition, QStringLiteral("Top"), top);
         width = storage->ReadInteger(kPosition, QStringLiteral("Width"), width);
@@ -69,6 +73,8 @@ void TppDesignerWindow::LoadSettings() {
     SetTop(bounds.y());
     SetWidth(bounds.width());
     SetHeight(bounds.height());
+    // Where the user left the window wins over centring it at every show.
+    if (placed) SetPosition(poDesigned);
     // A stored minimised window opens normal.
     if (state != wsMinimized && state >= wsNormal && state <= wsMaximized)
         SetWindowState(static_cast<TWindowState>(state));
@@ -94,8 +100,11 @@ void TppDesignerWindow::SaveSettings() {
     if (!storage) return;
     storage->WriteBool(kPreferences, QStringLiteral("ShowData"), showData_);
     storage->WriteInteger(kPosition, QStringLiteral("WindowState"), WindowState());
-    storage->WriteInteger(kPosition, QStringLiteral("Left"), Left());
-    storage->WriteInteger(kPosition, QStringLiteral("Top"), Top());
+    // The user moves the window through the window system: where it stands now, not where
+    // it was last placed.
+    const QPoint at = HasWidget() ? Widget()->pos() : QPoint(Left(), Top());
+    storage->WriteInteger(kPosition, QStringLiteral("Left"), at.x());
+    storage->WriteInteger(kPosition, QStringLiteral("Top"), at.y());
     storage->WriteInteger(kPosition, QStringLiteral("Width"), Width());
     storage->WriteInteger(kPosition, QStringLiteral("Height"), Height());
     storage->EraseSection(kGrid);

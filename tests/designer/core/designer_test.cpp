@@ -112,6 +112,19 @@ TEST_F(DesignerTest, SavedBoundsWinOverTheComponentsWindowValues) {
     TppDesignerWindow* window = designer->GetDesignerWindow();
     EXPECT_EQ(window->Left(), 12);
     EXPECT_EQ(window->Width(), 700);
+    // Only a width stored: the window is still centred when shown.
+    EXPECT_EQ(window->Position(), poScreenCenter);
+    window->Free();
+    {
+        TOwned<TIniFile> ini(NewObject<TIniFile>(PathOf(QStringLiteral("Quorvex.ini"))));
+        ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Top"), 34);
+    }
+    // A stored place is where the window shows, not the screen's centre.
+    window = designer->GetDesignerWindow();
+    EXPECT_EQ(window->Position(), poDesigned);
+    window->Show();
+    EXPECT_EQ((std::vector<int>{window->Left(), window->Top()}), (std::vector<int>{12, 34}));
+    window->Hide();
 }
 
 TEST_F(DesignerTest, ShowModalReusesTheWindowAndEndsTheModalStateAlsoOnAnError) {
