@@ -6,6 +6,9 @@
 #include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/controls/bandcontrol.h"
+
+#include "designer/core/reportmenuitems.h"
 #include "designer/core/ruler.h"
 #include "designer/core/undo/undomanager.h"
 #include "platform/core/lists.h"
@@ -20,6 +23,7 @@
 #include "report/model/bands/detailband.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/report/customreport.h"
+#include "report/preview/custompreview.h"
 
 #include <QScopeGuard>
 
@@ -43,6 +47,8 @@ constexpr QKeyCombination kNoKey = QKeyCombination(Qt::Key_unknown);
     { depth, name, caption, text, kNoKey, false, true, "" }
 #define KEY(depth, name, caption, text, key)                                                       \
     { depth, name, caption, text, key, false, true, "" }
+#define CMD(depth, name, caption, text)                                                            \
+    { depth, name, caption, text, kNoKey, true, true, "" }
 #define SEP(depth)                                                                                 \
     { depth, "", "-", 0, kNoKey, true, true, "" }
 
@@ -90,38 +96,39 @@ const TMenuRow kMenuRows[] = {
     {0, "mniReport", "&Report", 145, kNoKey, true, true, ""},
     ROW(1, "mniReportData", "&Data...", 394),
     SEP(1),
-    ROW(1, "mniReportTitle", "&Title", 150),
-    ROW(1, "mniReportSummary", "&Summary", 149),
+    CMD(1, "mniReportTitle", "&Title", 150),
+    CMD(1, "mniReportSummary", "&Summary", 149),
     SEP(1),
-    ROW(1, "mniReportHeader", "&Header", 193),
-    ROW(1, "mniReportFooter", "&Footer", 190),
+    CMD(1, "mniReportHeader", "&Header", 193),
+    CMD(1, "mniReportFooter", "&Footer", 190),
     SEP(1),
-    ROW(1, "mniReportPageStyle", "Page St&yle", 691),
+    CMD(1, "mniReportPageStyle", "Page St&yle", 691),
     SEP(1),
-    KEY(1, "mniReportGroups", "&Groups...", 146, Qt::CTRL | Qt::Key_G),
+    {1, "mniReportGroups", "&Groups...", 146, Qt::CTRL | Qt::Key_G, true, true, ""},
     SEP(1),
-    ROW(1, "mniReportPortrait", "&Portrait", 148),
-    ROW(1, "mniReportLandscape", "&Landscape", 147),
+    CMD(1, "mniReportPortrait", "&Portrait", 148),
+    CMD(1, "mniReportLandscape", "&Landscape", 147),
     SEP(1),
-    ROW(1, "mniReportCachePages", "&Cache Pages", 1113),
-    ROW(1, "mniReportPassSetting", "P&ass Setting", 1114),
-    ROW(2, "mniPassSettingOnePass", "&One Pass", 1115),
-    ROW(2, "mniPassSettingTwoPass", "&Two Pass", 1116),
+    CMD(1, "mniReportCachePages", "&Cache Pages", 1113),
+    CMD(1, "mniReportPassSetting", "P&ass Setting", 1114),
+    CMD(2, "mniPassSettingOnePass", "&One Pass", 1115),
+    CMD(2, "mniPassSettingTwoPass", "&Two Pass", 1116),
     SEP(1),
-    ROW(1, "mniReportUnits", "&Units", 151),
-    ROW(2, "mniReportUnitsScreenPixels", "&Screen Pixels", 387),
-    ROW(2, "mniReportUnitsPrinterPixels", "&Printer Pixels", 388),
-    ROW(2, "mniReportUnitsInches", "&Inches", 152),
-    ROW(2, "mniReportUnitsMillimeters", "&Millimeters", 153),
-    ROW(2, "mniReportUnitsMMThousandths", "&Thousandths of MM", 389),
+    CMD(1, "mniReportUnits", "&Units", 151),
+    CMD(2, "mniReportUnitsScreenPixels", "&Screen Pixels", 387),
+    CMD(2, "mniReportUnitsPrinterPixels", "&Printer Pixels", 388),
+    CMD(2, "mniReportUnitsInches", "&Inches", 152),
+    CMD(2, "mniReportUnitsMillimeters", "&Millimeters", 153),
+    CMD(2, "mniReportUnitsMMThousandths", "&Thousandths of MM", 389),
     {0, "mniHelp", "&Help", 142, kNoKey, true, true, ""},
-    ROW(1, "mniHelpContents", "&Help Topics", 144),
+    CMD(1, "mniHelpContents", "&Help Topics", 144),
     SEP(1),
     ROW(1, "mniHelpAbout", "&About...", 143),
 };
 
 #undef ROW
 #undef KEY
+#undef CMD
 #undef SEP
 
 TMenuItem* NewItem(const QString& name, const QString& caption, int text) {
@@ -137,12 +144,6 @@ TMenuItem* FindIn(TMenuItem* item, const QString& name) {
     for (int i = 0; i < item->Count(); ++i)
         if (TMenuItem* found = FindIn(item->Items(i), name)) return found;
     return nullptr;
-}
-
-// Whether a form is registered for the text search settings dialog; that dialog class is
-// not part of the designer yet.
-bool TextSearchSettingsDialogRegistered() {
-    return false;
 }
 
 } // namespace
@@ -162,9 +163,6 @@ void TppDesignerWindow::CreateMenus() {
         parents.push_back(item);
         if (row.Depth == 0) item->SetGroupIndex(group += 10);
     }
-    // Sub-menus open enabled; their entries stay as they are until their feature is there.
-    for (const char* submenu : {"mniReportPassSetting", "mniReportUnits"})
-        FindMenuItem(QLatin1String(submenu))->SetEnabled(true);
     FindMenuItem(QStringLiteral("mniViewRulers"))->SetChecked(true);
     FindMenuItem(QStringLiteral("mniReportCachePages"))->SetChecked(true);
 
@@ -207,7 +205,23 @@ void TppDesignerWindow::CreateMenus() {
     on("mniViewGridOptions", &TppDesignerWindow::mniViewGridOptionsClick);
     on("mniReport", &TppDesignerWindow::mniReportClick);
     on("mniReportData", &TppDesignerWindow::mniReportDataClick);
+    on("mniReportGroups", &TppDesignerWindow::mniReportGroupsClick);
+    on("mniReportCachePages", &TppDesignerWindow::mniReportCachePagesClick);
+    on("mniReportUnits", &TppDesignerWindow::mniReportUnitsClick);
+    on("mniHelpContents", &TppDesignerWindow::mniHelpTopicsClick);
     on("mniHelpAbout", &TppDesignerWindow::mniHelpAboutClick);
+    auto run = [this](const char* name, std::function<void()> command) {
+        FindMenuItem(QLatin1String(name))->OnClick =
+            TNotifyEvent::FromFunction([command](TObject*) { command(); });
+    };
+    for (const TppBandMenuItem& band : kBandMenuItems)
+        run(band.Item, [this, type = band.BandType] { ToggleBand(type); });
+    run("mniReportPortrait", [this] { SetLandscape(false); });
+    run("mniReportLandscape", [this] { SetLandscape(true); });
+    run("mniPassSettingOnePass", [this] { SetPassSetting(psOnePass); });
+    run("mniPassSettingTwoPass", [this] { SetPassSetting(psTwoPass); });
+    for (const TppUnitsMenuItem& units : kUnitsMenuItems)
+        run(units.Item, [this, u = units.Units] { SetUnits(u); });
     UpdateDialogItems();
 }
 
@@ -217,11 +231,18 @@ void TppDesignerWindow::UpdateDialogItems() {
         TClass Dialog;
         bool Ready;
     };
+    const bool main = mainReport_ != nullptr;
+    const bool current = currentReport_ != nullptr;
     for (const Offer& offer :
-         {Offer{"mniViewGridOptions", TppCustomGridDialog::StaticClass(), mainReport_ != nullptr},
-          Offer{"mniReportData", TppCustomDataDialog::StaticClass(), currentReport_ != nullptr},
+         {Offer{"mniViewGridOptions", TppCustomGridDialog::StaticClass(), main},
+          Offer{"mniReportData", TppCustomDataDialog::StaticClass(), current},
+          Offer{"mniReportGroups", TppCustomGroupDialog::StaticClass(), current},
+          Offer{"mniReportOutlineSettings", TppCustomOutlineSettingsDialog::StaticClass(), main},
+          Offer{"mniReportFindTextSettings", TppCustomTextSearchSettingsDialog::StaticClass(),
+                main},
           Offer{"mniHelpAbout", TppCustomAboutDialog::StaticClass(), true}}) {
         TMenuItem* item = FindMenuItem(QLatin1String(offer.Item));
+        if (!item) continue;
         const bool registered = ppFindDialogForm(offer.Dialog) != nullptr;
         item->SetVisible(registered);
         item->SetEnabled(registered && offer.Ready);
@@ -230,22 +251,21 @@ void TppDesignerWindow::UpdateDialogItems() {
 }
 
 void TppDesignerWindow::InsertReportMenuItems() {
+    // Both settings items always stand in the menu; the one whose dialog has no registered
+    // form is hidden, so a form registered later is offered without rebuilding the menu.
     TMenuItem* report = FindMenuItem(QStringLiteral("mniReport"));
-    std::vector<TMenuItem*> items;
     TMenuItem* outline =
         NewItem(QStringLiteral("mniReportOutlineSettings"), ppGetLanguageText(1140), 0);
-    outline->SetEnabled(false); // the outline settings dialog is not part of the designer yet
-    items.push_back(outline);
-    if (TextSearchSettingsDialogRegistered()) {
-        TMenuItem* find = NewItem(QStringLiteral("mniReportFindTextSettings"),
-                                  ppGetLanguageText(1150) + QStringLiteral("..."), 0);
-        find->SetEnabled(false);
-        items.push_back(find);
-        items.push_back(NewItem({}, QStringLiteral("-"), 0));
-    }
-    items.push_back(NewItem({}, QStringLiteral("-"), 0));
-    for (size_t i = 0; i < items.size(); ++i)
-        report->Insert(12 + static_cast<int>(i), items[i]);
+    outline->OnClick = TNotifyEvent::FromFunction(
+        [this](TObject*) { ShowReportDialog(TppCustomOutlineSettingsDialog::StaticClass()); });
+    TMenuItem* find = NewItem(QStringLiteral("mniReportFindTextSettings"),
+                              ppGetLanguageText(1150) + QStringLiteral("..."), 0);
+    find->OnClick = TNotifyEvent::FromFunction(
+        [this](TObject*) { ShowReportDialog(TppCustomTextSearchSettingsDialog::StaticClass()); });
+    int at = 12;
+    for (TMenuItem* item : {outline, find, NewItem({}, QStringLiteral("-"), 0)})
+        report->Insert(at++, item);
+    UpdateDialogItems();
 }
 
 TMenuItem* TppDesignerWindow::FindMenuItem(const QString& name) const {
@@ -276,6 +296,11 @@ void TppDesignerWindow::ApplyLanguage() {
     selectReportButton_->SetHint(ppGetLanguageText(392));
     if (tbsReport_->Tabs()->Count() > 0) tbsReport_->Tabs()->Put(0, mainReport_->GetDescription());
     horizontalRuler_->SetLanguage(mainReport_->Language());
+    // Only the shown report's bands have strips and rulers.
+    for (int i = 0; currentReport_ && i < currentReport_->BandCount(); ++i)
+        if (TppBandControl* strip = StripOf(currentReport_->Bands(i)); strip && strip->Ruler())
+            strip->Ruler()->SetLanguage(mainReport_->Language());
+    // The plug-in pages and the preview.
     ApplyLanguageToPages();
 }
 
@@ -355,10 +380,6 @@ void TppDesignerWindow::mniViewRulersClick(TObject*) {
 
 void TppDesignerWindow::mniViewShowDataClick(TObject*) {
     SetShowData(!showData_);
-}
-
-void TppDesignerWindow::mniReportClick(TObject*) {
-    UpdateDialogItems();
 }
 
 void TppDesignerWindow::mniViewGridOptionsClick(TObject*) {

@@ -485,6 +485,11 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
 
 void TppDesignerWindow::FormKeyDown(TObject*, int& key, TShiftState shift) {
     if (InState(dsPreviewing)) return;
+    if (key == VK_F1 && shift.Empty()) {
+        ShowContextHelp();
+        key = 0;
+        return;
+    }
     if (key == VK_DELETE && shift.Empty()) {
         if (!selection_.empty()) EditDeleteClick(this);
         key = 0;

@@ -111,10 +111,3 @@ void TppDesignerWindow::TreeObjectSelected(TComponent* object) {
         ClearSelection(true);
     }
 }
-
-// --- messages ------------------------------------------------------------------------------------
-
-void TppDesignerWindow::GroupsRequested() {
-    // The Report menu's Groups... command, as far as it is offered.
-    if (TMenuItem* groups = FindMenuItem(QStringLiteral("mniReportGroups"))) groups->Click();
-}

@@ -7,6 +7,7 @@
 #include "designer/core/designertoolbars.h"
 
 #include "designer/core/undo/undomanager.h"
+#include "designer/core/windowplacement.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
@@ -19,6 +20,7 @@
 #include "report/model/report/report.h"
 #include "report/model/template/customtemplate.h"
 
+#include <QWidget>
 #include <memory>
 
 namespace {
@@ -28,6 +30,7 @@ const QString kPosition = QStringLiteral("Designer Position");
 const QString kGrid = QStringLiteral("Grid Options");
 const QString kUndo = QStringLiteral("Undo Options");
 const QString kFormat = QStringLiteral("Format");
+constexpr int kMaximumFontSize = 1638;
 
 struct TStorageDeleter {
     void operator()(TppIniStorage* storage) const {
@@ -57,16 +60,22 @@ void TppDesignerWindow::LoadSettings() {
 
     SetShowData(storage->ReadBool(kPreferences, QStringLiteral("ShowData"), true));
     const int state = storage->ReadInteger(kPosition, QStringLiteral("WindowState"), 0);
+    bool placed = false;
     if (state == wsNormal) {
+        placed = !storage->ReadString(kPosition, QStringLiteral("Left"), {}).isEmpty() &&
+                 !storage->ReadString(kPosition, QStringLiteral("Top"), {}).isEmpty();
         left = storage->ReadInteger(kPosition, QStringLiteral("Left"), left);
         top = storage->ReadInteger(kPosition, QStringLiteral("Top"), top);
         width = storage->ReadInteger(kPosition, QStringLiteral("Width"), width);
         height = storage->ReadInteger(kPosition, QStringLiteral("Height"), height);
     }
-    SetLeft(left);
-    SetTop(top);
-    SetWidth(width);
-    SetHeight(height);
+    const QRect bounds = ppPlaceOnScreens(left, top, width, height, ppScreenAreas());
+    SetLeft(bounds.x());
+    SetTop(bounds.y());
+    SetWidth(bounds.width());
+    SetHeight(bounds.height());
+    // Where the user left the window wins over centring it at every show.
+    if (placed) SetPosition(poDesigned);
     // A stored minimised window opens normal.
     if (state != wsMinimized && state >= wsNormal && state <= wsMaximized)
         SetWindowState(static_cast<TWindowState>(state));
@@ -77,9 +86,12 @@ void TppDesignerWindow::LoadSettings() {
             storage->ReadInteger(kGrid, QStringLiteral("YGridSpace"), gridY_));
     undoManager_->SetCapacity(
         storage->ReadInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity()));
-    defaultFont_->SetName(
-        storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial")));
-    defaultFont_->SetSize(storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10));
+    const QString fontName =
+        storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
+    defaultFont_->SetName(fontName.trimmed().isEmpty() ? QStringLiteral("Arial") : fontName);
+    // A size below 1 point, or one larger than any page, reads as the default.
+    const int fontSize = storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10);
+    defaultFont_->SetSize(fontSize >= 1 && fontSize <= kMaximumFontSize ? fontSize : 10);
     storage.reset();
     NotifyPlugInPages(ppnSettingsRead);
 }
@@ -89,8 +101,11 @@ void TppDesignerWindow::SaveSettings() {
     if (!storage) return;
     storage->WriteBool(kPreferences, QStringLiteral("ShowData"), showData_);
     storage->WriteInteger(kPosition, QStringLiteral("WindowState"), WindowState());
-    storage->WriteInteger(kPosition, QStringLiteral("Left"), Left());
-    storage->WriteInteger(kPosition, QStringLiteral("Top"), Top());
+    // The user moves the window through the window system: where it stands now, not where
+    // it was last placed.
+    const QPoint at = HasWidget() ? Widget()->pos() : QPoint(Left(), Top());
+    storage->WriteInteger(kPosition, QStringLiteral("Left"), at.x());
+    storage->WriteInteger(kPosition, QStringLiteral("Top"), at.y());
     storage->WriteInteger(kPosition, QStringLiteral("Width"), Width());
     storage->WriteInteger(kPosition, QStringLiteral("Height"), Height());
     storage->EraseSection(kGrid);

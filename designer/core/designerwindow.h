@@ -336,6 +336,8 @@ public:
     // The item of that name (mniFileSave, mniEditUndo, ...), or none.
     TMenuItem* FindMenuItem(const QString& name) const;
     void ApplyLanguage();
+    // F1 on the Design page: help on the first selected component, else the current band.
+    void ShowContextHelp();
     // Undo and Redo are enabled as the stacks are now, at every change of them: their short
     // cuts work as soon as there is something to undo (the menu counts the tasks as it
     // opens).
@@ -512,7 +514,21 @@ private:
     void mniViewGridOptionsClick(TObject* sender);
     void mniReportClick(TObject* sender);
     void mniReportDataClick(TObject* sender);
+    void mniReportGroupsClick(TObject* sender);
+    // Title, Summary, Header, Footer and Page Style: the band of that type comes or goes.
+    void ToggleBand(int bandType);
+    // Portrait and Landscape: the current report's printer setup.
+    void SetLandscape(bool landscape);
+    void SetPassSetting(TppPassSettingType value);
+    void mniReportCachePagesClick(TObject* sender);
+    void mniReportUnitsClick(TObject* sender);
+    void SetUnits(TppUnitType units);
+    // Outline Settings, Find Text Settings and About: made for the main report, shown modally.
+    void ShowReportDialog(TClass abstractClass);
+    void mniHelpTopicsClick(TObject* sender);
     void mniHelpAboutClick(TObject* sender);
+    // The help file at the keyphrase, unless the application's help handler takes the request.
+    void ShowHelp(const QString& keyphrase);
     // Commands whose dialog has no registered form are not offered.
     void UpdateDialogItems();
     void RulerHide(TObject* sender);

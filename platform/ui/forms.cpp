@@ -185,8 +185,7 @@ protected:
         const bool byUser = e->spontaneous() || (sizeGrip && sizeGrip->active);
         if (!applying && byUser && form_->Floating() &&
             (form_->BorderStyle() == bsSizeable || form_->BorderStyle() == bsSizeToolWin)) {
-            form_->SetClientWidth(width());
-            form_->SetClientHeight(height());
+            form_->WindowResizedByUser(width(), height());
         }
     }
 
@@ -390,6 +389,14 @@ void TForm::SetClientHeight(int value) {
     if (clientHeight_ == value) return;
     clientHeight_ = value;
     ApplyGeometry();
+    Realign();
+    DoResize();
+}
+
+void TForm::WindowResizedByUser(int width, int height) {
+    if (clientWidth_ == width && clientHeight_ == height) return;
+    clientWidth_ = width;
+    clientHeight_ = height;
     Realign();
     DoResize();
 }

@@ -86,6 +86,9 @@ public:
     void SetWidth(int value) { SetClientWidth(value); }
     int Height() const { return clientHeight_; }
     void SetHeight(int value) { SetClientHeight(value); }
+    // The user sized the window through the window system: the form takes that size at once,
+    // without placing the window again (which would undo a move made since).
+    void WindowResizedByUser(int width, int height);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition value) { position_ = value; }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }

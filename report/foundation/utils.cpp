@@ -11,10 +11,13 @@
 #include "platform/graphics/types.h"
 #include "report/foundation/namenumbers.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <set>
@@ -273,7 +276,30 @@ QString ppGetTempFileName(const QString& folder, const QString& prefix) {
     return file.fileName();
 }
 
-void ppShowHelp(QChar, const QString&, const QString&) {}
+namespace {
+
+TppHelpViewer& HelpViewer() {
+    static TppHelpViewer viewer;
+    return viewer;
+}
+
+} // namespace
+
+void ppSetHelpViewer(TppHelpViewer viewer) {
+    HelpViewer() = std::move(viewer);
+}
+
+void ppShowHelp(QChar, const QString& helpFile, const QString& keyword) {
+    if (helpFile.isEmpty()) return;
+    QFileInfo file(helpFile);
+    if (file.isRelative()) file.setFile(QDir(QCoreApplication::applicationDirPath()), helpFile);
+    if (!file.isFile()) return;
+    const QString path = file.absoluteFilePath();
+    if (const TppHelpViewer& viewer = HelpViewer())
+        viewer(path, keyword);
+    else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 void ppShowHelpKeyword(const QString& helpFile, const QString& keyword) {
     ppShowHelp(QLatin1Char('A'), helpFile, keyword);
@@ -281,6 +307,12 @@ void ppShowHelpKeyword(const QString& helpFile, const QString& keyword) {
 
 QString ppGetCompilerRootDir() {
     return {};
+}
+
+QString ppHelpFilePath(const QString& fileName) {
+    const QString root = ppGetCompilerRootDir();
+    if (fileName.isEmpty() || root.isEmpty()) return fileName;
+    return QDir(QDir(root).filePath(QStringLiteral("Help"))).filePath(fileName);
 }
 
 // --- thread context

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class TComponent;
 class TStrings;
@@ -70,11 +71,19 @@ int ppEnumNameToValue(const TTypeInfo* type, const QString& name);
 QString ppGetTempPath();
 // Creates an empty file with a unique name beginning with prefix in folder.
 QString ppGetTempFileName(const QString& folder, const QString& prefix);
-// There is no help system: both return without effect.
+// Help opens a help file that exists with the viewer (the desktop's, unless one was set);
+// a name without a folder is looked for beside the program, never in the working folder.
+// Without the file nothing happens.
 void ppShowHelp(QChar keyListChar, const QString& helpFile, const QString& keyword);
 void ppShowHelpKeyword(const QString& helpFile, const QString& keyword);
+using TppHelpViewer = std::function<void(const QString& helpFile, const QString& keyword)>;
+// An empty viewer puts the desktop's back.
+void ppSetHelpViewer(TppHelpViewer viewer);
 // The development environment's folder has no counterpart here: always empty.
 QString ppGetCompilerRootDir();
+// fileName inside the development environment's "Help" folder when that folder is known;
+// fileName as it is otherwise.
+QString ppHelpFilePath(const QString& fileName);
 
 // Thread context: the preview and background sections are opened by worker threads
 // that may use the shared printer; the counters never go below 0.

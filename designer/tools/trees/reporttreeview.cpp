@@ -18,16 +18,10 @@ constexpr int kHelpKey = 112; // F1
 
 void ppRequestBuilderHelp(TObject* sender, const TppHelpRequestEvent& event, QString fileName,
                           QString keyword) {
-    fileName = ppTreeHelpFile(fileName);
+    fileName = ppHelpFilePath(fileName);
     bool callHelp = true;
     if (event) event(sender, fileName, callHelp, keyword);
     if (callHelp && !fileName.isEmpty()) ppShowHelpKeyword(fileName, keyword);
-}
-
-QString ppTreeHelpFile(const QString& fileName) {
-    const QString root = ppGetCompilerRootDir();
-    if (fileName.isEmpty() || root.isEmpty()) return fileName;
-    return QDir(root).filePath(QStringLiteral("Help/") + fileName);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -119,9 +119,6 @@ private:
     int updateCount_ = 0;
 };
 
-// The help file of a builder's keyword: the file inside the development tool's help folder
-// when both are known.
-QString ppTreeHelpFile(const QString& fileName);
 // F1 on a tree or list: the help event may change the file, the keyword or whether help
 // opens at all.
 void ppRequestBuilderHelp(TObject* sender, const TppHelpRequestEvent& event, QString fileName,

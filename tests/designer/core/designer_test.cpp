@@ -105,13 +105,26 @@ TEST_F(DesignerTest, SavedBoundsWinOverTheComponentsWindowValues) {
     {
         TOwned<TIniFile> ini(NewObject<TIniFile>(PathOf(QStringLiteral("Quorvex.ini"))));
         ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Left"), 12);
-        ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Width"), 900);
+        ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Width"), 700);
     }
     designer->SetWindowLeft(300);
     designer->SetWindowWidth(500);
     TppDesignerWindow* window = designer->GetDesignerWindow();
     EXPECT_EQ(window->Left(), 12);
-    EXPECT_EQ(window->Width(), 900);
+    EXPECT_EQ(window->Width(), 700);
+    // Only a width stored: the window is still centred when shown.
+    EXPECT_EQ(window->Position(), poScreenCenter);
+    window->Free();
+    {
+        TOwned<TIniFile> ini(NewObject<TIniFile>(PathOf(QStringLiteral("Quorvex.ini"))));
+        ini->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("Top"), 34);
+    }
+    // A stored place is where the window shows, not the screen's centre.
+    window = designer->GetDesignerWindow();
+    EXPECT_EQ(window->Position(), poDesigned);
+    window->Show();
+    EXPECT_EQ((std::vector<int>{window->Left(), window->Top()}), (std::vector<int>{12, 34}));
+    window->Hide();
 }
 
 TEST_F(DesignerTest, ShowModalReusesTheWindowAndEndsTheModalStateAlsoOnAnError) {

@@ -85,7 +85,7 @@ TEST_F(DesignerWindowTest, MenusStandAsTheFormHasThemWithTheirTextsAndShortCuts)
         {"mniViewShowData", "Show Data", none, true},
         {"mniReport", "&Report", none, true},
         {"mniReportGroups", "&Groups...", Qt::CTRL | Qt::Key_G, false},
-        {"mniReportUnitsMMThousandths", "&Thousandths of MM", none, false},
+        {"mniReportUnitsMMThousandths", "&Thousandths of MM", none, true},
         {"mniHelp", "&Help", none, true},
         {"mniHelpAbout", "&About...", none, false},
     };
@@ -101,11 +101,13 @@ TEST_F(DesignerWindowTest, MenusStandAsTheFormHasThemWithTheirTextsAndShortCuts)
         groups.push_back(top->GroupIndex());
     EXPECT_EQ(groups, (std::vector<int>{10, 20, 30, 40, 50}));
 
-    // Outline Settings and its separator stand after Groups... and its separator.
+    // Outline Settings, Find Text Settings and their separator stand after Groups... and its
+    // separator.
     TMenuItem* reportMenu = window->FindMenuItem(QStringLiteral("mniReport"));
     EXPECT_EQ(reportMenu->Items(12)->Caption(), QStringLiteral("Outline Settings..."));
-    EXPECT_TRUE(reportMenu->Items(13)->IsLine());
-    EXPECT_EQ(reportMenu->Items(14)->Name(), QStringLiteral("mniReportPortrait"));
+    EXPECT_EQ(reportMenu->Items(13)->Caption(), QStringLiteral("Find Text Settings..."));
+    EXPECT_TRUE(reportMenu->Items(14)->IsLine());
+    EXPECT_EQ(reportMenu->Items(15)->Name(), QStringLiteral("mniReportPortrait"));
     // The items the window leaves out.
     EXPECT_EQ(window->FindMenuItem(QStringLiteral("mniFileSaveForm")), nullptr);
     EXPECT_EQ(window->FindMenuItem(QStringLiteral("mniViewObjectInspector")), nullptr);

@@ -7,7 +7,9 @@
 #include "platform/storage/inifiles.h"
 #include "platform/ui/menus.h"
 #include "report/foundation/designerdialogs.h"
+#include "report/model/bands/band.h"
 #include "report/model/bands/detailband.h"
+#include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 #include "tests/platform/storage/storage_fixture.h"
 #include "tests/support/test_pipeline.h"
@@ -102,6 +104,35 @@ TEST_F(DesignerCommands, DataSetsTheReportsPipelineFromTheClickedEntry) {
     Item("mniReportData")->Click();
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(report->DataPipeline(), customers);
+}
+
+TEST_F(DesignerCommands, GroupsOpensTheGroupDialogOnTheReportAndItsOKAddsTheGroup) {
+    auto* customers = NewObject<TppTestPipeline>(form);
+    customers->SetName(QStringLiteral("plCustomers"));
+    customers->SetUserName(QStringLiteral("Customers"));
+    customers->AddField(QStringLiteral("City"));
+    report->SetDataPipeline(customers);
+    report->SetModified(false);
+    QString caption;
+    ModalDriver driver([&](QWidget* w) {
+        caption = w->windowTitle();
+        auto* fields = Child<QComboBox>(w, "cbxBreakDescriptions");
+        ASSERT_NE(fields, nullptr);
+        fields->setCurrentIndex(fields->findText(QStringLiteral("Customers.City")));
+        Click(w, "btnAdd");
+        Click(w, "btnOK");
+    });
+    Item("mniReport")->Click();
+    ASSERT_TRUE(Item("mniReportGroups")->Visible());
+    Item("mniReportGroups")->Click();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(caption, QStringLiteral("Groups"));
+    ASSERT_EQ(report->GroupCount(), 1);
+    EXPECT_EQ(report->Groups(0)->BreakName(), QStringLiteral("City"));
+    EXPECT_TRUE(report->Modified());
+    // The group came with its bands.
+    EXPECT_NE(report->GetBand(ppbtGroupHeader, 0), nullptr);
+    EXPECT_TRUE(answers.requests.empty());
 }
 
 } // namespace

@@ -115,7 +115,17 @@ TEST_F(DesignerPopups, RightClickOnTheBandAreaOrStripOpensTheBandsMenu) {
     }
 }
 
-TEST_F(DesignerPopups, GroupsItemAsksTheWindowForTheGroupsCommand) {
+// The group dialog as the window shows it: with the report, answering OK.
+class TPopupGroupForm : public TPopupTestForm, public TppCustomGroupDialog {
+    RL_CLASS(TPopupGroupForm, TPopupTestForm)
+public:
+    explicit TPopupGroupForm(TComponent* owner) : TPopupTestForm(owner) {}
+    TStrings* GetGroups() override { return nullptr; }
+    void SetGroups(TStrings*) override {}
+};
+RL_DEFINE_CLASS(TPopupGroupForm) {}
+
+TEST_F(DesignerPopups, GroupsItemOpensTheWindowsGroupsDialog) {
     auto* group = NewObject<TppGroup>(form.get());
     group->SetName(QStringLiteral("grpCity"));
     auto* header = NewObject<TppGroupHeaderBand>(form.get());
@@ -127,13 +137,14 @@ TEST_F(DesignerPopups, GroupsItemAsksTheWindowForTheGroupsCommand) {
     group->SetReport(report);
     QApplication::processEvents();
 
-    TMenuItem* groups = window->FindMenuItem(QStringLiteral("mniReportGroups"));
-    ASSERT_NE(groups, nullptr);
-    int asked = 0;
-    groups->SetEnabled(true);
-    groups->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++asked; });
+    RegisteredForm groupDialog(TppCustomGroupDialog::StaticClass(), TPopupGroupForm::StaticClass());
+    TComponent* shownWith = nullptr;
+    TPopupTestForm::Answer = [&](TPopupTestForm* form) { shownWith = form->Report(); };
+    report->SetModified(false);
     Choose(header, "Groups");
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(TPopupTestForm::Shown, 1);
+    EXPECT_EQ(shownWith, report);
+    EXPECT_TRUE(report->Modified()); // OK
 }
 
 TEST_F(DesignerPopups, ReportTreeFollowsTheSelectionAndLeadsIt) {
