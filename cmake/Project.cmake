@@ -10,6 +10,9 @@ if(RL_SANITIZE)
   set(RL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
                          -fno-omit-frame-pointer)
   add_compile_options(${RL_SANITIZER_FLAGS})
+  # Line tables are all a sanitizer's report needs (function, file and line of each frame);
+  # full debug information costs a seventh of the compile and half again the object size.
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
   add_link_options(${RL_SANITIZER_FLAGS})
   # The sanitizers' data make millions of relocations in a position-independent program,
   # which the loader applies at every start: about half a second of each of the thousands
