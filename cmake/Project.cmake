@@ -10,6 +10,9 @@ if(RL_SANITIZE)
   set(RL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
                          -fno-omit-frame-pointer)
   add_compile_options(${RL_SANITIZER_FLAGS})
+  # Line tables are all a sanitizer's report needs (function, file and line of each frame);
+  # full debug information costs a seventh of the compile and half again the object size.
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
   add_link_options(${RL_SANITIZER_FLAGS})
   # The sanitizers' data make millions of relocations in a position-independent program,
   # which the loader applies at every start: about half a second of each of the thousands
@@ -66,6 +69,8 @@ function(rl_add_tests name)
     list(APPEND sources "${PROJECT_SOURCE_DIR}/tests/support/gui_environment.cpp")
   endif()
   add_executable(${name} ${sources})
+  # Sources added later in the folder (target_sources) are known only at its end.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL rl_use_shared_test_sources ${name})")
   target_compile_options(${name} PRIVATE ${RL_WARNINGS}
     -include "${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -79,4 +84,35 @@ function(rl_add_tests name)
   # A slow or busy machine can take more than the default 5 s to list a sanitized program.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# rl_add_shared_test_source(<target> <source> DEPS <targets...> [INCLUDES <dirs...>])
+# A source that many test programs list is compiled once, as an object library that
+# rl_add_tests links in its place (objects, not an archive: a test environment registers
+# itself from a static initialiser, which an archive member nobody refers to would lose).
+function(rl_add_shared_test_source target source)
+  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES" ${ARGN})
+  add_library(${target} OBJECT "${source}")
+  target_compile_options(${target} PRIVATE ${RL_WARNINGS}
+    -include "${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" ${ARG_INCLUDES}
+    "${PROJECT_BINARY_DIR}/tests/generated")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY RL_SHARED_TEST_SOURCES "${source}")
+  set_property(GLOBAL PROPERTY "RL_SHARED_TEST_OBJECT:${source}" ${target})
+endfunction()
+
+function(rl_use_shared_test_sources program)
+  get_property(shared GLOBAL PROPERTY RL_SHARED_TEST_SOURCES)
+  get_target_property(sources ${program} SOURCES)
+  set(kept)
+  foreach(source IN LISTS sources)
+    if(source IN_LIST shared)
+      get_property(object GLOBAL PROPERTY "RL_SHARED_TEST_OBJECT:${source}")
+      target_link_libraries(${program} PRIVATE ${object})
+    else()
+      list(APPEND kept "${source}")
+    endif()
+  endforeach()
+  set_property(TARGET ${program} PROPERTY SOURCES ${kept})
 endfunction()

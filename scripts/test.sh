@@ -17,11 +17,15 @@ cmake --build "$build" -j "$jobs"
 # GCC finds some faults only when it optimises (-O3 warnings such as -Wrestrict), and the
 # editor and the benchmarks are built in Release: compile that configuration too. Its tests
 # are left out: at -O3 they take several times as long as everything else together, for no
-# build a user makes.
+# build a user makes. It compiles while the tests run, at the lowest priority: the tests
+# spend part of their time waiting (X servers, the print server, timers), and that idle
+# time goes to it instead of being lost; what is left compiles after them.
 release=${RELEASE_BUILD_DIR:-build-release}
 cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRL_TESTS=OFF \
       -DRL_BENCHMARKS=ON >/dev/null
-cmake --build "$release" -j "$jobs"
+release_log=$release/release-build.log
+nice -n 19 cmake --build "$release" -j "$jobs" >"$release_log" 2>&1 &
+release_pid=$!
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
@@ -30,4 +34,15 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 root=$PWD
 cd "$build"
 # The printing tests print through a private CUPS server that lives as long as ctest.
-"$root/scripts/cups-test-server.sh" ctest --output-on-failure -j "$jobs" --timeout 600
+tests=0
+"$root/scripts/cups-test-server.sh" ctest --output-on-failure -j "$jobs" --timeout 600 || tests=$?
+
+cd "$root"
+release_status=0
+wait "$release_pid" || release_status=$?
+if [ "$release_status" -ne 0 ]; then
+    cat "$release_log"
+    echo "test.sh: the Release build failed" >&2
+    exit "$release_status"
+fi
+exit "$tests"
