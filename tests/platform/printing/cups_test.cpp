@@ -10,7 +10,10 @@
 #include <QPrinterInfo>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cups/cups.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -113,6 +116,41 @@ TEST_F(CupsServer, PrintsAPageThroughTheQueue) {
         if (data.startsWith("%!PS")) {
             EXPECT_EQ(data.count("\n%%Page:"), 1);
         }
+    }
+}
+
+// Each way into libcups waits while another thread holds the one lock around it.
+TEST_F(CupsServer, EveryQueryWaitsWhileAnotherThreadHoldsTheLibcupsLock) {
+    TDeviceMode mode;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"printers", [&] { spooler_.EnumPrinters(); }},
+        {"default printer", [&] { spooler_.DefaultPrinterName(); }},
+        {"papers", [&] { spooler_.PaperNames(printer_); }},
+        {"bins", [&] { spooler_.BinNames(printer_); }},
+        {"two-sided", [&] { spooler_.SupportsDuplex(printer_); }},
+        {"colour", [&] { spooler_.SupportsColor(printer_); }},
+        {"resolutions", [&] { spooler_.Resolutions(printer_); }},
+        {"device mode", [&] { spooler_.DefaultDeviceMode(printer_, mode); }},
+        {"information context", [&] { spooler_.CreateIC(printer_, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::promise<void> held;
+        std::promise<void> release;
+        std::thread holder([&] {
+            std::lock_guard lock(CupsLock());
+            held.set_value();
+            release.get_future().wait();
+        });
+        held.get_future().wait();
+        auto asked = std::async(std::launch::async, c.call);
+        EXPECT_EQ(asked.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+        release.set_value();
+        holder.join();
+        asked.get();
     }
 }
 
