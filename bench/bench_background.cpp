@@ -196,6 +196,10 @@ int Run(const QString& queue) {
                                               {});
             std::printf("  a request made in %.1f ms (%lld bytes of template)\n", Ms(made),
                         static_cast<long long>(request.ReportStream().size()));
+            // What the worker does before the Print call may return.
+            made.restart();
+            TOwned<TbnJobOwner> owner(NewObject<TbnJobOwner>(nullptr));
+            std::printf("  the report's owner made in %.1f ms\n", Ms(made));
         }
     TppBackgroundPrintManager* manager = ppBackgroundPrintManager();
     if (normalPriority) manager->Queue()->SetThreadPriority(tpNormal);

@@ -5,8 +5,11 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <sys/resource.h>
+#include <unistd.h>
 
 RL_DEFINE_CLASS(TThread) {
     b.Abstract();
@@ -103,6 +106,26 @@ void TThread::Queue(TThreadMethod method) {
     auto call = std::make_shared<TSyncCall>();
     call->Method = std::move(method);
     Post(call);
+}
+
+int NiceValueOf(TThreadPriority priority) {
+    switch (priority) {
+    case tpIdle:
+        return 19;
+    case tpLowest:
+        return 2;
+    case tpLower:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void TThread::ApplyPriority() const {
+    // Relative to the process, as the platform's thread priorities are to its class.
+    const int process = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()),
+                std::min(19, process + NiceValueOf(priority_)));
 }
 
 TThread::TThread(bool createSuspended) : startWhenMade_(!createSuspended) {}

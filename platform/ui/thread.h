@@ -24,6 +24,12 @@ enum TThreadPriority {
     tpTimeCritical
 };
 
+// The nice value that stands for a priority. One step of the platform's scale is one step of
+// nice, so the lowest priority (two below normal) is nice 2: a worker at nice 19 got almost
+// no processor beside other busy programs. Idle is the weakest; raising a thread above
+// normal needs privileges and is left out.
+int NiceValueOf(TThreadPriority priority);
+
 using TThreadMethod = std::function<void()>;
 
 class TThread : public TObject {
@@ -45,9 +51,11 @@ public:
 
     bool FreeOnTerminate() const { return freeOnTerminate_; }
     void SetFreeOnTerminate(bool value) { freeOnTerminate_ = value; }
-    // Kept for callers; threads run at the system's normal priority.
+    // Threads start at the process's priority; ApplyPriority, called by the thread itself,
+    // lowers it by the nice value of Priority.
     TThreadPriority Priority() const { return priority_; }
     void SetPriority(TThreadPriority value) { priority_ = value; }
+    void ApplyPriority() const;
     int ReturnValue() const { return returnValue_; }
     // The exception that ended Execute, if any.
     std::exception_ptr FatalException() const { return fatal_; }

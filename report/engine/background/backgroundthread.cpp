@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <sys/resource.h>
-#include <unistd.h>
 
 // --- TppThreadSync ------------------------------------------------------------------------------
 
@@ -79,8 +77,7 @@ void TppBackgroundPrintThread::ContainerCreatedEvent() {
     // Runs on the worker. Until now it held the component-name lock that the main thread
     // may wait for; only the generation runs at the lowest priority, so that a busy machine
     // does not keep the main thread waiting behind it.
-    if (!containerCreated_.exchange(true) && Priority() <= tpLowest)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    if (!containerCreated_.exchange(true)) ApplyPriority();
     sync_.SetEvent();
 }
 

@@ -19,6 +19,7 @@
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <optional>
 
 namespace {
 
@@ -178,8 +179,11 @@ void TppProducer::FinishPrint() {
     // The dialog's choices last only for this job unless the report keeps them.
     if (!savePrinterSetup_ && savedPrinterSetup_) SetPrinterSetup(savedPrinterSetup_);
     {
-        // Background printing creates components at the same time.
-        TNameSpaceWriteLock lock;
+        // Background printing creates components at the same time. A job handed to the
+        // background made none here, and its caller must not wait while a worker makes its
+        // report copy under this lock.
+        std::optional<TNameSpaceWriteLock> lock;
+        if (printDialog_ || dialogRequest_ || fileDevice_ || printerDevice_) lock.emplace();
         FreePrintDialog();
         FreeAndNil(savedPrinterSetup_);
         FreeAndNil(fileDevice_);

@@ -9,8 +9,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <cups/cups.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -112,6 +117,82 @@ TEST_F(CupsServer, PrintsAPageThroughTheQueue) {
             EXPECT_EQ(data.count("\n%%Page:"), 1);
         }
     }
+}
+
+// Each way into libcups waits while another thread holds the one lock around it.
+TEST_F(CupsServer, EveryQueryWaitsWhileAnotherThreadHoldsTheLibcupsLock) {
+    TDeviceMode mode;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"printers", [&] { spooler_.EnumPrinters(); }},
+        {"default printer", [&] { spooler_.DefaultPrinterName(); }},
+        {"papers", [&] { spooler_.PaperNames(printer_); }},
+        {"bins", [&] { spooler_.BinNames(printer_); }},
+        {"two-sided", [&] { spooler_.SupportsDuplex(printer_); }},
+        {"colour", [&] { spooler_.SupportsColor(printer_); }},
+        {"resolutions", [&] { spooler_.Resolutions(printer_); }},
+        {"device mode", [&] { spooler_.DefaultDeviceMode(printer_, mode); }},
+        {"information context", [&] { spooler_.CreateIC(printer_, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::promise<void> held;
+        std::promise<void> release;
+        std::thread holder([&] {
+            std::lock_guard lock(CupsLock());
+            held.set_value();
+            release.get_future().wait();
+        });
+        held.get_future().wait();
+        auto asked = std::async(std::launch::async, c.call);
+        EXPECT_EQ(asked.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+        release.set_value();
+        holder.join();
+        asked.get();
+    }
+}
+
+// Background printing prints on a worker while the main thread asks about printers: libcups
+// is reached from both at once. Under ThreadSanitizer (scripts/tsan.sh) the two threads race
+// inside libcups unless every call into it holds the one lock.
+TEST_F(CupsServer, AskingWhileAnotherThreadPrintsGivesTheSameAnswers) {
+    TDeviceMode expected;
+    ASSERT_TRUE(spooler_.DefaultDeviceMode(printer_, expected));
+    const QStringList papers = spooler_.PaperNames(printer_);
+    const QString title =
+        QStringLiteral("rl-cups-threads-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    std::atomic<bool> printed{false};
+    QString failure;
+    std::thread printing([&] {
+        try {
+            for (int page = 0; page < 3; ++page) {
+                auto dc = spooler_.CreateDC(printer_, &expected);
+                dc->StartDoc(title + QString::number(page));
+                dc->StartPage();
+                dc->Painter()->drawText(300, 300, QStringLiteral("Receipt"));
+                dc->EndDoc();
+            }
+        } catch (const EPrinterError& e) {
+            failure = e.Message();
+        }
+        printed = true;
+    });
+    int asked = 0;
+    int differed = 0;
+    while (!printed || asked < 3) {
+        TDeviceMode mode;
+        if (!spooler_.DefaultDeviceMode(printer_, mode) || !(mode == expected) ||
+            spooler_.PaperNames(printer_) != papers || spooler_.DefaultPrinterName().isEmpty())
+            ++differed;
+        ++asked;
+    }
+    printing.join();
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(differed, 0) << "of " << asked;
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(FinalJobState(printer_, title + QString::number(page)), IPP_JSTATE_COMPLETED);
 }
 
 TEST_F(CupsServer, ReportsPaperSourcesAndTwoSidedPrinting) {

@@ -15,7 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +231,29 @@ TEST(ThreadTest, AThreadNotMadeSuspendedStartsOnlyOnceWhollyMade) {
     EXPECT_TRUE(thread->sawMade);
     EXPECT_EQ(thread->runs, 1);
     EXPECT_THROW(thread->Start(), EInvalidOperation);
+}
+
+// A thread lowers only itself, by one nice step per step of the platform's scale.
+TEST(ThreadTest, APriorityBelowNormalLowersTheThreadThatAppliesIt) {
+    const struct {
+        TThreadPriority priority;
+        int nice;
+    } cases[] = {{tpIdle, 19}, {tpLowest, 2}, {tpLower, 1}, {tpNormal, 0}, {tpTimeCritical, 0}};
+    const int mainNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.priority);
+        EXPECT_EQ(NiceValueOf(c.priority), c.nice);
+        int seen = -100;
+        TOwned<LambdaThread> thread(NewObject<LambdaThread>([&](LambdaThread* self) {
+            self->ApplyPriority();
+            seen = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        }));
+        thread->SetPriority(c.priority);
+        thread->Start();
+        thread->WaitFor();
+        EXPECT_EQ(seen, std::min(19, mainNice + c.nice));
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(getpid())), mainNice);
 }
 
 TEST(ThreadTest, AThreadCountsAsRunningFromItsStartToTheEndOfItsWork) {

@@ -20,8 +20,12 @@
 #include "report/foundation/settings.h"
 #include "report/model/bands/band.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +52,8 @@ TEST_F(BackgroundJobs, TheWorkerGeneratesAtTheLowestPriority) {
     TbgPipeline::niceness = 0;
     NewJob()->Print();
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(TbgPipeline::niceness, 19);
+    const int process = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    EXPECT_EQ(TbgPipeline::niceness, std::min(19, process + NiceValueOf(tpLowest)));
 }
 
 // Each case: the owner the worker makes, and the message the job ends with.
@@ -190,8 +195,6 @@ TEST_F(BackgroundJobs, ASlowWorkerReleasesTheMainThreadAndTheTimeOutIsReportedAt
                             "exceeded for background printing thread to create report container";
     TppReport* report = NewJob();
     TbgOwner::delayMs = 2000;
-    // The manager itself: the report's own Print goes on to wait for the global name lock,
-    // under which the worker makes the owner.
     Manager()->Print(report, nullptr, report->TextFileName(), {}, report->DeviceType());
     // Back before the worker made the report copy.
     ASSERT_NE(Manager()->Queue()->CurrentThread(), nullptr);
@@ -212,6 +215,29 @@ TEST_F(BackgroundJobs, ASlowWorkerReleasesTheMainThreadAndTheTimeOutIsReportedAt
     EXPECT_EQ(told,
               QStringList({"error: " + timeout + "\nEInvalidOperation: The window cannot be made.",
                            "done", "all done"}));
+}
+
+// The worker makes the report copy's owner under the global name lock; a Print handed to
+// the background takes nothing under it, so neither the first nor a queued Print waits.
+TEST_F(BackgroundJobs, APrintReturnsWhileTheWorkerHoldsTheNameLock) {
+    Manager()->Queue()->SetContainerWait(50, 4);
+    auto restore = qScopeGuard([] { Manager()->Queue()->SetContainerWait(250, 40); });
+    TppReport* first = NewJob();
+    TppReport* second = NewJob();
+    TbgOwner::delayMs = 1500;
+    QElapsedTimer calls;
+    calls.start();
+    first->Print();
+    second->Print();
+    EXPECT_LT(calls.elapsed(), 1000);
+    TbgOwner::delayMs = 0;
+    ASSERT_TRUE(WaitForJobs());
+    for (TppReport* report : {first, second})
+        EXPECT_TRUE(TextOf(report).contains("Record 5"));
+    ASSERT_EQ(told.size(), 4) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].startsWith("error: TppBackgroundPrintThread.PrintInBackground: 0.2 second"))
+        << told[0].toStdString();
+    EXPECT_EQ(told.mid(1), QStringList({"done", "done", "all done"}));
 }
 
 TEST_F(BackgroundJobs, ARefusedPrintRaisesAndKeepsTheJobsQueued) {
