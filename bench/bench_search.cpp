@@ -11,6 +11,7 @@
 //   cmake --build build-release --target bench_search && build-release/bench/bench_search
 // "bench_search [pages]" uses another number of pages.
 
+#include "bench/bench_app.h"
 #include "bench_figures.h"
 
 #include "platform/ui/application.h"
@@ -173,20 +174,16 @@ int Run() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     if (argc > 1) kPages = std::max(2, QString::fromLocal8Bit(argv[1]).toInt());
-    ppFoundationStartup();
-    ppModelStartup();
-    ppComponentsStartup();
-    ppEngineStartup();
-    ppPreviewStartup();
-    const int result = Run();
-    FreeApplication();
-    ppPreviewShutdown();
-    ppEngineShutdown();
-    ppComponentsShutdown();
-    ppModelShutdown();
-    ppFoundationShutdown();
-    return result;
+    return RunBenchApp(argc, argv,
+                       {{ppFoundationStartup, ppFoundationShutdown},
+                        {ppModelStartup, ppModelShutdown},
+                        {ppComponentsStartup, ppComponentsShutdown},
+                        {ppEngineStartup, ppEngineShutdown},
+                        {ppPreviewStartup, ppPreviewShutdown}},
+                       [] {
+                           const int result = Run();
+                           FreeApplication();
+                           return result;
+                       });
 }

@@ -242,17 +242,26 @@ TppDrawText* TppTextSearchHighlighter::CreateHighlightDrawCommand() {
 
 // --- rich text ---------------------------------------------------------------------------------
 
+namespace {
+
+void RequireRichText(TppDrawCommand* drawCommand, const char* method) {
+    if (!dynamic_cast<TppDrawRichText*>(drawCommand))
+        throw ERichTextHighlightError(
+            QStringLiteral("TppTextSearchRichTextHighlighter.%1: Must pass a TppDrawRichText "
+                           "object to highlight, not a ")
+                .arg(QLatin1String(method)) +
+            drawCommand->ClassName());
+}
+
+} // namespace
+
 TppDrawCommand*
 TppTextSearchRichTextHighlighter::CreateHighlight(TppDrawCommand* drawCommand,
                                                   TppTextSearchOccurrence* occurrence,
                                                   TCanvas* canvas, const QString& searchText) {
     TppTextSearchDrawCommandHighlighter::CreateHighlight(drawCommand, occurrence, canvas,
                                                          searchText);
-    if (!dynamic_cast<TppDrawRichText*>(drawCommand))
-        throw ERichTextHighlightError(
-            QStringLiteral("TppTextSearchRichTextHighlighter.CreateHighlight: Must pass a "
-                           "TppDrawRichText object to highlight, not a ") +
-            drawCommand->ClassName());
+    RequireRichText(drawCommand, "CreateHighlight");
     ApplyRichColours(drawCommand, RichHighlightBackgroundColor, RichHighlightTextColor, searchText,
                      occurrence, true);
     return nullptr;
@@ -263,11 +272,7 @@ void TppTextSearchRichTextHighlighter::RemoveHighlight(TppDrawCommand* drawComma
                                                        TCanvas* canvas, const QString& searchText) {
     TppTextSearchDrawCommandHighlighter::RemoveHighlight(drawCommand, occurrence, canvas,
                                                          searchText);
-    if (!dynamic_cast<TppDrawRichText*>(drawCommand))
-        throw ERichTextHighlightError(
-            QStringLiteral("TppTextSearchRichTextHighlighter.CreateHighlight: Must pass a "
-                           "TppDrawRichText object to highlight, not a ") +
-            drawCommand->ClassName());
+    RequireRichText(drawCommand, "RemoveHighlight");
     if (occurrence->SavedBackgroundColor() == -1) return;
     ApplyRichColours(drawCommand, occurrence->SavedBackgroundColor(), occurrence->SavedTextColor(),
                      searchText, occurrence, false);

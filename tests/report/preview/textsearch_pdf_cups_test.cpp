@@ -86,20 +86,8 @@ protected:
 
     // Per page, the engine's counts for each set of options against the oracle's.
     void ExpectCountsAgree(const QStringList& pdfPages) {
-        const struct {
-            const char* word;
-            bool wholeWord, caseSensitive;
-        } options[] = {{"total", true, false},
-                       {"total", false, false},
-                       {"total", true, true},
-                       {"TOTAL", false, true},
-                       {"due", true, false}};
-        for (const auto& o : options) {
-            SCOPED_TRACE(QStringLiteral("%1 whole word %2 case %3")
-                             .arg(QLatin1String(o.word))
-                             .arg(o.wholeWord)
-                             .arg(o.caseSensitive)
-                             .toStdString());
+        for (const TSearchOptionCase& o : kSearchOptionCases) {
+            SCOPED_TRACE(o.Trace().toStdString());
             settings.SetWholeWord(o.wholeWord);
             settings.SetCaseSensitive(o.caseSensitive);
             engine->Reset();

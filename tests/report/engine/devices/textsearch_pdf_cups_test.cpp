@@ -54,20 +54,8 @@ TEST_F(TextSearchAgainstPdf, CountsPerPageAgreeWithPdfText) {
 
     QImage image(100, 100, QImage::Format_RGB32);
     TOwned<TCanvas> canvas(new TCanvas(&image, 96, 96));
-    const struct {
-        const char* word;
-        bool wholeWord, caseSensitive;
-    } options[] = {{"total", true, false},
-                   {"total", false, false},
-                   {"total", true, true},
-                   {"TOTAL", false, true},
-                   {"due", true, false}};
-    for (const auto& o : options) {
-        SCOPED_TRACE(QStringLiteral("%1 whole word %2 case %3")
-                         .arg(QLatin1String(o.word))
-                         .arg(o.wholeWord)
-                         .arg(o.caseSensitive)
-                         .toStdString());
+    for (const TSearchOptionCase& o : kSearchOptionCases) {
+        SCOPED_TRACE(o.Trace().toStdString());
         int total = 0;
         for (size_t p = 0; p < pages.size(); ++p) {
             TppTextSearchPageScanner scanner;
