@@ -10,6 +10,7 @@ Every wait polls a condition with a deadline; nothing sleeps a fixed time in the
 the program has caught up.
 """
 
+import configparser
 import ctypes
 import ctypes.util
 import os
@@ -191,9 +192,9 @@ def settled_workspace(designer):
     return wait_for("the workspace", settled_origin)
 
 
-def settled_screenshot(shots, name):
-    """The screen once painted for good (two shots in a row agree), kept for a person to
-    look at."""
+def settle():
+    """Waits until two screenshots in a row agree: the screen is painted for good (a menu has
+    opened or closed for good)."""
     previous = [None]
 
     def settled():
@@ -203,6 +204,24 @@ def settled_screenshot(shots, name):
         return same
 
     wait_for("a settled screen", settled)
+
+
+def read_ini_section(config, section):
+    """The keys of a section of the program's settings file below config, or None."""
+    for folder, _, files in os.walk(config):
+        for name in files:
+            if name.lower() == "quorvex.ini":
+                ini = configparser.ConfigParser()
+                ini.optionxform = str
+                ini.read(os.path.join(folder, name))
+                if ini.has_section(section):
+                    return dict(ini[section])
+    return None
+
+
+def settled_screenshot(shots, name):
+    """The screen once painted for good, kept for a person to look at."""
+    settle()
     os.makedirs(shots, exist_ok=True)
     path = os.path.join(shots, name)
     subprocess.run(["import", "-silent", "-window", "root", path], check=True, timeout=DEADLINE)

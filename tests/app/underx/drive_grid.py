@@ -7,15 +7,14 @@ kept for a person to look at.
 usage: drive_grid.py PROGRAM SCREENSHOT_FOLDER
 """
 
-import configparser
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
-                          geometry, open_designer, send_close, visible_windows, wait_for,
-                          run_main, xdotool)
+                          geometry, open_designer, read_ini_section, send_close,
+                          visible_windows, wait_for, run_main, xdotool)
 
 GRID_TITLE = "Grid Options"
 ERROR_TITLE = "Error"
@@ -36,18 +35,6 @@ def type_into(window, point, text):
     xdotool("key", "BackSpace")
     if text:
         xdotool("type", "--delay", "20", text)
-
-
-def read_grid(config):
-    for folder, _, files in os.walk(config):
-        for name in files:
-            if name.lower() == "quorvex.ini":
-                ini = configparser.ConfigParser()
-                ini.optionxform = str
-                ini.read(os.path.join(folder, name))
-                if ini.has_section("Grid Options"):
-                    return dict(ini["Grid Options"])
-    return None
 
 
 def run(program, shots):
@@ -88,7 +75,7 @@ def run(program, shots):
         wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
         send_close(main)
         editor.wait_ended()
-        grid = read_grid(editor.config)
+        grid = read_ini_section(editor.config, "Grid Options")
         if not grid:
             raise Failure("no [Grid Options] in the designer's ini file")
         if (grid.get("XGridSpace"), grid.get("YGridSpace")) != ("2", "128"):

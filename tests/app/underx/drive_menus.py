@@ -11,43 +11,17 @@ at.
 usage: drive_menus.py PROGRAM SCREENSHOT_FOLDER
 """
 
-import configparser
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, Screen,  # noqa: E402
-                          geometry, open_designer, run_main, send_close, settled_screenshot,
-                          visible_windows, wait_for, xdotool)
+from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
+                          geometry, open_designer, read_ini_section, run_main, send_close, settle,
+                          settled_screenshot, visible_windows, wait_for, xdotool)
 
 BOUNDS = (64, 48, 900, 640)  # left, top, width, height the user gives the designer
-
-
-def designer_position(config):
-    for folder, _, files in os.walk(config):
-        for name in files:
-            if name.lower() == "quorvex.ini":
-                ini = configparser.ConfigParser()
-                ini.optionxform = str
-                ini.read(os.path.join(folder, name))
-                if ini.has_section("Designer Position"):
-                    return dict(ini["Designer Position"])
-    return None
-
-
-def settle():
-    """Waits until two screenshots in a row agree: a menu has opened or closed for good."""
-    previous = [None]
-
-    def same():
-        now = Screen().pixels
-        settled = now == previous[0]
-        previous[0] = now
-        return settled
-
-    wait_for("a settled screen", same)
 
 
 def value(props, name, default=None):
@@ -100,7 +74,7 @@ def run(program, shots):
         editor.wait_ended()
         check_template(saved)
 
-        position = designer_position(editor.config)
+        position = read_ini_section(editor.config, "Designer Position")
         stored = tuple(int(position.get(k, "-1")) for k in ("Left", "Top", "Width", "Height")) \
             if position else None
         if stored != BOUNDS or position.get("WindowState") != "0":
