@@ -18,6 +18,7 @@
 #include "report/model/report/report.h"
 #include "report/preview/viewer.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,15 @@ TppLabelTemplateWizardDialog::TppLabelTemplateWizardDialog(TComponent* owner) : 
             this);
     families_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { LoadLabels(); }, this);
     labels_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ShowSelectedLabel(); }, this);
+    // The viewer reports the end of a run before it stops being busy: catch up afterwards.
+    viewer_->OnPrintStateChange = TNotifyEvent::FromFunction(
+        [this](TObject*) {
+            if (!sampleBehind_) return;
+            QTimer::singleShot(0, Widget(), [this] {
+                if (sampleBehind_ && !viewer_->Busy()) ShowSelectedLabel();
+            });
+        },
+        this);
 
     SetLabelShown(false);
     SetPrinterType(0);
@@ -266,7 +276,6 @@ void TppLabelTemplateWizardDialog::SetLabelShown(bool value) {
 }
 
 void TppLabelTemplateWizardDialog::ShowSelectedLabel() {
-    if (viewer_->Busy()) return;
     const int family = families_->ItemIndex();
     const int index = labels_->ItemIndex();
     if (family < 0 || index < 0) return;
@@ -281,6 +290,14 @@ void TppLabelTemplateWizardDialog::ShowSelectedLabel() {
         return;
     }
     definition_ = std::move(parsed);
+    // OK takes the label the list shows even while the sample is still being drawn; the
+    // sample takes it once its run has ended.
+    if (viewer_->Busy()) {
+        SetLabelShown(true);
+        sampleBehind_ = true;
+        return;
+    }
+    sampleBehind_ = false;
     TppLabelSet::ApplyDefinition(definition_, sample_);
     shape_->SetWidth(definition_.LabelWidth);
     shape_->SetHeight(definition_.LabelHeight);

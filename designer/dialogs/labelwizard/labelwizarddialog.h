@@ -42,7 +42,8 @@ public:
     // The definition of the label last shown; valid only while LabelShown().
     const TppLabelDefinition& Definition() const { return definition_; }
     bool LabelShown() const { return labelShown_; }
-    // Parses the selected label, applies it to the sample report and shows the sheet.
+    // Parses the selected label, applies it to the sample report and shows the sheet (once
+    // the sample's current run has ended, when it is busy).
     void ShowSelectedLabel();
 
     TppReport* SampleReport() const { return sample_; }
@@ -63,6 +64,8 @@ private:
     bool dotMatrix_ = false;
     TppLabelDefinition definition_;
     bool labelShown_ = false;
+    // A label was chosen while the sample was busy: the sample still shows an earlier one.
+    bool sampleBehind_ = false;
 
     TPanel* notebook_ = nullptr;
     TPanel* left_ = nullptr;

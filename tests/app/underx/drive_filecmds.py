@@ -32,6 +32,13 @@ def xclip(target):
                           capture_output=True, check=True, timeout=DEADLINE).stdout
 
 
+def clipboard_targets():
+    """What the clipboard offers; nothing until a program has taken it (xclip fails then)."""
+    done = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"],
+                          capture_output=True, timeout=DEADLINE)
+    return done.stdout.decode().split() if done.returncode == 0 else []
+
+
 def all_windows():
     out = xdotool("search", "--onlyvisible", "--name", ".", check=False)
     return {int(w) for w in out.split()}
@@ -75,8 +82,7 @@ def run(program, shots, set_clipboard):
             # Copy, read from outside.
             menu(["alt+e", "c"])
             targets = wait_for("the copied label on the clipboard",
-                               lambda: MIME in xclip("TARGETS").decode().split() and
-                               xclip("TARGETS").decode().split())
+                               lambda: MIME in clipboard_targets() and clipboard_targets())
             if "text/plain" not in targets:
                 raise Failure("the clipboard offers %s, without text/plain" % targets)
             block = xclip(MIME)

@@ -161,6 +161,30 @@ TEST_F(LabelWizardDialog, Label5160ShowsItsSizesTheLetterSheetAndThreeColumns) {
     EXPECT_EQ(*tops.begin(), 12700);
 }
 
+// A label clicked while the sample sheet is still being drawn (a slow machine, a quick user)
+// is the one OK takes, and the sample shows it once the run has ended.
+TEST_F(LabelWizardDialog, ALabelChosenWhileTheSampleIsDrawnIsTheOneShownAndTaken) {
+    QWidget* w = OpenDialog();
+    bool clicked = false;
+    bool busy = false;
+    dialog->SampleReport()->DetailBand()->BeforePrint = TNotifyEvent::FromFunction(
+        [&](TObject*) {
+            if (clicked) return;
+            clicked = true;
+            busy = dialog->Viewer()->Busy();
+            ClickLabel(w, QStringLiteral("5160 - Address"));
+        });
+    ClickLabel(w, QStringLiteral("5161 - Address"));
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(SelectedLabel(w), "5160 - Address");
+    EXPECT_EQ(dialog->Definition().Product, "5160");
+    EXPECT_TRUE(OkEnabled(w));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LabelText(w, "lblWidthValue") == "2.63\""; }));
+    EXPECT_EQ(dialog->SampleReport()->Columns(), 3);
+    EXPECT_FLOAT_EQ(dialog->SampleShape()->GetWidth(), 2.63f);
+}
+
 // The dialog with 5160 shown, saved in the build folder for a person to look at; every
 // visible control lies inside the dialog and the sample sheet is drawn.
 TEST_F(LabelWizardDialog, PictureWithASheetShown) {
