@@ -605,6 +605,7 @@ QWidget* TppPreviewEdit::CreateWidget(QWidget* parentWidget) {
     edit->setFocusPolicy(Qt::ClickFocus);
     const QString pattern = percent_ ? QStringLiteral("\\d{0,3} ?%?") : QStringLiteral("\\d{0,5}");
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setCursorPosition(0);
     return edit;
 }
 
@@ -617,6 +618,8 @@ QString TppPreviewEdit::Digits() const {
 
 void TppPreviewEdit::SetNumber(int value) {
     SetText(percent_ ? QStringLiteral("%1 %").arg(value) : QString::number(value));
+    // The field is narrower than "100 %" in most fonts: show the number, not its tail.
+    if (auto* edit = qobject_cast<QLineEdit*>(ExistingWidget())) edit->setCursorPosition(0);
 }
 
 void TppPreviewEdit::KeyDown(int& key, TShiftState shift) {

@@ -102,6 +102,12 @@ TEST_F(Preview, ZoomFieldSetsThePercentageAndAnEmptyOneGives100) {
         EXPECT_EQ(Controller()->ZoomField()->Digits(), QString::number(c.zoom));
         EXPECT_FALSE(Controller()->ToolButton(3)->Down());
     }
+    // "100 %" is wider than the field: it shows its digits, not "00 %".
+    Controller()->SetZoomSetting(zs100Percent);
+    auto* field = qobject_cast<QLineEdit*>(Controller()->ZoomField()->Widget());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(field->cursorPosition(), 0);
 }
 
 TEST_F(Preview, PageFieldGoesToThePageAndAnEmptyOneIsAnError) {
