@@ -167,13 +167,12 @@ TEST_F(LabelWizardDialog, ALabelChosenWhileTheSampleIsDrawnIsTheOneShownAndTaken
     QWidget* w = OpenDialog();
     bool clicked = false;
     bool busy = false;
-    dialog->SampleReport()->DetailBand()->BeforePrint = TNotifyEvent::FromFunction(
-        [&](TObject*) {
-            if (clicked) return;
-            clicked = true;
-            busy = dialog->Viewer()->Busy();
-            ClickLabel(w, QStringLiteral("5160 - Address"));
-        });
+    dialog->SampleReport()->DetailBand()->BeforePrint = TNotifyEvent::FromFunction([&](TObject*) {
+        if (clicked) return;
+        clicked = true;
+        busy = dialog->Viewer()->Busy();
+        ClickLabel(w, QStringLiteral("5160 - Address"));
+    });
     ClickLabel(w, QStringLiteral("5161 - Address"));
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(busy);
