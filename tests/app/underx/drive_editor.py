@@ -64,6 +64,21 @@ def visible_windows(title):
     return [int(w) for w in out.split()]
 
 
+def focused(window, deadline=10):
+    """Waits until the window has the keyboard again, as a user waits after a dialog closes;
+    with no window manager here to hand it on, the window is given it when it does not take
+    it back by itself. Keys sent before then go nowhere."""
+    def has_keyboard():
+        return xdotool("getwindowfocus", check=False).strip() == str(window)
+
+    try:
+        wait_for("the keyboard on window %d" % window, has_keyboard, deadline)
+    except Failure:
+        print("window %d did not take the keyboard back by itself: given it" % window)
+        xdotool("windowfocus", "--sync", window, check=False)
+        wait_for("the keyboard on window %d" % window, has_keyboard)
+
+
 def geometry(window):
     values = {}
     for line in xdotool("getwindowgeometry", "--shell", window).splitlines():

@@ -14,8 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, geometry,  # noqa: E402
-                          open_designer, run_main, send_close, settled_screenshot,
+from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, focused,  # noqa: E402
+                          geometry, open_designer, run_main, send_close, settled_screenshot,
                           visible_windows, wait_for, xdotool)
 
 TITLE = "Page Setup"
@@ -42,16 +42,23 @@ def type_into(window, point, text):
     xdotool("key", "Tab")
 
 
+def designer_keys(*keys):
+    """Keys to the designer once it has the keyboard."""
+    focused(wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0])
+    for key in keys:
+        xdotool("key", key)
+
+
 def page_setup():
     # File > Page Setup... by its mnemonic.
-    xdotool("key", "alt+f", "key", "u")
+    designer_keys("alt+f", "u")
     return wait_for("the page setup dialog", lambda: visible_windows(TITLE))[0]
 
 
 def close_and_save(main, saved):
     """File > Close on the designer, then Save on the main window; the bytes saved."""
     before = os.path.getmtime(saved) if os.path.isfile(saved) else None
-    xdotool("key", "alt+f", "key", "c")
+    designer_keys("alt+f", "c")
     wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
     mx, my, _, _ = geometry(main)
     # The "Save" button at (104, 16), 75 x 25.
