@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (DEADLINE, DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
                           LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun,
-                          geometry, open_designer, send_close, settled_screenshot,
+                          focused, geometry, open_designer, send_close, settled_screenshot,
                           settled_workspace, visible_windows, wait_for, xdotool)
 
 MIME = "application/x-receipt-layout-cf_ppdata"
@@ -154,7 +154,7 @@ def run(program, shots, set_clipboard):
 
             # Read-only: the warning, then the Save As dialog again (cancelled).
             os.chmod(target, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
-            xdotool("windowactivate", "--sync", designer, check=False)
+            focused(designer)
             before = all_windows()
             menu(["alt+f", "s"])
             warning = new_window(before, "the read-only warning")

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
-                          geometry, open_designer, read_ini_section, send_close,
+                          focused, geometry, open_designer, read_ini_section, send_close,
                           visible_windows, wait_for, run_main, xdotool)
 
 GRID_TITLE = "Grid Options"
@@ -70,6 +70,7 @@ def run(program, shots):
         click(dialog, OK)
         wait_for("the grid dialog to close", lambda: not visible_windows(GRID_TITLE))
 
+        focused(visible_windows(DESIGNER_TITLE)[0])
         xdotool("key", "alt+f")
         xdotool("key", "c")
         wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
