@@ -37,7 +37,16 @@ bool TppDrawCommand::BorderStored() const {
 }
 
 void TppDrawCommand::SetBorder(TppBorder* value) {
-    if (value) border_->Assign(value);
+    if (!value) return;
+    // Nobody hears of a command's border changing: an equal one, as a reused command
+    // mostly has, needs no copy (the copy would make the old positions the previous ones).
+    const TppBorder& b = *border_;
+    if (b.BorderPositions() == value->BorderPositions() &&
+        b.PreviousBorderPositions() == b.BorderPositions() && b.Color() == value->Color() &&
+        b.Style() == value->Style() && b.Visible() == value->Visible() &&
+        b.Weight() == value->Weight())
+        return;
+    border_->Assign(value);
 }
 
 void TppDrawCommand::SetBounds(int left, int top, int width, int height) {

@@ -458,6 +458,32 @@ TEST(DrawCommands, BitmapsOfImages) {
     EXPECT_EQ(image->GetBitmap(), nullptr);
 }
 
+TEST(DrawCommands, GivenBordersEndAsACopiedBorderWould) {
+    // Each border in turn, as pages give them to one command.
+    const std::vector<std::vector<TppBorderPositions>> sequences = {
+        {{}, {}},
+        {{bpLeft}, {bpLeft}},
+        {{bpLeft}, {bpLeft}, {bpLeft}},
+        {{bpLeft}, {}, {}},
+        {{}, {bpTop, bpBottom}, {bpTop, bpBottom}},
+    };
+    for (const auto& sequence : sequences) {
+        TOwned<TppDrawText> command(NewObject<TppDrawText>(nullptr));
+        TppBorder copied(nullptr);
+        for (const TppBorderPositions& positions : sequence) {
+            TppBorder given(nullptr);
+            given.SetBorderPositions(positions);
+            command->SetBorder(&given);
+            copied.Assign(&given);
+        }
+        const TppBorder& b = *command->Border();
+        EXPECT_EQ(b.BorderPositions(), copied.BorderPositions());
+        EXPECT_EQ(b.PreviousBorderPositions(), copied.PreviousBorderPositions());
+        EXPECT_EQ(b.Visible(), copied.Visible());
+        EXPECT_EQ(b.Weight(), copied.Weight());
+    }
+}
+
 TEST(DrawCommands, ClicksReachTheComponentUntilItGoes) {
     TOwned<TTestTextComponent> component(NewObject<TTestTextComponent>(nullptr));
     TOwned<TppDrawText> t(NewObject<TppDrawText>(nullptr));
