@@ -101,6 +101,33 @@ void FillBase(TppDrawCommand* c) {
     c->Border()->SetWeight(1.5f);
 }
 
+// Every published text field away from its default.
+void FillText(TppDrawText* t) {
+    FillBase(t);
+    t->SetText(QStringLiteral("Sales Trust Account Receipt Number"));
+    t->Font()->SetName(QStringLiteral("Arial"));
+    t->Font()->SetSize(12);
+    t->Font()->SetStyle({fsBold});
+    t->SetColor(clYellow);
+    t->SetTransparent(true);
+    t->SetTextAlignment(taFullJustified);
+    t->SetForceJustifyLastLine(true);
+    t->SetWordWrap(true);
+    t->WrappedText()->AddStrings(QStringList{"Sales Trust", "Account"});
+    t->TabStopPositions()->AddStrings(QStringList{"1000", "2500"});
+    t->SetIsMemo(true);
+    t->SetLeading(250);
+    t->SetAutoSize(true);
+    t->SetAngle(90);
+    t->SetRotatedOriginLeft(120);
+    t->SetRotatedOriginTop(4000);
+    t->SetBandSave(true);
+    t->SetBandSaveNo(2);
+    t->SetComponentSave(true);
+    t->SetComponentSaveNo(15);
+    t->SetSaveLength(30);
+}
+
 TEST(DrawCommands, EveryKindStreamsBackFieldByField) {
     struct Case {
         const char* what;
@@ -112,29 +139,7 @@ TEST(DrawCommands, EveryKindStreamsBackFieldByField) {
         {"text",
          [] {
              auto* t = NewObject<TppDrawText>(nullptr);
-             FillBase(t);
-             t->SetText(QStringLiteral("Sales Trust Account Receipt Number"));
-             t->Font()->SetName(QStringLiteral("Arial"));
-             t->Font()->SetSize(12);
-             t->Font()->SetStyle({fsBold});
-             t->SetColor(clYellow);
-             t->SetTransparent(true);
-             t->SetTextAlignment(taFullJustified);
-             t->SetForceJustifyLastLine(true);
-             t->SetWordWrap(true);
-             t->WrappedText()->AddStrings(QStringList{"Sales Trust", "Account"});
-             t->TabStopPositions()->AddStrings(QStringList{"1000", "2500"});
-             t->SetIsMemo(true);
-             t->SetLeading(250);
-             t->SetAutoSize(true);
-             t->SetAngle(90);
-             t->SetRotatedOriginLeft(120);
-             t->SetRotatedOriginTop(4000);
-             t->SetBandSave(true);
-             t->SetBandSaveNo(2);
-             t->SetComponentSave(true);
-             t->SetComponentSaveNo(15);
-             t->SetSaveLength(30);
+             FillText(t);
              return t;
          },
          [](TppDrawCommand* c) {
@@ -580,30 +585,9 @@ class SpareCommandsTest : public ::testing::Test {
 protected:
     // Every field a component, a device or a handler may set.
     static void FillAll(TppDrawText* t, TTestTextComponent* component, TComponent* band) {
-        FillBase(t);
-        t->SetText(QStringLiteral("Sales Trust Account Receipt Number"));
-        t->Font()->SetName(QStringLiteral("Arial"));
-        t->Font()->SetSize(12);
-        t->Font()->SetStyle({fsBold});
+        FillText(t);
         t->Font()->SetEscapement(900);
-        t->SetColor(clYellow);
-        t->SetTransparent(true);
         t->SetTextAlignment(taCentered);
-        t->SetForceJustifyLastLine(true);
-        t->SetWordWrap(true);
-        t->WrappedText()->AddStrings(QStringList{"Sales Trust", "Account"});
-        t->TabStopPositions()->AddStrings(QStringList{"1000", "2500"});
-        t->SetIsMemo(true);
-        t->SetLeading(250);
-        t->SetAutoSize(true);
-        t->SetAngle(90);
-        t->SetRotatedOriginLeft(120);
-        t->SetRotatedOriginTop(4000);
-        t->SetBandSave(true);
-        t->SetBandSaveNo(2);
-        t->SetComponentSave(true);
-        t->SetComponentSaveNo(15);
-        t->SetSaveLength(30);
         t->SetDataType(dtDouble);
         t->SetBand(band);
         t->SetOnClick(TNotifyEvent(component, &TTestTextComponent::Click));
