@@ -526,7 +526,7 @@ void TppEngine::StartPage() {
         if (ControlGroup()) UpdateGroupFirstPages();
     }
 
-    GetPage()->FreeDrawCommands();
+    GetPage()->RecycleDrawCommands();
     SetDrawPage(false);
     // Devices learn that a page is being calculated.
     SendPage();

@@ -76,9 +76,21 @@ int TppOutlineNode::LastIndexOf(const TppRelative* child) const {
     return -1;
 }
 
+TppOutlineNode::Copies& TppOutlineNode::OwnCopies() const {
+    if (!copies_) copies_ = std::make_unique<Copies>();
+    return *copies_;
+}
+
+const TppOutlineEntryList& TppOutlineNode::List() const {
+    static const TppOutlineEntryList none;
+    return copies_ ? copies_->list : none;
+}
+
 void TppOutlineNode::ChildChanged(const TppRelative* child, int hint) {
     const int index = hint >= 0 ? hint : LastIndexOf(child);
-    if (index >= 0) dirtyFrom_ = std::min(dirtyFrom_, static_cast<size_t>(index));
+    if (index < 0) return;
+    Copies& copies = OwnCopies();
+    copies.dirtyFrom = std::min(copies.dirtyFrom, static_cast<size_t>(index));
 }
 
 void TppOutlineNode::SetParent(TppRelative* parent) {
@@ -122,29 +134,34 @@ void TppOutlineNode::BeforeDestruction() {
 }
 
 void TppOutlineNode::Append(Span& span, const TppOutlineEntryList& entries) const {
+    Copies& copies = *copies_;
     for (auto it = entries.At(span.consumed); it != entries.end(); ++it, ++span.consumed) {
         const TppOutlineEntryPtr& entry = *it;
         if (entry->NodeType == ntPage) {
-            if (!pages_.try_emplace(entry->PageReference, list_.size()).second) {
+            if (!copies.pages.try_emplace(entry->PageReference, copies.list.size()).second) {
                 span.dropped.push_back(span.consumed);
                 continue;
             }
         }
-        list_.push_back(entry);
+        copies.list.push_back(entry);
     }
 }
 
 void TppOutlineNode::UpdateChildren() const {
-    if (dirtyFrom_ == kNone) return;
+    // Never had a child: nothing to bring up to date.
+    if (!copies_ || copies_->dirtyFrom == kNone) return;
+    Copies& copies = *copies_;
+    TppOutlineEntryList& list = copies.list;
+    std::vector<Span>& spans = copies.spans;
     const size_t count = static_cast<size_t>(GetChildCount());
-    const size_t first = std::min(dirtyFrom_, spans_.size());
+    const size_t first = std::min(copies.dirtyFrom, spans.size());
     // The first changed child keeps what its contribution kept, when it is the same child.
     auto* child =
         first < count ? dynamic_cast<TppOutlineNode*>(GetChild(static_cast<int>(first))) : nullptr;
-    const bool same = first < spans_.size() && child && spans_[first].child == child;
-    size_t cut = first < spans_.size() ? spans_[first].start : list_.size();
+    const bool same = first < spans.size() && child && spans[first].child == child;
+    size_t cut = first < spans.size() ? spans[first].start : list.size();
     if (same) {
-        Span& span = spans_[first];
+        Span& span = spans[first];
         child->Contribution();
         const size_t kept = std::min(child->cut_, span.consumed);
         auto dropped = std::lower_bound(span.dropped.begin(), span.dropped.end(), kept);
@@ -152,36 +169,36 @@ void TppOutlineNode::UpdateChildren() const {
         span.consumed = kept;
         cut = span.start + kept - span.dropped.size();
     }
-    for (size_t i = cut; i < list_.size(); ++i) {
-        const TppOutlineEntryPtr& entry = list_[i];
+    for (size_t i = cut; i < list.size(); ++i) {
+        const TppOutlineEntryPtr& entry = list[i];
         if (entry->NodeType != ntPage) continue;
-        auto it = pages_.find(entry->PageReference);
-        if (it != pages_.end() && it->second == i) pages_.erase(it);
+        auto it = copies.pages.find(entry->PageReference);
+        if (it != copies.pages.end() && it->second == i) copies.pages.erase(it);
     }
-    if (cut < list_.size()) {
-        list_.Truncate(cut);
+    if (cut < list.size()) {
+        list.Truncate(cut);
         cut_ = std::min(cut_, cut);
     }
-    spans_.resize(same ? first + 1 : first);
+    spans.resize(same ? first + 1 : first);
     for (size_t i = first; i < count; ++i) {
         auto* node = dynamic_cast<TppOutlineNode*>(GetChild(static_cast<int>(i)));
-        if (i > first || !same) spans_.push_back(Span{node, list_.size(), 0, {}});
+        if (i > first || !same) spans.push_back(Span{node, list.size(), 0, {}});
         if (!node) continue;
-        Append(spans_[i], node->Contribution());
+        Append(spans[i], node->Contribution());
         node->cut_ = kNone;
     }
-    dirtyFrom_ = kNone;
+    copies.dirtyFrom = kNone;
 }
 
 const TppOutlineEntryList& TppOutlineNode::Contribution() const {
-    if (!changed_) return active_ ? contribution_ : list_;
+    if (!changed_) return active_ ? contribution_ : List();
     UpdateChildren();
     if (active_) {
         auto entry = std::make_shared<TppOutlineEntry>();
         entry->Caption = caption_;
         entry->PageReference = pageReference_;
         entry->NodeType = nodeType_;
-        entry->Children = list_;
+        entry->Children = List();
         contribution_ = TppOutlineEntryList();
         contribution_.push_back(std::move(entry));
         cut_ = 0;
@@ -191,7 +208,7 @@ const TppOutlineEntryList& TppOutlineNode::Contribution() const {
     }
     contributedActive_ = active_;
     changed_ = false;
-    return active_ ? contribution_ : list_;
+    return active_ ? contribution_ : List();
 }
 
 TppOutlineEntryPtr TppOutlineNode::PageCopy() const {
@@ -199,7 +216,7 @@ TppOutlineEntryPtr TppOutlineNode::PageCopy() const {
     auto root = std::make_shared<TppOutlineEntry>();
     root->Caption = caption_;
     root->PageReference = pageReference_;
-    root->Children = list_;
+    root->Children = List();
     return root;
 }
 

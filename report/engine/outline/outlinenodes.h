@@ -68,7 +68,7 @@ public:
 
 private:
     static constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    // Where a child's entries went in list_: from start, the first `consumed` of its
+    // Where a child's entries went in the list: from start, the first `consumed` of its
     // contribution, less those at the indices in `dropped` (repeated page entries).
     struct Span {
         const TppOutlineNode* child = nullptr;
@@ -76,9 +76,22 @@ private:
         size_t consumed = 0;
         std::vector<size_t> dropped;
     };
+    // The copy of the children, made with the first child: page entries, the most
+    // numerous nodes, have none.
+    struct Copies {
+        // The children's contributions in order, repeated page entries left out.
+        TppOutlineEntryList list;
+        std::vector<Span> spans;
+        // Page reference -> position of its entry in list.
+        std::unordered_map<int, size_t> pages;
+        // Children from here on changed since list was made.
+        size_t dirtyFrom = 0;
+    };
+    Copies& OwnCopies() const;
+    const TppOutlineEntryList& List() const;
     // What the node adds to its parent's copy: itself when active, else its children's.
     const TppOutlineEntryList& Contribution() const;
-    // Brings list_ up to date from the first child that changed on.
+    // Brings the list up to date from the first child that changed on.
     void UpdateChildren() const;
     void Append(Span& span, const TppOutlineEntryList& entries) const;
     int LastIndexOf(const TppRelative* child) const;
@@ -100,13 +113,7 @@ private:
     mutable bool changed_ = true;
     mutable bool contributedActive_ = true;
     mutable TppOutlineEntryList contribution_;
-    // The children's contributions in order, repeated page entries left out.
-    mutable TppOutlineEntryList list_;
-    mutable std::vector<Span> spans_;
-    // Page reference -> position of its entry in list_.
-    mutable std::unordered_map<int, size_t> pages_;
-    // Children from here on changed since list_ was made.
-    mutable size_t dirtyFrom_ = 0;
+    mutable std::unique_ptr<Copies> copies_;
     // The contribution kept its first cut_ entries since the parent last read it.
     mutable size_t cut_ = kNone;
 };

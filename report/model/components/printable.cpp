@@ -610,7 +610,8 @@ void SendDrawCommandEvent(TppCommunicator* sender, int eventID, TObject* command
 
 void TppPrintable::CreateDrawCommand(TppPage* page) {
     if (!drawCommandClass_ || !page) return;
-    TOwned<TObject> made(drawCommandClass_->Create(nullptr));
+    TppDrawCommand* spare = page->TakeSpareDrawCommand(drawCommandClass_);
+    TOwned<TObject> made(spare ? spare : drawCommandClass_->Create(nullptr));
     auto* command = ClassCast<TppDrawCommand>(made.get());
     if (!command) return;
     FillDrawCommand(command);

@@ -23,6 +23,7 @@ TppDrawCommand::TppDrawCommand(TComponent* owner)
     : TppRelative(owner), border_(new TppBorder(this)) {}
 
 void TppDrawCommand::BeforeDestruction() {
+    ReleaseParkedLinks();
     // Leaves the page through SetParent(nullptr).
     inherited::BeforeDestruction();
     Track(band_, nullptr);
@@ -36,7 +37,16 @@ bool TppDrawCommand::BorderStored() const {
 }
 
 void TppDrawCommand::SetBorder(TppBorder* value) {
-    if (value) border_->Assign(value);
+    if (!value) return;
+    // Nobody hears of a command's border changing: an equal one, as a reused command
+    // mostly has, needs no copy (the copy would make the old positions the previous ones).
+    const TppBorder& b = *border_;
+    if (b.BorderPositions() == value->BorderPositions() &&
+        b.PreviousBorderPositions() == b.BorderPositions() && b.Color() == value->Color() &&
+        b.Style() == value->Style() && b.Visible() == value->Visible() &&
+        b.Weight() == value->Weight())
+        return;
+    border_->Assign(value);
 }
 
 void TppDrawCommand::SetBounds(int left, int top, int width, int height) {
@@ -50,9 +60,84 @@ void TppDrawCommand::Track(TComponent* oldRef, TComponent* newRef) {
     if (oldRef == newRef) return;
     // A component may stand in two roles (band and click target); keep the link while
     // either still refers to it.
-    if (oldRef && oldRef != band_ && oldRef != onClick_.Target())
+    if (oldRef && !RefersTo(oldRef) &&
+        std::find(parked_.begin(), parked_.end(), oldRef) == parked_.end())
         oldRef->RemoveFreeNotification(this);
-    if (newRef) newRef->FreeNotification(this);
+    if (!newRef) return;
+    auto parked = std::find(parked_.begin(), parked_.end(), newRef);
+    if (parked != parked_.end()) {
+        // Still linked.
+        *parked = nullptr;
+        return;
+    }
+    // The flag then tells only of links others made with the command (ResetForReuse).
+    const bool flagged = ComponentState().Contains(csFreeNotification);
+    newRef->FreeNotification(this);
+    if (!flagged) ExcludeState(csFreeNotification);
+}
+
+bool TppDrawCommand::RefersTo(const TComponent* component) const {
+    return component &&
+           (component == band_ || component == onClick_.Target() || component == ExtraReference());
+}
+
+void TppDrawCommand::Park(TComponent* ref) {
+    if (!ref || std::find(parked_.begin(), parked_.end(), ref) != parked_.end()) return;
+    auto free = std::find(parked_.begin(), parked_.end(), nullptr);
+    if (free != parked_.end())
+        *free = ref;
+    else
+        ref->RemoveFreeNotification(this);
+}
+
+void TppDrawCommand::ReleaseParkedLinks() {
+    for (TComponent*& ref : parked_) {
+        TComponent* old = ref;
+        ref = nullptr;
+        if (old && !RefersTo(old)) old->RemoveFreeNotification(this);
+    }
+}
+
+bool TppDrawCommand::ResetForReuse() {
+    if (ReusableClass() != ClassType() || page_ || Parent() || GetChildCount() > 0) return false;
+    // Anything that asked to hear of the command's end keeps it as it is.
+    if (ComponentState().Contains(csFreeNotification) || ComponentCount() > 0) return false;
+    if (!Name().isEmpty() || NotifyLinkCount() > 0 || EventSubscriberCount() > 0 ||
+        !GetUserName().isEmpty() || EventMask().any() || DesignState() != 0 ||
+        GetComponentDesigner() || OnNotify() || OnEventNotify() || ChildType() != 0 ||
+        OrderedChildren() || IsDesigning())
+        return false;
+    ResetFields();
+    return true;
+}
+
+void TppDrawCommand::ResetBorder() {
+    const TppBorder& b = *border_;
+    if (b.BorderPositions().Empty() && b.PreviousBorderPositions().Empty() &&
+        b.Color() == clBlack && b.Style() == psSolid && !b.Visible() && b.Weight() == 1.0f)
+        return;
+    TppBorder fresh(nullptr);
+    border_->Assign(&fresh);
+    border_->AcknowledgePositions();
+}
+
+void TppDrawCommand::ResetFields() {
+    left_ = top_ = width_ = height_ = 0;
+    ResetBorder();
+    clickable_ = false;
+    dataType_ = dtString;
+    TComponent* band = band_;
+    band_ = nullptr;
+    Park(band);
+    auto* target = ClassCast<TComponent>(onClick_.Target());
+    onClick_ = nullptr;
+    Park(target);
+    printableRect_ = TRect();
+    drawLeft_ = drawRight_ = drawTop_ = drawBottom_ = 0;
+    expansionKey_.clear();
+    redrawPage_ = false;
+    SetTag(0);
+    SetDesignInfo(0);
 }
 
 void TppDrawCommand::SetBand(TComponent* band) {
@@ -87,6 +172,8 @@ void TppDrawCommand::Notification(TComponent* component, TOperation operation) {
     if (operation != opRemove) return;
     if (component == band_) band_ = nullptr;
     if (component && component == onClick_.Target()) onClick_ = nullptr;
+    for (TComponent*& ref : parked_)
+        if (ref == component) ref = nullptr;
 }
 
 void TppDrawCommand::Assign(TPersistent* source) {

@@ -8,6 +8,8 @@
 #include "report/foundation/rtti.h"
 #include "report/foundation/types.h"
 
+#include <array>
+
 class TppBorder;
 class TppDevice;
 class TppPage;
@@ -75,6 +77,13 @@ public:
     bool RedrawPage() const { return redrawPage_; }
     void SetRedrawPage(bool value) { redrawPage_ = value; }
 
+    // Makes the command as new for its page to use again, when its class resets all it
+    // holds and nothing else refers to it; false leaves it as it was.
+    bool ResetForReuse();
+    // Drops the links to components the command referred to before a reset and was not
+    // given again.
+    void ReleaseParkedLinks();
+
     // A page parent goes through SetPage.
     void SetParent(TppRelative* parent) override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -84,6 +93,19 @@ protected:
     friend class TppPage;
     // Keeps a free notification on a component the command refers to.
     void Track(TComponent* oldRef, TComponent* newRef);
+    // Whether one of the command's references is component.
+    bool RefersTo(const TComponent* component) const;
+    // A subclass's own linked reference, if any.
+    virtual TComponent* ExtraReference() const { return nullptr; }
+    // The class whose ResetFields covers every field; a subclass that adds fields without
+    // its own reset answers its parent's class and is not reused.
+    virtual TClass ReusableClass() const { return nullptr; }
+    // The values of a new command; references go through Park.
+    virtual void ResetFields();
+    void ResetBorder();
+    // Clears a reference but keeps its link for a while: the next page mostly gives the
+    // same component again.
+    void Park(TComponent* ref);
 
 private:
     TppPage* page_ = nullptr;
@@ -104,6 +126,8 @@ private:
     QString expansionKey_;
     TNotifyEvent onClick_;
     bool redrawPage_ = false;
+    // Components still linked after a reset: the band, the click target, a text's component.
+    std::array<TComponent*, 3> parked_{};
 };
 
 // By-name access: Page (writing it calls SetPage), Clickable (read-only), RedrawPage.

@@ -98,8 +98,41 @@ void TppDrawText::SetTextComponent(TComponent* component) {
     if (component == textComponent_) return;
     TComponent* old = textComponent_;
     textComponent_ = component;
-    if (old && old != Band() && old != OnClick().Target()) old->RemoveFreeNotification(this);
-    if (component) component->FreeNotification(this);
+    Track(old, component);
+}
+
+void TppDrawText::ResetFields() {
+    inherited::ResetFields();
+    text_.clear();
+    // Assign leaves the resolution alone, and copies the height only at the same one.
+    TFont fresh;
+    font_->SetPixelsPerInch(fresh.PixelsPerInch());
+    font_->Assign(&fresh);
+    color_ = clWhite;
+    transparent_ = false;
+    textAlignment_ = taLeftJustified;
+    alignment_ = taLeftJustify;
+    forceJustifyLastLine_ = false;
+    wordWrap_ = false;
+    wrappedText_->Clear();
+    tabStopPositions_->Clear();
+    isMemo_ = false;
+    leading_ = 0;
+    autoSize_ = false;
+    angle_ = 0;
+    rotatedOriginLeft_ = 0;
+    rotatedOriginTop_ = 0;
+    bandSave_ = false;
+    bandSaveNo_ = 0;
+    componentSave_ = false;
+    componentSaveNo_ = 0;
+    saveLength_ = 0;
+    TComponent* component = textComponent_;
+    textComponent_ = nullptr;
+    Park(component);
+    screenFontHeight_ = 0;
+    lineHeight_ = 0;
+    layoutWidth_ = 0;
 }
 
 void TppDrawText::Notification(TComponent* component, TOperation operation) {

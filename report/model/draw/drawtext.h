@@ -92,6 +92,11 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
 
+protected:
+    TComponent* ExtraReference() const override { return textComponent_; }
+    TClass ReusableClass() const override { return TppDrawText::StaticClass(); }
+    void ResetFields() override;
+
 private:
     QString text_;
     TFont* font_;

@@ -37,6 +37,8 @@ TppPage::TppPage(TComponent* owner)
     : TppRelative(owner), printerSetup_(new TppPrinterSetup(this)) {}
 
 void TppPage::BeforeDestruction() {
+    // Owned: they go with the other components.
+    spares_.clear();
     SetProducer(nullptr);
     // Frees the draw commands (the children).
     inherited::BeforeDestruction();
@@ -66,7 +68,13 @@ void TppPage::Notification(TComponent* component, TOperation operation) {
         // Draw commands link to bands and report components, which tell them directly, and
         // never to one another: telling every command of each one that joins or leaves made
         // filling and clearing a page quadratic. Only the links across owners end here.
-        if (operation == opRemove) RemoveFreeNotification(component);
+        if (operation == opRemove) {
+            RemoveFreeNotification(component);
+            if (!spares_.empty()) {
+                auto it = std::find(spares_.rbegin(), spares_.rend(), component);
+                if (it != spares_.rend()) spares_.erase(std::next(it).base());
+            }
+        }
         return;
     }
     inherited::Notification(component, operation);
@@ -99,6 +107,35 @@ void TppPage::FreeDrawCommands() {
         // A command whose leaving was overridden away must not stop the loop.
         if (!drawCommands_.empty() && drawCommands_.back() == command) drawCommands_.pop_back();
     }
+}
+
+void TppPage::RecycleDrawCommands() {
+    while (!drawCommands_.empty()) {
+        TppDrawCommand* command = drawCommands_.back();
+        // Off the page but still owned.
+        command->TppRelative::SetParent(nullptr);
+        command->page_ = nullptr;
+        RemoveFrom(clickables_, command);
+        RemoveFrom(updateables_, command);
+        if (!drawCommands_.empty() && drawCommands_.back() == command) drawCommands_.pop_back();
+        if (command->Owner() == this && command->ResetForReuse())
+            spares_.push_back(command);
+        else
+            command->Free();
+    }
+}
+
+TppDrawCommand* TppPage::TakeSpareDrawCommand(TClass cls) {
+    // Pages mostly repeat the order of their commands: look near the end only.
+    const size_t reach = std::min<size_t>(spares_.size(), 8);
+    for (size_t i = 0; i < reach; ++i) {
+        auto it = spares_.end() - 1 - static_cast<std::ptrdiff_t>(i);
+        TppDrawCommand* command = *it;
+        if (command->ClassType() != cls) continue;
+        spares_.erase(it);
+        return command;
+    }
+    return nullptr;
 }
 
 // --- children -------------------------------------------------------------------------------
@@ -144,6 +181,7 @@ void TppPage::AddDrawCommand(TppDrawCommand* drawCommand) {
             "TppPage.AddDrawCommand: Cannot add more than one draw outline command per page."));
     if (drawCommand->page_ && drawCommand->page_ != this)
         drawCommand->page_->RemoveDrawCommand(drawCommand);
+    drawCommand->ReleaseParkedLinks();
     drawCommand->TppRelative::SetParent(this);
     drawCommand->page_ = this;
     if (drawCommand->IsUpdateable()) AddTo(updateables_, drawCommand);

@@ -39,6 +39,12 @@ public:
     TppDrawCommand* GetClickable(int index) const;
     TppPageDef* GetPageDef() const;
     void FreeDrawCommands();
+    // Takes every draw command off like FreeDrawCommands, but keeps as spares those that
+    // can be made as new: the engine fills its one page again and again.
+    void RecycleDrawCommands();
+    // A spare of exactly this class, as new, owned by the page but on none; none when
+    // there is no such spare.
+    TppDrawCommand* TakeSpareDrawCommand(TClass cls);
 
     // Appends the command and takes it over as its owner; refuses a second outline
     // command with EOutlineError, leaving the page as it was. A command joins a page
@@ -102,6 +108,8 @@ private:
 
     // The children that are draw commands (a damaged stream may add others).
     CommandList drawCommands_;
+    // Kept by RecycleDrawCommands, the last command of the page first.
+    CommandList spares_;
     std::unique_ptr<CommandList> clickables_;
     std::unique_ptr<CommandList> updateables_;
     int absolutePageNo_ = 0;

@@ -101,6 +101,33 @@ void FillBase(TppDrawCommand* c) {
     c->Border()->SetWeight(1.5f);
 }
 
+// Every published text field away from its default.
+void FillText(TppDrawText* t) {
+    FillBase(t);
+    t->SetText(QStringLiteral("Sales Trust Account Receipt Number"));
+    t->Font()->SetName(QStringLiteral("Arial"));
+    t->Font()->SetSize(12);
+    t->Font()->SetStyle({fsBold});
+    t->SetColor(clYellow);
+    t->SetTransparent(true);
+    t->SetTextAlignment(taFullJustified);
+    t->SetForceJustifyLastLine(true);
+    t->SetWordWrap(true);
+    t->WrappedText()->AddStrings(QStringList{"Sales Trust", "Account"});
+    t->TabStopPositions()->AddStrings(QStringList{"1000", "2500"});
+    t->SetIsMemo(true);
+    t->SetLeading(250);
+    t->SetAutoSize(true);
+    t->SetAngle(90);
+    t->SetRotatedOriginLeft(120);
+    t->SetRotatedOriginTop(4000);
+    t->SetBandSave(true);
+    t->SetBandSaveNo(2);
+    t->SetComponentSave(true);
+    t->SetComponentSaveNo(15);
+    t->SetSaveLength(30);
+}
+
 TEST(DrawCommands, EveryKindStreamsBackFieldByField) {
     struct Case {
         const char* what;
@@ -112,29 +139,7 @@ TEST(DrawCommands, EveryKindStreamsBackFieldByField) {
         {"text",
          [] {
              auto* t = NewObject<TppDrawText>(nullptr);
-             FillBase(t);
-             t->SetText(QStringLiteral("Sales Trust Account Receipt Number"));
-             t->Font()->SetName(QStringLiteral("Arial"));
-             t->Font()->SetSize(12);
-             t->Font()->SetStyle({fsBold});
-             t->SetColor(clYellow);
-             t->SetTransparent(true);
-             t->SetTextAlignment(taFullJustified);
-             t->SetForceJustifyLastLine(true);
-             t->SetWordWrap(true);
-             t->WrappedText()->AddStrings(QStringList{"Sales Trust", "Account"});
-             t->TabStopPositions()->AddStrings(QStringList{"1000", "2500"});
-             t->SetIsMemo(true);
-             t->SetLeading(250);
-             t->SetAutoSize(true);
-             t->SetAngle(90);
-             t->SetRotatedOriginLeft(120);
-             t->SetRotatedOriginTop(4000);
-             t->SetBandSave(true);
-             t->SetBandSaveNo(2);
-             t->SetComponentSave(true);
-             t->SetComponentSaveNo(15);
-             t->SetSaveLength(30);
+             FillText(t);
              return t;
          },
          [](TppDrawCommand* c) {
@@ -458,6 +463,32 @@ TEST(DrawCommands, BitmapsOfImages) {
     EXPECT_EQ(image->GetBitmap(), nullptr);
 }
 
+TEST(DrawCommands, GivenBordersEndAsACopiedBorderWould) {
+    // Each border in turn, as pages give them to one command.
+    const std::vector<std::vector<TppBorderPositions>> sequences = {
+        {{}, {}},
+        {{bpLeft}, {bpLeft}},
+        {{bpLeft}, {bpLeft}, {bpLeft}},
+        {{bpLeft}, {}, {}},
+        {{}, {bpTop, bpBottom}, {bpTop, bpBottom}},
+    };
+    for (const auto& sequence : sequences) {
+        TOwned<TppDrawText> command(NewObject<TppDrawText>(nullptr));
+        TppBorder copied(nullptr);
+        for (const TppBorderPositions& positions : sequence) {
+            TppBorder given(nullptr);
+            given.SetBorderPositions(positions);
+            command->SetBorder(&given);
+            copied.Assign(&given);
+        }
+        const TppBorder& b = *command->Border();
+        EXPECT_EQ(b.BorderPositions(), copied.BorderPositions());
+        EXPECT_EQ(b.PreviousBorderPositions(), copied.PreviousBorderPositions());
+        EXPECT_EQ(b.Visible(), copied.Visible());
+        EXPECT_EQ(b.Weight(), copied.Weight());
+    }
+}
+
 TEST(DrawCommands, ClicksReachTheComponentUntilItGoes) {
     TOwned<TTestTextComponent> component(NewObject<TTestTextComponent>(nullptr));
     TOwned<TppDrawText> t(NewObject<TppDrawText>(nullptr));
@@ -530,6 +561,163 @@ TEST(RotatedText, DrawsUpwardsAndRestoresTheCanvas) {
     EXPECT_LE(bottom, 181);
     EXPECT_GE(left, 100);
     EXPECT_NEAR(ppMMThousandthsToInches(25400), 1.0f, 1e-4);
+}
+
+} // namespace
+
+// Records which components it was told are going.
+class TSpareWatcher : public TComponent {
+    RL_CLASS(TSpareWatcher, TComponent)
+public:
+    explicit TSpareWatcher(TComponent* owner) : TComponent(owner) {}
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove) gone.push_back(component);
+    }
+    std::vector<TComponent*> gone;
+};
+RL_DEFINE_CLASS(TSpareWatcher) {}
+
+namespace {
+
+// The engine's page keeps the commands it takes off as spares and fills them again.
+class SpareCommandsTest : public ::testing::Test {
+protected:
+    // Every field a component, a device or a handler may set.
+    static void FillAll(TppDrawText* t, TTestTextComponent* component, TComponent* band) {
+        FillText(t);
+        t->Font()->SetEscapement(900);
+        t->SetTextAlignment(taCentered);
+        t->SetDataType(dtDouble);
+        t->SetBand(band);
+        t->SetOnClick(TNotifyEvent(component, &TTestTextComponent::Click));
+        t->SetTextComponent(component);
+        t->SetPrintableRect(TRect{1, 2, 3, 4});
+        t->SetDrawRect(TRect{5, 6, 7, 8});
+        t->SetExpansionKey(QStringLiteral("key"));
+        t->SetRedrawPage(true);
+        t->SetScreenFontHeight(14);
+        t->SetLineHeight(5000);
+        t->SetLayoutWidth(90000);
+        t->SetTag(7);
+    }
+
+    TOwned<TppPage> page{NewObject<TppPage>(nullptr)};
+};
+
+TEST_F(SpareCommandsTest, ASpareTextIsAsNewAndStillThePages) {
+    TOwned<TTestTextComponent> component(NewObject<TTestTextComponent>(nullptr));
+    TOwned<TSpareWatcher> band(NewObject<TSpareWatcher>(nullptr));
+    auto* used = NewObject<TppDrawText>(nullptr);
+    FillAll(used, component.get(), band.get());
+    used->SetPage(page.get());
+    page->RecycleDrawCommands();
+    EXPECT_EQ(page->GetDrawCommandCount(), 0);
+    EXPECT_EQ(page->GetChildCount(), 0);
+    EXPECT_EQ(page->GetClickableCount(), 0);
+
+    EXPECT_EQ(page->TakeSpareDrawCommand(TppDrawVar::StaticClass()), nullptr);
+    auto* spare =
+        dynamic_cast<TppDrawText*>(page->TakeSpareDrawCommand(TppDrawText::StaticClass()));
+    ASSERT_EQ(spare, used);
+    EXPECT_EQ(page->TakeSpareDrawCommand(TppDrawText::StaticClass()), nullptr) << "taken once";
+    EXPECT_EQ(spare->Owner(), page.get());
+    EXPECT_EQ(spare->Page(), nullptr);
+
+    TOwned<TppDrawText> fresh(NewObject<TppDrawText>(nullptr));
+    ExpectSamePublished(spare, fresh.get());
+    EXPECT_EQ(AsText(spare), AsText(fresh.get()));
+    EXPECT_TRUE(spare->IsEqual(fresh.get()));
+    EXPECT_EQ(spare->Band(), nullptr);
+    EXPECT_FALSE(spare->OnClick().Assigned());
+    EXPECT_EQ(spare->TextComponent(), nullptr);
+    EXPECT_EQ(spare->PrintableRect(), TRect{});
+    EXPECT_EQ(spare->GetDrawRect(), TRect{});
+    EXPECT_TRUE(spare->ExpansionKey().isEmpty());
+    EXPECT_FALSE(spare->RedrawPage());
+    EXPECT_EQ(spare->Tag(), 0);
+    EXPECT_EQ(spare->Alignment(), fresh->Alignment());
+    EXPECT_EQ(spare->Font()->Escapement(), 0);
+    EXPECT_EQ(spare->Font()->Height(), fresh->Font()->Height());
+    EXPECT_TRUE(spare->Border()->PreviousBorderPositions().Empty());
+    EXPECT_EQ(spare->ScreenFontHeight(), 0);
+    EXPECT_EQ(spare->LineHeight(), 0);
+    EXPECT_EQ(spare->LayoutWidth(), 0);
+
+    // Joining a page without its old references, it lets go of them.
+    spare->SetTextComponent(component.get());
+    spare->SetPage(page.get());
+    component.reset();
+    EXPECT_EQ(spare->TextComponent(), nullptr);
+    page->FreeDrawCommands();
+    EXPECT_TRUE(band->gone.empty()) << "the band was no longer linked";
+}
+
+TEST_F(SpareCommandsTest, AReferenceFreedWhileTheCommandIsSpareIsForgotten) {
+    TOwned<TTestTextComponent> component(NewObject<TTestTextComponent>(nullptr));
+    auto* band = NewObject<TTestTextComponent>(nullptr);
+    auto* used = NewObject<TppDrawText>(nullptr);
+    FillAll(used, component.get(), band);
+    used->SetPage(page.get());
+    page->RecycleDrawCommands();
+    band->Free();
+    auto* spare =
+        dynamic_cast<TppDrawText*>(page->TakeSpareDrawCommand(TppDrawText::StaticClass()));
+    ASSERT_EQ(spare, used);
+    // The same component again keeps its link; joining the page drops none it uses.
+    spare->SetTextComponent(component.get());
+    spare->SetOnClick(TNotifyEvent(component.get(), &TTestTextComponent::Click));
+    spare->SetPage(page.get());
+    spare->DoOnClick();
+    EXPECT_EQ(component->clicked, spare);
+    component.reset();
+    EXPECT_EQ(spare->TextComponent(), nullptr);
+    EXPECT_FALSE(spare->OnClick().Assigned());
+}
+
+TEST_F(SpareCommandsTest, CommandsThatCannotBeMadeNewAreFreed) {
+    struct Case {
+        const char* what;
+        std::function<TppDrawCommand*(TComponent* watcher)> make;
+    };
+    const Case cases[] = {
+        {"a text someone watches",
+         [](TComponent* watcher) {
+             auto* t = NewObject<TppDrawText>(nullptr);
+             t->FreeNotification(watcher);
+             return t;
+         }},
+        {"a named text",
+         [](TComponent* watcher) {
+             auto* t = NewObject<TppDrawText>(nullptr);
+             t->SetName(QStringLiteral("Kept"));
+             t->FreeNotification(watcher);
+             return t;
+         }},
+        {"a system variable",
+         [](TComponent* watcher) {
+             auto* v = NewObject<TppDrawVar>(nullptr);
+             v->FreeNotification(watcher);
+             return v;
+         }},
+        {"a shape",
+         [](TComponent* watcher) {
+             auto* s = NewObject<TppDrawShape>(nullptr);
+             s->FreeNotification(watcher);
+             return s;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOwned<TSpareWatcher> watcher(NewObject<TSpareWatcher>(nullptr));
+        TppDrawCommand* command = c.make(watcher.get());
+        const TClass cls = command->ClassType();
+        command->SetPage(page.get());
+        page->RecycleDrawCommands();
+        EXPECT_EQ(watcher->gone, std::vector<TComponent*>{command}) << "freed";
+        EXPECT_EQ(page->TakeSpareDrawCommand(cls), nullptr);
+        EXPECT_EQ(page->ComponentCount(), 0);
+    }
 }
 
 } // namespace
