@@ -1,9 +1,12 @@
 // Background printing: three jobs of 300 dense pages each (6 data-aware texts on 46 records
 // a page and a page number) sent to a print queue while the main thread keeps processing
 // events. Prints how long each Print call takes, the worst gap between the ticks of a 5 ms
-// timer on the main thread while the jobs run, whether the queue received the jobs in order
-// and completed them, and the time until all three ended against printing the same three
-// in the foreground (from the first Print call; the calls come 100 ms apart). Needs a print server
+// timer on the main thread while the jobs run (and, to compare, for 3 s before them without
+// a worker), with the long gaps split into the main thread's own time, its wait for a
+// processor and its sleep (from the kernel's figures of the thread), whether the queue
+// received the jobs in order and completed them, and the time until all three ended against
+// printing the same three in the foreground (from the first Print call; the calls come
+// 100 ms apart). Needs a print server
 // with a queue: run it under
 //   scripts/cups-test-server.sh build-bench/bench/bench_background
 // (the queue: argument 1, else RL_CUPS_TEST_PRINTER). Build in Release:
