@@ -321,6 +321,8 @@ int Run(const QString& queue) {
     QEventLoop loop;
     QStringList order;
     std::vector<double> calls;
+    // Of each call, the time the main thread waited for a processor.
+    std::vector<double> callWaits;
     // The gaps without a Print call in them are the main loop's while the jobs run.
     TbnLoopProbe probe(times);
     bool printCalled = false;
@@ -352,19 +354,22 @@ int Run(const QString& queue) {
         QTimer::singleShot(50 + 100 * i, [&, i] {
             if (i == 0) timer.restart();
             QElapsedTimer call;
+            const double waited = times.Now().second;
             call.start();
             reports[static_cast<size_t>(i)]->Print();
             calls.push_back(Ms(call));
+            callWaits.push_back(times.Now().second - waited);
             printCalled = true;
         });
     loop.exec();
     tick.stop();
     const bool backOk = CompletedInOrder(queue, back, 3);
     std::printf("background (workers at the %s priority): Print calls returned in %.1f, %.1f and "
-                "%.1f ms; the main loop's worst gap between 5 ms ticks %.1f ms; without a Print "
-                "call in the gap: %s\n",
-                normalPriority ? "normal" : "lowest", calls[0], calls[1], calls[2],
-                Worst(probe.all), qPrintable(probe.Figures()));
+                "%.1f ms (of which waited for a processor %.1f, %.1f and %.1f ms); the main "
+                "loop's worst gap between 5 ms ticks %.1f ms; without a Print call in the gap: "
+                "%s\n",
+                normalPriority ? "normal" : "lowest", calls[0], calls[1], calls[2], callWaits[0],
+                callWaits[1], callWaits[2], Worst(probe.all), qPrintable(probe.Figures()));
     std::printf("background: all 3 jobs ended after %.0f ms = %.2f x the foreground; reported "
                 "%s; server completed them in order: %s\n",
                 background, background / foreground, qPrintable(order.join(QLatin1String(", "))),
