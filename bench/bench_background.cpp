@@ -52,6 +52,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -248,6 +249,17 @@ private:
     QElapsedTimer ticks_;
 };
 
+// The processor time of the whole process so far: work that only waited for a processor
+// longer adds nothing here.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // A 5 ms timer on the main thread.
 void StartTicks(QTimer& tick, TbnLoopProbe& probe, const std::function<bool()>& counted) {
     tick.setInterval(5);
@@ -274,15 +286,17 @@ int Run(const QString& queue) {
 
     // In the foreground: one after the other, each until handed to the server.
     QElapsedTimer timer;
+    double cpu = ProcessCpuMs();
     timer.start();
     for (TppReport* report : reports)
         report->Print();
     const double foreground = Ms(timer);
+    const double foregroundCpu = ProcessCpuMs() - cpu;
     const int pages = reports[0]->AbsolutePageCount();
     const bool foreOk = CompletedInOrder(queue, fore, 3);
-    std::printf("foreground: 3 jobs of %d pages printed in %.0f ms; server completed them in "
-                "order: %s\n",
-                pages, foreground, foreOk ? "yes" : "NO");
+    std::printf("foreground: 3 jobs of %d pages printed in %.0f ms (%.0f ms of processor time); "
+                "server completed them in order: %s\n",
+                pages, foreground, foregroundCpu, foreOk ? "yes" : "NO");
 
     // In the background, while a 5 ms timer ticks on the main thread.
     for (int i = 0; i < 3; ++i) {
@@ -336,6 +350,7 @@ int Run(const QString& queue) {
     double background = 0;
     manager->OnAllJobsDone = TNotifyEvent::FromFunction([&](TObject*) {
         background = Ms(timer);
+        cpu = ProcessCpuMs() - cpu;
         loop.quit();
     });
     QTimer tick;
@@ -352,7 +367,10 @@ int Run(const QString& queue) {
     // Each Print call from an event of its own, as a user's clicks come.
     for (int i = 0; i < 3; ++i)
         QTimer::singleShot(50 + 100 * i, [&, i] {
-            if (i == 0) timer.restart();
+            if (i == 0) {
+                timer.restart();
+                cpu = ProcessCpuMs();
+            }
             QElapsedTimer call;
             const double waited = times.Now().second;
             call.start();
@@ -370,10 +388,10 @@ int Run(const QString& queue) {
                 "%s\n",
                 normalPriority ? "normal" : "lowest", calls[0], calls[1], calls[2], callWaits[0],
                 callWaits[1], callWaits[2], Worst(probe.all), qPrintable(probe.Figures()));
-    std::printf("background: all 3 jobs ended after %.0f ms = %.2f x the foreground; reported "
-                "%s; server completed them in order: %s\n",
-                background, background / foreground, qPrintable(order.join(QLatin1String(", "))),
-                backOk ? "yes" : "NO");
+    std::printf("background: all 3 jobs ended after %.0f ms = %.2f x the foreground (%.0f ms of "
+                "processor time); reported %s; server completed them in order: %s\n",
+                background, background / foreground, cpu,
+                qPrintable(order.join(QLatin1String(", "))), backOk ? "yes" : "NO");
     manager->OnJobDone = nullptr;
     manager->OnJobError = nullptr;
     manager->OnAllJobsDone = nullptr;
