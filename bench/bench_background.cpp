@@ -1,9 +1,12 @@
 // Background printing: three jobs of 300 dense pages each (6 data-aware texts on 46 records
 // a page and a page number) sent to a print queue while the main thread keeps processing
 // events. Prints how long each Print call takes, the worst gap between the ticks of a 5 ms
-// timer on the main thread while the jobs run, whether the queue received the jobs in order
-// and completed them, and the time until all three ended against printing the same three
-// in the foreground (from the first Print call; the calls come 100 ms apart). Needs a print server
+// timer on the main thread while the jobs run (and, to compare, for 3 s before them without
+// a worker), with the long gaps split into the main thread's own time, its wait for a
+// processor and its sleep (from the kernel's figures of the thread), whether the queue
+// received the jobs in order and completed them, and the time until all three ended against
+// printing the same three in the foreground (from the first Print call; the calls come
+// 100 ms apart). Needs a print server
 // with a queue: run it under
 //   scripts/cups-test-server.sh build-bench/bench/bench_background
 // (the queue: argument 1, else RL_CUPS_TEST_PRINTER). Build in Release:
@@ -47,6 +50,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +162,113 @@ bool CompletedInOrder(const QString& queue, const QString& prefix, int n) {
     return true;
 }
 
+// The main thread's time on a processor and its time waiting in the run queue for one, from
+// the kernel's scheduler figures of the thread: a long gap between ticks is then the main
+// thread's own work (it ran), the machine's load (it waited for a processor), or a sleep (a
+// lock it waited for, or a wake-up that came late).
+class TbnMainThreadTimes {
+public:
+    TbnMainThreadTimes() : fd_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    ~TbnMainThreadTimes() {
+        if (fd_ >= 0) close(fd_);
+    }
+    TbnMainThreadTimes(const TbnMainThreadTimes&) = delete;
+    TbnMainThreadTimes& operator=(const TbnMainThreadTimes&) = delete;
+    // Milliseconds run and waited so far; zeros where the kernel keeps no such figures.
+    std::pair<double, double> Now() const {
+        char text[128] = {};
+        if (fd_ < 0 || pread(fd_, text, sizeof text - 1, 0) <= 0) return {0, 0};
+        unsigned long long run = 0, wait = 0;
+        if (std::sscanf(text, "%llu %llu", &run, &wait) != 2) return {0, 0};
+        return {static_cast<double>(run) / 1e6, static_cast<double>(wait) / 1e6};
+    }
+
+private:
+    int fd_;
+};
+
+// The gaps between the ticks of a timer on the main thread, each split into the time the
+// main thread ran, waited for a processor, and slept.
+class TbnLoopProbe {
+public:
+    struct Gap {
+        double Ms = 0, Ran = 0, Waited = 0;
+        double Slept() const { return std::max(0.0, Ms - Ran - Waited); }
+    };
+    explicit TbnLoopProbe(const TbnMainThreadTimes& times) : times_(times) {}
+    void Start() {
+        last_ = times_.Now();
+        ticks_.start();
+    }
+    // counted: whether the gap had no Print call in it.
+    void Tick(bool counted) {
+        const auto now = times_.Now();
+        const Gap gap{Ms(ticks_), now.first - last_.first, now.second - last_.second};
+        ticks_.restart();
+        last_ = now;
+        all.push_back(gap.Ms);
+        if (!counted) return;
+        loop.push_back(gap.Ms);
+        if (gap.Ms > worst.Ms) worst = gap;
+        if (gap.Ms > kLong) {
+            ++longGaps;
+            inLong.Ms += gap.Ms;
+            inLong.Ran += gap.Ran;
+            inLong.Waited += gap.Waited;
+        }
+    }
+    // One line: the worst gap without a Print call in it and what filled the long ones.
+    QString Figures() const {
+        if (loop.empty()) return QStringLiteral("no ticks");
+        return QStringLiteral("worst gap %1 ms (ran %2, waited for a processor %3, slept %4), "
+                              "median %5 ms, %6 ticks; %7 gaps over %8 ms, in them the main "
+                              "thread ran %9 ms, waited %10 ms, slept %11 ms")
+            .arg(worst.Ms, 0, 'f', 1)
+            .arg(worst.Ran, 0, 'f', 1)
+            .arg(worst.Waited, 0, 'f', 1)
+            .arg(worst.Slept(), 0, 'f', 1)
+            .arg(Median(loop), 0, 'f', 1)
+            .arg(loop.size())
+            .arg(longGaps)
+            .arg(kLong)
+            .arg(inLong.Ran, 0, 'f', 0)
+            .arg(inLong.Waited, 0, 'f', 0)
+            .arg(inLong.Slept(), 0, 'f', 0);
+    }
+
+    static constexpr double kLong = 15;
+    std::vector<double> all;
+    std::vector<double> loop;
+    Gap worst;
+    Gap inLong;
+    int longGaps = 0;
+
+private:
+    const TbnMainThreadTimes& times_;
+    std::pair<double, double> last_{0, 0};
+    QElapsedTimer ticks_;
+};
+
+// The processor time of the whole process so far: work that only waited for a processor
+// longer adds nothing here.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// A 5 ms timer on the main thread.
+void StartTicks(QTimer& tick, TbnLoopProbe& probe, const std::function<bool()>& counted) {
+    tick.setInterval(5);
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&probe, counted] { probe.Tick(counted()); });
+    probe.Start();
+    tick.start();
+}
+
 int Run(const QString& queue) {
     const QString stamp = QString::number(QCoreApplication::applicationPid());
     std::vector<TOwned<TbnJobOwner>> owners;
@@ -171,15 +286,17 @@ int Run(const QString& queue) {
 
     // In the foreground: one after the other, each until handed to the server.
     QElapsedTimer timer;
+    double cpu = ProcessCpuMs();
     timer.start();
     for (TppReport* report : reports)
         report->Print();
     const double foreground = Ms(timer);
+    const double foregroundCpu = ProcessCpuMs() - cpu;
     const int pages = reports[0]->AbsolutePageCount();
     const bool foreOk = CompletedInOrder(queue, fore, 3);
-    std::printf("foreground: 3 jobs of %d pages printed in %.0f ms; server completed them in "
-                "order: %s\n",
-                pages, foreground, foreOk ? "yes" : "NO");
+    std::printf("foreground: 3 jobs of %d pages printed in %.0f ms (%.0f ms of processor time); "
+                "server completed them in order: %s\n",
+                pages, foreground, foregroundCpu, foreOk ? "yes" : "NO");
 
     // In the background, while a 5 ms timer ticks on the main thread.
     for (int i = 0; i < 3; ++i) {
@@ -201,16 +318,28 @@ int Run(const QString& queue) {
             TOwned<TbnJobOwner> owner(NewObject<TbnJobOwner>(nullptr));
             std::printf("  the report's owner made in %.1f ms\n", Ms(made));
         }
+    TbnMainThreadTimes times;
+    {
+        // The main loop alone, without a worker, on the machine as loaded as it is.
+        TbnLoopProbe idle(times);
+        QTimer tick;
+        QEventLoop wait;
+        StartTicks(tick, idle, [] { return true; });
+        QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+        wait.exec();
+        std::printf("main loop without a worker for 3 s: %s\n", qPrintable(idle.Figures()));
+    }
+
     TppBackgroundPrintManager* manager = ppBackgroundPrintManager();
     if (normalPriority) manager->Queue()->SetThreadPriority(tpNormal);
     QEventLoop loop;
     QStringList order;
     std::vector<double> calls;
-    std::vector<double> gaps;
-    // The gaps without a Print call in them: the main loop while the jobs run.
-    std::vector<double> loopGaps;
+    // Of each call, the time the main thread waited for a processor.
+    std::vector<double> callWaits;
+    // The gaps without a Print call in them are the main loop's while the jobs run.
+    TbnLoopProbe probe(times);
     bool printCalled = false;
-    QElapsedTimer ticks;
     manager->OnJobDone = TNotifyEvent::FromFunction([&](TObject*) {
         order << "done";
         if (qEnvironmentVariableIsSet("RL_BENCH_TRACE"))
@@ -221,43 +350,48 @@ int Run(const QString& queue) {
     double background = 0;
     manager->OnAllJobsDone = TNotifyEvent::FromFunction([&](TObject*) {
         background = Ms(timer);
+        cpu = ProcessCpuMs() - cpu;
         loop.quit();
     });
     QTimer tick;
-    tick.setInterval(5);
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        gaps.push_back(Ms(ticks));
-        if (!printCalled) loopGaps.push_back(gaps.back());
+    StartTicks(tick, probe, [&] {
+        const bool counted = !printCalled;
         printCalled = false;
-        if (gaps.back() > 30 && qEnvironmentVariableIsSet("RL_BENCH_TRACE"))
-            std::printf("  gap of %.0f ms ending at %.0f ms\n", gaps.back(), Ms(timer));
-        ticks.restart();
+        return counted;
     });
+    if (qEnvironmentVariableIsSet("RL_BENCH_TRACE"))
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (probe.all.back() > 30)
+                std::printf("  gap of %.0f ms ending at %.0f ms\n", probe.all.back(), Ms(timer));
+        });
     // Each Print call from an event of its own, as a user's clicks come.
     for (int i = 0; i < 3; ++i)
         QTimer::singleShot(50 + 100 * i, [&, i] {
-            if (i == 0) timer.restart();
+            if (i == 0) {
+                timer.restart();
+                cpu = ProcessCpuMs();
+            }
             QElapsedTimer call;
+            const double waited = times.Now().second;
             call.start();
             reports[static_cast<size_t>(i)]->Print();
             calls.push_back(Ms(call));
+            callWaits.push_back(times.Now().second - waited);
             printCalled = true;
         });
-    ticks.start();
-    tick.start();
     loop.exec();
     tick.stop();
     const bool backOk = CompletedInOrder(queue, back, 3);
     std::printf("background (workers at the %s priority): Print calls returned in %.1f, %.1f and "
-                "%.1f ms; the main loop's worst gap between 5 ms ticks %.1f ms (median %.1f ms, "
-                "%zu ticks), without a Print call in the gap %.1f ms\n",
-                normalPriority ? "normal" : "lowest", calls[0], calls[1], calls[2], Worst(gaps),
-                Median(gaps), gaps.size(), loopGaps.empty() ? 0.0 : Worst(loopGaps));
-    std::printf("background: all 3 jobs ended after %.0f ms = %.2f x the foreground; reported "
-                "%s; server completed them in order: %s\n",
-                background, background / foreground, qPrintable(order.join(QLatin1String(", "))),
-                backOk ? "yes" : "NO");
+                "%.1f ms (of which waited for a processor %.1f, %.1f and %.1f ms); the main "
+                "loop's worst gap between 5 ms ticks %.1f ms; without a Print call in the gap: "
+                "%s\n",
+                normalPriority ? "normal" : "lowest", calls[0], calls[1], calls[2], callWaits[0],
+                callWaits[1], callWaits[2], Worst(probe.all), qPrintable(probe.Figures()));
+    std::printf("background: all 3 jobs ended after %.0f ms = %.2f x the foreground (%.0f ms of "
+                "processor time); reported %s; server completed them in order: %s\n",
+                background, background / foreground, cpu,
+                qPrintable(order.join(QLatin1String(", "))), backOk ? "yes" : "NO");
     manager->OnJobDone = nullptr;
     manager->OnJobError = nullptr;
     manager->OnAllJobsDone = nullptr;

@@ -21,8 +21,8 @@ class TppBackgroundPrintManager : public TObject {
 public:
     TppBackgroundPrintManager();
 
-    // Queues the report's job and returns once its worker made the report copy (or the
-    // wait ran out). A report that cannot print in the background raises
+    // Queues the report's job, as the report is at this call, and returns without waiting
+    // for its worker. A report that cannot print in the background raises
     // EBackgroundPrintError; the jobs queued before stay.
     void Print(TObject* report, TppPageRequest* pageRequest, const QString& textFileName,
                const QString& archiveFileName, const QString& deviceType);

@@ -55,11 +55,6 @@ void TppBackgroundPrintQueue::StartNext() {
     thread->OnTerminate = TNotifyEvent::FromFunction(
         [this](TObject* sender) { PrintingThreadTerminateEvent(sender); });
     current_ = thread;
-    ++starting_;
-    auto started = qScopeGuard([this] {
-        --starting_;
-        FreeEndedThreads();
-    });
     thread->PrintInBackground(requests_.front());
 }
 
@@ -109,7 +104,6 @@ void TppBackgroundPrintQueue::Shutdown() {
 }
 
 void TppBackgroundPrintQueue::FreeEndedThreads(bool wait) {
-    if (starting_ > 0) return;
     std::vector<TppBackgroundPrintThread*> ended;
     ended.swap(ended_);
     std::vector<TppBackgroundPrintThread*> kept;

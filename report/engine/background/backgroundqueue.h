@@ -43,7 +43,7 @@ public:
 
     TThreadPriority ThreadPriority() const { return priority_; }
     void SetThreadPriority(TThreadPriority value) { priority_ = value; }
-    // How long the main thread waits for a worker's report copy (see the thread).
+    // How long a worker's report copy may take before the job reports it (see the thread).
     void SetContainerWait(int sliceMs, int slices);
 
     // Told on the main thread whenever a job ended.
@@ -54,8 +54,7 @@ public:
 
 private:
     void StartNext();
-    // Frees the workers that have ended (with wait, also those still finishing), unless a
-    // wait for one is still under way.
+    // Frees the workers that have ended (with wait, also those still finishing).
     void FreeEndedThreads(bool wait = false);
 
     mutable TCriticalSection lock_;
@@ -67,7 +66,6 @@ private:
     TThreadPriority priority_ = tpLowest;
     bool flushing_ = false;
     bool shuttingDown_ = false;
-    int starting_ = 0;
     QStringList errors_;
     int sliceMs_ = 250;
     int slices_ = 40;

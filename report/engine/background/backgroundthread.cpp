@@ -1,13 +1,11 @@
 #include "report/engine/background/backgroundthread.h"
 
 #include "platform/core/exceptions.h"
-#include "platform/ui/application.h"
 #include "report/engine/background/reportgenerator.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/utils.h"
 
 #include <QScopeGuard>
-#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -48,36 +46,28 @@ void TppBackgroundPrintThread::SetContainerWait(int sliceMs, int slices) {
 }
 
 void TppBackgroundPrintThread::PrintInBackground(const TppBackgroundPrintRequestRef& request) {
+    // The request's stream is the report as it is now: whatever the caller changes after
+    // this returns does not reach the copy, so nothing here waits for the worker.
     containerCreated_ = false;
     request_ = request;
+    startedAt_ = std::chrono::steady_clock::now();
     Start();
-    if (WaitForContainer()) return;
-    sync_.ResetEvent();
-    AddError(QStringLiteral("TppBackgroundPrintThread.PrintInBackground: ") +
-             QString::number(sliceMs_ * slices_ / 1000.0) +
-             QStringLiteral(" second timeout exceeded for background printing thread to create "
-                            "report container"));
-}
-
-bool TppBackgroundPrintThread::WaitForContainer() {
-    // Messages are handled every few milliseconds within each slice, so that the main
-    // thread's loop never stalls for a whole slice.
-    constexpr int kStepMs = 10;
-    for (int i = 0; i < slices_; ++i) {
-        for (int waited = 0; waited < sliceMs_; waited += kStepMs) {
-            if (sync_.WaitFor(std::min(kStepMs, sliceMs_ - waited)) || containerCreated_)
-                return true;
-            Application()->ProcessMessages();
-        }
-    }
-    return containerCreated_;
 }
 
 void TppBackgroundPrintThread::ContainerCreatedEvent() {
-    // Runs on the worker. Until now it held the component-name lock that the main thread
-    // may wait for; only the generation runs at the lowest priority, so that a busy machine
-    // does not keep the main thread waiting behind it.
-    if (!containerCreated_.exchange(true)) ApplyPriority();
+    // Runs on the worker, once the copy exists or cannot be made.
+    if (!containerCreated_.exchange(true)) {
+        if (std::chrono::steady_clock::now() - startedAt_ >
+            std::chrono::milliseconds(sliceMs_ * slices_))
+            AddError(QStringLiteral("TppBackgroundPrintThread.PrintInBackground: ") +
+                     QString::number(sliceMs_ * slices_ / 1000.0) +
+                     QStringLiteral(" second timeout exceeded for background printing thread "
+                                    "to create report container"));
+        // Until now it held the component-name lock that the main thread may wait for; only
+        // the generation runs at the lowest priority, so that a busy machine does not keep
+        // the main thread waiting behind it.
+        ApplyPriority();
+    }
     sync_.SetEvent();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The worker of one background print job, and the event it signals when the report copy
-// exists. The main thread starts the worker and waits (processing messages) only until
-// then; generation and output run in the worker at the lowest priority (a nice value of
-// the worker's own thread).
+// exists. The main thread hands the worker the request, whose template stream already holds
+// the report as it was at Print time, and returns at once; the copy, the generation and the
+// output are made in the worker, the generation at the lowest priority (a nice value of the
+// worker's own thread).
 
 #include "platform/ui/thread.h"
 #include "report/engine/background/backgroundrequest.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -33,10 +35,11 @@ class TppBackgroundPrintThread : public TThread {
 public:
     explicit TppBackgroundPrintThread(bool createSuspended);
 
-    // Main thread: starts the worker on the request and waits for the report copy. A wait
-    // that runs out is recorded as an error of the job, which goes on.
+    // Main thread: starts the worker on the request without waiting for it. A report copy
+    // that takes longer than the container wait to make is recorded as an error of the job,
+    // which goes on.
     void PrintInBackground(const TppBackgroundPrintRequestRef& request);
-    // The wait: slices of sliceMs, at most slices of them (250 ms and 40 by default).
+    // The time the copy may take: sliceMs times slices (250 ms and 40 by default).
     void SetContainerWait(int sliceMs, int slices);
 
     const TppBackgroundPrintRequestRef& Request() const { return request_; }
@@ -56,7 +59,6 @@ protected:
     void Execute() override;
 
 private:
-    bool WaitForContainer();
     void ContainerCreatedEvent();
     void Work();
 
@@ -64,6 +66,7 @@ private:
     std::atomic<bool> containerCreated_{false};
     std::atomic<bool> printing_{false};
     TppThreadSync sync_;
+    std::chrono::steady_clock::time_point startedAt_;
     mutable std::mutex errorLock_;
     QStringList errors_;
     int sliceMs_ = 250;

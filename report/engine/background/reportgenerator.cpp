@@ -37,7 +37,8 @@ void TppBackgroundReportGenerator::ProcessRequest(const TppBackgroundPrintReques
     tell();
 
     TppCustomReport* report = adapter_ ? adapter_->Report() : nullptr;
-    if (!report) return;
+    // A flush while the copy was made: nothing of it is printed.
+    if (!report || request->Cancelled()) return;
     // The copy prints here and is not queued again.
     report->BackgroundPrintSettings()->SetEnabled(false);
     report->BackgroundPrintSettings()->SetActive(false);

@@ -57,7 +57,10 @@ TEST_F(BackgroundCups, JobsReachTheQueueInOrderAndCompleteAndAFailedTemplateIsRe
         GTEST_SKIP() << "CUPS_SERVER is not set; run the tests under scripts/cups-test-server.sh";
     const QString queue = qEnvironmentVariable("RL_CUPS_TEST_PRINTER", QStringLiteral("RL_PDF"));
     ppGetPrinterList()->Refresh();
-    const QString prefix = QStringLiteral("background-%1-").arg(QCoreApplication::applicationPid());
+    // The server keeps the jobs of earlier runs of the test (--gtest_repeat) in this process.
+    static int run = 0;
+    const QString prefix =
+        QStringLiteral("background-%1-%2-").arg(QCoreApplication::applicationPid()).arg(++run);
 
     TbgOwner::records = 120;
     std::vector<TppReport*> reports;

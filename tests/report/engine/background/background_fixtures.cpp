@@ -146,6 +146,15 @@ bool BackgroundTest::WaitUntil(const std::function<bool()>& done, int millisecon
     return true;
 }
 
+bool BackgroundTest::WaitForCopy(int milliseconds) {
+    return WaitUntil(
+        [] {
+            TppBackgroundPrintThread* thread = Manager()->Queue()->CurrentThread();
+            return !thread || thread->ContainerCreated();
+        },
+        milliseconds);
+}
+
 bool BackgroundTest::WaitForJobs(int milliseconds) {
     TppBackgroundPrintManager* manager = Manager();
     return WaitUntil(

@@ -79,6 +79,9 @@ protected:
     static bool WaitUntil(const std::function<bool()>& done, int milliseconds = 60000);
     // Until every queued job has ended.
     bool WaitForJobs(int milliseconds = 60000);
+    // Until the running job's worker has made its report copy (or failed to): a Print
+    // returns before, so the owner switches it reads stay set until then.
+    bool WaitForCopy(int milliseconds = 60000);
     static TppBackgroundPrintManager* Manager();
 
     QTemporaryDir dir;

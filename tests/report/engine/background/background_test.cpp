@@ -21,8 +21,10 @@
 #include "report/model/bands/band.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 #include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -136,6 +138,7 @@ TEST_F(BackgroundJobs, AJobWhoseReportCopyCannotBeMadeIsReportedAndTheNextStillR
         TppReport* next = NewJob();
         if (c.flag) *c.flag = true;
         failing->Print();
+        ASSERT_TRUE(WaitForCopy());
         if (c.flag) *c.flag = false;
         next->Print();
         ASSERT_TRUE(WaitForJobs());
@@ -160,6 +163,7 @@ TEST_F(BackgroundJobs, WithoutAnErrorHandlerTheMessageIsAWarningBox) {
     TppReport* failing = NewJob();
     TbgOwner::failCreate = true;
     failing->Print();
+    ASSERT_TRUE(WaitForCopy());
     TbgOwner::failCreate = false;
     ASSERT_TRUE(WaitForJobs());
     EXPECT_EQ(warnings, QStringList({"EInvalidOperation: The window cannot be made."}));
@@ -230,6 +234,7 @@ TEST_F(BackgroundJobs, APrintReturnsWhileTheWorkerHoldsTheNameLock) {
     first->Print();
     second->Print();
     EXPECT_LT(calls.elapsed(), 1000);
+    ASSERT_TRUE(WaitForCopy());
     TbgOwner::delayMs = 0;
     ASSERT_TRUE(WaitForJobs());
     for (TppReport* report : {first, second})
@@ -240,10 +245,49 @@ TEST_F(BackgroundJobs, APrintReturnsWhileTheWorkerHoldsTheNameLock) {
     EXPECT_EQ(told.mid(1), QStringList({"done", "done", "all done"}));
 }
 
+// The job is the report as it was at the call: the call returns before the worker has made
+// its copy (no wait, no time-out), and a change made right afterwards reaches only the next
+// job.
+TEST_F(BackgroundJobs, APrintReturnsAtOnceAndTheReportChangedAfterItPrintsAsItWas) {
+    TppReport* report = NewJob();
+    const QString before = report->TextFileName();
+    TbgOwner::delayMs = 1500;
+    QElapsedTimer call;
+    call.start();
+    report->Print();
+    EXPECT_LT(call.elapsed(), 750);
+    EXPECT_FALSE(Manager()->Queue()->CurrentThread()->ContainerCreated());
+
+    TComponent* owner = report->Owner();
+    owner->FindComponent(QStringLiteral("txtName"))->Free();
+    auto* label = NewObject<TppLabel>(owner);
+    label->SetName(QStringLiteral("lblChanged"));
+    label->SetBand(report->Bands(0));
+    label->SetBounds(0, 0, 60000, 5000);
+    label->SetCaption(QStringLiteral("Changed after Print"));
+    label->SetSave(true);
+    ASSERT_TRUE(WaitForCopy());
+    TbgOwner::delayMs = 0;
+    report->SetTextFileName(dir.filePath(QStringLiteral("changed.txt")));
+    report->Print();
+    ASSERT_TRUE(WaitForJobs());
+
+    EXPECT_EQ(told, QStringList({"done", "done", "all done"}));
+    QFile first(before);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QString printed = QString::fromUtf8(first.readAll());
+    EXPECT_TRUE(printed.contains("Record 5")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Changed")) << printed.toStdString();
+    const QString next = TextOf(report);
+    EXPECT_TRUE(next.contains("Changed after Print")) << next.toStdString();
+    EXPECT_FALSE(next.contains("Record")) << next.toStdString();
+}
+
 TEST_F(BackgroundJobs, ARefusedPrintRaisesAndKeepsTheJobsQueued) {
     TbgOwner::records = 3000;
     TppReport* running = NewJob();
     running->Print();
+    ASSERT_TRUE(WaitForCopy());
     TbgOwner::records = 5;
     TppReport* queued = NewJob();
     queued->Print();
@@ -333,6 +377,22 @@ TEST_F(BackgroundJobs, AFlushInTheMiddleOfAJobCancelsItAndTheNextJobRunsAlone) {
     EXPECT_TRUE(TextOf(dropped).isEmpty());
     EXPECT_TRUE(TextOf(after).contains("Record 5"));
     EXPECT_EQ(told, QStringList({"done", "done", "all done"}));
+}
+
+// The call returns before the copy exists: a flush then leaves nothing of the job printed.
+TEST_F(BackgroundJobs, AFlushBeforeTheWorkerMadeItsCopyPrintsNothing) {
+    TppReport* report = NewJob();
+    TbgOwner::delayMs = 1000;
+    TbgPipeline::moved = 0;
+    report->Print();
+    // The worker is in the owner's construction.
+    QThread::msleep(200);
+    ASSERT_FALSE(Manager()->Queue()->CurrentThread()->ContainerCreated());
+    Manager()->Flush();
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(TbgPipeline::moved, 0);
+    EXPECT_TRUE(TextOf(report).isEmpty());
+    EXPECT_EQ(told, QStringList({"done", "all done"}));
 }
 
 TEST_F(BackgroundJobs, TheShutdownInTheMiddleOfAJobCancelsItAndWaitsForTheWorker) {
