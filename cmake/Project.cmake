@@ -56,6 +56,11 @@ function(rl_add_layer target)
   endif()
 endfunction()
 
+# Test files spend most of their compile parsing the same Qt and GoogleTest headers; compiled
+# in batches, a program parses them once a batch. 1 compiles each file alone (a shorter
+# rebuild after editing one file).
+set(RL_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together as one unit")
+
 # rl_add_tests(<name> DEPS <targets...> [GUI] [AUTOMOC])
 # One test program per folder of tests/; every case is its own ctest entry.
 function(rl_add_tests name)
@@ -80,6 +85,13 @@ function(rl_add_tests name)
   target_include_directories(${name} PRIVATE "${PROJECT_BINARY_DIR}/tests/generated")
   if(ARG_AUTOMOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(RL_TEST_UNITY_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${RL_TEST_UNITY_BATCH})
+    # The warning is for a header's class that uses a file-local type, which would differ in
+    # every file including it; each test file still enters the program once.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   # A slow or busy machine can take more than the default 5 s to list a sanitized program.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

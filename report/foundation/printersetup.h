@@ -7,6 +7,7 @@
 #include "platform/core/events.h"
 #include "platform/core/persistent.h"
 #include "platform/core/threads.h"
+#include "platform/printing/orientation.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/types.h"
 
@@ -16,12 +17,6 @@ class TppPrinterInfo;
 class TFiler;
 class TStrings;
 class TStringList;
-
-enum TPrinterOrientation {
-    poPortrait,
-    poLandscape
-};
-RL_ENUM_TYPE(TPrinterOrientation, "poPortrait", "poLandscape");
 
 using TppGetPrinterEvent = TEvent<void(TObject* sender, TObject*& printer)>;
 using TppPageDefChangingEvent = TEvent<void(TObject* sender, TppPageDef* newPageDef, bool& accept)>;

@@ -27,10 +27,6 @@
 
 namespace {
 
-int ToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
-
 QString PasteMime() {
     return ClipboardFormatMimeType(RegisterClipboardFormat(QStringLiteral("CF_PPDATA")));
 }

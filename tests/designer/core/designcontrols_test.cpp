@@ -38,10 +38,6 @@ RL_DEFINE_CLASS(TdsMarkedControl) {}
 
 namespace {
 
-int ToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
-
 // --- registry ------------------------------------------------------------------------------------
 
 class DesignControlRegistry : public ::testing::Test {

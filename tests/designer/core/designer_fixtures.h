@@ -4,6 +4,7 @@
 // changes to the designer), and a sub-report holding a report of its own.
 
 #include "platform/graphics/graphics.h"
+#include "report/foundation/units.h"
 #include "report/model/bands/bandobject.h"
 #include "report/model/bands/customband.h"
 #include "report/model/components/component.h"
@@ -143,3 +144,8 @@ struct TdsLayout {
 
 void RegisterDsClasses();
 void UnregisterDsClasses();
+
+// Screen pixels on the axis in thousandths of a millimetre.
+inline int ToMM(int pixels, int axis) {
+    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
+}

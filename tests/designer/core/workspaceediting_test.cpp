@@ -28,10 +28,6 @@
 
 namespace {
 
-int ToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
-
 // The designer window shown offscreen on the report of TdsLayout: a header, detail and
 // footer band of 50 pixels each (every band followed by its 16-pixel strip), the label
 // lblTitle at the header's top-left (96 by 19 pixels) and a second label lblTotal in the

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <QWidget>
 
@@ -52,6 +53,12 @@ inline void TypeInto(TForm* form, QWidget* window, const char* name, const QStri
 
 inline void Click(QWidget* window, const char* name) {
     if (auto* w = Child(window, name)) QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// A click on the radio button's circle (a click beside its text does nothing).
+inline void ClickRadio(QWidget* window, const char* name) {
+    if (auto* button = Child<QRadioButton>(window, name))
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 // One click on the upper (up) or lower arrow.

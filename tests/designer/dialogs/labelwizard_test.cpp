@@ -70,12 +70,6 @@ void ClickLabel(QWidget* window, const QString& caption) {
                       list->visualItemRect(found.first()).center());
 }
 
-// A click on the radio button's circle (a click beside its text does nothing).
-void ClickRadio(QWidget* window, const char* name) {
-    if (auto* radio = Child(window, name))
-        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-}
-
 bool OkEnabled(QWidget* window) {
     auto* ok = Child(window, "btnOK");
     return ok && ok->isEnabled();

@@ -27,12 +27,6 @@ namespace {
 
 int executed = 0;
 
-// A radio button takes clicks only on its circle and caption.
-void ClickRadio(QWidget* window, const char* name) {
-    if (auto* button = Child<QRadioButton>(window, name))
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
 QStringList Captions(QListWidget* view) {
     QStringList captions;
     for (int i = 0; i < view->count(); ++i)
@@ -241,7 +235,7 @@ TEST_F(FileNew, HelpAboutShowsTheAboutDialog) {
     EXPECT_FALSE(Item("mniHelpAbout")->Visible());
 }
 
-QStringList Lines(TStrings* list) {
+QStringList TrimmedLines(TStrings* list) {
     QStringList lines;
     for (int i = 0; i < list->Count(); ++i)
         lines << list->Get(i).trimmed();
@@ -290,7 +284,7 @@ TEST(PageSettingDialog, TakesAPageListAndKeepsTheChoiceThroughItsErrors) {
         EXPECT_LT(firstOk, 2000);
         EXPECT_EQ(dialog->PageSetting, psPageList);
         EXPECT_EQ(dialog->PageListText, "3,1,5-7");
-        EXPECT_EQ(Lines(dialog->PageList()), c.pages);
+        EXPECT_EQ(TrimmedLines(dialog->PageList()), c.pages);
     }
 }
 

@@ -6,6 +6,11 @@
 #include <QTextDocument>
 #include <QTextList>
 
+// The document's text with paragraphs joined by "\n".
+inline QString PlainOf(const QTextDocument& doc) {
+    return doc.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
 // Text and formatting of a document, one line per paragraph and run, so that two
 // documents compare in one expectation and a failure shows where they differ.
 inline QString Describe(const QTextDocument& doc) {

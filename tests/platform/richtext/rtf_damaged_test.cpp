@@ -24,10 +24,6 @@ void PrintTo(const DamagedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-QString PlainOf(const QTextDocument& doc) {
-    return doc.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
-
 // What the reader made is a document the writer and reader agree on.
 void ExpectStable(const QTextDocument& doc) {
     const QByteArray once = WriteRtf(doc);

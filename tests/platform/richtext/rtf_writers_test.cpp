@@ -23,10 +23,6 @@ void PrintTo(const WriterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-QString PlainOf(const QTextDocument& doc) {
-    return doc.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
-
 class RtfFromOtherWriters : public ::testing::TestWithParam<WriterCase> {};
 
 const WriterCase kWriterCases[] = {

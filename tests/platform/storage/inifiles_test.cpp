@@ -17,13 +17,6 @@ TOwned<TIniFile> Open(const QString& path) {
     return TOwned<TIniFile>(NewObject<TIniFile>(path));
 }
 
-QStringList Lines(TStrings& list) {
-    QStringList out;
-    for (int i = 0; i < list.Count(); ++i)
-        out << list.Get(i);
-    return out;
-}
-
 TEST_F(IniFileTest, TypedValuesRoundTripWithoutRegardToCase) {
     const QString path = PathOf("a.ini");
     {

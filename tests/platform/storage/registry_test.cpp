@@ -13,13 +13,6 @@ TOwned<TRegistry> Reg() {
     return TOwned<TRegistry>(NewObject<TRegistry>());
 }
 
-QStringList Lines(TStrings& list) {
-    QStringList out;
-    for (int i = 0; i < list.Count(); ++i)
-        out << list.Get(i);
-    return out;
-}
-
 template <class E, class F> QString MessageOf(F&& f) {
     try {
         f();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/lists.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,3 +53,11 @@ private:
     std::optional<std::string> savedConfig_;
     std::optional<std::string> savedXdg_;
 };
+
+// The strings of a list, to compare with one expectation.
+inline QStringList Lines(TStrings& list) {
+    QStringList out;
+    for (int i = 0; i < list.Count(); ++i)
+        out << list.Get(i);
+    return out;
+}

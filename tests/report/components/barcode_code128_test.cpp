@@ -14,15 +14,12 @@
 
 namespace {
 
-const QChar Fnc3(201), Fnc2(202), Shift(203), CodeC(204), CodeB(205), CodeA(206), Fnc1(207),
-    StartA(208), StartB(209), StartC(210);
-
 // The control character c (0 to 31) as code set A writes it.
 QChar Control(int c) {
     return QChar(211 + c);
 }
 
-TppBarCodeSymbol Symbol(const QString& data, bool autoEncode = false) {
+TppBarCodeSymbol Code128Symbol(const QString& data, bool autoEncode = false) {
     TppBarCodeSymbol s;
     s.BarCodeType = bcCode128;
     s.Data = data;
@@ -72,7 +69,7 @@ TEST(BarCodeCode128, EveryStartShiftAndFunctionScansBack) {
          StartB + QStringLiteral("a") + QChar(150) + QChar(9) + "b", "ab", false},
     };
     for (const Case& c : cases) {
-        const ScannedSymbol scanned = PrintAndScan(Symbol(c.data));
+        const ScannedSymbol scanned = PrintAndScan(Code128Symbol(c.data));
         EXPECT_EQ(scanned.Type, "CODE-128") << c.why;
         EXPECT_EQ(scanned.Data, c.scanned) << c.why;
         EXPECT_EQ(scanned.GS1, c.gs1) << c.why;
@@ -104,7 +101,7 @@ TEST(BarCodeCode128, InvalidDataDrawsNoBarsAndSaysWhy) {
         {StartA + QString(Shift) + Shift + "a", ppGetLanguageText(458)},
     };
     for (const Case& c : cases) {
-        const EncodedBarCode e = Encode(Symbol(c.data), 300);
+        const EncodedBarCode e = Encode(Code128Symbol(c.data), 300);
         EXPECT_EQ(e.Error, c.message) << c.data.toStdString();
         EXPECT_FALSE(e.Symbol.CodeOK) << c.data.toStdString();
         EXPECT_TRUE(e.Pattern.isEmpty()) << c.data.toStdString();
@@ -113,7 +110,7 @@ TEST(BarCodeCode128, InvalidDataDrawsNoBarsAndSaysWhy) {
 
 TEST(BarCodeCode128, TheCheckCharacterWeighsEachValueByItsPosition) {
     // Start B 104 + 'A' 33 x 1 + 'B' 34 x 2 + 'C' 35 x 3 = 310, 310 mod 103 = 1 (2 2 2 1 2 2).
-    const QByteArray p = Encode(Symbol(StartB + QStringLiteral("ABC")), 100).Pattern;
+    const QByteArray p = Encode(Code128Symbol(StartB + QStringLiteral("ABC")), 100).Pattern;
     ASSERT_EQ(p.size(), 5 * 11 + 13);
     EXPECT_EQ(p.mid(4 * 11, 11), QByteArray("11001101100"));
     EXPECT_EQ(p.right(13), "1100011101011");
@@ -162,13 +159,13 @@ TEST(BarCodeCode128Auto, ChoosesStartsSwitchesAndShifts) {
 }
 
 TEST(BarCodeCode128Auto, RewritesDataOnceAndScansBack) {
-    TppBarCodeSymbol s = Symbol("ab1234cd", true);
+    TppBarCodeSymbol s = Code128Symbol("ab1234cd", true);
     const QByteArray first = TppBarCodeEncoder::EncodeData(s, 300).Pattern;
     const QString once = s.Data;
     EXPECT_EQ(once, StartB + QStringLiteral("ab") + CodeC + "1234" + CodeB + "cd");
     EXPECT_EQ(TppBarCodeEncoder::EncodeData(s, 300).Pattern, first);
     EXPECT_EQ(s.Data, once);
-    EXPECT_EQ(PrintAndScan(Symbol("ab1234cd", true)).Data, "ab1234cd");
+    EXPECT_EQ(PrintAndScan(Code128Symbol("ab1234cd", true)).Data, "ab1234cd");
 }
 
 // Whatever the mix of characters, the chosen code sets must encode without an error and
@@ -187,7 +184,7 @@ TEST(BarCodeCode128Auto, MixedDataScansBackToTheData) {
         for (int i = 0; i < length; ++i)
             data += alphabet[static_cast<int>(random() % alphabet.size())];
         data += u'Z';
-        TppBarCodeSymbol s = Symbol(data, true);
+        TppBarCodeSymbol s = Code128Symbol(data, true);
         const ScannedSymbol scanned = PrintAndScan(s);
         const QString encoded = ppAutoEncodeCode128(data);
         EXPECT_EQ(scanned.Type, "CODE-128") << "round " << round;
@@ -223,7 +220,7 @@ TEST(BarCodeCode128Auto, ControlCharactersScanBackAt600PixelsPerInch) {
         {"x" + QString(Control(13)) + Control(10) + "y", "x\r\ny"},
     };
     for (const Case& c : cases) {
-        TppBarCodeSymbol s = Symbol(c.data, true);
+        TppBarCodeSymbol s = Code128Symbol(c.data, true);
         s.BarWidth = 254;
         AnsweringMessages messages;
         TOwned<TppDrawBarCode> command(NewBarCode(s));

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QChar StartB(209);
-
 TppDrawBarCode* NewFilled() {
     auto* c = NewObject<TppDrawBarCode>(nullptr);
     c->SetBounds(1000, 2000, 38100, 12700);
@@ -81,7 +79,7 @@ void ExpectSameBarCode(const TppDrawBarCode* a, const TppDrawBarCode* b) {
     EXPECT_EQ(b->WideBarRatio(), a->WideBarRatio());
 }
 
-QString AsText(TComponent* c) {
+QString BarCodeAsText(TComponent* c) {
     TMemoryStream binary;
     WriteComponentToStream(binary, c);
     binary.SetPosition(0);
@@ -111,7 +109,7 @@ TEST(BarCodeDrawCommand, StreamsBackAndCopiesEverySetting) {
 
 TEST(BarCodeDrawCommand, DefaultsAreNotWrittenAndTheRestAlways) {
     TOwned<TppDrawBarCode> plain(NewObject<TppDrawBarCode>(nullptr));
-    const QString text = AsText(plain.get());
+    const QString text = BarCodeAsText(plain.get());
     for (const char* kept : {"BarCodeType = bcCode39", "BarColor = clBlack", "BarWidth = 254",
                              "Color = clWhite", "WideBarRatio = 3", "Font."})
         EXPECT_TRUE(text.contains(QLatin1String(kept))) << kept;

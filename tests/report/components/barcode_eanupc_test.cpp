@@ -10,8 +10,8 @@
 
 namespace {
 
-TppBarCodeSymbol Symbol(TppBarCodeType type, const QString& data, bool calcCheckDigit = true,
-                        const QString& addOn = {}) {
+TppBarCodeSymbol EanUpcSymbol(TppBarCodeType type, const QString& data, bool calcCheckDigit = true,
+                              const QString& addOn = {}) {
     TppBarCodeSymbol s;
     s.BarCodeType = type;
     s.Data = data;
@@ -20,7 +20,7 @@ TppBarCodeSymbol Symbol(TppBarCodeType type, const QString& data, bool calcCheck
     return s;
 }
 
-struct Case {
+struct EanUpcCase {
     TppBarCodeType type;
     QString data;
     bool calcCheckDigit;
@@ -30,12 +30,8 @@ struct Case {
     QString scannedAs;
 };
 
-QByteArray Refused(int text) {
-    return "error: " + ppGetLanguageText(text).toUtf8();
-}
-
-void Check(const Case& c) {
-    const TppBarCodeSymbol s = Symbol(c.type, c.data, c.calcCheckDigit, c.addOn);
+void ExpectEanUpc(const EanUpcCase& c) {
+    const TppBarCodeSymbol s = EanUpcSymbol(c.type, c.data, c.calcCheckDigit, c.addOn);
     const ScannedSymbol scanned = PrintAndScan(s);
     EXPECT_EQ(scanned.Data, c.scanned) << c.data.toStdString() << " + " << c.addOn.toStdString();
     EXPECT_EQ(scanned.Type, c.scannedAs) << c.data.toStdString();
@@ -43,7 +39,7 @@ void Check(const Case& c) {
 }
 
 TEST(BarCodeUPCA, ScansBackToItsDataWithItsCheckDigit) {
-    const Case cases[] = {
+    const EanUpcCase cases[] = {
         // 036000291452: the standard's own example.
         {bcUPC_A, "03600029145", true, "", "036000291452", "036000291452", "UPC-A"},
         {bcUPC_A, "036000291459", true, "", "036000291452", "036000291452", "UPC-A"},
@@ -53,12 +49,12 @@ TEST(BarCodeUPCA, ScansBackToItsDataWithItsCheckDigit) {
         {bcUPC_A, "0123456789", true, "", "0123456789", Refused(438), ""},
         {bcUPC_A, "O3600029145", true, "", "O3600029145", Refused(440), ""},
     };
-    for (const Case& c : cases)
-        Check(c);
+    for (const EanUpcCase& c : cases)
+        ExpectEanUpc(c);
 }
 
 TEST(BarCodeEAN13, ScansBackToItsDataWithItsCheckDigit) {
-    const Case cases[] = {
+    const EanUpcCase cases[] = {
         // 4006381333931: the standard's own example.
         {bcEAN_13, "400638133393", true, "", "4006381333931", "4006381333931", "EAN-13"},
         {bcEAN_13, "4006381333930", true, "", "4006381333931", "4006381333931", "EAN-13"},
@@ -80,12 +76,12 @@ TEST(BarCodeEAN13, ScansBackToItsDataWithItsCheckDigit) {
         {bcEAN_13, "40063813339", true, "", "40063813339", Refused(431), ""},
         {bcEAN_13, "400638133393", false, "", "400638133393", Refused(432), ""},
     };
-    for (const Case& c : cases)
-        Check(c);
+    for (const EanUpcCase& c : cases)
+        ExpectEanUpc(c);
 }
 
 TEST(BarCodeEAN8, ScansBackToItsDataWithItsCheckDigit) {
-    const Case cases[] = {
+    const EanUpcCase cases[] = {
         // 96385074: the standard's own example.
         {bcEAN_8, "9638507", true, "", "96385074", "96385074", "EAN-8"},
         {bcEAN_8, "96385070", true, "", "96385074", "96385074", "EAN-8"},
@@ -94,8 +90,8 @@ TEST(BarCodeEAN8, ScansBackToItsDataWithItsCheckDigit) {
         {bcEAN_8, "2012345", false, "", "2012345", Refused(646), ""},
         {bcEAN_8, "2O12345", true, "", "2O12345", Refused(647), ""},
     };
-    for (const Case& c : cases)
-        Check(c);
+    for (const EanUpcCase& c : cases)
+        ExpectEanUpc(c);
 }
 
 TEST(BarCodeUPCE, ExpandsToUPCAForItsCheckDigit) {
@@ -113,7 +109,7 @@ TEST(BarCodeUPCE, ExpandsToUPCAForItsCheckDigit) {
 
 TEST(BarCodeUPCE, ScansBackToItsDataWithItsCheckDigit) {
     // The scanner reads number system 0, the six digits and the check digit.
-    const Case cases[] = {
+    const EanUpcCase cases[] = {
         // 0 123456 5: the standard's own example.
         {bcUPC_E, "123456", true, "", "1234565", "01234565", "UPC-E"},
         {bcUPC_E, "1234560", true, "", "1234565", "01234565", "UPC-E"},
@@ -126,12 +122,12 @@ TEST(BarCodeUPCE, ScansBackToItsDataWithItsCheckDigit) {
         {bcUPC_E, "12345678", true, "", "12345678", Refused(648), ""},
         {bcUPC_E, "123456", false, "", "123456", Refused(649), ""},
     };
-    for (const Case& c : cases)
-        Check(c);
+    for (const EanUpcCase& c : cases)
+        ExpectEanUpc(c);
 }
 
 TEST(BarCodeUPCE, IsFiftyOneModulesAndItsCheckDigitPicksTheParities) {
-    TppBarCodeSymbol s = Symbol(bcUPC_E, "1234565", false);
+    TppBarCodeSymbol s = EanUpcSymbol(bcUPC_E, "1234565", false);
     const EncodedBarCode e = Encode(s, 100); // one column per module
     ASSERT_EQ(e.Pattern.size(), 51);
     // Check digit 5: sets B A A B B A; digit 1 in set B, digit 2 in set A.
@@ -178,7 +174,7 @@ TEST(BarCodeAddOn, FollowsTheParityOfItsValue) {
     };
     for (const AddOnCase& c : cases) {
         const EncodedBarCode e =
-            Encode(Symbol(bcUPC_A, "01234567890", true, QString::fromLatin1(c.code)), 100);
+            Encode(EanUpcSymbol(bcUPC_A, "01234567890", true, QString::fromLatin1(c.code)), 100);
         EXPECT_EQ(e.AddOn, QByteArray(c.pattern)) << c.code;
     }
 }
@@ -200,7 +196,7 @@ TEST(BarCodeAddOn, OnlyTwoOrFiveDigitsOnUPCAndEANSymbols) {
         {bcUPC_E, "123456", "12 45", false, false},
     };
     for (const AddOnCase& c : cases) {
-        const EncodedBarCode e = Encode(Symbol(c.type, c.data, true, c.code), 300);
+        const EncodedBarCode e = Encode(EanUpcSymbol(c.type, c.data, true, c.code), 300);
         EXPECT_EQ(e.Symbol.CodeOK, c.codeOK) << c.code.toStdString();
         EXPECT_EQ(!e.AddOn.isEmpty(), c.hasAddOn) << c.code.toStdString();
         EXPECT_EQ(e.Error, c.codeOK ? QString() : ppGetLanguageText(424)) << c.code.toStdString();
@@ -215,7 +211,7 @@ TEST(BarCodeCheckDigit, EncodingTwiceAddsNoSecondCheckDigit) {
                              : type == bcUPC_E  ? QStringLiteral("123456")
                              : type == bcEAN_13 ? QStringLiteral("400638133393")
                                                 : QStringLiteral("9638507");
-        TppBarCodeSymbol s = Symbol(type, data);
+        TppBarCodeSymbol s = EanUpcSymbol(type, data);
         const QByteArray first = TppBarCodeEncoder::EncodeData(s, 300).Pattern;
         const QString once = s.Data;
         EXPECT_EQ(once.size(), data.size() + 1);

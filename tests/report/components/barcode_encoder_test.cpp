@@ -10,7 +10,7 @@
 
 namespace {
 
-TppBarCodeSymbol Symbol(TppBarCodeType type, const QString& data, int barWidth = 254) {
+TppBarCodeSymbol EncoderSymbol(TppBarCodeType type, const QString& data, int barWidth = 254) {
     TppBarCodeSymbol s;
     s.BarCodeType = type;
     s.Data = data;
@@ -42,7 +42,7 @@ TEST(BarCodeWidths, RoundTheSinglePrecisionProductHalvesToEven) {
 }
 
 TEST(BarCodeWidths, UPCAAt600PixelsPerInchHasModulesOfEightColumns) {
-    const EncodedBarCode e = Encode(Symbol(bcUPC_A, "01234567890", 330), 600);
+    const EncodedBarCode e = Encode(EncoderSymbol(bcUPC_A, "01234567890", 330), 600);
     EXPECT_EQ(e.Pattern.size(), 95 * 8);
     EXPECT_TRUE(e.Pattern.startsWith("11111111000000001111111100"));
 }
@@ -70,7 +70,7 @@ TEST(BarCodeWidths, ElementsTooNarrowForTheDeviceAreLeftOut) {
         {"Code 39 keeps its wide elements and gaps", bcCode39, "ABC", 102, 96, 20},
     };
     for (const Case& c : cases) {
-        const EncodedBarCode e = Encode(Symbol(c.type, c.data, c.barWidth), c.resolution);
+        const EncodedBarCode e = Encode(EncoderSymbol(c.type, c.data, c.barWidth), c.resolution);
         EXPECT_EQ(e.Pattern.size(), c.columns) << c.why;
         EXPECT_TRUE(e.Symbol.CodeOK) << c.why;
         EXPECT_TRUE(e.Error.isEmpty()) << c.why;
@@ -89,7 +89,7 @@ TEST(BarCodeWidths, AWideElementNarrowerThanANarrowOneIsRefused) {
         {bcCode39, "A", std::numeric_limits<float>::quiet_NaN()},
     };
     for (const Case& c : cases) {
-        TppBarCodeSymbol s = Symbol(c.type, c.data);
+        TppBarCodeSymbol s = EncoderSymbol(c.type, c.data);
         s.WideBarRatio = c.ratio;
         const EncodedBarCode e = Encode(s, 300);
         EXPECT_TRUE(e.Pattern.isEmpty()) << c.data.toStdString();
@@ -97,19 +97,19 @@ TEST(BarCodeWidths, AWideElementNarrowerThanANarrowOneIsRefused) {
         EXPECT_EQ(e.Error, QStringLiteral("WideBarRatio must be at least 1"));
     }
     // The ratio means nothing to symbologies without wide elements.
-    TppBarCodeSymbol s = Symbol(bcEAN_8, "2012345", 330);
+    TppBarCodeSymbol s = EncoderSymbol(bcEAN_8, "2012345", 330);
     s.WideBarRatio = 0.5f;
     EXPECT_TRUE(Encode(s, 300).Error.isEmpty());
 }
 
 TEST(BarCodeLimits, ASymbolWiderThanItsBufferIsAnErrorNotAnOverrun) {
     // UPC-A is 95 modules: 84 columns each fill 7980 of 7999, 85 would need 8075.
-    EncodedBarCode e = Encode(Symbol(bcUPC_A, "01234567890"), 8400);
+    EncodedBarCode e = Encode(EncoderSymbol(bcUPC_A, "01234567890"), 8400);
     EXPECT_EQ(e.Pattern.size(), 7980);
     EXPECT_TRUE(e.Symbol.CodeOK);
 
     // Too wide at this resolution only: the data stays good for another device.
-    e = Encode(Symbol(bcUPC_A, "01234567890"), 8500);
+    e = Encode(EncoderSymbol(bcUPC_A, "01234567890"), 8500);
     EXPECT_TRUE(e.Pattern.isEmpty());
     EXPECT_TRUE(e.TooWide);
     EXPECT_TRUE(e.Symbol.CodeOK);
@@ -118,15 +118,15 @@ TEST(BarCodeLimits, ASymbolWiderThanItsBufferIsAnErrorNotAnOverrun) {
               "columns");
 
     // Long data and absurd ratios alike.
-    e = Encode(Symbol(bcCode39, QString(2000, u'A')), 300);
+    e = Encode(EncoderSymbol(bcCode39, QString(2000, u'A')), 300);
     EXPECT_TRUE(e.TooWide);
     EXPECT_TRUE(e.Pattern.isEmpty());
-    TppBarCodeSymbol wide = Symbol(bcCode39, "A");
+    TppBarCodeSymbol wide = EncoderSymbol(bcCode39, "A");
     wide.WideBarRatio = 1e30f;
     e = Encode(wide, 300);
     EXPECT_TRUE(e.TooWide);
     EXPECT_TRUE(e.Pattern.isEmpty());
-    e = Encode(Symbol(bcCode128, QString(QChar(210)) + QString(100000, u'1')), 300);
+    e = Encode(EncoderSymbol(bcCode128, QString(QChar(210)) + QString(100000, u'1')), 300);
     EXPECT_TRUE(e.TooWide);
     EXPECT_TRUE(e.Pattern.isEmpty());
 }
@@ -144,7 +144,7 @@ TEST(BarCodeLimits, AnAddOnWiderThanItsBufferIsAnError) {
         {"12345", 2200, 0}, // 5 digits: 47 modules
     };
     for (const Case& c : cases) {
-        TppBarCodeSymbol s = Symbol(bcEAN_8, "2012345");
+        TppBarCodeSymbol s = EncoderSymbol(bcEAN_8, "2012345");
         s.AddOnCode = c.addOn;
         const EncodedBarCode e = Encode(s, c.resolution);
         EXPECT_EQ(e.AddOn.size(), c.columns) << c.resolution;
@@ -159,16 +159,16 @@ TEST(BarCodeLimits, AnAddOnWiderThanItsBufferIsAnError) {
 
 TEST(BarCodeEncoder, BlankDataOrACodeAlreadyRefusedEncodeNothingSilently) {
     for (const QString& data : {QString(), QStringLiteral("   "), QStringLiteral(" \t\x01 ")}) {
-        const EncodedBarCode e = Encode(Symbol(bcCode39, data), 300);
+        const EncodedBarCode e = Encode(EncoderSymbol(bcCode39, data), 300);
         EXPECT_TRUE(e.Pattern.isEmpty());
         EXPECT_TRUE(e.Error.isEmpty());
         EXPECT_TRUE(e.Symbol.CodeOK);
     }
     // Code 128's automatic encoding writes control characters: a lone tab is data.
-    TppBarCodeSymbol tab = Symbol(bcCode128, QStringLiteral("\t"));
+    TppBarCodeSymbol tab = EncoderSymbol(bcCode128, QStringLiteral("\t"));
     tab.AutoEncode = true;
     EXPECT_FALSE(Encode(tab, 300).Pattern.isEmpty());
-    TppBarCodeSymbol refused = Symbol(bcUPC_A, "01234567890");
+    TppBarCodeSymbol refused = EncoderSymbol(bcUPC_A, "01234567890");
     refused.CodeOK = false;
     const EncodedBarCode e = Encode(refused, 300);
     EXPECT_TRUE(e.Pattern.isEmpty());
@@ -245,7 +245,7 @@ TEST(BarCodeDataCheck, RulesAreCheckedInOrder) {
 // The encoders check the data again: a draw command read back from a page archive carries
 // its own CodeOK.
 TEST(BarCodeDataCheck, TheEncoderRefusesDataThatFailsTheCheck) {
-    const EncodedBarCode e = Encode(Symbol(bcEAN_13, "12345"), 300);
+    const EncodedBarCode e = Encode(EncoderSymbol(bcEAN_13, "12345"), 300);
     EXPECT_FALSE(e.Symbol.CodeOK);
     EXPECT_TRUE(e.Pattern.isEmpty());
     EXPECT_EQ(e.Error, ppGetLanguageText(431));

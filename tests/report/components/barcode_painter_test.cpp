@@ -15,9 +15,7 @@
 
 namespace {
 
-const QChar StartB(209);
-
-TppBarCodeSymbol Symbol(TppBarCodeType type, const QString& data, int barWidth = 0) {
+TppBarCodeSymbol PaintedSymbol(TppBarCodeType type, const QString& data, int barWidth = 0) {
     TppBarCodeSymbol s;
     s.BarCodeType = type;
     s.Data = data;
@@ -74,7 +72,7 @@ TEST(BarCodePainter, QuietZoneBarsAndTextInEachOrientation) {
     const int x = 7, y = 11;
     for (const Turn& t : kTurns) {
         SCOPED_TRACE(t.name);
-        TOwned<TppDrawBarCode> c(NewBarCode(Symbol(bcInt2of5, "1234"), t.orientation));
+        TOwned<TppDrawBarCode> c(NewBarCode(PaintedSymbol(bcInt2of5, "1234"), t.orientation));
         c->SetColor(clSilver);
         c->SetAlignment(taCenter);
         const Painted p = PaintAt(c.get(), x, y);
@@ -118,12 +116,12 @@ int DarkCount(const QImage& image) {
 TEST(BarCodePainter, EachOrientationIsTheFirstTurned) {
     const TppBarCodeSymbol symbols[] = {
         [] {
-            TppBarCodeSymbol s = Symbol(bcUPC_A, "01234567890");
+            TppBarCodeSymbol s = PaintedSymbol(bcUPC_A, "01234567890");
             s.AddOnCode = "12";
             return s;
         }(),
-        Symbol(bcCode128, StartB + QStringLiteral("Receipt 42")),
-        Symbol(bcPostnet, "12345-6789"),
+        PaintedSymbol(bcCode128, StartB + QStringLiteral("Receipt 42")),
+        PaintedSymbol(bcPostnet, "12345-6789"),
     };
     for (const TppBarCodeSymbol& s : symbols) {
         SCOPED_TRACE(s.Data.toStdString());
@@ -165,16 +163,16 @@ TEST(BarCodePainter, HeightsFollowTheSymbolType) {
     };
     // 300 pixels per inch, without text.
     const Case cases[] = {
-        {Symbol(bcUPC_A, "01234567890"), 450, 288, "73.85 modules of 0.013 inch"},
-        {Symbol(bcEAN_13, "400638133393"), 450, 323, "the pattern's 380 columns x 0.85"},
-        {Symbol(bcInt2of5, "1234"), 210, 126, "the width x 0.6"},
-        {Symbol(bcCode128, StartB + QStringLiteral("ABC")), 204, 75,
+        {PaintedSymbol(bcUPC_A, "01234567890"), 450, 288, "73.85 modules of 0.013 inch"},
+        {PaintedSymbol(bcEAN_13, "400638133393"), 450, 323, "the pattern's 380 columns x 0.85"},
+        {PaintedSymbol(bcInt2of5, "1234"), 210, 126, "the width x 0.6"},
+        {PaintedSymbol(bcCode128, StartB + QStringLiteral("ABC")), 204, 75,
          "a quarter inch, more than the width x 0.15"},
-        {Symbol(bcCode39, "A"), 153, 38, "the width x 0.25"},
-        {Symbol(bcCodabar, "A1B"), 120, 30, "the width x 0.25"},
-        {Symbol(bcPostnet, "12345"), 440, 38, "an eighth of an inch, 37.5 to even"},
-        {Symbol(bcFIM, "A"), 162, 180, "20 modules of 9 columns"},
-        {Symbol(bcMSI, "12"), 135, 27, "the width x 0.2"},
+        {PaintedSymbol(bcCode39, "A"), 153, 38, "the width x 0.25"},
+        {PaintedSymbol(bcCodabar, "A1B"), 120, 30, "the width x 0.25"},
+        {PaintedSymbol(bcPostnet, "12345"), 440, 38, "an eighth of an inch, 37.5 to even"},
+        {PaintedSymbol(bcFIM, "A"), 162, 180, "20 modules of 9 columns"},
+        {PaintedSymbol(bcMSI, "12"), 135, 27, "the width x 0.2"},
     };
     for (const Case& c : cases) {
         TOwned<TppDrawBarCode> command(NewBarCode(c.symbol));
@@ -195,17 +193,17 @@ TEST(BarCodePainter, QuietZonesAreNineModulesForUPCAndEANOnly) {
         int quietZone;
         int width;
     };
-    TppBarCodeSymbol withAddOn = Symbol(bcUPC_A, "01234567890");
+    TppBarCodeSymbol withAddOn = PaintedSymbol(bcUPC_A, "01234567890");
     withAddOn.AddOnCode = "12";
     const Case cases[] = {
         // 0.013 x 600 = 7.8 -> 8; 0.013 x 9 x 600 = 70.2 -> 70, not 9 x 8.
-        {Symbol(bcUPC_A, "01234567890"), 600, 8, 70, 95 * 8 + 140},
+        {PaintedSymbol(bcUPC_A, "01234567890"), 600, 8, 70, 95 * 8 + 140},
         // The add-on (20 modules) follows nine modules after the symbol.
         {withAddOn, 600, 8, 70, 95 * 8 + 140 + 9 * 8 + 20 * 8},
-        {Symbol(bcEAN_8, "9638507"), 300, 4, 35, 67 * 4 + 70},
-        {Symbol(bcInt2of5, "1234"), 300, 4, 6, 198 + 12},
-        {Symbol(bcCode39, "A"), 300, 3, 0, 153},
-        {Symbol(bcPostnet, "12345"), 300, 6, 0, 440},
+        {PaintedSymbol(bcEAN_8, "9638507"), 300, 4, 35, 67 * 4 + 70},
+        {PaintedSymbol(bcInt2of5, "1234"), 300, 4, 6, 198 + 12},
+        {PaintedSymbol(bcCode39, "A"), 300, 3, 0, 153},
+        {PaintedSymbol(bcPostnet, "12345"), 300, 6, 0, 440},
     };
     for (const Case& c : cases) {
         TOwned<TppDrawBarCode> command(NewBarCode(c.symbol));
@@ -219,7 +217,7 @@ TEST(BarCodePainter, QuietZonesAreNineModulesForUPCAndEANOnly) {
 }
 
 TEST(BarCodePainter, TheTextLineAddsToTheTypesHeightOrShortensTheBars) {
-    TOwned<TppDrawBarCode> c(NewBarCode(Symbol(bcCode39, "A")));
+    TOwned<TppDrawBarCode> c(NewBarCode(PaintedSymbol(bcCode39, "A")));
     TImagePage probe(1, 1, 300);
     c->PaintOnCanvas(probe.Canvas());
     const int th = c->Measures().TextHeight;
@@ -249,7 +247,7 @@ TEST(BarCodePainter, TheTextLineAddsToTheTypesHeightOrShortensTheBars) {
 // A printer of 300 by 600 pixels per inch: lengths along an upright symbol are vertical
 // pixels, lengths across it horizontal ones, so the symbol fills its box.
 TEST(BarCodePainter, AnUprightSymbolFitsItsBoxOnAPrinterThatIsNotSquare) {
-    TOwned<TppDrawBarCode> c(NewBarCode(Symbol(bcCode39, "A"), orTopToBottom));
+    TOwned<TppDrawBarCode> c(NewBarCode(PaintedSymbol(bcCode39, "A"), orTopToBottom));
     c->SetAutoSize(false);
     c->SetPrintHumanReadable(false);
     c->SetWidth(12700); // half an inch across the bars
@@ -261,7 +259,7 @@ TEST(BarCodePainter, AnUprightSymbolFitsItsBoxOnAPrinterThatIsNotSquare) {
 }
 
 TEST(BarCodePainter, AnAddOnLiesNineModulesAfterTheSymbolOneTextLineLower) {
-    TppBarCodeSymbol s = Symbol(bcUPC_A, "01234567890");
+    TppBarCodeSymbol s = PaintedSymbol(bcUPC_A, "01234567890");
     s.AddOnCode = "12";
     TOwned<TppDrawBarCode> c(NewBarCode(s));
     const Painted p = PaintAt(c.get(), 0, 0);
@@ -288,9 +286,9 @@ TEST(BarCodePainter, TheFontIsTheLargestWhoseDigitsFitUnderTheirBars) {
         int modules;    // into this many modules
     };
     const Case cases[] = {
-        {Symbol(bcEAN_13, "400638133393"), "000000", 42},
-        {Symbol(bcEAN_8, "9638507"), "0000", 28},
-        {Symbol(bcUPC_A, "01234567890"), "00000", 36},
+        {PaintedSymbol(bcEAN_13, "400638133393"), "000000", 42},
+        {PaintedSymbol(bcEAN_8, "9638507"), "0000", 28},
+        {PaintedSymbol(bcUPC_A, "01234567890"), "00000", 36},
     };
     for (const Case& c : cases) {
         TOwned<TppDrawBarCode> command(NewBarCode(c.symbol));
@@ -306,7 +304,7 @@ TEST(BarCodePainter, TheFontIsTheLargestWhoseDigitsFitUnderTheirBars) {
         EXPECT_GT(canvas->TextWidth(c.sample), room) << c.sample.toStdString();
     }
     // Without automatic font size the command's font is used as it is.
-    TOwned<TppDrawBarCode> fixed(NewBarCode(Symbol(bcCode39, "A")));
+    TOwned<TppDrawBarCode> fixed(NewBarCode(PaintedSymbol(bcCode39, "A")));
     fixed->SetAutoSizeFont(false);
     fixed->Font()->SetSize(40);
     TImagePage probe(1, 1, 300);
@@ -316,7 +314,7 @@ TEST(BarCodePainter, TheFontIsTheLargestWhoseDigitsFitUnderTheirBars) {
 
 TEST(BarCodePainter, InvalidDataShowsOnlyTheBackgroundAndATransparentOneNothing) {
     // Two quiet zones wide, without bars or digits.
-    TOwned<TppDrawBarCode> c(NewBarCode(Symbol(bcUPC_A, "01234567890")));
+    TOwned<TppDrawBarCode> c(NewBarCode(PaintedSymbol(bcUPC_A, "01234567890")));
     c->SetCodeOK(false);
     c->SetColor(clSilver);
     const Painted p = PaintAt(c.get(), 5, 5);
@@ -329,7 +327,7 @@ TEST(BarCodePainter, InvalidDataShowsOnlyTheBackgroundAndATransparentOneNothing)
 // Bars that round to nothing at the canvas's resolution are left out; the text is still
 // written where it belongs, below where the bars would be.
 TEST(BarCodePainter, ASymbolWhoseBarsRoundToNothingStillWritesItsText) {
-    TppBarCodeSymbol s = Symbol(bcCode128, "RL-42", 102); // 0.384 pixels at 96 ppi
+    TppBarCodeSymbol s = PaintedSymbol(bcCode128, "RL-42", 102); // 0.384 pixels at 96 ppi
     s.AutoEncode = true;
     AnsweringMessages messages;
     TOwned<TppDrawBarCode> c(NewBarCode(s));
@@ -346,7 +344,7 @@ TEST(BarCodePainter, ASymbolWhoseBarsRoundToNothingStillWritesItsText) {
 }
 
 TEST(BarCodePainter, BearerBarsFrameTheBars) {
-    TOwned<TppDrawBarCode> c(NewBarCode(Symbol(bcInt2of5, "1234")));
+    TOwned<TppDrawBarCode> c(NewBarCode(PaintedSymbol(bcInt2of5, "1234")));
     c->SetBearerBars(true);
     c->SetPrintHumanReadable(false);
     const Painted p = PaintAt(c.get(), 0, 0);
@@ -358,7 +356,7 @@ TEST(BarCodePainter, BearerBarsFrameTheBars) {
 }
 
 TEST(BarCodePainter, AUPCSymbolWithItsDigitsAndAddOnMatchesItsPicture) {
-    TppBarCodeSymbol s = Symbol(bcUPC_A, "03600029145");
+    TppBarCodeSymbol s = PaintedSymbol(bcUPC_A, "03600029145");
     s.AddOnCode = "12";
     TOwned<TppDrawBarCode> c(NewBarCode(s));
     c->SetColor(clSilver);

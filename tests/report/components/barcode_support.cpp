@@ -5,14 +5,13 @@
 #include "report/components/barcode/custombarcode.h"
 #include "report/components/barcode/drawbarcode.h"
 #include "report/foundation/borders.h"
+#include "report/foundation/language.h"
 #include "report/model/draw/drawcommand.h"
 #include "tests/platform/ui/ui_test_support.h"
 
 #include <QTransform>
 #include <cmath>
 #include <zbar.h>
-
-using namespace zbar;
 
 EncodedBarCode Encode(TppBarCodeSymbol symbol, int resolution) {
     EncodedBarCode result;
@@ -76,6 +75,8 @@ std::vector<ScannedSymbol> ScanBarCodes(const QImage& source) {
     for (int y = 0; y < h; ++y)
         std::copy_n(gray.constScanLine(y), w, pixels.data() + y * w);
 
+    // Kept to this function: ZBar's names (Symbol, Image) would meet the tests' own.
+    using namespace zbar;
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
     for (zbar_symbol_type_t t : {ZBAR_I25, ZBAR_CODABAR, ZBAR_CODE39, ZBAR_CODE128})
@@ -126,4 +127,8 @@ ScannedSymbol PrintAndScan(TppBarCodeSymbol symbol) {
             return {QString(), "orientations disagree: " + first.Data + " and " + scanned.Data};
     }
     return first;
+}
+
+QByteArray Refused(int text) {
+    return "error: " + ppGetLanguageText(text).toUtf8();
 }

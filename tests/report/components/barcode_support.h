@@ -37,6 +37,10 @@ struct ScannedSymbol {
     bool GS1 = false; // FNC1 in the first position
 };
 
+// The Code 128 function characters as they stand in a symbol's data.
+constexpr QChar Fnc3(201), Fnc2(202), Shift(203), CodeC(204), CodeB(205), CodeA(206), Fnc1(207),
+    StartA(208), StartB(209), StartC(210);
+
 // Every symbol ZBar finds, with all symbologies and add-ons enabled and no minimum lengths.
 std::vector<ScannedSymbol> ScanBarCodes(const QImage& image);
 
@@ -45,3 +49,6 @@ std::vector<ScannedSymbol> ScanBarCodes(const QImage& image);
 // cannot be encoded; "" when nothing or more than one symbol is found; "orientations
 // disagree: ..." when the four do not read alike.
 ScannedSymbol PrintAndScan(TppBarCodeSymbol symbol);
+
+// What PrintAndScan answers for a symbol the encoder refuses with language text number text.
+QByteArray Refused(int text);

@@ -9,18 +9,14 @@
 
 namespace {
 
-struct Case {
+struct WidthCodeCase {
     QString data;
     bool calcCheckDigit;
     QString dataAfter;  // Data as the encoder leaves it
     QByteArray scanned; // what the scanner reads, or "error: " and the message
 };
 
-QByteArray Refused(int text) {
-    return "error: " + ppGetLanguageText(text).toUtf8();
-}
-
-void Check(TppBarCodeType type, const Case& c) {
+void ExpectWidthCode(TppBarCodeType type, const WidthCodeCase& c) {
     TppBarCodeSymbol s;
     s.BarCodeType = type;
     s.Data = c.data;
@@ -29,7 +25,7 @@ void Check(TppBarCodeType type, const Case& c) {
     EXPECT_EQ(Encode(s, 300).Symbol.Data, c.dataAfter) << c.data.toStdString();
 }
 
-TppBarCodeSymbol Symbol(TppBarCodeType type, const QString& data, int barWidth) {
+TppBarCodeSymbol WidthCodeSymbol(TppBarCodeType type, const QString& data, int barWidth) {
     TppBarCodeSymbol s;
     s.BarCodeType = type;
     s.Data = data;
@@ -38,7 +34,7 @@ TppBarCodeSymbol Symbol(TppBarCodeType type, const QString& data, int barWidth) 
 }
 
 TEST(BarCodeInt2of5, ScansBackToItsDataWithACheckDigitForAnOddCount) {
-    const Case cases[] = {
+    const WidthCodeCase cases[] = {
         // 1234567 gets 0: 3 x (1 + 3 + 5 + 7) + (2 + 4 + 6) = 60.
         {"1234567", true, "12345670", "12345670"},
         {"12345", true, "123457", "123457"},
@@ -49,13 +45,13 @@ TEST(BarCodeInt2of5, ScansBackToItsDataWithACheckDigitForAnOddCount) {
         {"12345", false, "12345", Refused(435)},
         {"12-45", true, "12-45", Refused(434)},
     };
-    for (const Case& c : cases)
-        Check(bcInt2of5, c);
+    for (const WidthCodeCase& c : cases)
+        ExpectWidthCode(bcInt2of5, c);
 }
 
 TEST(BarCodeInt2of5, DigitPairsInterleaveBarsAndSpaces) {
     // One column narrow, three wide. 3 is W W N N N as bars, 8 is W N N W N as spaces.
-    const EncodedBarCode e = Encode(Symbol(bcInt2of5, "38", 254), 100);
+    const EncodedBarCode e = Encode(WidthCodeSymbol(bcInt2of5, "38", 254), 100);
     EXPECT_EQ(e.Pattern, QByteArray("1010" // start
                                     "111000"
                                     "111"
@@ -70,7 +66,7 @@ TEST(BarCodeInt2of5, DigitPairsInterleaveBarsAndSpaces) {
 }
 
 TEST(BarCodeCode39, ScansBackWithItsStartAndStopAdded) {
-    const Case cases[] = {
+    const WidthCodeCase cases[] = {
         {"BarCode", true, "BarCode", "BARCODE"},
         {"*CODE 39*", true, "*CODE 39*", "CODE 39"},
         {"$12.50/-+%", false, "$12.50/-+%", "$12.50/-+%"},
@@ -80,36 +76,36 @@ TEST(BarCodeCode39, ScansBackWithItsStartAndStopAdded) {
         {"AB*C", true, "AB*C", Refused(430)},
         {"AB#C", true, "AB#C", Refused(430)},
     };
-    for (const Case& c : cases)
-        Check(bcCode39, c);
+    for (const WidthCodeCase& c : cases)
+        ExpectWidthCode(bcCode39, c);
 }
 
 TEST(BarCodeCode39, EveryCharacterIsFollowedByAGapOfTwiceTheBarWidth) {
     // 0.013 inch at 100 ppi: narrow 1.3 -> 1, wide 3.9 -> 4, gap 2.6 -> 3 (not 2 x 1).
-    const EncodedBarCode e = Encode(Symbol(bcCode39, "-", 330), 100);
+    const EncodedBarCode e = Encode(WidthCodeSymbol(bcCode39, "-", 330), 100);
     const QByteArray star = "100001011110111101"; // * is N W N N W N W N N
     const QByteArray dash = "100001010111101111"; // - is N W N N N N W N W
     EXPECT_EQ(e.Pattern, star + "000" + dash + "000" + star + "000");
     // Asterisks given with the data are not doubled.
-    EXPECT_EQ(Encode(Symbol(bcCode39, "*-*", 330), 100).Pattern, e.Pattern);
+    EXPECT_EQ(Encode(WidthCodeSymbol(bcCode39, "*-*", 330), 100).Pattern, e.Pattern);
     // Lower case is written in upper case.
-    EXPECT_EQ(Encode(Symbol(bcCode39, "abc", 254), 300).Pattern,
-              Encode(Symbol(bcCode39, "ABC", 254), 300).Pattern);
+    EXPECT_EQ(Encode(WidthCodeSymbol(bcCode39, "abc", 254), 300).Pattern,
+              Encode(WidthCodeSymbol(bcCode39, "ABC", 254), 300).Pattern);
 }
 
 TEST(BarCodeCodabar, ScansBackWithItsOwnStartAndStop) {
-    const Case cases[] = {
+    const WidthCodeCase cases[] = {
         {"A01234B", true, "A01234B", "A01234B"},  {"C$5.00D", true, "C$5.00D", "C$5.00D"},
         {"a-:/.+b", false, "a-:/.+b", "A-:/.+B"}, {"D56789C", true, "D56789C", "D56789C"},
         {"0123", true, "0123", Refused(653)},     {"A12*4B", true, "A12*4B", Refused(652)},
     };
-    for (const Case& c : cases)
-        Check(bcCodabar, c);
+    for (const WidthCodeCase& c : cases)
+        ExpectWidthCode(bcCodabar, c);
 }
 
 TEST(BarCodeCodabar, EveryCharacterIsFollowedByANarrowGap) {
     // A is N N W W N W N: one column narrow, three wide.
-    const EncodedBarCode e = Encode(Symbol(bcCodabar, "AA", 254), 100);
+    const EncodedBarCode e = Encode(WidthCodeSymbol(bcCodabar, "AA", 254), 100);
     EXPECT_EQ(e.Pattern, QByteArray("1011100010001"
                                     "0"
                                     "1011100010001"

@@ -18,7 +18,7 @@ namespace {
 // Arial 10 on the screen: 15 pixels a line.
 const int kLine = ppUnitsToMMThousandths(utScreenPixels, 1, nullptr, 15);
 
-QString NumberedLines(int count) {
+QString NumberedMemoText(int count) {
     QStringList lines;
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("Line %1").arg(i, 2, 10, QLatin1Char('0'));
@@ -60,7 +60,7 @@ protected:
 TEST_F(Memo, ContinuesOnTheNextPageFromTheFirstLineNotYetPrinted) {
     // Room for ten lines and a little on each page.
     Engine()->pageBottom = 10000 + 10 * kLine + 100;
-    TppMemo* memo = AddMemo("Notes", NumberedLines(25));
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(25));
 
     const std::vector<QStringList> pages = PrintedPages(memo);
 
@@ -109,7 +109,7 @@ TEST_F(Memo, AWrappedParagraphSplitsBetweenWordsWithNothingLostOrRepeated) {
 
 TEST_F(Memo, APageGeneratedAgainFromTheCacheStartsWhereItDidBefore) {
     Engine()->pageBottom = 10000 + 10 * kLine + 100;
-    TppMemo* memo = AddMemo("Notes", NumberedLines(25));
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(25));
     const std::vector<QStringList> pages = PrintedPages(memo);
     ASSERT_EQ(pages.size(), 3u);
     // Generated out of order: each page restores the continuation of the page before.
@@ -127,7 +127,7 @@ TEST_F(Memo, KeptTogetherItStartsWholeOnTheNextPage) {
     AddBand(TtsTitleBand::StaticClass(), "Title1", 3 * kLine);
     detail->SetReport(nullptr);
     detail->SetReport(report); // after the title
-    TppMemo* memo = AddMemo("Notes", NumberedLines(9));
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(9));
     memo->SetKeepTogether(true);
     // The title's output has started the page, as the engine records it.
     Engine()->SetPageStarted(true);
@@ -141,7 +141,7 @@ TEST_F(Memo, KeptTogetherItStartsWholeOnTheNextPage) {
 }
 
 TEST_F(Memo, WithoutStretchingItUsesItsOwnHeightAndClipsTheText) {
-    TppMemo* memo = AddMemo("Notes", NumberedLines(25), 0, 3 * kLine + 100);
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(25), 0, 3 * kLine + 100);
     memo->SetStretch(false);
     auto* text = CommandOf<TppDrawText>(Generate(), memo);
     ASSERT_NE(text, nullptr);
@@ -162,7 +162,7 @@ TEST_F(Memo, AnEmptyMemoIsCompleteAndUsesNoSpace) {
 
 TEST_F(Memo, AFirstLineThatCanNeverFitEndsGenerationWithAnError) {
     Engine()->pageBottom = 50000;
-    TppMemo* memo = AddMemo("Notes", NumberedLines(3));
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(3));
     memo->Font()->SetSize(400); // a line of about 16 cm on pages of 4 cm
     try {
         Generate();
@@ -174,7 +174,7 @@ TEST_F(Memo, AFirstLineThatCanNeverFitEndsGenerationWithAnError) {
 }
 
 TEST_F(Memo, LeadingAndTabStopsAreStoredInThousandthsAndShownInUnits) {
-    TppMemo* memo = AddMemo("Notes", NumberedLines(2));
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(2));
     memo->SetUnits(utMillimeters);
     memo->SetLeading(1);
     EXPECT_EQ(memo->mmLeading(), 1000);
@@ -196,7 +196,7 @@ TEST_F(Memo, LeadingAndTabStopsAreStoredInThousandthsAndShownInUnits) {
 }
 
 TEST_F(Memo, OldLayoutsStoredTheLeadingInScreenPixels) {
-    TppMemo* memo = AddMemo("Notes", NumberedLines(2));
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(2));
     memo->SetLeading(0);
     memo->IncludeState(csReading);
     memo->SetLeading(2); // as read from a layout of version 2.x

@@ -119,7 +119,7 @@ TEST_F(RegionModel, AStretchingChildMakesTheRegionStretchAndTheBandDynamic) {
 
 // The region at (10, 5) mm, 50 by 20 mm, moves 10 mm right and grows 10 mm wider and
 // 10 mm taller; the child stands at (15, 8) mm, 5 by 4 mm.
-struct AnchorCase {
+struct RegionAnchorCase {
     const char* name;
     TppAnchors anchors;
     bool parentWidth;
@@ -127,10 +127,10 @@ struct AnchorCase {
     bool designed = false;   // moved in the designer
 };
 
-class RegionAnchors : public RegionModel, public ::testing::WithParamInterface<AnchorCase> {};
+class RegionAnchors : public RegionModel, public ::testing::WithParamInterface<RegionAnchorCase> {};
 
 TEST_P(RegionAnchors, ChildrenKeepTheirDistanceToTheAnchoredEdges) {
-    const AnchorCase& c = GetParam();
+    const RegionAnchorCase& c = GetParam();
     TtsBox* child = In(region, AddBox(detail, "Child", 15000, 8000, 5000, 4000));
     child->SetAnchors(c.anchors);
     child->SetParentWidth(c.parentWidth);
@@ -147,12 +147,12 @@ TEST_P(RegionAnchors, ChildrenKeepTheirDistanceToTheAnchoredEdges) {
 INSTANTIATE_TEST_SUITE_P(
     Region, RegionAnchors,
     ::testing::Values(
-        AnchorCase{"LeftTop", {atLeft, atTop}, false, {25000, 8000, 5000, 4000}},
-        AnchorCase{"Right", {atRight}, false, {35000, 8000, 5000, 4000}},
-        AnchorCase{"RightBottom", {atRight, atBottom}, false, {35000, 18000, 5000, 4000}},
-        AnchorCase{"None", {}, false, {15000, 8000, 5000, 4000}},
-        AnchorCase{"ParentWidth", {atLeft, atTop}, true, {20000, 8000, 60000, 4000}},
-        AnchorCase{"RightInTheDesigner", {atRight}, false, {35000, 8000, 5000, 4000}, true}),
+        RegionAnchorCase{"LeftTop", {atLeft, atTop}, false, {25000, 8000, 5000, 4000}},
+        RegionAnchorCase{"Right", {atRight}, false, {35000, 8000, 5000, 4000}},
+        RegionAnchorCase{"RightBottom", {atRight, atBottom}, false, {35000, 18000, 5000, 4000}},
+        RegionAnchorCase{"None", {}, false, {15000, 8000, 5000, 4000}},
+        RegionAnchorCase{"ParentWidth", {atLeft, atTop}, true, {20000, 8000, 60000, 4000}},
+        RegionAnchorCase{"RightInTheDesigner", {atRight}, false, {35000, 8000, 5000, 4000}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegionModel, TransparencyAndAClearBrushFollowEachOther) {

@@ -28,7 +28,7 @@ void Fill(TImagePage& page, const TRect& r, TColor color) {
     page.Canvas()->FillRect(r);
 }
 
-const QByteArray kReceipt =
+const QByteArray kStyledReceipt =
     R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Times New Roman;}{\f2 Courier New;}})"
     R"({\colortbl ;\red200\green0\blue0;\red0\green0\blue160;})"
     R"(\pard\qc\b\fs28 Trust Account Receipt\b0\par)"
@@ -37,7 +37,7 @@ const QByteArray kReceipt =
     R"(\pard\tx1440\f2\fs18 Date:\tab 2024-05-01\par)"
     R"(\pard\qr\f1\fs22\cf2 Paid in full, thank you.\par})";
 
-TppDrawRichText* NewCommand(int left, int top, int width, int height, const QByteArray& rtf) {
+TppDrawRichText* NewRichTextAt(int left, int top, int width, int height, const QByteArray& rtf) {
     auto* c = NewObject<TppDrawRichText>(nullptr);
     c->SetBounds(left, top, width, height);
     c->RichTextStream()->WriteByteArray(rtf);
@@ -71,15 +71,15 @@ TEST(DrawRichTextOnDevices, APrinterPageMatchesItsReference) {
     printer->GetCanvas()->Font()->SetSize(7);
 
     TOwned<TppDrawRichText> opaque(
-        NewCommand(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kReceipt));
+        NewRichTextAt(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kStyledReceipt));
     opaque->SetColor(0x00C0FFFF);
     opaque->Border()->SetBorderPositions({bpLeft, bpTop, bpRight, bpBottom});
     opaque->Border()->SetWeight(1);
     // From the second paragraph on, over the grey: nothing but the text is drawn.
     TOwned<TppDrawRichText> transparent(
-        NewCommand(kInch / 5, 7 * kInch / 5, 37 * kInch / 10, 4 * kInch / 5, kReceipt));
+        NewRichTextAt(kInch / 5, 7 * kInch / 5, 37 * kInch / 10, 4 * kInch / 5, kStyledReceipt));
     transparent->SetTransparent(true);
-    transparent->SetStartCharPos(PositionOf(kReceipt, QStringLiteral("Received")));
+    transparent->SetStartCharPos(PositionOf(kStyledReceipt, QStringLiteral("Received")));
 
     EXPECT_TRUE(opaque->Draw(printer.get()));
     EXPECT_TRUE(transparent->Draw(printer.get()));
@@ -102,11 +102,11 @@ TEST(DrawRichTextOnDevices, TheScreenShowsThePrintersLinesZoomed) {
     const TRect grey{15, 190, 585, 330};
     Fill(screen->page, grey, clSilver);
     TOwned<TppDrawRichText> opaque(
-        NewCommand(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kReceipt));
+        NewRichTextAt(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kStyledReceipt));
     opaque->SetColor(0x00C0FFFF);
     opaque->Border()->SetBorderPositions({bpTop, bpBottom});
     TOwned<TppDrawRichText> transparent(
-        NewCommand(kInch / 5, 7 * kInch / 5, 37 * kInch / 10, 4 * kInch / 5, kReceipt));
+        NewRichTextAt(kInch / 5, 7 * kInch / 5, 37 * kInch / 10, 4 * kInch / 5, kStyledReceipt));
     transparent->SetTransparent(true);
 
     EXPECT_TRUE(opaque->Draw(screen.get()));
@@ -128,7 +128,7 @@ TEST(DrawRichTextOnDevices, WithoutAPrinterTheScreenMeasuresItself) {
     ASSERT_EQ(ppGetSharedPrinter(), nullptr);
     TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(400, 200, 1));
     TOwned<TppDrawRichText> command(
-        NewCommand(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kReceipt));
+        NewRichTextAt(kInch / 5, kInch / 5, 37 * kInch / 10, kInch, kStyledReceipt));
     EXPECT_TRUE(command->Draw(screen.get()));
     const QImage page = screen->page.Image();
     const TRect r = command->GetDrawRect();
@@ -148,7 +148,7 @@ TEST(DrawRichTextOnDevices, AnEmptyTextDrawsOnlyItsBackgroundAndBorder) {
     for (const Case& c : {Case{"printer", printer.get(), &printer->page},
                           Case{"screen", screen.get(), &screen->page}}) {
         SCOPED_TRACE(c.device);
-        TOwned<TppDrawRichText> command(NewCommand(kInch / 4, kInch / 4, kInch, kInch / 2, {}));
+        TOwned<TppDrawRichText> command(NewRichTextAt(kInch / 4, kInch / 4, kInch, kInch / 2, {}));
         command->SetColor(clYellow);
         command->Border()->SetBorderPositions({bpLeft, bpRight});
         command->Border()->SetWeight(3);
@@ -169,7 +169,7 @@ TEST(DrawRichTextOnDevices, AnEmptyTextDrawsOnlyItsBackgroundAndBorder) {
 
 TEST(DrawRichTextOnDevices, OtherDevicesDrawNothing) {
     TOwned<TppDevice> file(NewObject<TppDevice>(nullptr));
-    TOwned<TppDrawRichText> command(NewCommand(0, 0, kInch, kInch, kReceipt));
+    TOwned<TppDrawRichText> command(NewRichTextAt(0, 0, kInch, kInch, kStyledReceipt));
     EXPECT_FALSE(command->Draw(file.get()));
     EXPECT_FALSE(command->Draw(nullptr));
     EXPECT_EQ(command->GetDrawRect(), TRect{});
@@ -209,7 +209,7 @@ TEST(DrawRichTextOnDevices, ATextSplitOverTwoPagesLosesAndRepeatsNoLine) {
     const int length = LoadedRichEdit(rtf)->GetTextLen();
 
     // The first page holds what fits in one inch, as a stretching component measures it.
-    TOwned<TppDrawRichText> first(NewCommand(kInch / 4, kInch / 4, 3 * kInch, kInch, rtf));
+    TOwned<TppDrawRichText> first(NewRichTextAt(kInch / 4, kInch / 4, 3 * kInch, kInch, rtf));
     TOwned<TImagePrinterDevice> page1(NewObject<TImagePrinterDevice>(700, 900, ppi));
     page1->CalcDrawPosition(first.get());
     const TOwned<TCustomRichEdit> edit = LoadedRichEdit(rtf);
@@ -219,10 +219,10 @@ TEST(DrawRichTextOnDevices, ATextSplitOverTwoPagesLosesAndRepeatsNoLine) {
     ASSERT_GT(m.LastChar, 0);
     first->SetEndCharPos(m.LastChar);
     // The next page's command starts after it.
-    TOwned<TppDrawRichText> second(NewCommand(kInch / 4, kInch / 4, 3 * kInch, 4 * kInch, rtf));
+    TOwned<TppDrawRichText> second(NewRichTextAt(kInch / 4, kInch / 4, 3 * kInch, 4 * kInch, rtf));
     second->SetStartCharPos(m.LastChar + 1);
     second->SetEndCharPos(length);
-    TOwned<TppDrawRichText> whole(NewCommand(kInch / 4, kInch / 4, 3 * kInch, 4 * kInch, rtf));
+    TOwned<TppDrawRichText> whole(NewRichTextAt(kInch / 4, kInch / 4, 3 * kInch, 4 * kInch, rtf));
     whole->SetEndCharPos(length);
 
     TOwned<TImagePrinterDevice> page2(NewObject<TImagePrinterDevice>(700, 900, ppi));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QByteArray kReceipt =
+const QByteArray kPlainReceipt =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\r\n\\pard\\qc\\b Receipt\\b0\\par\r\n"
     "Received from \\i Ann Smith\\i0  the sum of $1,250.00.\\par\r\n}";
 
@@ -23,7 +23,7 @@ void SetRtf(TppDrawRichText* command, const QByteArray& rtf) {
     command->RichTextStream()->WriteByteArray(rtf);
 }
 
-TppDrawRichText* NewCommand(const QByteArray& rtf = kReceipt) {
+TppDrawRichText* NewBorderedRichText(const QByteArray& rtf = kPlainReceipt) {
     auto* c = NewObject<TppDrawRichText>(nullptr);
     c->SetBounds(6350, 12700, 101600, 25400);
     c->Border()->SetBorderPositions({bpLeft, bpTop, bpRight, bpBottom});
@@ -43,7 +43,7 @@ QByteArray Binary(TComponent* component) {
     return stream.Bytes();
 }
 
-QString AsText(TComponent* component) {
+QString RichTextAsText(TComponent* component) {
     TBytesStream binary(Binary(component));
     TMemoryStream text;
     ObjectBinaryToText(binary, text);
@@ -64,7 +64,7 @@ TppDrawRichText* RoundTrip(TppDrawRichText* command) {
 }
 
 TEST(DrawRichText, StreamsBackFieldByField) {
-    TOwned<TppDrawRichText> original(NewCommand());
+    TOwned<TppDrawRichText> original(NewBorderedRichText());
     TOwned<TppDrawRichText> back(RoundTrip(original.get()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Left(), 6350);
@@ -79,7 +79,7 @@ TEST(DrawRichText, StreamsBackFieldByField) {
     EXPECT_EQ(back->StartCharPos(), 8);
     EXPECT_EQ(back->EndCharPos(), 52);
     EXPECT_TRUE(back->Transparent());
-    EXPECT_EQ(back->RichTextStream()->Bytes(), kReceipt);
+    EXPECT_EQ(back->RichTextStream()->Bytes(), kPlainReceipt);
     EXPECT_TRUE(original->IsEqual(back.get()));
 }
 
@@ -89,7 +89,7 @@ TEST(DrawRichText, AFreshCommandWritesItsRangeAndAnEmptyText) {
     EXPECT_EQ(fresh->EndCharPos(), -1);
     EXPECT_FALSE(fresh->Transparent());
     EXPECT_EQ(fresh->DataType(), dtBLOB);
-    const QString text = AsText(fresh.get());
+    const QString text = RichTextAsText(fresh.get());
     // The range and colour have no default and are always written; the text always is.
     EXPECT_TRUE(text.contains("StartCharPos = -1")) << text.toStdString();
     EXPECT_TRUE(text.contains("EndCharPos = -1"));
@@ -148,7 +148,7 @@ TEST(DrawRichText, TravelsInAPageArchive) {
     auto* text = NewObject<TppDrawText>(page.get());
     text->SetText(QStringLiteral("Receipt"));
     text->SetPage(page.get());
-    TppDrawRichText* rich = NewCommand();
+    TppDrawRichText* rich = NewBorderedRichText();
     page->InsertComponent(rich);
     rich->SetPage(page.get());
 
@@ -161,15 +161,15 @@ TEST(DrawRichText, TravelsInAPageArchive) {
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->Page(), back);
     EXPECT_TRUE(command->IsEqual(rich));
-    EXPECT_EQ(command->RichTextStream()->Bytes(), kReceipt);
+    EXPECT_EQ(command->RichTextStream()->Bytes(), kPlainReceipt);
 }
 
 TEST(DrawRichText, AssignCopiesTheTextInPlaceOfItsOwn) {
-    TOwned<TppDrawRichText> source(NewCommand());
+    TOwned<TppDrawRichText> source(NewBorderedRichText());
     TOwned<TppDrawRichText> copy(NewObject<TppDrawRichText>(nullptr));
     SetRtf(copy.get(), "{\\rtf1 an older and longer text that must not stay behind}");
     copy->Assign(source.get());
-    EXPECT_EQ(copy->RichTextStream()->Bytes(), kReceipt);
+    EXPECT_EQ(copy->RichTextStream()->Bytes(), kPlainReceipt);
     EXPECT_TRUE(copy->IsEqual(source.get()));
     EXPECT_EQ(copy->Border()->Weight(), 1.5f);
 
@@ -179,7 +179,7 @@ TEST(DrawRichText, AssignCopiesTheTextInPlaceOfItsOwn) {
     copy->Assign(text.get());
     EXPECT_EQ(copy->Width(), 3);
     EXPECT_EQ(copy->StartCharPos(), 8);
-    EXPECT_EQ(copy->RichTextStream()->Bytes(), kReceipt);
+    EXPECT_EQ(copy->RichTextStream()->Bytes(), kPlainReceipt);
 }
 
 TEST(DrawRichText, ComparingCommands) {
@@ -188,14 +188,14 @@ TEST(DrawRichText, ComparingCommands) {
         std::function<void(TppDrawRichText*)> change;
         bool equal;
     };
-    QByteArray sameSize = kReceipt;
+    QByteArray sameSize = kPlainReceipt;
     sameSize.replace("Ann", "Bob");
     const Case cases[] = {
         {"the same", [](TppDrawRichText*) {}, true},
         {"text of the same size", [&](TppDrawRichText* c) { SetRtf(c, sameSize); }, false},
         {"lines ending otherwise, same size",
          [](TppDrawRichText* c) {
-             QByteArray rtf = kReceipt;
+             QByteArray rtf = kPlainReceipt;
              rtf.replace("\r\n", "\n\n");
              SetRtf(c, rtf);
          },
@@ -207,10 +207,10 @@ TEST(DrawRichText, ComparingCommands) {
         {"position", [](TppDrawRichText* c) { c->SetTop(0); }, false},
         {"clickable only", [](TppDrawRichText* c) { c->SetClickable(false); }, true},
     };
-    TOwned<TppDrawRichText> base(NewCommand());
+    TOwned<TppDrawRichText> base(NewBorderedRichText());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TOwned<TppDrawRichText> other(NewCommand());
+        TOwned<TppDrawRichText> other(NewBorderedRichText());
         c.change(other.get());
         EXPECT_EQ(base->IsEqual(other.get()), c.equal);
         EXPECT_EQ(other->IsEqual(base.get()), c.equal);
@@ -222,7 +222,7 @@ TEST(DrawRichText, ComparingCommands) {
 }
 
 TEST(DrawRichText, ByNameColourTravelsWhole) {
-    TOwned<TppDrawRichText> command(NewCommand());
+    TOwned<TppDrawRichText> command(NewBorderedRichText());
     const TraRTTI* rtti = TraRTTIClassRegistry::GetRTTIClass(command->ClassType());
     ASSERT_EQ(rtti, TraTppDrawRichTextRTTI::Class());
     TraPropDescription desc;

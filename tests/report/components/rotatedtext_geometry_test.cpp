@@ -138,17 +138,17 @@ TEST(RotatedGeometry, AnEmptyTextHasNothingToSlideAlong) {
     }
 }
 
-struct AnchorCase {
+struct RotatedAnchorCase {
     int angle;
     TAlignment alignment;
     TPoint expected; // new top-left of a box grown by 4000 x 6000 at (10000, 20000)
 };
 
-void PrintTo(const AnchorCase& c, std::ostream* os) {
+void PrintTo(const RotatedAnchorCase& c, std::ostream* os) {
     *os << c.angle << " degrees, alignment " << c.alignment;
 }
 
-class RotatedAnchoring : public testing::TestWithParam<AnchorCase> {};
+class RotatedAnchoring : public testing::TestWithParam<RotatedAnchorCase> {};
 
 TppRotatedGeometry Grown() {
     TppRotatedGeometry g;
@@ -158,7 +158,7 @@ TppRotatedGeometry Grown() {
 }
 
 TEST_P(RotatedAnchoring, KeepsTheCornerTheTextGrowsFrom) {
-    const AnchorCase& c = GetParam();
+    const RotatedAnchorCase& c = GetParam();
     const TppRotatedGeometry g = Grown();
     const TRect auto_ =
         TppRotatedText::CalcAutoSizeRect(c.angle, 1000, 2000, {10000, 20000}, c.alignment, g);
@@ -176,18 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RotatedAnchoring,
     testing::Values(
         // Up to 90 degrees the text starts low at the left: left keeps the bottom-left.
-        AnchorCase{45, taLeftJustify, {10000, 14000}},
-        AnchorCase{90, taLeftJustify, {10000, 14000}},
-        AnchorCase{45, taRightJustify, {6000, 20000}},
-        AnchorCase{135, taLeftJustify, {6000, 14000}},
-        AnchorCase{180, taRightJustify, {10000, 20000}},
-        AnchorCase{225, taLeftJustify, {6000, 20000}},
-        AnchorCase{270, taRightJustify, {10000, 14000}},
+        RotatedAnchorCase{45, taLeftJustify, {10000, 14000}},
+        RotatedAnchorCase{90, taLeftJustify, {10000, 14000}},
+        RotatedAnchorCase{45, taRightJustify, {6000, 20000}},
+        RotatedAnchorCase{135, taLeftJustify, {6000, 14000}},
+        RotatedAnchorCase{180, taRightJustify, {10000, 20000}},
+        RotatedAnchorCase{225, taLeftJustify, {6000, 20000}},
+        RotatedAnchorCase{270, taRightJustify, {10000, 14000}},
         // 0 counts with the last quarter: left keeps the top-left, right the bottom-right.
-        AnchorCase{0, taLeftJustify, {10000, 20000}}, AnchorCase{0, taRightJustify, {6000, 14000}},
-        AnchorCase{300, taLeftJustify, {10000, 20000}},
+        RotatedAnchorCase{0, taLeftJustify, {10000, 20000}},
+        RotatedAnchorCase{0, taRightJustify, {6000, 14000}},
+        RotatedAnchorCase{300, taLeftJustify, {10000, 20000}},
         // Centred grows to all sides.
-        AnchorCase{135, taCenter, {8000, 17000}}, AnchorCase{330, taCenter, {8000, 17000}}));
+        RotatedAnchorCase{135, taCenter, {8000, 17000}},
+        RotatedAnchorCase{330, taCenter, {8000, 17000}}));
 
 TEST(RotatedAnchoring, CentredShrinkHalvesTowardZero) {
     const TppRotatedGeometry g = Grown();

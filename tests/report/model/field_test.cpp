@@ -134,19 +134,19 @@ TEST_F(DataTest, AssignCopiesEveryPropertyAndIsEqualComparesThemExactly) {
 }
 
 // Setters announce the change by name and report it; an unchanged value does neither.
-class TRecordingDesigner : public TComponent, public IppDesigner {
-    RL_CLASS(TRecordingDesigner, TComponent)
+class TPropertyChangeRecorder : public TComponent, public IppDesigner {
+    RL_CLASS(TPropertyChangeRecorder, TComponent)
 public:
-    explicit TRecordingDesigner(TComponent* owner) : TComponent(owner) {}
+    explicit TPropertyChangeRecorder(TComponent* owner) : TComponent(owner) {}
     void HandleDesignerMessage(int, int, TObject*) override {}
     void PropertyChanging(const QString& name, TObject*) override { calls << name; }
     void ObjectModified() override { calls << QStringLiteral("modified"); }
     QStringList calls;
 };
-RL_DEFINE_CLASS(TRecordingDesigner) {}
+RL_DEFINE_CLASS(TPropertyChangeRecorder) {}
 
 TEST(Field, SettersFollowThePropertyChangeProtocol) {
-    TOwned<TRecordingDesigner> designer(NewObject<TRecordingDesigner>(nullptr));
+    TOwned<TPropertyChangeRecorder> designer(NewObject<TPropertyChangeRecorder>(nullptr));
     TOwned<TppField> f(NewObject<TppField>(nullptr));
     f->SetComponentDesigner(designer.get());
     f->SetSortOrder(3);

@@ -25,13 +25,6 @@ TtsReport* LoadLayout(TComponent* owner, const QByteArray& bytes) {
     return read;
 }
 
-QStringList BandNames(TppCustomReport* r) {
-    QStringList names;
-    for (int i = 0; i < r->BandCount(); ++i)
-        names << r->Bands(i)->Name();
-    return names;
-}
-
 class ReportStream : public ReportTest {
 protected:
     void SetUp() override {

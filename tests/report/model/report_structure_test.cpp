@@ -7,13 +7,6 @@
 
 namespace {
 
-QStringList BandNames(TppCustomReport* r) {
-    QStringList names;
-    for (int i = 0; i < r->BandCount(); ++i)
-        names << r->Bands(i)->Name();
-    return names;
-}
-
 TppBand* AddBand(TppCustomReport* r, int type, const QString& name) {
     auto* band = static_cast<TppBand*>(r->GetBandClass(type)->Create(r->Owner()));
     band->SetName(name);

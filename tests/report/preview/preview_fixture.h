@@ -4,9 +4,12 @@
 
 #include "devices_fixtures.h"
 
+#include "platform/ui/dialogs.h"
+#include "platform/ui/formtypes.h"
 #include "report/preview/preview.h"
 #include "report/preview/printpreview.h"
 
+#include <QStringList>
 #include <functional>
 
 class TppBand;
@@ -34,4 +37,17 @@ protected:
 private:
     int atRecord_ = -1;
     std::function<void()> atRecordFn_;
+};
+
+// Answers every message box with OK and keeps the texts shown, while it lives.
+struct ErrorBoxes {
+    ErrorBoxes() {
+        before = TMessageService::SetHandler([this](const TMessageRequest& r) {
+            texts << r.Text;
+            return static_cast<int>(mrOk);
+        });
+    }
+    ~ErrorBoxes() { TMessageService::SetHandler(before); }
+    TMessageHandler before;
+    QStringList texts;
 };

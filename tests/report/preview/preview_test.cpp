@@ -50,18 +50,6 @@ void Enter(TppPreviewEdit* field, const QString& text) {
 }
 
 // Error boxes the application shows while alive.
-struct ErrorBoxes {
-    ErrorBoxes() {
-        before = TMessageService::SetHandler([this](const TMessageRequest& r) {
-            texts << r.Text;
-            return static_cast<int>(mrOk);
-        });
-    }
-    ~ErrorBoxes() { TMessageService::SetHandler(before); }
-    TMessageHandler before;
-    QStringList texts;
-};
-
 TEST_F(Preview, ToolBarControlsSitAtTheirPlaces) {
     ASSERT_TRUE(Show(60));
     TppPreview* p = Controller();

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kPointsPerThousandth = 72.0 / 25400.0;
 constexpr double kTwoPixels = 2 * 72.0 / 96.0;
 
 // 60 records, 24 to a page, whose captions cycle through forms of the word; a header with

@@ -74,18 +74,6 @@ public:
     int count = 0;
 };
 
-struct ErrorBoxes {
-    ErrorBoxes() {
-        before = TMessageService::SetHandler([this](const TMessageRequest& r) {
-            texts << r.Text;
-            return static_cast<int>(mrOk);
-        });
-    }
-    ~ErrorBoxes() { TMessageService::SetHandler(before); }
-    TMessageHandler before;
-    QStringList texts;
-};
-
 class SearchPane : public PreviewReportTest {
 protected:
     void SetUp() override {

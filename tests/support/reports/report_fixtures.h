@@ -210,6 +210,14 @@ private:
     bool answering_ = false;
 };
 
+// The names of the report's bands in their order.
+inline QStringList BandNames(TppCustomReport* r) {
+    QStringList names;
+    for (int i = 0; i < r->BandCount(); ++i)
+        names << r->Bands(i)->Name();
+    return names;
+}
+
 // The classes the report tests stream.
 void RegisterTsClasses();
 void UnregisterTsClasses();

@@ -43,7 +43,7 @@ template <class T> TNamedPicture Named(const char* name) {
 }
 
 // An auto layout picture with its flags set by the caller.
-TNamedPicture AutoLayout(const char* name, std::function<void(TppAutoLayoutBitmap*)> set) {
+TNamedPicture AutoLayoutPicture(const char* name, std::function<void(TppAutoLayoutBitmap*)> set) {
     return {name, [set] {
                 auto* picture = NewObject<TppAutoLayoutBitmap>();
                 set(picture);
@@ -72,30 +72,30 @@ std::vector<TNamedPicture> Pictures() {
         Named<TppSoftGrayStyleBitmap>("TppSoftGrayStyleBitmap"),
         Named<TppPortraitBitmap>("TppPortraitBitmap"),
         Named<TppLandscapeBitmap>("TppLandscapeBitmap"),
-        AutoLayout("autolayout-tabular-both-grids",
-                   [](TppAutoLayoutBitmap* p) { p->LabelGrid = p->FieldGrid = true; }),
-        AutoLayout("autolayout-vertical-both-grids",
-                   [](TppAutoLayoutBitmap* p) {
-                       p->Tabular = false;
-                       p->LabelGrid = p->FieldGrid = true;
-                   }),
-        AutoLayout("autolayout-tabular-labels-only",
-                   [](TppAutoLayoutBitmap* p) { p->ShowFields = false; }),
-        AutoLayout("autolayout-tabular-fields-only",
-                   [](TppAutoLayoutBitmap* p) { p->ShowLabels = false; }),
-        AutoLayout("autolayout-vertical-fields-only",
-                   [](TppAutoLayoutBitmap* p) {
-                       p->Tabular = false;
-                       p->ShowLabels = false;
-                   }),
-        AutoLayout("autolayout-white-label-font",
-                   [](TppAutoLayoutBitmap* p) {
-                       TOwned<TFont> font(NewObject<TFont>());
-                       font->SetName(QStringLiteral("Arial"));
-                       font->SetSize(8);
-                       font->SetColor(clWhite);
-                       p->SetLabelFont(font.get());
-                   }),
+        AutoLayoutPicture("autolayout-tabular-both-grids",
+                          [](TppAutoLayoutBitmap* p) { p->LabelGrid = p->FieldGrid = true; }),
+        AutoLayoutPicture("autolayout-vertical-both-grids",
+                          [](TppAutoLayoutBitmap* p) {
+                              p->Tabular = false;
+                              p->LabelGrid = p->FieldGrid = true;
+                          }),
+        AutoLayoutPicture("autolayout-tabular-labels-only",
+                          [](TppAutoLayoutBitmap* p) { p->ShowFields = false; }),
+        AutoLayoutPicture("autolayout-tabular-fields-only",
+                          [](TppAutoLayoutBitmap* p) { p->ShowLabels = false; }),
+        AutoLayoutPicture("autolayout-vertical-fields-only",
+                          [](TppAutoLayoutBitmap* p) {
+                              p->Tabular = false;
+                              p->ShowLabels = false;
+                          }),
+        AutoLayoutPicture("autolayout-white-label-font",
+                          [](TppAutoLayoutBitmap* p) {
+                              TOwned<TFont> font(NewObject<TFont>());
+                              font->SetName(QStringLiteral("Arial"));
+                              font->SetSize(8);
+                              font->SetColor(clWhite);
+                              p->SetLabelFont(font.get());
+                          }),
     };
 }
 

@@ -30,7 +30,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr double kPointsPerThousandth = 72.0 / 25400.0;
 // The page's left margin (SetA4Page).
 constexpr int kMarginLeft = 10000;
 

@@ -5,6 +5,8 @@
 
 #include "pipeline_fixtures.h"
 
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
 #include "report/foundation/types.h"
 #include "report/model/devices/device.h"
 
@@ -61,3 +63,8 @@ protected:
     // Not the form's: the form holds only what a layout stores.
     TOwned<TdPageDevice> device;
 };
+
+// The date as a data field holds it.
+inline Variant Day(int year, int month, int day) {
+    return Variant::FromDate(EncodeDate(year, month, day));
+}

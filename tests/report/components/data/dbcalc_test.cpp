@@ -20,11 +20,7 @@ namespace {
 
 using Row = TppTestPipeline::Row;
 
-Variant Day(int year, int month, int day) {
-    return Variant::FromDate(EncodeDate(year, month, day));
-}
-
-Row Receipt(const char* client, const Variant& amount) {
+Row ReceiptRow(const char* client, const Variant& amount) {
     return {Variant(client), amount, Day(2024, 1, 1), Variant()};
 }
 
@@ -75,8 +71,8 @@ TEST_F(DBCalc, EachKindAggregatesOverTheRunAndPerGroup) {
         {dcMaximum, "0.00", {"6.00", "2.00"}, "6.00"},
         {dcAverage, "0.00", {"5.00", "1.00"}, "3.00"},
     };
-    Receipts({Receipt("X", Variant(4.0)), Receipt("X", Variant(6.0)), Receipt("Y", Variant::Null()),
-              Receipt("Y", Variant(2.0))});
+    Receipts({ReceiptRow("X", Variant(4.0)), ReceiptRow("X", Variant(6.0)),
+              ReceiptRow("Y", Variant::Null()), ReceiptRow("Y", Variant(2.0))});
     AddBand<TppDetailBand>();
     TppGroup* group = AddGroup("grpClient", "Client");
     TppDBCalc* perClient = AddCalc(group->FooterBand(), "calcClient", dcSum, "Amount");
@@ -125,8 +121,8 @@ TEST_F(DBCalc, MinimumAndMaximumStartAfresh) {
 }
 
 TEST_F(DBCalc, ACountWithoutFieldCountsEveryRecord) {
-    Receipts(
-        {Receipt("X", Variant(4.0)), Receipt("Y", Variant("n/a")), Receipt("Z", Variant::Null())});
+    Receipts({ReceiptRow("X", Variant(4.0)), ReceiptRow("Y", Variant("n/a")),
+              ReceiptRow("Z", Variant::Null())});
     auto* summary = AddBand<TppSummaryBand>();
     AddCalc(summary, "calcCount", dcCount, "");
     // Text that is no number counts as 0 but still counts.
@@ -167,7 +163,7 @@ TEST_F(DBCalc, DescriptionsAndDesignerCaptionsNameTheKindAndField) {
         {dcMaximum, "Amount", "Total: Maximum(Amount)"},
         {dcAverage, "Amount", "Total: Average(Amount)"},
     };
-    Receipts({Receipt("X", Variant(1.0))});
+    Receipts({ReceiptRow("X", Variant(1.0))});
     pipeline->Close();
     TppDBCalc* calc = AddCalc(AddBand<TppSummaryBand>(), "calcTotal", dcSum, "");
     calc->SetUserName(QStringLiteral("Total"));
@@ -210,7 +206,7 @@ TEST_F(DBCalc, OnlyAPageFooterTotalTakesBackTheLastRecord) {
 }
 
 TEST_F(DBCalc, DroppedOnAGroupBandInTheDesignerItResetsWithThatGroup) {
-    Receipts({Receipt("X", Variant(1.0))});
+    Receipts({ReceiptRow("X", Variant(1.0))});
     TppGroup* group = AddGroup("grpClient", "Client");
     auto* detail = AddBand<TppDetailBand>();
     TppDBCalc* calc = AddCalc(detail, "calcTotal", dcSum, "Amount");
@@ -231,7 +227,7 @@ TEST_F(DBCalc, DroppedOnAGroupBandInTheDesignerItResetsWithThatGroup) {
 TEST_F(DBCalc, APageTotalClearedAtEachPageStart) {
     std::vector<Row> rows;
     for (int i = 1; i <= 5; ++i)
-        rows.push_back(Receipt("X", Variant(double(i))));
+        rows.push_back(ReceiptRow("X", Variant(double(i))));
     Receipts(std::move(rows));
     SetPageHeight(20 + 2 * 5 + 5 + 1);
     AddBand<TppDetailBand>();

@@ -22,10 +22,6 @@ namespace {
 
 using Row = TppTestPipeline::Row;
 
-Variant Day(int year, int month, int day) {
-    return Variant::FromDate(EncodeDate(year, month, day));
-}
-
 class DBText : public DataReportTest {};
 
 TEST_F(DBText, PrintsTheFieldOfEachRecordInItsDisplayFormat) {

@@ -119,3 +119,6 @@ std::vector<TPdfWord> PdfWords(const QString& pdf, int page);
 QImage PdfPageImage(const QString& pdf, int page, int pixelsPerInch);
 // The pdfinfo line of a key ("Pages", "Page size").
 QString PdfInfo(const QString& pdf, const QString& key);
+
+// PDF points in a thousandth of a millimetre.
+constexpr double kPointsPerThousandth = 72.0 / 25400.0;

@@ -38,8 +38,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr double kPointsPerThousandth = 72.0 / 25400.0;
-
 // What a printed page held, kept as it came to the test's device.
 struct TCommandBox {
     QString Text;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kPointsPerThousandth = 72.0 / 25400.0;
 constexpr double kTwoPixels = 2 * 72.0 / 96.0;
 
 class TextSearchHighlightAgainstPdf : public DeviceReportTest {

@@ -65,7 +65,7 @@ void Memos(Regenerated* test) {
 }
 
 // Instances of 10 records under a header that is printed again on the following pages.
-void Groups(Regenerated* test, bool keepTogether) {
+void ReprintedGroups(Regenerated* test, bool keepTogether) {
     test->Records(60, 10);
     test->AddDataMemo(test->Band(ppbtDetail, 10000), "Text", "Text", 0, 0);
     TppGroup* group = test->AddGroup("Group", "Group", 8000, 6000);
@@ -77,11 +77,12 @@ void Groups(Regenerated* test, bool keepTogether) {
 
 INSTANTIATE_TEST_SUITE_P(
     FullReport, Regenerated,
-    ::testing::Values(
-        CacheCase{"MemosOnePass", Memos, psOnePass, 5},
-        CacheCase{"MemosTwoPasses", Memos, psTwoPass, 5},
-        CacheCase{"GroupsSplitAcrossPages", [](Regenerated* t) { Groups(t, false); }, psTwoPass, 3},
-        CacheCase{"GroupsKeptTogether", [](Regenerated* t) { Groups(t, true); }, psTwoPass, 3}),
+    ::testing::Values(CacheCase{"MemosOnePass", Memos, psOnePass, 5},
+                      CacheCase{"MemosTwoPasses", Memos, psTwoPass, 5},
+                      CacheCase{"GroupsSplitAcrossPages",
+                                [](Regenerated* t) { ReprintedGroups(t, false); }, psTwoPass, 3},
+                      CacheCase{"GroupsKeptTogether",
+                                [](Regenerated* t) { ReprintedGroups(t, true); }, psTwoPass, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -26,7 +26,7 @@ int ToMM(int pixels) {
     return ppUnitsToMMThousandths(utScreenPixels, 0, nullptr, static_cast<float>(pixels));
 }
 
-struct Fixture {
+struct HighlightFixture {
     QImage image{400, 400, QImage::Format_RGB32};
     TOwned<TCanvas> canvas{new TCanvas(&image, 96, 96)};
     TOwned<TppDrawText> text{NewObject<TppDrawText>(nullptr)};
@@ -34,7 +34,7 @@ struct Fixture {
     TppTextSearchHighlighter highlighter;
 
     // A text as the screen device leaves it after drawing it at 100 %.
-    explicit Fixture(const QString& value) {
+    explicit HighlightFixture(const QString& value) {
         text->SetText(value);
         text->Font()->SetName(QStringLiteral("Arial"));
         text->Font()->SetSize(10);
@@ -61,7 +61,7 @@ struct Fixture {
 };
 
 TEST(TextSearchHighlighter, LeftJustifiedMatchKeepsTheTextsOwnCase) {
-    Fixture f(QStringLiteral("Total due and due"));
+    HighlightFixture f(QStringLiteral("Total due and due"));
     f.occurrence->OccurrenceIndex = 2;
     auto h = f.Highlight(QStringLiteral("DUE"));
     ASSERT_TRUE(h);
@@ -79,7 +79,7 @@ TEST(TextSearchHighlighter, LeftJustifiedMatchKeepsTheTextsOwnCase) {
 
 TEST(TextSearchHighlighter, AlignmentItalicAndMemoLines) {
     {
-        Fixture f(QStringLiteral("Total due"));
+        HighlightFixture f(QStringLiteral("Total due"));
         f.text->SetTextAlignment(taRightJustified);
         f.text->Font()->SetStyle(TFontStyles{fsItalic});
         auto h = f.Highlight(QStringLiteral("Total"));
@@ -90,7 +90,7 @@ TEST(TextSearchHighlighter, AlignmentItalicAndMemoLines) {
         EXPECT_EQ(h->Width(), ToMM(f.Width(QStringLiteral("Total"))) + 750);
     }
     {
-        Fixture f(QStringLiteral("first line second total"));
+        HighlightFixture f(QStringLiteral("first line second total"));
         f.text->SetIsMemo(true);
         f.text->WrappedText()->Add(QStringLiteral("first line"));
         f.text->WrappedText()->Add(QStringLiteral("second total"));
@@ -105,12 +105,12 @@ TEST(TextSearchHighlighter, AlignmentItalicAndMemoLines) {
 TEST(TextSearchHighlighter, Errors) {
     {
         // More occurrences asked for than the text holds: an error, not a loop past the end.
-        Fixture f(QStringLiteral("one due"));
+        HighlightFixture f(QStringLiteral("one due"));
         f.occurrence->OccurrenceIndex = 3;
         EXPECT_THROW(f.Highlight(QStringLiteral("due")), ESearchHighlightError);
     }
     {
-        Fixture f(QStringLiteral("due"));
+        HighlightFixture f(QStringLiteral("due"));
         f.text->SetScreenFontHeight(0);
         try {
             f.Highlight(QStringLiteral("due"));
@@ -121,7 +121,7 @@ TEST(TextSearchHighlighter, Errors) {
         }
     }
     {
-        Fixture f(QStringLiteral("due"));
+        HighlightFixture f(QStringLiteral("due"));
         TOwned<TppDrawShape> shape(NewObject<TppDrawShape>(nullptr));
         EXPECT_THROW(f.highlighter.CreateHighlight(shape.get(), f.occurrence.get(), f.canvas.get(),
                                                    QStringLiteral("x")),
