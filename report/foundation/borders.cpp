@@ -37,6 +37,11 @@ void TppBorder::Assign(TPersistent* source) {
     SetWeight(other->weight_);
 }
 
+bool TppBorder::HasValuesOf(const TppBorder& other) const {
+    return borderPositions_ == other.borderPositions_ && color_ == other.color_ &&
+           style_ == other.style_ && visible_ == other.visible_ && weight_ == other.weight_;
+}
+
 void TppBorder::Announce(const char* propName) {
     auto* comm = ClassCast<TppCommunicator>(owner_);
     if (!comm) return;

@@ -32,6 +32,9 @@ public:
     float Weight() const { return weight_; }
     void SetWeight(float value);
 
+    // Same positions, colour, style, visibility and weight (the previous positions aside).
+    bool HasValuesOf(const TppBorder& other) const;
+
     TppBorderPositions PreviousBorderPositions() const { return previousPositions_; }
     // The current positions become the previous ones: the change has been taken into account.
     void AcknowledgePositions() { previousPositions_ = borderPositions_; }

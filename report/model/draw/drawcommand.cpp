@@ -37,16 +37,14 @@ bool TppDrawCommand::BorderStored() const {
 }
 
 void TppDrawCommand::SetBorder(TppBorder* value) {
-    if (!value) return;
     // Nobody hears of a command's border changing: an equal one, as a reused command
     // mostly has, needs no copy (the copy would make the old positions the previous ones).
-    const TppBorder& b = *border_;
-    if (b.BorderPositions() == value->BorderPositions() &&
-        b.PreviousBorderPositions() == b.BorderPositions() && b.Color() == value->Color() &&
-        b.Style() == value->Style() && b.Visible() == value->Visible() &&
-        b.Weight() == value->Weight())
-        return;
-    border_->Assign(value);
+    if (value && !BorderSettledAs(*value)) border_->Assign(value);
+}
+
+bool TppDrawCommand::BorderSettledAs(const TppBorder& value) const {
+    return border_->PreviousBorderPositions() == border_->BorderPositions() &&
+           border_->HasValuesOf(value);
 }
 
 void TppDrawCommand::SetBounds(int left, int top, int width, int height) {
@@ -112,10 +110,9 @@ bool TppDrawCommand::ResetForReuse() {
 }
 
 void TppDrawCommand::ResetBorder() {
-    const TppBorder& b = *border_;
-    if (b.BorderPositions().Empty() && b.PreviousBorderPositions().Empty() &&
-        b.Color() == clBlack && b.Style() == psSolid && !b.Visible() && b.Weight() == 1.0f)
-        return;
+    // Never freed: compared against from any generating thread until the process ends.
+    static const TppBorder* const defaults = new TppBorder(nullptr);
+    if (BorderSettledAs(*defaults)) return;
     TppBorder fresh(nullptr);
     border_->Assign(&fresh);
     border_->AcknowledgePositions();

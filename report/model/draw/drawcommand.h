@@ -103,6 +103,8 @@ protected:
     // The values of a new command; references go through Park.
     virtual void ResetFields();
     void ResetBorder();
+    // The border has the values of `value` and its positions were taken into account.
+    bool BorderSettledAs(const TppBorder& value) const;
     // Clears a reference but keeps its link for a while: the next page mostly gives the
     // same component again.
     void Park(TComponent* ref);
