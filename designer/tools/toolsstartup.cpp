@@ -8,6 +8,8 @@
 #include "designer/tools/palettes/choicepalettes.h"
 #include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/palettes/fontcontrols.h"
+#include "designer/tools/popups/bandpopups.h"
+#include "designer/tools/popups/componentpopups.h"
 #include "designer/tools/popups/popupmenu.h"
 #include "designer/tools/rtfeditor/rtfeditor.h"
 #include "designer/tools/rtfeditor/rtfeditorcontroller.h"
@@ -21,6 +23,12 @@
 #include "designer/tools/trees/reportlistview.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/classes.h"
+#include "report/components/data/dbtext.h"
+#include "report/components/data/variable.h"
+#include "report/model/bands/band.h"
+#include "report/model/report/customreport.h"
+
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -62,6 +70,60 @@ const std::vector<TClass>& Classes() {
     return classes;
 }
 
+// The inspector's dialog rows run the same commands as the objects' menus, on a menu of
+// their own made for the object (the shared menus may be open).
+template <class Menu, class Action> void OnNewMenu(TComponent* object, Action action) {
+    auto* menu = NewObject<Menu>(nullptr);
+    auto freeMenu = qScopeGuard([menu] { menu->Free(); });
+    auto* component = dynamic_cast<TppComponent*>(object);
+    TppCustomReport* report = component ? component->GetReport() : nullptr;
+    menu->SetLanguage(report ? report->Language() : 0);
+    action(menu);
+}
+
+template <class Menu> void ChooseOnNewMenu(TComponent* object, const char* item) {
+    OnNewMenu<Menu>(object, [&](Menu* menu) { menu->Choose(object, QLatin1String(item)); });
+}
+
+void InstallInspectorDialogCommands() {
+    TppJvInspectorRichTextDialogItem::SetCommand([](TObject* inspected, const QString&) {
+        TppRTFEditorController::Edit(dynamic_cast<TComponent*>(inspected));
+    });
+    TppJvInspectorImageDialogItem::SetCommand([](TObject* inspected, const QString&) {
+        ChooseOnNewMenu<TppImagePopupMenu>(dynamic_cast<TComponent*>(inspected), "Picture");
+    });
+    TppJvInspectorDisplayFormatDialogItem::SetCommand([](TObject* inspected, const QString&) {
+        if (auto* variable = dynamic_cast<TppCustomVariable*>(inspected))
+            ChooseOnNewMenu<TppCustomVariablePopupMenu>(variable, "DisplayFormat");
+        else if (auto* text = dynamic_cast<TppDBText*>(inspected))
+            ChooseOnNewMenu<TppDBTextPopupMenu>(text, "DisplayFormat");
+    });
+    TppJvInspectorCaclTimingDialogItem::SetCommand([](TObject* inspected, const QString&) {
+        auto* variable = dynamic_cast<TppVariable*>(inspected);
+        if (!variable) return;
+        OnNewMenu<TppVariablePopupMenu>(variable, [variable](TppVariablePopupMenu* menu) {
+            menu->SetComponent(variable);
+            menu->ShowTimingDialog();
+        });
+    });
+    TppJvInspectorCaclOrderDialogItem::SetCommand([](TObject* inspected, const QString&) {
+        auto* variable = dynamic_cast<TppVariable*>(inspected);
+        if (!variable || !variable->Band()) return;
+        OnNewMenu<TppBandPopupMenu>(variable, [variable](TppBandPopupMenu* menu) {
+            menu->SetComponent(variable->Band());
+            menu->ShowCalcOrderDialog();
+        });
+    });
+}
+
+void RemoveInspectorDialogCommands() {
+    TppJvInspectorRichTextDialogItem::SetCommand(nullptr);
+    TppJvInspectorImageDialogItem::SetCommand(nullptr);
+    TppJvInspectorDisplayFormatDialogItem::SetCommand(nullptr);
+    TppJvInspectorCaclTimingDialogItem::SetCommand(nullptr);
+    TppJvInspectorCaclOrderDialogItem::SetCommand(nullptr);
+}
+
 } // namespace
 
 void ppDesignerToolsStartup() {
@@ -69,9 +131,7 @@ void ppDesignerToolsStartup() {
         RegisterClass(cls);
     ppInspectorStartup();
     ppRegisterDialogForm(TppCustomRTFEditor::StaticClass(), TppRTFEditor::StaticClass());
-    TppJvInspectorRichTextDialogItem::SetCommand([](TObject* inspected, const QString&) {
-        TppRTFEditorController::Edit(dynamic_cast<TComponent*>(inspected));
-    });
+    InstallInspectorDialogCommands();
     ppPopupMenusStartup();
     ppSetDesignerToolbarsFactory(&ppCreateDesignerToolbars);
 }
@@ -80,7 +140,7 @@ void ppDesignerToolsShutdown() {
     if (ppDesignerToolbarsFactory() == &ppCreateDesignerToolbars)
         ppSetDesignerToolbarsFactory(nullptr);
     ppPopupMenusShutdown();
-    TppJvInspectorRichTextDialogItem::SetCommand(nullptr);
+    RemoveInspectorDialogCommands();
     ppUnRegisterDialogForm(TppCustomRTFEditor::StaticClass());
     ppInspectorShutdown();
     for (TClass cls : Classes())

@@ -213,6 +213,20 @@ void TppPopupMenu::RunAction(const std::function<void(TComponent*)>& action) {
     action(object);
 }
 
+bool TppPopupMenu::Choose(TComponent* object, const QString& name) {
+    if (!object || open_) return false;
+    if (Items()->Count() == 0) CreateItems();
+    SetComponent(object);
+    UpdateItems();
+    TMenuItem* item = ItemByName(name);
+    if (!item || !item->Visible() || !item->Enabled() || !item->OnClick) {
+        ForgetObject();
+        return false;
+    }
+    item->Click();
+    return true;
+}
+
 void TppPopupMenu::ForgetObject() {
     object_ = nullptr;
 }

@@ -59,6 +59,9 @@ public:
     // Runs an item's action on the object the menu was opened for; the object is forgotten
     // afterwards unless the menu is open.
     void RunAction(const std::function<void(TComponent* object)>& action);
+    // The item run on object as if chosen from the menu opened for it, without showing the
+    // menu (other tools offer the same commands); false when the item is not offered.
+    bool Choose(TComponent* object, const QString& name);
 
 protected:
     ~TppPopupMenu() override;

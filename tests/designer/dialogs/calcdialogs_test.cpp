@@ -4,6 +4,7 @@
 // moved at once and given back on every kind of rejection.
 
 #include "designer/dialogs/calc/calcorderdialog.h"
+#include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/trees/explorers.h"
 #include "dialog_support.h"
 #include "platform/core/lists.h"
@@ -16,7 +17,9 @@
 #include "report/model/report/report.h"
 #include "tests/support/test_pipeline.h"
 
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -278,3 +281,59 @@ TEST_F(CalcOrderDialog, EveryRejectionGivesAllBandsTheirOrdersBack) {
 }
 
 } // namespace
+
+// The inspector's rows of a variable open the dialogs of its menus, and what they give back is
+// what the rows then show.
+TEST_F(CalcOrderDialog, TheInspectorsRowsOfAVariableOpenItsMenusDialogs) {
+    TppVariable* variable = headers[1];
+    auto rowOf = [&](const char* name) {
+        const TPropInfo* prop = variable->ClassType()->FindProperty(QLatin1String(name));
+        return std::unique_ptr<TppInspectorItem>(ppCreateInspectorItem(variable, variable, prop));
+    };
+    QStringList titles;
+    auto order = rowOf("CalcOrder");
+    ASSERT_TRUE(order->HasFlag(iifEditButton));
+    QStringList listed;
+    {
+        ModalDriver driver([&](QWidget* w) {
+            titles << w->windowTitle();
+            // The variable's band is the one shown: its variables are listed.
+            for (auto* view : w->findChildren<QAbstractItemView*>())
+                for (int row = 0; row < view->model()->rowCount(); ++row)
+                    listed << view->model()->index(row, 0).data().toString();
+            Click(w, "btnOK");
+        });
+        order->Edit();
+    }
+    EXPECT_TRUE(listed.contains("X") && listed.contains("Y")) << listed.join(',').toStdString();
+    EXPECT_FALSE(listed.contains("A")) << "the detail band's variables are not shown";
+
+    auto timing = rowOf("ResetComponent");
+    ASSERT_TRUE(timing->HasFlag(iifEditButton));
+    {
+        ModalDriver driver([&](QWidget* w) {
+            titles << w->windowTitle();
+            Pick(w, "cbxResetType", vePageStart);
+            Click(w, "btnOK");
+        });
+        timing->Edit();
+    }
+    EXPECT_EQ(variable->ResetType(), vePageStart);
+
+    auto format = rowOf("DisplayFormat");
+    ASSERT_TRUE(format->HasFlag(iifEditButton));
+    {
+        ModalDriver driver([&](QWidget* w) {
+            titles << w->windowTitle();
+            auto* edit = Child<QLineEdit>(w, "edtDisplayFormat");
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("#,0.00"));
+            Click(w, "btnOK");
+        });
+        format->Edit();
+    }
+    EXPECT_EQ(variable->DisplayFormat(), QStringLiteral("#,0.00"));
+    EXPECT_EQ(format->DisplayValue(), QStringLiteral("#,0.00"));
+    EXPECT_EQ(titles, (QStringList{"Calc Order", "Timing", "Format"}));
+}

@@ -1,7 +1,8 @@
 // The report model, its templates, its components, the engine and preview, the designer's core and
-// its dialogs for the whole test program.
+// its tools and dialogs for the whole test program.
 #include "designer/core/designerstartup.h"
 #include "designer/dialogs/dialogsstartup.h"
+#include "designer/tools/toolsstartup.h"
 #include "report/components/componentsstartup.h"
 #include "report/engine/enginestartup.h"
 #include "report/model/modelstartup.h"
@@ -16,4 +17,5 @@
     rlAddLayerStartup(&ppEngineStartup, &ppEngineShutdown) &&
     rlAddLayerStartup(&ppPreviewStartup, &ppPreviewShutdown) &&
     rlAddLayerStartup(&ppDesignerCoreStartup, &ppDesignerCoreShutdown) &&
+    rlAddLayerStartup(&ppDesignerToolsStartup, &ppDesignerToolsShutdown) &&
     rlAddLayerStartup(&ppDesignerDialogsStartup, &ppDesignerDialogsShutdown);

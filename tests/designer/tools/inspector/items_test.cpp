@@ -207,20 +207,13 @@ TEST_F(Items, DialogRowsOfferAButtonOnlyWhereTheDialogExists) {
     lines->Edit(); // nothing to open, nothing happens
     EXPECT_EQ(lines->DisplayValue(), QStringLiteral("(TStringList)"));
 
-    // A calculation's display format has no dialog (only variables' and data texts' have);
-    // nor has a variable's until the menus install it.
+    // A calculation's display format has no dialog (only variables' and data texts' have); a
+    // variable's is its menu's, installed by the tools' start-up.
     auto* calc = Add<TppCalc>("ppCalc1");
     EXPECT_FALSE(ItemFor(calc, "DisplayFormat")->HasFlag(iifEditButton));
     auto* variable = Add<TppVariable>("ppVariable1");
-    EXPECT_FALSE(ItemFor(variable, "DisplayFormat")->HasFlag(iifEditButton));
-    int opened = 0;
-    TppJvInspectorDisplayFormatDialogItem::SetCommand([&](TObject*, const QString&) { ++opened; });
-    auto reset = qScopeGuard([] { TppJvInspectorDisplayFormatDialogItem::SetCommand(nullptr); });
-    EXPECT_FALSE(ItemFor(calc, "DisplayFormat")->HasFlag(iifEditButton));
     auto format = ItemFor(variable, "DisplayFormat");
-    ASSERT_TRUE(format->HasFlag(iifEditButton));
-    format->Edit();
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(format->HasFlag(iifEditButton));
     variable->SetDisplayFormat(QStringLiteral("#,0.00"));
     EXPECT_EQ(format->DisplayValue(), QStringLiteral("#,0.00"));
 }
