@@ -311,11 +311,13 @@ void TppToolbarManager::CreateToolWindowsAndToolbars() {
 
 TppToolbar* TppToolbarManager::CreateToolbar(TppToolbar* toolbar, const QString& name, int row,
                                              int caption) {
+    // Hidden before it docks: shown, it would push the palettes along the row for good as it
+    // builds its buttons.
+    toolbar->SetVisible(false);
     toolbar->ManualDock(top_);
     toolbar->SetName(name);
     toolbar->SetRow(row);
     toolbar->SetCaption(ppGetLanguageText(caption));
-    toolbar->SetVisible(false);
     toolbar->SetTop((row - 1) * top_->RowSize() + 1);
     fixed_.push_back(toolbar);
     if (!FindToolbar(name)) AddToNameList(name, toolbar);

@@ -160,6 +160,13 @@ TEST_F(ToolbarDesigner, MakesThePalettesAndTheFixedToolbars) {
     EXPECT_TRUE(manager->PaletteToolbars().front()->Visible());
     for (TppToolbar* fixed : manager->FixedToolbars())
         EXPECT_FALSE(fixed->Visible()) << fixed->Name().toStdString();
+    // ... and the palettes start the top row, not behind room the hidden ones took as they
+    // were made.
+    ASSERT_GE(manager->PaletteToolbars().size(), 2u);
+    TppToolbar* firstPalette = manager->PaletteToolbars().front();
+    EXPECT_EQ(firstPalette->Left(), TControlBar::GripWidth);
+    EXPECT_EQ(manager->PaletteToolbars().at(1)->Left(),
+              firstPalette->Left() + firstPalette->Width() + 1 + TControlBar::GripWidth);
     EXPECT_EQ(manager->FindToolbar(QStringLiteral("standard")), Bar<TppToolbar>("Standard"));
     EXPECT_NE(manager->FindToolWindow(QStringLiteral("ReportOutline")), nullptr);
     EXPECT_EQ(manager->FindToolWindow(QStringLiteral("reportoutline")), nullptr);
