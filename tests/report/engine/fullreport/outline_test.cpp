@@ -202,6 +202,84 @@ TEST_F(Outline, TheCommandReadsBackFromAComponentStreamEqual) {
     EXPECT_FALSE(command->IsEqual(sent.get()));
 }
 
+// The live tree as the tree node walks read it.
+void NodeLines(TppTreeNode* node, int level, QStringList& lines) {
+    auto* outline = static_cast<TppOutlineNode*>(node);
+    lines << QString(level * 2, QLatin1Char(' ')) +
+                 QStringLiteral("%1 [%2]").arg(outline->Caption()).arg(outline->PageReference());
+    for (int i = 0; i < node->ChildNodeCount(); ++i)
+        NodeLines(node->ChildNodes(i), level + 1, lines);
+}
+
+// Page entries that nobody is told of are kept as page numbers. What they read back as
+// must be what a run gives whose handler is told of every node, and so gets every page
+// entry as a node: each page's copy, and the live tree.
+class PlainPageEntries : public Outline {
+protected:
+    struct TRun {
+        std::map<int, QStringList> copies;
+        QStringList live;
+        int plainBeforeReading = 0;
+        int pageNodesTold = 0;
+    };
+    TppOutlineNode* Root() const {
+        for (int i = 0; i < report->ComponentCount(); ++i)
+            if (auto* outline = dynamic_cast<TppOutline*>(report->Components(i)))
+                return outline->RootNode();
+        return nullptr;
+    }
+    // Page entries still kept as numbers, found without reading children as nodes.
+    static int PlainCount(TppRelative* relative) {
+        auto* node = dynamic_cast<TppOutlineNode*>(relative);
+        int count = node ? node->PlainPageCount() : 0;
+        for (int i = 0; i < relative->GetChildCount(); ++i)
+            count += PlainCount(relative->GetChild(i));
+        return count;
+    }
+    TRun Run() {
+        outlines.clear();
+        // Generated again, not served from the page cache.
+        report->Reset();
+        Print();
+        TRun run;
+        for (const auto& [no, root] : outlines)
+            run.copies[no] = Tree(root);
+        if (TppOutlineNode* root = Root()) {
+            run.plainBeforeReading = PlainCount(root);
+            NodeLines(root, 0, run.live);
+        }
+        return run;
+    }
+    void ExpectSameAsToldRun() {
+        const TRun plain = Run();
+        int toldPages = 0;
+        report->OnOutlineNodeCreate =
+            TppOutlineNodeCreateEvent::FromFunction([&toldPages](TObject*, TObject* node, bool&) {
+                auto* n = dynamic_cast<TppOutlineNode*>(node);
+                if (n && n->NodeType() == ntPage) ++toldPages;
+            });
+        const TRun told = Run();
+        EXPECT_GT(plain.plainBeforeReading, 0);
+        EXPECT_EQ(told.plainBeforeReading, 0);
+        EXPECT_EQ(plain.copies, told.copies);
+        EXPECT_EQ(plain.live, told.live);
+        EXPECT_EQ(plain.live.filter(QStringLiteral("Page ")).size(), toldPages);
+    }
+};
+
+TEST_F(PlainPageEntries, GroupsOverThreePagesReadAsNodes) {
+    Make(70, 30);
+    ExpectSameAsToldRun();
+    EXPECT_GE(outlines.size(), 3u);
+}
+
+TEST_F(PlainPageEntries, AGroupMovedByKeepTogetherReadsAsNodes) {
+    Make(30, 10);
+    group->SetKeepTogether(true);
+    AddGroup("Inner", "No", 0, 0);
+    ExpectSameAsToldRun();
+}
+
 TEST_F(Outline, ReportsWithoutAnEnabledOutlineCarryNone) {
     Make(5, 2);
     report->OutlineSettings()->SetEnabled(false);
