@@ -3,6 +3,7 @@
 #include "report/engine/outline/outlinenodes.h"
 
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -134,6 +135,10 @@ void TppOutlineEntryList::PushPage(int page, int prefix) {
 
 void TppOutlineEntryList::push_back(TppOutlineItem item) {
     Own(tail_);
+    // A leaf holds kWidth items at most: its room doubles up to that, never beyond.
+    std::vector<TppOutlineItem>& items = tail_->items;
+    if (items.size() == items.capacity())
+        items.reserve(std::min(kWidth, std::max<size_t>(2, 2 * items.size())));
     tail_->items.push_back(std::move(item));
     ++size_;
     if (tail_->items.size() == kWidth) PushLeaf(std::move(tail_));
