@@ -199,8 +199,26 @@ void TppOutlineNode::RemoveChild(TppRelative* child) {
 }
 
 void TppOutlineNode::GetChildren(const TGetChildProc& proc, TComponent* root) {
+    if (view_) {
+        // The writer is done with each child when proc returns.
+        for (const TppOutlineEntryPtr& child : view_->Children) {
+            TOwned<TppOutlineNode> node(WritingView(*child));
+            node->IncludeState(csWriting);
+            proc(node.get());
+        }
+        return;
+    }
     ExpandChildren();
     inherited::GetChildren(proc, root);
+}
+
+TppOutlineNode* TppOutlineNode::WritingView(const TppOutlineEntry& entry) {
+    auto* node = NewObject<TppOutlineNode>(nullptr);
+    node->caption_ = entry.Caption;
+    node->pageReference_ = entry.PageReference;
+    node->nodeType_ = entry.NodeType;
+    node->view_ = &entry;
+    return node;
 }
 
 void TppOutlineNode::BeforeDestruction() {
@@ -410,5 +428,13 @@ void TppOutlineDrawCommand::SetOutline(TppOutlineEntryPtr outline) {
 
 void TppOutlineDrawCommand::GetChildren(const TGetChildProc& proc, TComponent* root) {
     inherited::GetChildren(proc, root);
+    // A copy being written stays a copy: made into nodes it would take a node a page entry.
+    if (!node_ && outline_ && ComponentState().Contains(csWriting)) {
+        const TppOutlineEntryPtr outline = outline_;
+        TOwned<TppOutlineNode> view(TppOutlineNode::WritingView(*outline));
+        view->IncludeState(csWriting);
+        proc(view.get());
+        return;
+    }
     if (TppOutlineNode* node = OutlineNode()) proc(node);
 }

@@ -67,6 +67,10 @@ public:
     // that did not change since the last copy are shared with it.
     TppOutlineEntryPtr PageCopy() const;
 
+    // A node standing for a copy while it is written to a stream: it has no children of
+    // its own, and gives the copy's children, one at a time, to the writer.
+    static TppOutlineNode* WritingView(const TppOutlineEntry& entry);
+
     // A draw command parent takes the node as its tree (how a streamed page gets its
     // outline back).
     void SetParent(TppRelative* parent) override;
@@ -139,6 +143,8 @@ private:
     bool active_ = true;
     bool open_ = false;
     TppOutlineNodeCreator* creator_ = nullptr;
+    // Set only on a writing view.
+    const TppOutlineEntry* view_ = nullptr;
     int waiting_ = 0;
     int waitingChildren_ = 0;
     std::vector<PageRun> runs_;

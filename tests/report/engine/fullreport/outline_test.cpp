@@ -190,6 +190,15 @@ TEST_F(Outline, TheCommandReadsBackFromAComponentStreamEqual) {
     sent->SetCompleted(true);
     TMemoryStream stream;
     WriteComponentToStream(stream, sent.get());
+    // Written as the copy it is, without becoming nodes, in the bytes the nodes would give.
+    EXPECT_EQ(sent->Outline().get(), outlines.rbegin()->second.get());
+    TOwned<TppOutlineDrawCommand> asNodes(NewObject<TppOutlineDrawCommand>(nullptr));
+    asNodes->SetOutline(outlines.rbegin()->second);
+    asNodes->SetCompleted(true);
+    ASSERT_TRUE(asNodes->OutlineNode());
+    TMemoryStream nodeStream;
+    WriteComponentToStream(nodeStream, asNodes.get());
+    EXPECT_EQ(nodeStream.Bytes(), stream.Bytes());
     stream.SetPosition(0);
     TOwned<TComponent> read(ReadComponentFromStream(stream));
     auto* command = dynamic_cast<TppOutlineDrawCommand*>(read.get());
