@@ -167,9 +167,13 @@ TEST_F(Outline, PageCopiesShareWhatDidNotChange) {
     Make(400, 20);
     Print();
     ASSERT_GE(outlines.size(), 15u);
+    // Plain page entries are page numbers in their lists, made as they are read: only the
+    // other entries are objects of their own. Held, so no address is used twice.
     std::set<const TppOutlineEntry*> distinct;
+    std::vector<TppOutlineEntryPtr> held;
     std::function<void(const TppOutlineEntryPtr&)> gather = [&](const TppOutlineEntryPtr& e) {
-        if (!distinct.insert(e.get()).second) return;
+        if (e->NodeType == ntPage || !distinct.insert(e.get()).second) return;
+        held.push_back(e);
         for (const TppOutlineEntryPtr& child : e->Children)
             gather(child);
     };
