@@ -2,7 +2,8 @@
 // against generating it to a page archive and to a delimited text file. The report's
 // outline has a node per group and page entries, so every page carries a copy of a growing
 // outline. Each run is a process of its own, so its peak memory is its own. Prints pages/s,
-// the time each export adds and peak memory, for 1,000 and 10,000 pages. Build in Release:
+// the time each export adds, the memory before generation (the records) and peak memory,
+// for 1,000 and 10,000 pages. Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_export
 // "bench_export <pages> <none|archive|text>" runs one configuration; with RL_BENCH_NO_OUTLINE
@@ -147,6 +148,8 @@ int Run(int pages, const QString& mode) {
     TppPageRequest request;
     device->SetPageRequest(&request);
 
+    // The records and the program before generation: what generation adds is peak - data.
+    const double data = ProcMB("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     const std::clock_t cpuStart = std::clock();
@@ -156,9 +159,9 @@ int Run(int pages, const QString& mode) {
     const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const int made = report->AbsolutePageCount();
     std::printf("%6d pages  %-8s %7.2f s (processor %6.2f s) %7.0f pages/s  file %7.1f MB  "
-                "peak %5.0f MB\n",
+                "data %4.0f MB  peak %5.0f MB\n",
                 made, mode.toLatin1().constData(), seconds, cpu, made / cpu,
-                file.isEmpty() ? 0.0 : QFileInfo(file).size() / 1048576.0, ProcMB("VmHWM:"));
+                file.isEmpty() ? 0.0 : QFileInfo(file).size() / 1048576.0, data, ProcMB("VmHWM:"));
     std::fflush(stdout);
     return made == pages && (file.isEmpty() || QFileInfo::exists(file)) ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "report/model/pages/page.h"
 #include "report/model/report/childreport.h"
 #include "report/model/report/customreport.h"
+#include "report/model/report/report.h"
 
 #include <functional>
 
@@ -166,6 +167,18 @@ void TppOutline::AddOutlineToPage() {
 
 void TppOutline::DoOutlineNodeCreate(TObject* participant, TppOutlineNode* node, bool& allow) {
     if (OnNodeCreate) OnNodeCreate(participant, node, allow);
+}
+
+bool TppOutline::NodeCreateHeard() const {
+    if (!OnNodeCreate) return false;
+    // The report passes the node on to its own handler and listeners only.
+    auto* report = dynamic_cast<TppReport*>(Report());
+    if (!report || OnNodeCreate.Target() != report) return true;
+    if (report->OnOutlineNodeCreate) return true;
+    for (int i = 0; i < report->EventSubscriberCount(); ++i)
+        if (TppCommunicator* listener = report->GetEventSubscriber(i))
+            if (listener->EventMask().test(ppevOutlineNodeCreate)) return true;
+    return false;
 }
 
 void TppOutline::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {

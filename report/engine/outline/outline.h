@@ -34,6 +34,8 @@ public:
     TppOutlineNodeCreator* CreateNodeCreator(TComponent* participant,
                                              TppOutlineNodeCreator* parent);
     void DoOutlineNodeCreate(TObject* participant, TppOutlineNode* node, bool& allow);
+    // Whether a handler or a listener is told of new nodes.
+    bool NodeCreateHeard() const;
 
     void EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) override;
     void BeforeDestruction() override;

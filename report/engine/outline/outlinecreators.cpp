@@ -111,13 +111,21 @@ void TppOutlineNodeCreator::ListForPageEntries(TppOutlineNode* node) {
 
 void TppOutlineNodeCreator::AddPageEntries() {
     const int page = MainPageNo();
+    // Page entries nobody is shown as they are made stay page numbers until read.
+    const bool plain = !outline_->NodeCreateHeard();
+    const QString prefix = ppGetLanguageText(18);
+    const int prefixNo = plain ? ppOutlinePagePrefix(prefix) : 0;
     while (!pageList_.empty()) {
         TppOutlineNode* node = pageList_.front();
         pageList_.pop_front();
         node->SetWaiting(node->Waiting() - 1);
         if (node->ChildWaiting()) continue;
+        if (plain) {
+            node->AddPageEntry(page, prefixNo);
+            continue;
+        }
         auto* entry = NewObject<TppOutlineNode>(nullptr);
-        entry->SetCaption(ppGetLanguageText(18) + QLatin1Char(' ') + QString::number(page));
+        entry->SetCaption(prefix + QLatin1Char(' ') + QString::number(page));
         entry->SetNodeType(ntPage);
         entry->SetPageReference(page);
         entry->SetParentNode(node);

@@ -1,5 +1,9 @@
 #include "report/engine/outline/outlineentrylist.h"
 
+#include "report/engine/outline/outlinenodes.h"
+
+#include <QMutex>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -10,13 +14,58 @@ constexpr size_t kMask = kWidth - 1;
 
 std::atomic<size_t> copiedEntries{0};
 
+// Background printing builds outlines on a worker thread as well.
+QMutex prefixLock;
+std::vector<QString>& Prefixes() {
+    static std::vector<QString> prefixes;
+    return prefixes;
+}
+
 } // namespace
+
+int ppOutlinePagePrefix(const QString& prefix) {
+    QMutexLocker lock(&prefixLock);
+    std::vector<QString>& prefixes = Prefixes();
+    for (size_t i = prefixes.size(); i-- > 0;)
+        if (prefixes[i] == prefix) return static_cast<int>(i);
+    prefixes.push_back(prefix);
+    return static_cast<int>(prefixes.size()) - 1;
+}
+
+QString ppOutlinePagePrefixText(int prefix) {
+    QMutexLocker lock(&prefixLock);
+    const std::vector<QString>& prefixes = Prefixes();
+    return prefix >= 0 && static_cast<size_t>(prefix) < prefixes.size()
+               ? prefixes[static_cast<size_t>(prefix)]
+               : QString();
+}
+
+QString ppOutlinePageCaption(int prefix, int page) {
+    return ppOutlinePagePrefixText(prefix) + QLatin1Char(' ') + QString::number(page);
+}
+
+bool TppOutlineItem::IsPage() const {
+    return !Entry || Entry->NodeType == ntPage;
+}
+
+int TppOutlineItem::PageReference() const {
+    return Entry ? Entry->PageReference : Page;
+}
+
+TppOutlineEntryPtr TppOutlineItem::Get() const {
+    if (Entry) return Entry;
+    auto entry = std::make_shared<TppOutlineEntry>();
+    entry->Caption = ppOutlinePageCaption(Prefix, Page);
+    entry->PageReference = Page;
+    entry->NodeType = ntPage;
+    return entry;
+}
 
 // A leaf holds entries, a node above the leaves holds blocks. A block held by one list only
 // (use count 1) may change in place; any other is copied first, which also makes its
 // children shared, so a change never reaches a block another list sees.
 struct TppOutlineEntryList::Block {
-    std::vector<TppOutlineEntryPtr> items;
+    std::vector<TppOutlineItem> items;
     std::vector<BlockPtr> kids;
 };
 
@@ -46,7 +95,7 @@ const TppOutlineEntryList::Block& TppOutlineEntryList::BlockOf(size_t index) con
     return *node;
 }
 
-const TppOutlineEntryPtr& TppOutlineEntryList::operator[](size_t index) const {
+const TppOutlineItem& TppOutlineEntryList::Item(size_t index) const {
     return BlockOf(index).items[index & kMask];
 }
 
@@ -77,8 +126,20 @@ void TppOutlineEntryList::PushLeaf(BlockPtr leaf) {
 }
 
 void TppOutlineEntryList::push_back(TppOutlineEntryPtr entry) {
+    push_back(TppOutlineItem{std::move(entry), 0, 0});
+}
+
+void TppOutlineEntryList::PushPage(int page, int prefix) {
+    push_back(TppOutlineItem{nullptr, page, prefix});
+}
+
+void TppOutlineEntryList::push_back(TppOutlineItem item) {
     Own(tail_);
-    tail_->items.push_back(std::move(entry));
+    // A leaf holds kWidth items at most: its room doubles up to that, never beyond.
+    std::vector<TppOutlineItem>& items = tail_->items;
+    if (items.size() == items.capacity())
+        items.reserve(std::min(kWidth, std::max<size_t>(2, 2 * items.size())));
+    tail_->items.push_back(std::move(item));
     ++size_;
     if (tail_->items.size() == kWidth) PushLeaf(std::move(tail_));
 }

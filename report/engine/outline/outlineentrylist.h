@@ -2,8 +2,10 @@
 // The child list of an outline page copy. Copies of a list share its blocks of 32 entries
 // and the tree above them; changing a list copies only the blocks on the path it touches.
 // A node whose tree grows by a page entry a page thus makes each page's copy in constant
-// time instead of copying all its children again.
+// time instead of copying all its children again. Plain page entries, the most numerous,
+// are kept as their page number and caption prefix and made into entries when read.
 
+#include <QString>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -11,6 +13,25 @@
 
 struct TppOutlineEntry;
 using TppOutlineEntryPtr = std::shared_ptr<const TppOutlineEntry>;
+
+// One item of the list: an entry, or (without one) a plain page entry.
+struct TppOutlineItem {
+    TppOutlineEntryPtr Entry;
+    int Page = 0;
+    int Prefix = 0;
+
+    bool IsPage() const;
+    int PageReference() const;
+    // The entry, made from the page number when the item is a plain page entry.
+    TppOutlineEntryPtr Get() const;
+};
+
+// Caption prefixes of plain page entries ("Page" in the language of the run), process-wide:
+// an item keeps the prefix's number, not its text.
+int ppOutlinePagePrefix(const QString& prefix);
+QString ppOutlinePagePrefixText(int prefix);
+// The caption of a plain page entry.
+QString ppOutlinePageCaption(int prefix, int page);
 
 class TppOutlineEntryList {
     struct Block;
@@ -22,12 +43,13 @@ public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = TppOutlineEntryPtr;
         using difference_type = std::ptrdiff_t;
-        using pointer = const TppOutlineEntryPtr*;
-        using reference = const TppOutlineEntryPtr&;
+        using pointer = const TppOutlineItem*;
+        // Plain page entries are made as they are read.
+        using reference = TppOutlineEntryPtr;
 
         const_iterator() = default;
-        reference operator*() const { return *item_; }
-        pointer operator->() const { return item_; }
+        reference operator*() const { return item_->Get(); }
+        const TppOutlineItem& Item() const { return *item_; }
         const_iterator& operator++();
         const_iterator operator++(int) {
             const_iterator before = *this;
@@ -49,13 +71,17 @@ public:
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const TppOutlineEntryPtr& operator[](size_t index) const;
+    TppOutlineEntryPtr operator[](size_t index) const { return Item(index).Get(); }
+    const TppOutlineItem& Item(size_t index) const;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size_}; }
     // From index on.
     const_iterator At(size_t index) const { return {this, index}; }
 
     void push_back(TppOutlineEntryPtr entry);
+    void push_back(TppOutlineItem item);
+    // A plain page entry.
+    void PushPage(int page, int prefix);
     // Keeps the first count entries (count at most size()).
     void Truncate(size_t count);
 

@@ -88,9 +88,78 @@ const TppOutlineEntryList& TppOutlineNode::List() const {
 
 void TppOutlineNode::ChildChanged(const TppRelative* child, int hint) {
     const int index = hint >= 0 ? hint : LastIndexOf(child);
-    if (index < 0) return;
+    if (index >= 0) UnitChanged(static_cast<size_t>(index));
+}
+
+void TppOutlineNode::UnitChanged(size_t unit) {
     Copies& copies = OwnCopies();
-    copies.dirtyFrom = std::min(copies.dirtyFrom, static_cast<size_t>(index));
+    copies.dirtyFrom = std::min(copies.dirtyFrom, unit);
+}
+
+const TppOutlineNode* TppOutlineNode::UnitKey(size_t unit) const {
+    const auto children = static_cast<size_t>(GetChildCount());
+    if (unit < children) return dynamic_cast<TppOutlineNode*>(GetChild(static_cast<int>(unit)));
+    return unit == children && plainCount_ > 0 ? this : nullptr;
+}
+
+void TppOutlineNode::AddPageEntry(int page, int prefix) {
+    PageRun* last = runs_.empty() ? nullptr : &runs_.back();
+    if (last && last->Prefix == prefix && qint64(last->First) + last->Count == page)
+        ++last->Count;
+    else
+        runs_.push_back(PageRun{page, 1, prefix});
+    ++plainCount_;
+    UnitChanged(static_cast<size_t>(GetChildCount()));
+    Changed();
+}
+
+void TppOutlineNode::ExpandChildren() const {
+    if (plainCount_ == 0) return;
+    auto* self = const_cast<TppOutlineNode*>(this);
+    std::vector<PageRun> runs;
+    runs.swap(self->runs_);
+    self->plainCount_ = 0;
+    for (const PageRun& run : runs)
+        for (int i = 0; i < run.Count; ++i) {
+            auto* node = NewObject<TppOutlineNode>(nullptr);
+            node->SetCaption(ppOutlinePageCaption(run.Prefix, run.First + i));
+            node->SetNodeType(ntPage);
+            node->SetPageReference(run.First + i);
+            node->SetParentNode(self);
+        }
+}
+
+bool TppOutlineNode::PageSet::Insert(int page) {
+    auto next = ranges_.upper_bound(page);
+    auto before = next == ranges_.begin() ? ranges_.end() : std::prev(next);
+    if (before != ranges_.end() && before->second >= page) return false;
+    const bool joinsBefore = before != ranges_.end() && qint64(before->second) + 1 == page;
+    const bool joinsNext = next != ranges_.end() && qint64(page) + 1 == next->first;
+    if (joinsBefore && joinsNext) {
+        before->second = next->second;
+        ranges_.erase(next);
+    } else if (joinsBefore) {
+        before->second = page;
+    } else if (joinsNext) {
+        const int last = next->second;
+        ranges_.erase(next);
+        ranges_.emplace(page, last);
+    } else {
+        ranges_.emplace(page, page);
+    }
+    return true;
+}
+
+void TppOutlineNode::PageSet::Erase(int page) {
+    auto next = ranges_.upper_bound(page);
+    if (next == ranges_.begin()) return;
+    auto range = std::prev(next);
+    if (range->second < page) return;
+    const int first = range->first;
+    const int last = range->second;
+    ranges_.erase(range);
+    if (first < page) ranges_.emplace(first, page - 1);
+    if (page < last) ranges_.emplace(page + 1, last);
 }
 
 void TppOutlineNode::SetParent(TppRelative* parent) {
@@ -102,6 +171,8 @@ void TppOutlineNode::SetParent(TppRelative* parent) {
 }
 
 void TppOutlineNode::AddChild(TppRelative* child) {
+    // Page entries kept as numbers stay after every child.
+    ExpandChildren();
     inherited::AddChild(child);
     CountWaiting(child, 1);
     ChildChanged(child, GetChildCount() - 1);
@@ -109,6 +180,7 @@ void TppOutlineNode::AddChild(TppRelative* child) {
 }
 
 void TppOutlineNode::InsertChild(int index, TppRelative* child) {
+    ExpandChildren();
     const int at = std::clamp(index, 0, GetChildCount());
     inherited::InsertChild(index, child);
     CountWaiting(child, 1);
@@ -126,24 +198,68 @@ void TppOutlineNode::RemoveChild(TppRelative* child) {
     Changed();
 }
 
+void TppOutlineNode::GetChildren(const TGetChildProc& proc, TComponent* root) {
+    if (view_) {
+        // The writer is done with each child when proc returns.
+        for (const TppOutlineEntryPtr& child : view_->Children) {
+            TOwned<TppOutlineNode> node(WritingView(*child));
+            node->IncludeState(csWriting);
+            proc(node.get());
+        }
+        return;
+    }
+    ExpandChildren();
+    inherited::GetChildren(proc, root);
+}
+
+TppOutlineNode* TppOutlineNode::WritingView(const TppOutlineEntry& entry) {
+    auto* node = NewObject<TppOutlineNode>(nullptr);
+    node->caption_ = entry.Caption;
+    node->pageReference_ = entry.PageReference;
+    node->nodeType_ = entry.NodeType;
+    node->view_ = &entry;
+    return node;
+}
+
 void TppOutlineNode::BeforeDestruction() {
     // The creator drops every reference to the node before its subtree goes.
     if (creator_) creator_->NodeDestroyed(this);
     creator_ = nullptr;
+    runs_.clear();
+    plainCount_ = 0;
     inherited::BeforeDestruction();
 }
 
 void TppOutlineNode::Append(Span& span, const TppOutlineEntryList& entries) const {
     Copies& copies = *copies_;
     for (auto it = entries.At(span.consumed); it != entries.end(); ++it, ++span.consumed) {
-        const TppOutlineEntryPtr& entry = *it;
-        if (entry->NodeType == ntPage) {
-            if (!copies.pages.try_emplace(entry->PageReference, copies.list.size()).second) {
+        const TppOutlineItem& item = it.Item();
+        if (item.IsPage() && !copies.pages.Insert(item.PageReference())) {
+            span.dropped.push_back(span.consumed);
+            continue;
+        }
+        copies.list.push_back(item);
+    }
+}
+
+void TppOutlineNode::AppendPlain(Span& span) const {
+    Copies& copies = *copies_;
+    size_t skip = span.consumed;
+    for (const PageRun& run : runs_) {
+        const auto count = static_cast<size_t>(run.Count);
+        if (skip >= count) {
+            skip -= count;
+            continue;
+        }
+        for (size_t i = skip; i < count; ++i, ++span.consumed) {
+            const int page = run.First + static_cast<int>(i);
+            if (!copies.pages.Insert(page)) {
                 span.dropped.push_back(span.consumed);
                 continue;
             }
+            copies.list.PushPage(page, run.Prefix);
         }
-        copies.list.push_back(entry);
+        skip = 0;
     }
 }
 
@@ -153,37 +269,40 @@ void TppOutlineNode::UpdateChildren() const {
     Copies& copies = *copies_;
     TppOutlineEntryList& list = copies.list;
     std::vector<Span>& spans = copies.spans;
-    const size_t count = static_cast<size_t>(GetChildCount());
+    const size_t count = static_cast<size_t>(GetChildCount()) + (plainCount_ > 0 ? 1 : 0);
     const size_t first = std::min(copies.dirtyFrom, spans.size());
-    // The first changed child keeps what its contribution kept, when it is the same child.
-    auto* child =
-        first < count ? dynamic_cast<TppOutlineNode*>(GetChild(static_cast<int>(first))) : nullptr;
-    const bool same = first < spans.size() && child && spans[first].child == child;
+    // The first changed unit keeps what its contribution kept, when it is the same unit.
+    const TppOutlineNode* key = first < count ? UnitKey(first) : nullptr;
+    const bool same = first < spans.size() && key && spans[first].child == key;
     size_t cut = first < spans.size() ? spans[first].start : list.size();
     if (same) {
         Span& span = spans[first];
-        child->Contribution();
-        const size_t kept = std::min(child->cut_, span.consumed);
+        // Plain page entries only ever grow at their end.
+        size_t kept = span.consumed;
+        if (key != this) {
+            key->Contribution();
+            kept = std::min(key->cut_, span.consumed);
+        }
         auto dropped = std::lower_bound(span.dropped.begin(), span.dropped.end(), kept);
         span.dropped.erase(dropped, span.dropped.end());
         span.consumed = kept;
         cut = span.start + kept - span.dropped.size();
     }
-    for (size_t i = cut; i < list.size(); ++i) {
-        const TppOutlineEntryPtr& entry = list[i];
-        if (entry->NodeType != ntPage) continue;
-        auto it = copies.pages.find(entry->PageReference);
-        if (it != copies.pages.end() && it->second == i) copies.pages.erase(it);
-    }
+    for (auto it = list.At(cut); it != list.end(); ++it)
+        if (it.Item().IsPage()) copies.pages.Erase(it.Item().PageReference());
     if (cut < list.size()) {
         list.Truncate(cut);
         cut_ = std::min(cut_, cut);
     }
     spans.resize(same ? first + 1 : first);
     for (size_t i = first; i < count; ++i) {
-        auto* node = dynamic_cast<TppOutlineNode*>(GetChild(static_cast<int>(i)));
+        const TppOutlineNode* node = UnitKey(i);
         if (i > first || !same) spans.push_back(Span{node, list.size(), 0, {}});
         if (!node) continue;
+        if (node == this) {
+            AppendPlain(spans[i]);
+            continue;
+        }
         Append(spans[i], node->Contribution());
         node->cut_ = kNone;
     }
@@ -238,7 +357,7 @@ bool ppOutlineEntriesEqual(const TppOutlineEntry* a, const TppOutlineEntry* b) {
         a->NodeType != b->NodeType || a->Children.size() != b->Children.size())
         return false;
     for (auto i = a->Children.begin(), j = b->Children.begin(); i != a->Children.end(); ++i, ++j)
-        if (!ppOutlineEntriesEqual(i->get(), j->get())) return false;
+        if (!ppOutlineEntriesEqual((*i).get(), (*j).get())) return false;
     return true;
 }
 
@@ -309,5 +428,13 @@ void TppOutlineDrawCommand::SetOutline(TppOutlineEntryPtr outline) {
 
 void TppOutlineDrawCommand::GetChildren(const TGetChildProc& proc, TComponent* root) {
     inherited::GetChildren(proc, root);
+    // A copy being written stays a copy: made into nodes it would take a node a page entry.
+    if (!node_ && outline_ && ComponentState().Contains(csWriting)) {
+        const TppOutlineEntryPtr outline = outline_;
+        TOwned<TppOutlineNode> view(TppOutlineNode::WritingView(*outline));
+        view->IncludeState(csWriting);
+        proc(view.get());
+        return;
+    }
     if (TppOutlineNode* node = OutlineNode()) proc(node);
 }

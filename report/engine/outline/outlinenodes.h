@@ -10,8 +10,8 @@
 #include "report/model/draw/drawcommand.h"
 
 #include <limits>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TppOutlineNodeCreator;
@@ -53,10 +53,23 @@ public:
     // A child of the node is waiting.
     bool ChildWaiting() const { return waitingChildren_ > 0; }
 
+    // A page entry that nobody needs as a node: kept as its page number, after every
+    // child, until the children are read as nodes. The caption is the prefix, a blank and
+    // the page number.
+    void AddPageEntry(int page, int prefix);
+    // Page entries still kept as numbers.
+    int PlainPageCount() const { return plainCount_; }
+    // The page entries kept as numbers become nodes, in order, after the other children.
+    void ExpandChildren() const override;
+
     // The page copy of the tree below this root: active nodes copied, inactive ones
     // replaced by their children, no two page entries of one page under one parent. Parts
     // that did not change since the last copy are shared with it.
     TppOutlineEntryPtr PageCopy() const;
+
+    // A node standing for a copy while it is written to a stream: it has no children of
+    // its own, and gives the copy's children, one at a time, to the writer.
+    static TppOutlineNode* WritingView(const TppOutlineEntry& entry);
 
     // A draw command parent takes the node as its tree (how a streamed page gets its
     // outline back).
@@ -64,11 +77,30 @@ public:
     void AddChild(TppRelative* child) override;
     void InsertChild(int index, TppRelative* child) override;
     void RemoveChild(TppRelative* child) override;
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void BeforeDestruction() override;
 
 private:
     static constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    // Where a child's entries went in the list: from start, the first `consumed` of its
+    // The page numbers of the page entries in a list, as ranges (first -> last).
+    class PageSet {
+    public:
+        // False when the page is in already.
+        bool Insert(int page);
+        void Erase(int page);
+
+    private:
+        std::map<int, int> ranges_;
+    };
+    // Consecutive page entries kept as numbers.
+    struct PageRun {
+        int First;
+        int Count;
+        int Prefix;
+    };
+    // The copy walks units: the children, then the plain page entries as one unit (its
+    // key is the node itself).
+    // Where a unit's entries went in the list: from start, the first `consumed` of its
     // contribution, less those at the indices in `dropped` (repeated page entries).
     struct Span {
         const TppOutlineNode* child = nullptr;
@@ -82,20 +114,24 @@ private:
         // The children's contributions in order, repeated page entries left out.
         TppOutlineEntryList list;
         std::vector<Span> spans;
-        // Page reference -> position of its entry in list.
-        std::unordered_map<int, size_t> pages;
-        // Children from here on changed since list was made.
+        // The pages of the page entries in list.
+        PageSet pages;
+        // Units from here on changed since list was made.
         size_t dirtyFrom = 0;
     };
     Copies& OwnCopies() const;
     const TppOutlineEntryList& List() const;
     // What the node adds to its parent's copy: itself when active, else its children's.
     const TppOutlineEntryList& Contribution() const;
-    // Brings the list up to date from the first child that changed on.
+    // Brings the list up to date from the first unit that changed on.
     void UpdateChildren() const;
     void Append(Span& span, const TppOutlineEntryList& entries) const;
+    void AppendPlain(Span& span) const;
+    // The child node of a unit, or this node for the plain page entries.
+    const TppOutlineNode* UnitKey(size_t unit) const;
     int LastIndexOf(const TppRelative* child) const;
     void ChildChanged(const TppRelative* child, int hint);
+    void UnitChanged(size_t unit);
     // Counts a waiting child joining (+1) or leaving (-1).
     void CountWaiting(TppRelative* child, int sign);
     // This node and its ancestors need their copies made again.
@@ -107,8 +143,12 @@ private:
     bool active_ = true;
     bool open_ = false;
     TppOutlineNodeCreator* creator_ = nullptr;
+    // Set only on a writing view.
+    const TppOutlineEntry* view_ = nullptr;
     int waiting_ = 0;
     int waitingChildren_ = 0;
+    std::vector<PageRun> runs_;
+    int plainCount_ = 0;
     // The contribution must be made again.
     mutable bool changed_ = true;
     mutable bool contributedActive_ = true;

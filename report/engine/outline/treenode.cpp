@@ -22,6 +22,7 @@ void TppTreeNode::SetParentNode(TppTreeNode* parent) {
 }
 
 TppTreeNode* TppTreeNode::ChildNodes(int index) const {
+    ExpandChildren();
     return dynamic_cast<TppTreeNode*>(GetChild(index));
 }
 

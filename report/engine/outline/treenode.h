@@ -14,10 +14,16 @@ public:
     // Only the node class itself: anything else raises the platform's assignment error.
     void Assign(TPersistent* source) override;
 
+    // Children a node keeps in a leaner form become nodes before its children are read.
+    virtual void ExpandChildren() const {}
+
     // The parent when it is a tree node.
     TppTreeNode* ParentNode() const;
     void SetParentNode(TppTreeNode* parent);
-    int ChildNodeCount() const { return GetChildCount(); }
+    int ChildNodeCount() const {
+        ExpandChildren();
+        return GetChildCount();
+    }
     // None for an index out of range or a child that is not a tree node.
     TppTreeNode* ChildNodes(int index) const;
     // All descendants.

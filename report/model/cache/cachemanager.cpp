@@ -8,6 +8,7 @@
 #include "report/foundation/utils.h"
 #include "report/model/cache/cacheable.h"
 #include "report/model/cache/cachefilestream_p.h"
+#include "report/model/cache/cachepackedstream_p.h"
 #include "report/model/customengine.h"
 
 #include <QFile>
@@ -22,18 +23,18 @@ constexpr qint64 kDefaultMemoryLimit = qint64(256) * 1024 * 1024;
 
 // A memory stream that refuses to grow beyond its manager's budget: the write fails as it
 // would when memory runs out.
-class TCacheMemoryStream : public TMemoryStream {
+class TCacheMemoryStream : public TCachePackedStream {
 public:
     explicit TCacheMemoryStream(const TppCacheManager* manager) : manager_(manager) {}
 
     qint64 Write(const void* buffer, qint64 count) override {
         if (!Allows(position_ + count)) return 0;
-        return TMemoryStream::Write(buffer, count);
+        return TCachePackedStream::Write(buffer, count);
     }
     void SetSize(qint64 size) override {
         if (!Allows(size))
             throw EWriteError(QStringLiteral("The page cache's memory budget is spent"));
-        TMemoryStream::SetSize(size);
+        TCachePackedStream::SetSize(size);
     }
 
 private:
@@ -265,7 +266,7 @@ void TppCacheManager::SwitchToFileCache() {
     cacheKind_ = ckFile;
     try {
         for (SizeEntry& s : sizes_) {
-            if (!dynamic_cast<TMemoryStream*>(s.Stream.get())) continue;
+            if (!dynamic_cast<TCachePackedStream*>(s.Stream.get())) continue;
             std::unique_ptr<TStream> file = NewStream();
             if (s.Stream->Size() > 0) file->CopyFrom(*s.Stream, 0);
             file->Seek(0, soFromEnd);

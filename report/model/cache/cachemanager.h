@@ -52,8 +52,8 @@ public:
     // The folder of the temporary files, taken at creation.
     QString TempFolder() const { return tempFolder_; }
     void SetTempFolder(const QString& folder) { tempFolder_ = folder; }
-    // The bytes the memory streams may hold together; a write beyond them fails and the
-    // cache moves to files. Negative: no limit.
+    // The bytes the memory streams may hold together (as records, before they are
+    // packed); a write beyond them fails and the cache moves to files. Negative: no limit.
     qint64 MemoryLimit() const { return memoryLimit_; }
     void SetMemoryLimit(qint64 bytes) { memoryLimit_ = bytes; }
     qint64 MemoryInUse() const;

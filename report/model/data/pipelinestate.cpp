@@ -4,6 +4,7 @@
 #include "report/model/data/datapipeline.h"
 
 #include <QtEndian>
+#include <algorithm>
 
 void TppPipelineState::WriteTo(unsigned char* buffer) const {
     qToLittleEndian<std::int32_t>(Flags, buffer);
@@ -74,13 +75,18 @@ void TppPipelineStateRecords::Release(TppBookmark bookmark) {
 void TppPipelineStateRecords::Save(const TppCacheable* cacheable, TppCacheRecord& record,
                                    int offset, int aPageNo) {
     TppPipelineState state = pipeline_ ? pipeline_->SaveState() : TppPipelineState{};
-    Key key{cacheable ? cacheable->CacheStream() : nullptr, aPageNo};
-    auto it = held_.find(key);
-    if (it != held_.end()) {
-        Release(it->second);
-        held_.erase(it);
+    const void* stream = cacheable ? cacheable->CacheStream() : nullptr;
+    const bool keep = state.Has(TppPipelineState::Bookmarked) && state.Bookmark != 0;
+    if (aPageNo >= 0 && (keep || held_.count(stream))) {
+        std::vector<TppBookmark>& pages = held_[stream];
+        const auto page = static_cast<size_t>(aPageNo);
+        if (page >= pages.size()) pages.resize(page + 1, 0);
+        Release(pages[page]);
+        pages[page] = keep ? state.Bookmark : 0;
+    } else if (keep && aPageNo < 0) {
+        // No record is written for it, so nothing would ever give the bookmark back.
+        Release(state.Bookmark);
     }
-    if (state.Has(TppPipelineState::Bookmarked)) held_[key] = state.Bookmark;
     record.SetPipelineState(offset, state);
 }
 
@@ -89,21 +95,29 @@ void TppPipelineStateRecords::Restore(const TppCacheRecord& record, int offset) 
 }
 
 void TppPipelineStateRecords::CacheReset(const TppCacheable* cacheable, int aPageCount) {
-    const void* stream = cacheable ? cacheable->CacheStream() : nullptr;
-    for (auto it = held_.begin(); it != held_.end();) {
-        if (it->first.Stream == stream && it->first.Page >= aPageCount) {
-            Release(it->second);
-            it = held_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto it = held_.find(cacheable ? cacheable->CacheStream() : nullptr);
+    if (it == held_.end()) return;
+    std::vector<TppBookmark>& pages = it->second;
+    const auto keep = static_cast<size_t>(std::max(aPageCount, 0));
+    for (size_t page = keep; page < pages.size(); ++page)
+        Release(pages[page]);
+    if (keep < pages.size()) pages.resize(keep);
+    if (pages.empty()) held_.erase(it);
 }
 
 void TppPipelineStateRecords::Clear() {
-    for (const auto& [key, bookmark] : held_)
-        Release(bookmark);
+    for (const auto& [stream, pages] : held_)
+        for (TppBookmark bookmark : pages)
+            Release(bookmark);
     held_.clear();
+}
+
+int TppPipelineStateRecords::HeldCount() const {
+    int count = 0;
+    for (const auto& [stream, pages] : held_)
+        for (TppBookmark bookmark : pages)
+            count += bookmark != 0 ? 1 : 0;
+    return count;
 }
 
 void TppPipelineStateRecords::Forget() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 struct TppPipelineState {
     // Bytes of the state in a cache record.
@@ -64,18 +65,13 @@ public:
     void Clear();
     // The pipeline is gone: its bookmarks are dropped without asking it.
     void Forget();
-    int HeldCount() const { return static_cast<int>(held_.size()); }
+    int HeldCount() const;
 
 private:
-    struct Key {
-        const void* Stream;
-        int Page;
-        bool operator<(const Key& o) const {
-            return Stream != o.Stream ? std::less<const void*>()(Stream, o.Stream) : Page < o.Page;
-        }
-    };
     void Release(TppBookmark bookmark);
 
     TppDataPipeline* pipeline_;
-    std::map<Key, TppBookmark> held_;
+    // Per cache stream, the bookmark each page holds by page number (0: none); a few bytes a
+    // page, as pages are numbered from 0 up.
+    std::map<const void*, std::vector<TppBookmark>> held_;
 };

@@ -258,7 +258,9 @@ TEST_F(RichTextComponent, ThePageRecordHoldsTheRangeAndRestoresIt) {
 
     ASSERT_EQ(records->StreamCount(), 1);
     EXPECT_EQ(records->StreamRecordSize(0), 20);
-    const QByteArray bytes = static_cast<TMemoryStream*>(records->GetStream(0))->Bytes();
+    TStream* stream = records->GetStream(0);
+    stream->SetPosition(0);
+    const QByteArray bytes = stream->ReadByteArray(stream->Size());
     ASSERT_EQ(bytes.size(), 60); // the records before the first page and after each page
     const char* first = bytes.constData() + 20;
     const char* second = bytes.constData() + 40;

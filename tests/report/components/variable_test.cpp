@@ -260,8 +260,8 @@ TEST_F(Variables, ThePageRecordHoldsEachValueAtItsOffset) {
     // Written back byte for byte, the bytes that carry nothing as zeros.
     cache->SavePage(2);
     ASSERT_EQ(stream->Size(), 168);
-    const auto* bytes = static_cast<const char*>(dynamic_cast<TMemoryStream*>(stream)->Memory());
-    EXPECT_EQ(QByteArray(bytes + 112, 56), QByteArray(record.Data(), 56));
+    stream->SetPosition(112);
+    EXPECT_EQ(stream->ReadByteArray(56), QByteArray(record.Data(), 56));
 }
 
 } // namespace

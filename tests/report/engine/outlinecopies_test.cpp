@@ -109,8 +109,8 @@ QStringList CopyLines(const TppOutlineEntryPtr& root) {
 }
 
 // Random edits of the kinds generation makes (new nodes and page entries mostly at the
-// end, nodes freed, made inactive, renamed, moved); after each the copy equals the plain
-// one, and every earlier copy still equals what it was.
+// end, page entries kept as numbers, nodes freed, made inactive, renamed, moved); after
+// each the copy equals the plain one, and every earlier copy still equals what it was.
 TEST(OutlinePageCopy, EqualsAPlainCopyOverRandomEdits) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
@@ -119,6 +119,7 @@ TEST(OutlinePageCopy, EqualsAPlainCopyOverRandomEdits) {
         TOwned<TppOutlineNode> root(NewObject<TppOutlineNode>(nullptr));
         std::vector<TppOutlineNode*> nodes{root.get()};
         std::vector<std::pair<TppOutlineEntryPtr, QStringList>> copies;
+        const int prefix = ppOutlinePagePrefix(QStringLiteral("Page"));
         auto forget = [&](TppOutlineNode* gone) {
             std::erase_if(nodes, [&](TppOutlineNode* n) {
                 for (TppTreeNode* p = n; p; p = p->ParentNode())
@@ -166,12 +167,14 @@ TEST(OutlinePageCopy, EqualsAPlainCopyOverRandomEdits) {
                 if (node != root.get() && node->GetPosition() > 0) node->SetPosition(0);
                 break;
             default:
+                // Kept as a page number until the plain copy below reads the children.
+                node->AddPageEntry(1 + step / 7 - pick(3), prefix);
                 break;
             }
             if (step % 3 != 0) continue;
+            TppOutlineEntryPtr copy = root->PageCopy();
             QStringList plain;
             PlainChildren(root.get(), 0, plain);
-            TppOutlineEntryPtr copy = root->PageCopy();
             ASSERT_EQ(CopyLines(copy), plain) << "step " << step;
             copies.emplace_back(copy, plain);
         }

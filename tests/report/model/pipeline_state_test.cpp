@@ -214,6 +214,24 @@ TEST_F(PipelineRecords, BookmarksGoWithTheRecordsThatHeldThem) {
     EXPECT_EQ(p->LiveBookmarkCount(), before);
 }
 
+// Bookmarks are held by page number: a gap holds none, and a page number below 0 (no
+// record is written for it) gives its bookmark back at once.
+TEST_F(PipelineRecords, PagesSavedWithGapsHoldOneBookmarkEach) {
+    const int before = p->LiveBookmarkCount();
+    for (int page : {5, 0, 9, 5})
+        manager->SavePage(page);
+    EXPECT_EQ(keeper->records.HeldCount(), 3);
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 3);
+    TppCacheRecord record(keeper->CacheRecordSize());
+    keeper->records.Save(keeper, record, 4, -1);
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 3);
+    manager->TruncatePages(6);
+    EXPECT_EQ(keeper->records.HeldCount(), 2);
+    EXPECT_EQ(p->LiveBookmarkCount(), before + 2);
+    manager->Clear();
+    EXPECT_EQ(p->LiveBookmarkCount(), before);
+}
+
 TEST_F(PipelineRecords, AFreedPipelineIsForgottenWithoutBeingAsked) {
     manager->SavePage(0);
     keeper->records.Forget();

@@ -167,9 +167,13 @@ TEST_F(Outline, PageCopiesShareWhatDidNotChange) {
     Make(400, 20);
     Print();
     ASSERT_GE(outlines.size(), 15u);
+    // Plain page entries are page numbers in their lists, made as they are read: only the
+    // other entries are objects of their own. Held, so no address is used twice.
     std::set<const TppOutlineEntry*> distinct;
+    std::vector<TppOutlineEntryPtr> held;
     std::function<void(const TppOutlineEntryPtr&)> gather = [&](const TppOutlineEntryPtr& e) {
-        if (!distinct.insert(e.get()).second) return;
+        if (e->NodeType == ntPage || !distinct.insert(e.get()).second) return;
+        held.push_back(e);
         for (const TppOutlineEntryPtr& child : e->Children)
             gather(child);
     };
@@ -190,6 +194,15 @@ TEST_F(Outline, TheCommandReadsBackFromAComponentStreamEqual) {
     sent->SetCompleted(true);
     TMemoryStream stream;
     WriteComponentToStream(stream, sent.get());
+    // Written as the copy it is, without becoming nodes, in the bytes the nodes would give.
+    EXPECT_EQ(sent->Outline().get(), outlines.rbegin()->second.get());
+    TOwned<TppOutlineDrawCommand> asNodes(NewObject<TppOutlineDrawCommand>(nullptr));
+    asNodes->SetOutline(outlines.rbegin()->second);
+    asNodes->SetCompleted(true);
+    ASSERT_TRUE(asNodes->OutlineNode());
+    TMemoryStream nodeStream;
+    WriteComponentToStream(nodeStream, asNodes.get());
+    EXPECT_EQ(nodeStream.Bytes(), stream.Bytes());
     stream.SetPosition(0);
     TOwned<TComponent> read(ReadComponentFromStream(stream));
     auto* command = dynamic_cast<TppOutlineDrawCommand*>(read.get());
@@ -200,6 +213,84 @@ TEST_F(Outline, TheCommandReadsBackFromAComponentStreamEqual) {
     static_cast<TppOutlineNode*>(command->OutlineNode()->GetFirstChild())
         ->SetCaption(QStringLiteral("Changed"));
     EXPECT_FALSE(command->IsEqual(sent.get()));
+}
+
+// The live tree as the tree node walks read it.
+void NodeLines(TppTreeNode* node, int level, QStringList& lines) {
+    auto* outline = static_cast<TppOutlineNode*>(node);
+    lines << QString(level * 2, QLatin1Char(' ')) +
+                 QStringLiteral("%1 [%2]").arg(outline->Caption()).arg(outline->PageReference());
+    for (int i = 0; i < node->ChildNodeCount(); ++i)
+        NodeLines(node->ChildNodes(i), level + 1, lines);
+}
+
+// Page entries that nobody is told of are kept as page numbers. What they read back as
+// must be what a run gives whose handler is told of every node, and so gets every page
+// entry as a node: each page's copy, and the live tree.
+class PlainPageEntries : public Outline {
+protected:
+    struct TRun {
+        std::map<int, QStringList> copies;
+        QStringList live;
+        int plainBeforeReading = 0;
+        int pageNodesTold = 0;
+    };
+    TppOutlineNode* Root() const {
+        for (int i = 0; i < report->ComponentCount(); ++i)
+            if (auto* outline = dynamic_cast<TppOutline*>(report->Components(i)))
+                return outline->RootNode();
+        return nullptr;
+    }
+    // Page entries still kept as numbers, found without reading children as nodes.
+    static int PlainCount(TppRelative* relative) {
+        auto* node = dynamic_cast<TppOutlineNode*>(relative);
+        int count = node ? node->PlainPageCount() : 0;
+        for (int i = 0; i < relative->GetChildCount(); ++i)
+            count += PlainCount(relative->GetChild(i));
+        return count;
+    }
+    TRun Run() {
+        outlines.clear();
+        // Generated again, not served from the page cache.
+        report->Reset();
+        Print();
+        TRun run;
+        for (const auto& [no, root] : outlines)
+            run.copies[no] = Tree(root);
+        if (TppOutlineNode* root = Root()) {
+            run.plainBeforeReading = PlainCount(root);
+            NodeLines(root, 0, run.live);
+        }
+        return run;
+    }
+    void ExpectSameAsToldRun() {
+        const TRun plain = Run();
+        int toldPages = 0;
+        report->OnOutlineNodeCreate =
+            TppOutlineNodeCreateEvent::FromFunction([&toldPages](TObject*, TObject* node, bool&) {
+                auto* n = dynamic_cast<TppOutlineNode*>(node);
+                if (n && n->NodeType() == ntPage) ++toldPages;
+            });
+        const TRun told = Run();
+        EXPECT_GT(plain.plainBeforeReading, 0);
+        EXPECT_EQ(told.plainBeforeReading, 0);
+        EXPECT_EQ(plain.copies, told.copies);
+        EXPECT_EQ(plain.live, told.live);
+        EXPECT_EQ(plain.live.filter(QStringLiteral("Page ")).size(), toldPages);
+    }
+};
+
+TEST_F(PlainPageEntries, GroupsOverThreePagesReadAsNodes) {
+    Make(70, 30);
+    ExpectSameAsToldRun();
+    EXPECT_GE(outlines.size(), 3u);
+}
+
+TEST_F(PlainPageEntries, AGroupMovedByKeepTogetherReadsAsNodes) {
+    Make(30, 10);
+    group->SetKeepTogether(true);
+    AddGroup("Inner", "No", 0, 0);
+    ExpectSameAsToldRun();
 }
 
 TEST_F(Outline, ReportsWithoutAnEnabledOutlineCarryNone) {
