@@ -139,10 +139,16 @@ def workspace_origin(designer):
         left = edge([(x, y) for x in range(wx, wx + ww // 2)])
         if left is None:
             continue
+        # The scroll box's top: up the dark margin left of the page. The page's top is looked
+        # for below it only, as toolbar buttons above can look like margin and page too.
+        margin = wx + left - 2
+        box_top = y
+        while box_top > wy and dark(screen.rgb(margin, box_top - 1)):
+            box_top -= 1
         x = wx + left + 4  # between two columns of grid dots
-        top = edge([(x, yy) for yy in range(wy, wy + wh // 2)])
+        top = edge([(x, yy) for yy in range(box_top, wy + wh // 2)])
         if top is not None:
-            return wx + left, wy + top
+            return wx + left, box_top + top
     return None
 
 
