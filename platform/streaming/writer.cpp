@@ -22,7 +22,7 @@ using namespace rl_filer;
 namespace {
 
 // The ordinal value straight from the untyped one the getter gives.
-std::int64_t OrdOf(const TPersistent* instance, const TPropInfo* prop) {
+inline std::int64_t OrdOf(const TPersistent* instance, const TPropInfo* prop) {
     const TPropValue value = prop->Getter(instance);
     if (const auto* ord = std::get_if<std::int64_t>(&value)) return *ord;
     return rl_detail::PropValueToInt(value);
@@ -86,6 +86,18 @@ void TWriter::WriteThrough(const void* data, qint64 count) {
         bufPos_ += n;
         p += n;
         count -= n;
+    }
+}
+
+inline void TWriter::WriteShort(const TShortBytes& bytes) {
+    if (!bytes.IsShort()) {
+        Write(bytes.Long.constData(), bytes.Long.size());
+    } else if (bufSize_ - bufPos_ >= TShortBytes::kRoom) {
+        // The whole room in one move; only Size bytes count.
+        std::memcpy(buffer_ + bufPos_, bytes.Data, TShortBytes::kRoom);
+        bufPos_ += bytes.Size;
+    } else {
+        Write(bytes.Data, bytes.Size);
     }
 }
 
@@ -408,18 +420,6 @@ void TWriter::WriteStepName(const TWriteStep& step) {
     WritePropName(step.Name.constData(), step.Name.size());
 }
 
-void TWriter::WriteShort(const TShortBytes& bytes) {
-    if (!bytes.IsShort()) {
-        Write(bytes.Long.constData(), bytes.Long.size());
-    } else if (bufSize_ - bufPos_ >= TShortBytes::kRoom) {
-        // The whole room in one move; only Size bytes count.
-        std::memcpy(buffer_ + bufPos_, bytes.Data, TShortBytes::kRoom);
-        bufPos_ += bytes.Size;
-    } else {
-        Write(bytes.Data, bytes.Size);
-    }
-}
-
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
                              bool hasData) {
     if (!hasData || !writeData) return;
@@ -618,12 +618,18 @@ void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
         // Grown and cut back in place: no new path per nested property.
         const qsizetype length = pathLength_;
         auto restore = qScopeGuard([&] { pathLength_ = length; });
-        for (char c : step.Name) {
-            if (pathLength_ < static_cast<qsizetype>(path_.size())) path_[pathLength_] = c;
-            ++pathLength_;
+        const qsizetype nameSize = step.Name.size();
+        if (pathLength_ + nameSize + 1 <= static_cast<qsizetype>(path_.size())) {
+            std::memcpy(path_.data() + pathLength_, step.Name.constData(),
+                        static_cast<size_t>(nameSize));
+            path_[static_cast<size_t>(pathLength_ + nameSize)] = '.';
+        } else {
+            // Only what a name can hold is kept.
+            for (qsizetype i = 0; i <= nameSize; ++i)
+                if (pathLength_ + i < static_cast<qsizetype>(path_.size()))
+                    path_[static_cast<size_t>(pathLength_ + i)] = i < nameSize ? step.Name[i] : '.';
         }
-        if (pathLength_ < static_cast<qsizetype>(path_.size())) path_[pathLength_] = '.';
-        ++pathLength_;
+        pathLength_ += nameSize + 1;
         WriteProperties(static_cast<TPersistent*>(object), *plan);
     }
     if (plan->IsCollection) {
