@@ -14,6 +14,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -462,11 +463,13 @@ void TWriter::WriteDescendent(TComponent* component, TComponent*) {
 }
 
 const TWritePlan& TWriter::PlanOf(TClass cls) {
-    for (const auto& [known, plan] : plans_)
-        if (known == cls) return *plan;
-    const TWritePlan& plan = WritePlanOf(cls);
-    plans_.emplace_back(cls, &plan);
-    return plan;
+    // A slot per class by its address; a page holds few classes.
+    constexpr size_t kSlots = 64;
+    if (plans_.empty()) plans_.resize(kSlots, {nullptr, nullptr});
+    const auto hash = reinterpret_cast<std::uintptr_t>(cls) * std::uint64_t{0x9E3779B97F4A7C15};
+    auto& slot = plans_[static_cast<size_t>(hash >> 58) % kSlots];
+    if (slot.first != cls) slot = {cls, &WritePlanOf(cls)};
+    return *slot.second;
 }
 
 void TWriter::WriteProperties(TPersistent* instance) {
@@ -535,8 +538,9 @@ void TWriter::WriteStep(TPersistent* instance, const TWriteStep& step) {
         if (prop->HasDefault && v == prop->Default) return;
         WriteStepName(step);
         WriteValue(vaSet);
-        for (int i = 0; i < 32; ++i)
-            if (v & (std::int64_t{1} << i)) WriteShort(step.Values[static_cast<size_t>(i)]);
+        // Members in order from bit 0; only the 32 bits a set has.
+        for (auto bits = static_cast<std::uint32_t>(v); bits != 0; bits &= bits - 1)
+            WriteShort(step.Values[static_cast<size_t>(std::countr_zero(bits))]);
         WriteStr(QString());
         return;
     }
