@@ -44,7 +44,13 @@ void TFreeWatcher::Notification(TComponent* component, TOperation operation) {
 }
 
 void DefineAllProperties(TFiler* filer, TPersistent* instance) {
-    if (auto* component = ClassCast<TComponent>(instance)) {
+    DefineAllProperties(filer, instance, ClassCast<TComponent>(instance) != nullptr,
+                        ClassCast<TStrings>(instance) != nullptr);
+}
+
+void DefineAllProperties(TFiler* filer, TPersistent* instance, bool isComponent, bool isStrings) {
+    if (isComponent) {
+        auto* component = static_cast<TComponent*>(instance);
         auto half = [component](bool top) {
             auto info = static_cast<std::uint32_t>(component->DesignInfo());
             return top ? (info >> 16) : (info & 0xFFFFu);
@@ -66,7 +72,7 @@ void DefineAllProperties(TFiler* filer, TPersistent* instance) {
     }
     // A list keeps its lines as "Strings", so a list property (a pick list, wrapped text)
     // comes back with its contents.
-    auto* strings = ClassCast<TStrings>(instance);
+    auto* strings = isStrings ? static_cast<TStrings*>(instance) : nullptr;
     if (strings && (!filer->Writing() || strings->Count() > 0)) {
         filer->DefineProperty(
             QStringLiteral("Strings"),

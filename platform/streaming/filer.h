@@ -21,6 +21,11 @@ class TStream;
 class TCollection;
 class TReader;
 class TWriter;
+namespace rl_filer {
+struct TShortBytes;
+struct TWritePlan;
+struct TWriteStep;
+} // namespace rl_filer
 
 // The tag byte in front of every value.
 enum TValueType : std::uint8_t {
@@ -176,13 +181,26 @@ public:
 
 private:
     void WriteThrough(const void* data, qint64 count);
-    void WriteProperty(TPersistent* instance, const TPropInfo* prop);
+    const rl_filer::TWritePlan& PlanOf(TClass cls);
+    void WriteProperties(TPersistent* instance, const rl_filer::TWritePlan& plan);
+    void WriteStep(TPersistent* instance, const rl_filer::TWriteStep& step);
+    void WriteObjectStep(TPersistent* instance, const rl_filer::TWriteStep& step);
+    // Characters, event handlers and variants.
+    void WriteOtherProperty(TPersistent* instance, const TPropInfo* prop);
+    void WriteNamedInteger(const TTypeInfo* type, std::int64_t value);
+    void WriteShort(const rl_filer::TShortBytes& bytes);
     void WritePropName(const QString& name);
-    // A short string of two parts, without joining them first.
-    void WriteStr(const QString& first, const QString& second);
+    // The property path and name as one short string (cut at 255 bytes).
+    void WritePropName(const char* name, qsizetype size);
+    void WriteStepName(const rl_filer::TWriteStep& step);
     QString ComponentReferenceName(TComponent* component) const;
 
-    QString propPath_;
+    // The path of the property being written ("Font."), in the stream's code page: its
+    // length, and as much of it as a name can hold.
+    qsizetype pathLength_ = 0;
+    std::array<char, 255> path_{};
+    // The plans this writer used.
+    std::vector<std::pair<TClass, const rl_filer::TWritePlan*>> plans_;
     int depth_ = 0;
 };
 

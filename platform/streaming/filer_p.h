@@ -48,6 +48,8 @@ private:
 
 // The design position every component stores, then the values its classes define.
 void DefineAllProperties(TFiler* filer, TPersistent* instance);
+// The same where the caller knows what the instance is.
+void DefineAllProperties(TFiler* filer, TPersistent* instance, bool isComponent, bool isStrings);
 
 // A reference to a component of a form that does not exist yet.
 struct PendingReference {

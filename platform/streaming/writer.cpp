@@ -7,18 +7,27 @@
 #include "platform/core/streams.h"
 #include "platform/streaming/cp1252.h"
 #include "platform/streaming/filer_p.h"
+#include "platform/streaming/writeplan_p.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
 using namespace rl_filer;
 
 namespace {
+
+// The ordinal value straight from the untyped one the getter gives.
+inline std::int64_t OrdOf(const TPersistent* instance, const TPropInfo* prop) {
+    const TPropValue value = prop->Getter(instance);
+    if (const auto* ord = std::get_if<std::int64_t>(&value)) return *ord;
+    return rl_detail::PropValueToInt(value);
+}
 
 bool IsOwnedBy(TComponent* component, TComponent* root) {
     for (TComponent* c = component; c; c = c->Owner())
@@ -81,6 +90,18 @@ void TWriter::WriteThrough(const void* data, qint64 count) {
     }
 }
 
+inline void TWriter::WriteShort(const TShortBytes& bytes) {
+    if (!bytes.IsShort()) {
+        Write(bytes.Long.constData(), bytes.Long.size());
+    } else if (bufSize_ - bufPos_ >= TShortBytes::kRoom) {
+        // The whole room in one move; only Size bytes count.
+        std::memcpy(buffer_ + bufPos_, bytes.Data, TShortBytes::kRoom);
+        bufPos_ += bytes.Size;
+    } else {
+        Write(bytes.Data, bytes.Size);
+    }
+}
+
 void TWriter::WriteValue(TValueType value) {
     auto b = static_cast<std::uint8_t>(value);
     Write(&b, 1);
@@ -104,29 +125,22 @@ void TWriter::WriteRawStr(const QByteArray& bytes) {
 }
 
 void TWriter::WriteStr(const QString& value) {
-    WriteStr(QString(), value);
-}
-
-void TWriter::WriteStr(const QString& first, const QString& second) {
     // Names are ASCII, where the code page's bytes are the characters: written without a
-    // converted copy, as every property of every page goes through here.
-    const qsizetype size = first.size() + second.size();
-    if (size <= 255) {
+    // converted copy.
+    if (value.size() <= 255) {
         std::array<char, 256> bytes;
-        bytes[0] = static_cast<char>(size);
-        char16_t all = NarrowInto(first, bytes.data() + 1);
-        all |= NarrowInto(second, bytes.data() + 1 + first.size());
-        if (all < 0x80) {
-            Write(bytes.data(), size + 1);
+        bytes[0] = static_cast<char>(value.size());
+        if (NarrowInto(value, bytes.data() + 1) < 0x80) {
+            Write(bytes.data(), value.size() + 1);
             return;
         }
     }
-    WriteRawStr(StringToCp1252(first + second));
+    WriteRawStr(StringToCp1252(value));
 }
 
 void TWriter::WriteInteger(std::int32_t value) {
     // Tag and value in one write.
-    std::array<uchar, 5> bytes;
+    std::array<uchar, 5> bytes{};
     qsizetype size;
     if (value >= -128 && value <= 127) {
         bytes[0] = vaInt8;
@@ -140,6 +154,12 @@ void TWriter::WriteInteger(std::int32_t value) {
         bytes[0] = vaInt32;
         qToLittleEndian(value, bytes.data() + 1);
         size = 5;
+    }
+    if (bufSize_ - bufPos_ >= 5) {
+        // All five in one move; only size bytes count.
+        std::memcpy(buffer_ + bufPos_, bytes.data(), bytes.size());
+        bufPos_ += size;
+        return;
     }
     Write(bytes.data(), size);
 }
@@ -295,7 +315,13 @@ void TWriter::WriteCollection(TCollection* collection) {
     WriteValue(vaCollection);
     if (collection) {
         // Item properties are named from the item, not from the collection's holder.
-        QScopedValueRollback path(propPath_, QString());
+        const qsizetype pathLength = pathLength_;
+        const std::array<char, 255> path = path_;
+        auto restore = qScopeGuard([&] {
+            pathLength_ = pathLength;
+            path_ = path;
+        });
+        pathLength_ = 0;
         for (int i = 0; i < collection->Count(); ++i) {
             WriteListBegin();
             WriteProperties(collection->Items(i));
@@ -353,7 +379,46 @@ void TWriter::WriteVariant(const Variant& value) {
 }
 
 void TWriter::WritePropName(const QString& name) {
-    WriteStr(propPath_, name);
+    if (name.size() <= 255) {
+        std::array<char, 256> bytes;
+        if (NarrowInto(name, bytes.data()) < 0x80) {
+            WritePropName(bytes.data(), name.size());
+            return;
+        }
+    }
+    WritePropName(StringToCp1252(name));
+}
+
+void TWriter::WritePropName(const char* name, qsizetype size) {
+    const qsizetype length = std::min<qsizetype>(pathLength_ + size, 255);
+    const auto lengthByte = static_cast<std::uint8_t>(length);
+    Write(&lengthByte, 1);
+    const qsizetype fromPath = std::min(pathLength_, length);
+    Write(path_.data(), fromPath);
+    Write(name, length - fromPath);
+}
+
+void TWriter::WriteStepName(const TWriteStep& step) {
+    if (pathLength_ == 0) {
+        WriteShort(step.NameStr);
+        return;
+    }
+    // A short path and name: moves of fixed size from the path's and the name's room, each
+    // later one writing over what the one before copied beyond its part.
+    constexpr qsizetype kPathRoom = 64;
+    constexpr qsizetype kNameRoom = TShortBytes::kRoom - 1;
+    const qsizetype nameSize = step.NameStr.Size - 1;
+    if (step.NameStr.IsShort() && pathLength_ <= kPathRoom &&
+        bufSize_ - bufPos_ >= 1 + kPathRoom + kNameRoom) {
+        const qsizetype length = pathLength_ + nameSize;
+        char* out = buffer_ + bufPos_;
+        out[0] = static_cast<char>(length);
+        std::memcpy(out + 1, path_.data(), kPathRoom);
+        std::memcpy(out + 1 + pathLength_, step.NameStr.Data + 1, kNameRoom);
+        bufPos_ += 1 + length;
+        return;
+    }
+    WritePropName(step.Name.constData(), step.Name.size());
 }
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
@@ -387,20 +452,35 @@ void TWriter::WriteComponent(TComponent* component) {
 
 void TWriter::WriteDescendent(TComponent* component, TComponent*) {
     NestGuard guard(depth_, true);
-    WriteStr(component->ClassName());
+    const TWritePlan& plan = PlanOf(component->ClassType());
+    WriteShort(plan.ClassName);
     WriteStr(component->Name());
-    WriteProperties(component);
+    WriteProperties(component, plan);
     WriteListEnd();
     if (!IgnoreChildren)
         component->GetChildren([this](TComponent* child) { WriteComponent(child); }, root_);
     WriteListEnd();
 }
 
+const TWritePlan& TWriter::PlanOf(TClass cls) {
+    // A slot per class by its address; a page holds few classes.
+    constexpr size_t kSlots = 64;
+    if (plans_.empty()) plans_.resize(kSlots, {nullptr, nullptr});
+    const auto hash = reinterpret_cast<std::uintptr_t>(cls) * std::uint64_t{0x9E3779B97F4A7C15};
+    auto& slot = plans_[static_cast<size_t>(hash >> 58) % kSlots];
+    if (slot.first != cls) slot = {cls, &WritePlanOf(cls)};
+    return *slot.second;
+}
+
 void TWriter::WriteProperties(TPersistent* instance) {
+    WriteProperties(instance, PlanOf(instance->ClassType()));
+}
+
+void TWriter::WriteProperties(TPersistent* instance, const TWritePlan& plan) {
     NestGuard guard(depth_, true);
-    for (const TPropInfo* prop : instance->ClassType()->Properties())
-        WriteProperty(instance, prop);
-    DefineAllProperties(this, instance);
+    for (const TWriteStep& step : plan.Steps)
+        WriteStep(instance, step);
+    DefineAllProperties(this, instance, plan.IsComponent, plan.IsStrings);
 }
 
 QString TWriter::ComponentReferenceName(TComponent* component) const {
@@ -419,105 +499,160 @@ QString TWriter::ComponentReferenceName(TComponent* component) const {
     return {};
 }
 
-void TWriter::WriteProperty(TPersistent* instance, const TPropInfo* prop) {
-    const TTypeInfo* type = prop->PropType;
-    TObject* object = nullptr;
-    if (prop->Kind() == tkClass) object = GetObjectProp(instance, prop);
-    if (prop->IsReadOnly()) {
-        auto* sub = ClassCast<TComponent>(object);
-        if (!sub || !sub->ComponentStyle().Contains(csSubComponent)) return;
+void TWriter::WriteStep(TPersistent* instance, const TWriteStep& step) {
+    const TPropInfo* prop = step.Prop;
+    if (step.Kind == TWriteStep::Object) {
+        WriteObjectStep(instance, step);
+        return;
+    }
+    if (step.Kind == TWriteStep::Other) {
+        WriteOtherProperty(instance, prop);
+        return;
     }
     if (!prop->IsStored(instance)) return;
-
-    switch (prop->Kind()) {
-    case tkInteger: {
-        std::int64_t v = GetOrdProp(instance, prop);
+    switch (step.Kind) {
+    case TWriteStep::Integer:
+    case TWriteStep::NamedInteger: {
+        const std::int64_t v = OrdOf(instance, prop);
         if (prop->HasDefault && v == prop->Default) return;
-        WritePropName(prop->Name);
-        QString ident;
-        if (type->IntToIdent && type->IntToIdent(v, ident))
-            WriteIdent(ident);
+        WriteStepName(step);
+        if (step.Kind == TWriteStep::NamedInteger)
+            WriteNamedInteger(prop->PropType, v);
         else
             WriteInteger(static_cast<std::int32_t>(v));
         return;
     }
+    case TWriteStep::Enumeration: {
+        const std::int64_t v = OrdOf(instance, prop);
+        if (prop->HasDefault && v == prop->Default) return;
+        WriteStepName(step);
+        if (v >= 0 && v < static_cast<std::int64_t>(step.Values.size())) {
+            WriteShort(step.Values[static_cast<size_t>(v)]);
+        } else {
+            WriteIdent(prop->PropType->EnumName(v));
+        }
+        return;
+    }
+    case TWriteStep::Set: {
+        const std::int64_t v = OrdOf(instance, prop);
+        if (prop->HasDefault && v == prop->Default) return;
+        WriteStepName(step);
+        WriteValue(vaSet);
+        // Members in order from bit 0; only the 32 bits a set has.
+        for (auto bits = static_cast<std::uint32_t>(v); bits != 0; bits &= bits - 1)
+            WriteShort(step.Values[static_cast<size_t>(std::countr_zero(bits))]);
+        WriteStr(QString());
+        return;
+    }
+    case TWriteStep::Float: {
+        const double v = GetFloatProp(instance, prop);
+        if (v == 0.0) return;
+        WriteStepName(step);
+        WriteFloat(v);
+        return;
+    }
+    case TWriteStep::String: {
+        const QString v = GetStrProp(instance, prop);
+        if (v.isEmpty()) return;
+        WriteStepName(step);
+        WriteString(v);
+        return;
+    }
+    case TWriteStep::Int64: {
+        const std::int64_t v = OrdOf(instance, prop);
+        if (v == 0) return;
+        WriteStepName(step);
+        WriteInteger(v);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TWriter::WriteNamedInteger(const TTypeInfo* type, std::int64_t value) {
+    // A page names the same few colours and character sets again and again; the names are
+    // found once per thread.
+    struct Named {
+        const TTypeInfo* type;
+        std::int64_t value;
+        TShortBytes bytes;
+    };
+    thread_local std::vector<Named> named;
+    for (const Named& n : named)
+        if (n.type == type && n.value == value) {
+            WriteShort(n.bytes);
+            return;
+        }
+    QString ident;
+    const bool hasName = type->IntToIdent(value, ident);
+    const QByteArray bytes = CaptureWrite([&](TWriter& w) {
+        if (hasName)
+            w.WriteIdent(ident);
+        else
+            w.WriteInteger(static_cast<std::int32_t>(value));
+    });
+    Write(bytes.constData(), bytes.size());
+    constexpr size_t kMaxNamed = 64;
+    if (named.size() < kMaxNamed) {
+        named.push_back({type, value, {}});
+        named.back().bytes.Set(bytes);
+    }
+}
+
+void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
+    const TPropInfo* prop = step.Prop;
+    TObject* object = GetObjectProp(instance, prop);
+    const TWritePlan* plan = object ? &PlanOf(object->ClassType()) : nullptr;
+    auto* component = plan && plan->IsComponent ? static_cast<TComponent*>(object) : nullptr;
+    const bool sub = component && component->ComponentStyle().Contains(csSubComponent);
+    if (prop->IsReadOnly() && !sub) return;
+    if (!prop->IsStored(instance)) return;
+    if (!object) return;
+    if (component && !sub) {
+        // An unnamed target cannot be found again: leave the entry out.
+        QString ref = ComponentReferenceName(component);
+        if (ref.isEmpty()) return;
+        WriteStepName(step);
+        WriteIdent(ref);
+        return;
+    }
+    if (!plan->IsPersistent) return;
+    {
+        // Grown and cut back in place: no new path per nested property.
+        const qsizetype length = pathLength_;
+        auto restore = qScopeGuard([&] { pathLength_ = length; });
+        const qsizetype nameSize = step.Name.size();
+        if (pathLength_ + nameSize + 1 <= static_cast<qsizetype>(path_.size())) {
+            std::memcpy(path_.data() + pathLength_, step.Name.constData(),
+                        static_cast<size_t>(nameSize));
+            path_[static_cast<size_t>(pathLength_ + nameSize)] = '.';
+        } else {
+            // Only what a name can hold is kept.
+            for (qsizetype i = 0; i <= nameSize; ++i)
+                if (pathLength_ + i < static_cast<qsizetype>(path_.size()))
+                    path_[static_cast<size_t>(pathLength_ + i)] = i < nameSize ? step.Name[i] : '.';
+        }
+        pathLength_ += nameSize + 1;
+        WriteProperties(static_cast<TPersistent*>(object), *plan);
+    }
+    if (plan->IsCollection) {
+        WriteStepName(step);
+        WriteCollection(static_cast<TCollection*>(object));
+    }
+}
+
+void TWriter::WriteOtherProperty(TPersistent* instance, const TPropInfo* prop) {
+    if (prop->IsReadOnly() || !prop->IsStored(instance)) return;
+    switch (prop->Kind()) {
     case tkChar:
     case tkWChar: {
         std::int64_t v = GetOrdProp(instance, prop);
         if (prop->HasDefault && v == prop->Default) return;
         WritePropName(prop->Name);
         char byte = static_cast<char>(v);
-        WriteString(type->OrdType == otUByte ? Cp1252ToString(&byte, 1)
-                                             : QString(QChar(static_cast<char16_t>(v))));
-        return;
-    }
-    case tkEnumeration: {
-        std::int64_t v = GetOrdProp(instance, prop);
-        if (prop->HasDefault && v == prop->Default) return;
-        WritePropName(prop->Name);
-        WriteIdent(type->EnumName(v));
-        return;
-    }
-    case tkSet: {
-        std::int64_t v = GetOrdProp(instance, prop);
-        if (prop->HasDefault && v == prop->Default) return;
-        WritePropName(prop->Name);
-        QStringList names;
-        for (int i = 0; i < 32; ++i)
-            if (v & (std::int64_t{1} << i)) {
-                QString n = type->CompType ? type->CompType->EnumName(i) : QString();
-                if (!n.isEmpty()) names << n;
-            }
-        WriteSet(names);
-        return;
-    }
-    case tkFloat: {
-        double v = GetFloatProp(instance, prop);
-        if (v == 0.0) return;
-        WritePropName(prop->Name);
-        WriteFloat(v);
-        return;
-    }
-    case tkString:
-    case tkLString:
-    case tkWString:
-    case tkUString: {
-        QString v = GetStrProp(instance, prop);
-        if (v.isEmpty()) return;
-        WritePropName(prop->Name);
-        WriteString(v);
-        return;
-    }
-    case tkInt64: {
-        std::int64_t v = GetOrdProp(instance, prop);
-        if (v == 0) return;
-        WritePropName(prop->Name);
-        WriteInteger(v);
-        return;
-    }
-    case tkClass: {
-        if (!object) return;
-        auto* component = ClassCast<TComponent>(object);
-        if (component && !component->ComponentStyle().Contains(csSubComponent)) {
-            // An unnamed target cannot be found again: leave the entry out.
-            QString ref = ComponentReferenceName(component);
-            if (ref.isEmpty()) return;
-            WritePropName(prop->Name);
-            WriteIdent(ref);
-        } else if (auto* persistent = ClassCast<TPersistent>(object)) {
-            {
-                // Grown and cut back in place: no new string per nested property.
-                const qsizetype length = propPath_.size();
-                auto restore = qScopeGuard([&] { propPath_.truncate(length); });
-                propPath_ += prop->Name;
-                propPath_ += QLatin1Char('.');
-                WriteProperties(persistent);
-            }
-            if (auto* collection = ClassCast<TCollection>(object)) {
-                WritePropName(prop->Name);
-                WriteCollection(collection);
-            }
-        }
+        WriteString(prop->PropType->OrdType == otUByte ? Cp1252ToString(&byte, 1)
+                                                       : QString(QChar(static_cast<char16_t>(v))));
         return;
     }
     case tkMethod: {

@@ -260,13 +260,44 @@ QString ppGetLanguageText(int n) {
 }
 
 QString ppPlaceholdersToFormat(const QString& text) {
-    static const char* const tokens[] = {
-        "<page>",     "<pagecount>",   "<documentname>", "<printername>", "<columnno>",
-        "<filename>", "<minbarwidth>", "<maxbarwidth>",  "<character>",   "<identifier>",
-        "<name>",     "<count>",       "<message>",      "<length>",      "<no>"};
-    QString result = text;
-    for (const char* token : tokens)
-        result.replace(QLatin1String(token), QStringLiteral("%s"), Qt::CaseSensitive);
+    static const QLatin1String tokens[] = {QLatin1String("<page>"),
+                                           QLatin1String("<pagecount>"),
+                                           QLatin1String("<documentname>"),
+                                           QLatin1String("<printername>"),
+                                           QLatin1String("<columnno>"),
+                                           QLatin1String("<filename>"),
+                                           QLatin1String("<minbarwidth>"),
+                                           QLatin1String("<maxbarwidth>"),
+                                           QLatin1String("<character>"),
+                                           QLatin1String("<identifier>"),
+                                           QLatin1String("<name>"),
+                                           QLatin1String("<count>"),
+                                           QLatin1String("<message>"),
+                                           QLatin1String("<length>"),
+                                           QLatin1String("<no>")};
+    // One pass (the devices format a status text for every page): no token holds another,
+    // and "%s" forms none.
+    const QStringView view(text);
+    qsizetype open = view.indexOf(QLatin1Char('<'));
+    if (open < 0) return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    while (open >= 0) {
+        result.append(view.mid(from, open - from));
+        const QStringView rest = view.mid(open);
+        const auto* token = std::find_if(std::begin(tokens), std::end(tokens),
+                                         [rest](QLatin1String t) { return rest.startsWith(t); });
+        if (token != std::end(tokens)) {
+            result.append(QLatin1String("%s"));
+            from = open + token->size();
+        } else {
+            result.append(QLatin1Char('<'));
+            from = open + 1;
+        }
+        open = view.indexOf(QLatin1Char('<'), from);
+    }
+    result.append(view.mid(from));
     return result;
 }
 

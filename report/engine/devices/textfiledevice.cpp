@@ -1,5 +1,6 @@
 #include "report/engine/devices/textfiledevice.h"
 
+#include "platform/core/classcast.h"
 #include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
 
@@ -31,15 +32,29 @@ void TppTextFileDevice::SetFileType(TppFileType fileType) {
 
 QString TppTextFileDevice::QuoteValue(const QString& value, TppFileType fileType) {
     if (fileType != ftComma && fileType != ftTab) return value;
-    const QChar separator = fileType == ftComma ? QLatin1Char(',') : QLatin1Char('\t');
-    const bool quoted = value.contains(separator) || value.contains(QLatin1Char('"')) ||
-                        value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) ||
-                        (fileType == ftComma && value.contains(QLatin1Char(' '))) ||
-                        value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
+    const char16_t separator = fileType == ftComma ? u',' : u'\t';
+    // One look at each character: most values need no quotes.
+    bool quoted =
+        !value.isEmpty() && (value.front() == QLatin1Char(' ') || value.back() == QLatin1Char(' '));
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == separator || u == u'"' || u == u'\r' || u == u'\n' ||
+            (fileType == ftComma && u == u' ')) {
+            quoted = true;
+            break;
+        }
+    }
     if (!quoted) return value;
-    QString inner = value;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+    const qsizetype quotes = value.count(QLatin1Char('"'));
+    QString result(value.size() + quotes + 2, Qt::Uninitialized);
+    QChar* out = result.data();
+    *out++ = QLatin1Char('"');
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"')) *out++ = c;
+        *out++ = c;
+    }
+    *out = QLatin1Char('"');
+    return result;
 }
 
 void TppTextFileDevice::ClearState() {
@@ -72,7 +87,7 @@ void TppTextFileDevice::ReceivePage(TppPage* page) {
 QByteArray TppTextFileDevice::PageText(TppPage* page) {
     std::vector<TppDrawText*> entries;
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
-        auto* text = dynamic_cast<TppDrawText*>(page->GetDrawCommand(i));
+        auto* text = ClassCast<TppDrawText>(page->GetDrawCommand(i));
         if (text && text->BandSave() && text->ComponentSave()) entries.push_back(text);
     }
     if (entries.empty()) return {};
@@ -81,14 +96,17 @@ QByteArray TppTextFileDevice::PageText(TppPage* page) {
         if (a->BandSaveNo() != b->BandSaveNo()) return a->BandSaveNo() < b->BandSaveNo();
         return a->ComponentSaveNo() < b->ComponentSaveNo();
     });
-    const QString separator = fileType_ == ftComma ? QStringLiteral(",")
-                              : fileType_ == ftTab ? QStringLiteral("\t")
-                                                   : QString();
+    const QLatin1String separator = fileType_ == ftComma ? QLatin1String(",")
+                                    : fileType_ == ftTab ? QLatin1String("\t")
+                                                         : QLatin1String();
     startOfPage_ = true;
     endOfPage_ = false;
     if (page->AbsolutePageNo() == 1) firstLine_ = true;
     const int lastBand = entries.back()->BandSaveNo();
     QByteArray bytes;
+    // One line's room serves every line of the page.
+    QString line;
+    line.reserve(256);
     size_t i = 0;
     while (i < entries.size()) {
         const int band = entries[i]->BandSaveNo();
@@ -96,7 +114,7 @@ QByteArray TppTextFileDevice::PageText(TppPage* page) {
         startOfLine_ = true;
         endOfLine_ = false;
         lastLine_ = page->LastPage() && band == lastBand;
-        QString line;
+        line.truncate(0);
         bool holdsLastEntry = false;
         for (; i < entries.size() && entries[i]->BandSaveNo() == band; ++i) {
             TppDrawText* entry = entries[i];
@@ -116,7 +134,7 @@ QByteArray TppTextFileDevice::PageText(TppPage* page) {
             if (startOfLine_)
                 startOfLine_ = false;
             else
-                value.prepend(separator);
+                line += separator;
             line += value;
             ++fieldIndex_;
         }
