@@ -251,11 +251,13 @@ TEST_F(BackgroundJobs, APrintReturnsWhileTheWorkerHoldsTheNameLock) {
 TEST_F(BackgroundJobs, APrintReturnsAtOnceAndTheReportChangedAfterItPrintsAsItWas) {
     TppReport* report = NewJob();
     const QString before = report->TextFileName();
-    TbgOwner::delayMs = 1500;
+    // The worker takes 3 s for its copy: a call that waited for it could not end in 2.5 s,
+    // which leaves a loaded machine room for the call's own work.
+    TbgOwner::delayMs = 3000;
     QElapsedTimer call;
     call.start();
     report->Print();
-    EXPECT_LT(call.elapsed(), 750);
+    EXPECT_LT(call.elapsed(), 2500);
     EXPECT_FALSE(Manager()->Queue()->CurrentThread()->ContainerCreated());
 
     TComponent* owner = report->Owner();
