@@ -80,6 +80,9 @@ function(rl_add_tests name)
     -include "${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(TARGET rl_sanitizer_globals)
+    target_link_libraries(${name} PRIVATE rl_sanitizer_globals)
+  endif()
   # The data folder comes from a generated header, not a definition on the command line, so
   # that the compiler cache serves every checkout of the tree.
   target_include_directories(${name} PRIVATE "${PROJECT_BINARY_DIR}/tests/generated")
