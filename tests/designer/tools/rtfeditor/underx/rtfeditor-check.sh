@@ -43,6 +43,18 @@ click() { # NAME
     xdotool mousemove "$cx" "$cy" click 1
     sleep 0.3
 }
+# A loaded machine may take long to show a dialog: keys typed before it has the keyboard go
+# astray. A dialog takes the keyboard from the window it was opened over (a menu does not).
+focused() { xdotool getwindowfocus 2>/dev/null || echo none; }
+wait_for_dialog() { # WINDOW WHAT: until a window other than WINDOW has the keyboard
+    local before=$1 what=$2
+    for _ in $(seq 1 600); do
+        [ "$(focused)" != "$before" ] && { sleep 0.5; return 0; }
+        sleep 0.1
+    done
+    echo "gave up waiting for $what"; kill "$pid" 2>/dev/null || true
+    exit 1
+}
 
 click RICHEDIT
 xdotool type --delay 20 "Trust account receipt"
@@ -58,23 +70,32 @@ xdotool type --delay 20 "#,0.00"
 click ADDFIELD
 import -window root "$out/rtfeditor-typed.png"
 
+editor=$(focused)
 click SAVE
-sleep 1
+wait_for_dialog "$editor" "the save dialog"
 import -window root "$out/rtfeditor-save-dialog.png"
 xdotool type --delay 10 "$saved"
 xdotool key Return
-for _ in $(seq 1 50); do
+for _ in $(seq 1 600); do
     [ -s "$saved" ] && break
     sleep 0.1
 done
 sleep 0.5
 # File > Close (the menu's last item); the text is modified, so the editor asks
 # "Save changes?": Yes.
+editor=$(focused)
 click FILEMENU
 xdotool key Up Return
-sleep 1
+wait_for_dialog "$editor" "the question \"Save changes?\""
 import -window root "$out/rtfeditor-save-changes.png"
 xdotool key Return
+for _ in $(seq 1 600); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the editor did not close"; kill "$pid"
+fi
 wait "$pid" || true
 cat "$log"
 
