@@ -37,11 +37,9 @@ RL_DEFINE_CLASS(TppOutlineSettingsDialog) {}
 
 namespace {
 
-constexpr int kCancel = 5;
-constexpr int kOK = 17;
 constexpr int kPreview = 186;
 constexpr int kMain = 374;
-constexpr int kCaption = 1141;
+constexpr int kOutlineCaption = 1141;
 constexpr int kCreateNodes = 1142;
 constexpr int kOutlinePreview = 1143;
 constexpr int kEnabled = 1144;
@@ -51,8 +49,8 @@ constexpr int kPageLimit = 1148;
 constexpr int kCantGenerate = 1149;
 
 const QString kSection = QStringLiteral("OutlineSettingsDialog");
-constexpr int kClientWidth = 492;
-constexpr int kClientHeight = 273;
+constexpr int kOutlineClientWidth = 492;
+constexpr int kOutlineClientHeight = 273;
 constexpr int kPanelMinWidth = 233;
 // Below the trees, above the panels of controls.
 constexpr int kTreeTop = 26;
@@ -276,8 +274,8 @@ void TppOutlineSettingsPreviewThread::PageReceived(TObject*, TppPage* page) {
 // --- dialog ------------------------------------------------------------------------------------
 
 TppOutlineSettingsDialog::TppOutlineSettingsDialog(TComponent* owner) : TppForm(owner) {
-    SetClientWidth(ScaleToScreen(kClientWidth));
-    SetClientHeight(ScaleToScreen(kClientHeight));
+    SetClientWidth(ScaleToScreen(kOutlineClientWidth));
+    SetClientHeight(ScaleToScreen(kOutlineClientHeight));
     SetPosition(poScreenCenter);
     BuildControls();
     LanguageChanged();
@@ -406,7 +404,7 @@ void TppOutlineSettingsDialog::LayoutCloseButtons() {
 }
 
 void TppOutlineSettingsDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kOutlineCaption));
     lblCreateNodesForComponents_->SetCaption(ppGetLanguageText(kCreateNodes));
     lblOutlinePreview_->SetCaption(ppGetLanguageText(kOutlinePreview));
     cbxEnabled_->SetCaption(ppGetLanguageText(kEnabled));
@@ -416,8 +414,8 @@ void TppOutlineSettingsDialog::LanguageChanged() {
     spbPreview_->SetCaption(ppGetLanguageText(kPreview));
     rbEntireReport_->SetCaption(ppGetLanguageText(kEntireReport));
     rbPageLimit_->SetCaption(ppGetLanguageText(kPageLimit));
-    btnOK_->SetCaption(ppGetLanguageText(kOK));
-    btnCancel_->SetCaption(ppGetLanguageText(kCancel));
+    btnOK_->SetCaption(ppGetLanguageText(ppTextOK));
+    btnCancel_->SetCaption(ppGetLanguageText(ppTextCancel));
 }
 
 void TppOutlineSettingsDialog::ReportAssigned() {

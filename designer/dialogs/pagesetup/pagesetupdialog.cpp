@@ -30,8 +30,6 @@
 RL_DEFINE_CLASS(TppPageSetupDialog) {}
 
 namespace {
-constexpr int kVertical = 1;
-constexpr int kHorizontal = 0;
 
 template <class W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
@@ -308,7 +306,7 @@ void TppPageSetupDialog::WindowCreated() {
             if (!number(text, v)) return false;
             if (!detail_) return true;
             detail_->SetmmBottomOffset(
-                ppUnitsToMMThousandths(report_->Units(), kVertical, report_->GetPrinter(), v));
+                ppUnitsToMMThousandths(report_->Units(), ppAxisVertical, report_->GetPrinter(), v));
             ShowLayoutValues();
             return true;
         },
@@ -488,8 +486,8 @@ void TppPageSetupDialog::ShowLayoutValues() {
     columnWidth_->setText(ppValueText(report_->GetColumnWidth()));
     float spacing = 0;
     if (detail_) {
-        spacing = ppMMThousandthsToUnits(detail_->mmBottomOffset(), report_->Units(), kVertical,
-                                         report_->GetPrinter());
+        spacing = ppMMThousandthsToUnits(detail_->mmBottomOffset(), report_->Units(),
+                                         ppAxisVertical, report_->GetPrinter());
         rowSpacing_->setText(ppValueText(spacing));
         traversal_->setCurrentIndex(detail_->ColumnTraversal());
     }
@@ -545,8 +543,8 @@ void TppPageSetupDialog::PositionEdited(int row, int column) {
 
 bool TppPageSetupDialog::LeavesPrintableArea(bool height, float size) const {
     const TppPageDef* def = setup_->PageDef();
-    const int mm = ppUnitsToMMThousandths(report_->Units(), height ? kVertical : kHorizontal,
-                                          report_->GetPrinter(), size);
+    const int mm = ppUnitsToMMThousandths(
+        report_->Units(), height ? ppAxisVertical : ppAxisHorizontal, report_->GetPrinter(), size);
     const int margins = height ? def->mmMarginTop() + def->mmMarginBottom()
                                : def->mmMarginLeft() + def->mmMarginRight();
     return size > 0 && mm > margins;
@@ -563,8 +561,9 @@ bool TppPageSetupDialog::SetColumns(int value) {
 bool TppPageSetupDialog::SetMargin(int which, float value) {
     if (value < 0) return false;
     const TppPageDef* def = setup_->PageDef();
-    const int mm = ppUnitsToMMThousandths(report_->Units(), which < 2 ? kVertical : kHorizontal,
-                                          report_->GetPrinter(), value);
+    const int mm =
+        ppUnitsToMMThousandths(report_->Units(), which < 2 ? ppAxisVertical : ppAxisHorizontal,
+                               report_->GetPrinter(), value);
     // Margins that meet or cross leave no page to print on.
     if (which < 2) {
         const int other = which == 0 ? def->mmMarginBottom() : def->mmMarginTop();

@@ -29,12 +29,9 @@ const TRowInfo kRows[] = {
     {"StopPosition", "Stop Position", 507, 185},
 };
 
-constexpr int kCaption = 384;
-constexpr int kApply = 385;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
+constexpr int kPositionCaption = 384;
 constexpr int kEditHeight = 21;
-constexpr int kClientHeight = 215;
+constexpr int kPositionClientHeight = 215;
 constexpr int kMaxAngle = 359;
 
 bool Publishes(TComponent* component, const char* property) {
@@ -46,7 +43,7 @@ bool Publishes(TComponent* component, const char* property) {
 TppPositionDialog::TppPositionDialog(TComponent* owner) : TppValueDialog(owner) {
     SetCaption(QStringLiteral("Position"));
     SetClientWidth(260);
-    SetClientHeight(kClientHeight);
+    SetClientHeight(kPositionClientHeight);
     for (int row = 0; row < rwCount; ++row) {
         const TRowInfo& info = kRows[row];
         TppValueRow& r = rows_[static_cast<size_t>(row)];
@@ -139,7 +136,7 @@ void TppPositionDialog::ShowValues() {
         r.SetVisible(true);
         r.SetTop(kRows[row].Top);
     }
-    int height = kClientHeight;
+    int height = kPositionClientHeight;
     if (ParentWidth) {
         rows_[rwLeft].SetEnabled(false);
         rows_[rwWidth].SetEnabled(false);
@@ -180,11 +177,11 @@ void TppPositionDialog::RestoreValues() {
 }
 
 void TppPositionDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kPositionCaption));
     for (int row = 0; row < rwCount; ++row)
         if (kRows[row].Text)
             rows_[static_cast<size_t>(row)].Label->SetCaption(ppGetLanguageText(kRows[row].Text));
-    OkButton()->SetCaption(ppGetLanguageText(kOK));
-    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
-    apply_->SetCaption(ppGetLanguageText(kApply));
+    OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
+    CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
+    apply_->SetCaption(ppGetLanguageText(ppTextApply));
 }

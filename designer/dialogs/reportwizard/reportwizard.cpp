@@ -19,7 +19,7 @@ RL_DEFINE_CLASS(TppReportWizard) {}
 
 namespace {
 constexpr int kNone = 343;
-constexpr int kDescription = 620;
+constexpr int kReportWizardDescription = 620;
 constexpr int kFieldsRequired = 608;
 
 bool Contains(const std::vector<TppField*>& list, const TppField* field) {
@@ -418,7 +418,7 @@ TppWizardChoices TppReportWizard::Choices() const {
 
 void TppReportWizard::RegisterTraits() {
     TppClassTraits traits;
-    traits.Description = [] { return ppGetLanguageText(kDescription); };
+    traits.Description = [] { return ppGetLanguageText(kReportWizardDescription); };
     traits.BitmapName = QStringLiteral("PPREPORTWIZARD");
     ppRegisterClassTraits(StaticClass(), std::move(traits));
 }

@@ -16,7 +16,7 @@ namespace {
 
 using P = TppPrintable;
 using C = TppComponent;
-using S = TppStretchable;
+using Stretchable = TppStretchable;
 
 TraValue Bool(bool value) {
     return TraValue(value);
@@ -182,28 +182,36 @@ const TraTable<C>& ComponentTable() {
     return table;
 }
 
-const TraTable<S>& StretchableTable() {
-    static const TraTable<S> table = {
-        {"CurrentPosition", daInteger, true, [](S* s) { return raInt(s->CurrentPosition()); }},
-        {"mmBottomOffset", daInteger, true, [](S* s) { return raInt(s->mmBottomOffset()); }},
-        {"mmOverFlowOffset", daInteger, true, [](S* s) { return raInt(s->mmOverFlowOffset()); }},
-        {"mmStopPosition", daInteger, true, [](S* s) { return raInt(s->mmStopPosition()); }},
-        {"KeepTogether", daBoolean, false, [](S* s) { return TraValue(s->KeepTogether()); },
-         raSetter<S, bool>([](S* s, bool v) { s->SetKeepTogether(v); })},
-        {"KeptTogether", daBoolean, true, [](S* s) { return TraValue(s->KeptTogether()); }},
-        {"PageBottom", daInteger, true, [](S* s) { return raInt(s->PageBottom()); }},
-        {"PartialAdjustment", daInteger, true, [](S* s) { return raInt(s->PartialAdjustment()); }},
+const TraTable<Stretchable>& StretchableTable() {
+    static const TraTable<Stretchable> table = {
+        {"CurrentPosition", daInteger, true,
+         [](Stretchable* s) { return raInt(s->CurrentPosition()); }},
+        {"mmBottomOffset", daInteger, true,
+         [](Stretchable* s) { return raInt(s->mmBottomOffset()); }},
+        {"mmOverFlowOffset", daInteger, true,
+         [](Stretchable* s) { return raInt(s->mmOverFlowOffset()); }},
+        {"mmStopPosition", daInteger, true,
+         [](Stretchable* s) { return raInt(s->mmStopPosition()); }},
+        {"KeepTogether", daBoolean, false,
+         [](Stretchable* s) { return TraValue(s->KeepTogether()); },
+         raSetter<Stretchable, bool>([](Stretchable* s, bool v) { s->SetKeepTogether(v); })},
+        {"KeptTogether", daBoolean, true,
+         [](Stretchable* s) { return TraValue(s->KeptTogether()); }},
+        {"PageBottom", daInteger, true, [](Stretchable* s) { return raInt(s->PageBottom()); }},
+        {"PartialAdjustment", daInteger, true,
+         [](Stretchable* s) { return raInt(s->PartialAdjustment()); }},
         {"PartialGeneration", daBoolean, true,
-         [](S* s) { return TraValue(s->PartialGeneration()); }},
-        {"ShifterCount", daInteger, true, [](S* s) { return raInt(s->ShifterCount()); }},
-        {"ShiftRelativeTo", daClass, false, [](S* s) { return raObj(s->GetShiftRelativeTo()); },
-         [](S* s, const TraValue& v) {
+         [](Stretchable* s) { return TraValue(s->PartialGeneration()); }},
+        {"ShifterCount", daInteger, true, [](Stretchable* s) { return raInt(s->ShifterCount()); }},
+        {"ShiftRelativeTo", daClass, false,
+         [](Stretchable* s) { return raObj(s->GetShiftRelativeTo()); },
+         [](Stretchable* s, const TraValue& v) {
              s->SetShiftRelativeTo(dynamic_cast<TppStretchable*>(raObject(v)));
              return true;
          },
          &TppStretchable::StaticClass},
-        {"Stretch", daBoolean, false, [](S* s) { return TraValue(s->Stretch()); },
-         raSetter<S, bool>([](S* s, bool v) { s->SetStretch(v); })},
+        {"Stretch", daBoolean, false, [](Stretchable* s) { return TraValue(s->Stretch()); },
+         raSetter<Stretchable, bool>([](Stretchable* s, bool v) { s->SetStretch(v); })},
     };
     return table;
 }
@@ -292,7 +300,7 @@ bool TraTppStretchableRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 bool TraTppStretchableRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    if (raRead(StretchableTable(), dynamic_cast<S*>(obj), name, value)) return true;
+    if (raRead(StretchableTable(), dynamic_cast<Stretchable*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 
