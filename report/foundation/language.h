@@ -24,6 +24,7 @@ constexpr int ppTextAs = 38;
 constexpr int ppTextInvalidTemplateFormat = 49;
 constexpr int ppTextFileIsReadOnly = 51;
 constexpr int ppTextGroup = 331;
+constexpr int ppTextNone = 343;
 constexpr int ppTextOpen = 361;
 constexpr int ppTextSave = 362;
 constexpr int ppTextApply = 385;

@@ -17,13 +17,13 @@
 
 namespace {
 
-const QString kScreen = QStringLiteral("Screen");
+const QString kScreenPrinterName = QStringLiteral("Screen");
 const QString kDefaultPrinterName = QStringLiteral("Default");
 
 // The screen measures but never prints.
 class TScreenContext : public TDeviceContext {
 public:
-    TScreenContext() : TDeviceContext(kScreen, true) {}
+    TScreenContext() : TDeviceContext(kScreenPrinterName, true) {}
     TDeviceMetrics Metrics() const override {
         TDeviceMetrics m;
         m.LogPixelsX = ScreenPixelsPerInch();
@@ -183,7 +183,7 @@ void TppCustomPrinter::SetPrinterName(const QString& name) {
     TppPrinterList* list = ppGetPrinterList();
     if (name == kDefaultPrinterName) list->GetDefaultPrinterName();
     TppPrinterInfo* info = list->FindPrinterInfo(name);
-    if (!info || !info->Valid()) info = list->FindPrinterInfo(kScreen);
+    if (!info || !info->Valid()) info = list->FindPrinterInfo(kScreenPrinterName);
     if (info == currentInfo_) return;
     if (currentInfo_) ReleaseResources();
     printerName_ = info->Name();
@@ -222,7 +222,7 @@ TDeviceContext* TppCustomPrinter::GetDC() {
         } catch (const EPrinterError& e) {
             info->SetValid(false);
             if (printing_) Fail(QStringLiteral("make a device context"), e.Message());
-            SetPrinterName(kScreen);
+            SetPrinterName(kScreenPrinterName);
             return GetDC();
         }
     }

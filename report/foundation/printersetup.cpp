@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kCustom = QStringLiteral("Custom");
+const QString kCustomPaperName = QStringLiteral("Custom");
 const QString kDefaultName = QStringLiteral("Default");
 
 // Letter where the user's numbers use a decimal point, A4 elsewhere.
@@ -25,7 +25,7 @@ bool LetterByFormat() {
 
 TppPrinterSetup::TppPrinterSetup(TComponent* owner)
     : binName_(kDefaultName), scratch_(NewObject<TppPageDef>()), pageDef_(NewObject<TppPageDef>()),
-      paperName_(kCustom), printerName_(kDefaultName), owner_(owner) {
+      paperName_(kCustomPaperName), printerName_(kDefaultName), owner_(owner) {
     if (LetterByFormat()) {
         pageDef_->SetmmWidth(215900);
         pageDef_->SetmmHeight(279401);
@@ -299,7 +299,7 @@ QString TppPrinterSetup::MatchPaperName(float width, float height) const {
             std::abs(caps->PaperWidths()->Get(i).toInt() - w) <= 10)
             return caps->PaperNames()->Get(i);
     }
-    return kCustom;
+    return kCustomPaperName;
 }
 
 QString TppPrinterSetup::GetPaperNameForNumber(int number) const {
@@ -320,7 +320,7 @@ void TppPrinterSetup::ResolvePendingPaper() const {
 QString TppPrinterSetup::PaperName() const {
     TCriticalSectionLock guard(lock_);
     ResolvePendingPaper();
-    if (paperName_ == kCustom) {
+    if (paperName_ == kCustomPaperName) {
         QString match = MatchPaperName(PaperWidth(), PaperHeight());
         if (!match.isEmpty()) paperName_ = match;
     }
@@ -341,7 +341,7 @@ bool TppPrinterSetup::LookupPaperSize(const QString& name, float& width, float& 
 
 void TppPrinterSetup::SetPaperName(const QString& value) {
     TCriticalSectionLock guard(lock_);
-    if (!IsEventsActive() || value == kCustom) {
+    if (!IsEventsActive() || value == kCustomPaperName) {
         paperName_ = value;
         return;
     }
@@ -463,7 +463,7 @@ void TppPrinterSetup::SetUnits(TppUnitType value) {
     QString name = PaperName();
     float w = 0;
     float h = 0;
-    if (name != kCustom && LookupPaperSize(name, w, h)) {
+    if (name != kCustomPaperName && LookupPaperSize(name, w, h)) {
         width = w;
         height = h;
         if (orientation_ == poLandscape) std::swap(width, height);

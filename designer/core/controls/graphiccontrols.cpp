@@ -15,8 +15,6 @@ RL_DEFINE_CLASS(TppPageBreakControl) {}
 
 namespace {
 
-constexpr TColor kSilver = 0xC0C0C0;
-
 // A sunken edge just inside r: grey up the left and along the top, silver down the right and
 // back along the bottom.
 void DrawSunkenEdge(TCanvas* canvas, const TRect& r) {
@@ -26,7 +24,7 @@ void DrawSunkenEdge(TCanvas* canvas, const TRect& r) {
     canvas->MoveTo(r.Left, r.Bottom - 1);
     canvas->LineTo(r.Left, r.Top);
     canvas->LineTo(r.Right - 1, r.Top);
-    canvas->Pen()->SetColor(kSilver);
+    canvas->Pen()->SetColor(clSilver);
     canvas->LineTo(r.Right - 1, r.Bottom - 1);
     canvas->LineTo(r.Left, r.Bottom - 1);
 }

@@ -11,7 +11,7 @@ RL_DEFINE_CLASS(TppBandPositionDialog) {}
 
 namespace {
 
-struct TRowInfo {
+struct TBandPositionRow {
     const char* Name;
     const char* Caption;
     int Text;
@@ -19,7 +19,7 @@ struct TRowInfo {
     int TabOrder;
 };
 
-const TRowInfo kRows[] = {
+const TBandPositionRow kBandPositionRows[] = {
     {"Height", "Height", 184, 4, 0},
     {"BottomOffset", "Bottom Offset", 397, 30, 1},
     {"PrintPosition", "Print Position", 398, 56, 2},
@@ -28,7 +28,7 @@ const TRowInfo kRows[] = {
 };
 
 constexpr int kBandPositionCaption = 384;
-constexpr int kEditHeight = 21;
+constexpr int kBandPositionEditHeight = 21;
 constexpr int kBandPositionClientWidth = 277;
 constexpr int kBandPositionClientHeight = 137;
 
@@ -43,7 +43,7 @@ TppBandPositionDialog::TppBandPositionDialog(TComponent* owner) : TppValueDialog
     SetClientWidth(kBandPositionClientWidth);
     SetClientHeight(kBandPositionClientHeight);
     for (int row = 0; row < rwCount; ++row) {
-        const TRowInfo& info = kRows[row];
+        const TBandPositionRow& info = kBandPositionRows[row];
         rows_[static_cast<size_t>(row)] = AddValueRow(
             QLatin1String(info.Name), QLatin1String(info.Caption), 3, 102, info.Top, 70,
             info.TabOrder, [this, row](int direction) { StepRow(row, direction); },
@@ -148,7 +148,7 @@ void TppBandPositionDialog::ShowValues() {
         bandsPerRecord_ = static_cast<int>(GetOrdProp(Band, prop));
     } else {
         rows_[rwBandsPerRecord].SetVisible(false);
-        height -= kEditHeight;
+        height -= kBandPositionEditHeight;
     }
     SetClientHeight(height);
     for (int row = 0; row < rwCount; ++row)
@@ -181,7 +181,7 @@ void TppBandPositionDialog::LanguageChanged() {
     int widest = 0;
     for (int row = 0; row < rwCount; ++row) {
         TLabel* label = rows_[static_cast<size_t>(row)].Label;
-        label->SetCaption(ppGetLanguageText(kRows[row].Text));
+        label->SetCaption(ppGetLanguageText(kBandPositionRows[row].Text));
         widest = std::max(widest, label->Width());
     }
     OkButton()->SetCaption(ppGetLanguageText(ppTextOK));

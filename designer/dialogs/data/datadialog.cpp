@@ -10,7 +10,6 @@ RL_DEFINE_CLASS(TppDataDialog) {}
 
 namespace {
 constexpr int kDataCaption = 141;
-constexpr int kNone = 343;
 constexpr int kMasterDataPipeline = 395;
 constexpr int kDetailDataPipeline = 396;
 } // namespace
@@ -19,7 +18,7 @@ TppDataDialog::TppDataDialog(TComponent* owner) : TppValueDialog(owner) {
     SetCaption(QStringLiteral("Data"));
     SetClientWidth(189);
     SetClientHeight(190);
-    none_ = ppGetLanguageText(kNone);
+    none_ = ppGetLanguageText(ppTextNone);
     auto makeList = [this](const QString& name, int top, int width, int tabOrder) {
         auto* list = NewObject<TListBox>(this);
         list->SetName(name);

@@ -25,7 +25,7 @@ constexpr int kLastPage = 14;
 constexpr int kPages = 20;
 constexpr int kPageSettingDescription = 11;
 constexpr int kNoPages = 32;
-constexpr int kInvalidValue = 377;
+constexpr int kPageSettingInvalidValue = 377;
 // The bevel ends this far below the description (thousandths of a millimetre).
 constexpr int kBevelGap = 2381;
 } // namespace
@@ -128,7 +128,7 @@ void TppPageSettingDialog::Accept() {
     try {
         ppParsePageList(text, &parsed, true);
     } catch (const EConvertError&) {
-        ShowWarning(ppGetLanguageText(kInvalidValue));
+        ShowWarning(ppGetLanguageText(kPageSettingInvalidValue));
         if (HasWidget()) SetActiveControl(edit_->Widget());
         return;
     }

@@ -31,7 +31,7 @@ RL_DEFINE_CLASS(TppPageSetupDialog) {}
 
 namespace {
 
-template <class W> W* Named(W* widget, const char* name) {
+template <class W> W* NamedWidget(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
@@ -144,7 +144,7 @@ QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* nam
                                          std::function<bool(const QString&)> commit,
                                          std::function<void(int)> step) {
     auto* grid = static_cast<QGridLayout*>(page->layout());
-    auto* edit = Named(new QLineEdit, name);
+    auto* edit = NamedWidget(new QLineEdit, name);
     auto* label = new QLabel(caption);
     label->setObjectName(QStringLiteral("lbl") + QLatin1String(name + 3));
     label->setBuddy(edit);
@@ -198,10 +198,10 @@ void TppPageSetupDialog::WindowCreated() {
     inherited::WindowCreated();
     QWidget* window = Widget();
     auto* top = new QHBoxLayout(window);
-    tabs_ = Named(new QTabWidget, "nbkPageSetup");
+    tabs_ = NamedWidget(new QTabWidget, "nbkPageSetup");
     top->addWidget(tabs_, 1);
     auto newPage = [this](const char* name, const QString& title) {
-        auto* page = Named(new QWidget, name);
+        auto* page = NamedWidget(new QWidget, name);
         new QGridLayout(page);
         tabs_->addTab(page, title);
         return page;
@@ -211,10 +211,10 @@ void TppPageSetupDialog::WindowCreated() {
     // Printer.
     QWidget* printer = newPage("tsPrinter", ppLanguageTextOr(25, "Printer"));
     auto* pg = static_cast<QGridLayout*>(printer->layout());
-    printers_ = Named(new QComboBox, "cbxPrinterNames");
+    printers_ = NamedWidget(new QComboBox, "cbxPrinterNames");
     pg->addWidget(new QLabel(ppLanguageTextOr(25, "Printer")), 0, 0);
     pg->addWidget(printers_, 0, 1, 1, 3);
-    documentName_ = Named(new QLineEdit, "edtDocumentName");
+    documentName_ = NamedWidget(new QLineEdit, "edtDocumentName");
     pg->addWidget(new QLabel(ppLanguageTextOr(1127, "Document Name")), 1, 0);
     pg->addWidget(documentName_, 1, 1, 1, 3);
     copies_ = AddNumber(
@@ -229,10 +229,10 @@ void TppPageSetupDialog::WindowCreated() {
             copies_->setText(QString::number(std::max(1, copies_->text().toInt() + d)));
             Commit(copies_);
         });
-    collate_ = Named(new QCheckBox(ppLanguageTextOr(1015, "Collate").remove(QLatin1Char('&'))),
-                     "cbxCollate");
+    collate_ = NamedWidget(
+        new QCheckBox(ppLanguageTextOr(1015, "Collate").remove(QLatin1Char('&'))), "cbxCollate");
     pg->addWidget(collate_, 3, 1);
-    duplex_ = Named(new QComboBox, "cbxDuplex");
+    duplex_ = NamedWidget(new QComboBox, "cbxDuplex");
     duplex_->addItems({ppLanguageTextOr(474, "None"), ppLanguageTextOr(1129, "Horizontal"),
                        ppLanguageTextOr(626, "Vertical")});
     pg->addWidget(new QLabel(ppLanguageTextOr(1128, "Duplex")), 4, 0);
@@ -242,7 +242,7 @@ void TppPageSetupDialog::WindowCreated() {
     // Paper size.
     QWidget* paper = newPage("tsPaperSize", ppLanguageTextOr(219, "Paper Size"));
     auto* sg = static_cast<QGridLayout*>(paper->layout());
-    papers_ = Named(new QComboBox, "cbxPaperNames");
+    papers_ = NamedWidget(new QComboBox, "cbxPaperNames");
     sg->addWidget(papers_, 0, 0, 1, 4);
     paperWidth_ = AddNumber(
         paper, 1, "edtPaperWidth", ppLanguageTextOr(183, "Width"),
@@ -264,15 +264,15 @@ void TppPageSetupDialog::WindowCreated() {
             return true;
         },
         [this](int d) { StepEdit(paperHeight_, PaperStep(), d); });
-    portrait_ = Named(new QRadioButton(ppLanguageTextOr(148, "Portrait")), "rdbPortrait");
-    landscape_ = Named(new QRadioButton(ppLanguageTextOr(147, "Landscape")), "rdbLandscape");
+    portrait_ = NamedWidget(new QRadioButton(ppLanguageTextOr(148, "Portrait")), "rdbPortrait");
+    landscape_ = NamedWidget(new QRadioButton(ppLanguageTextOr(147, "Landscape")), "rdbLandscape");
     sg->addWidget(portrait_, 3, 0);
     sg->addWidget(landscape_, 3, 1);
     sg->setRowStretch(4, 1);
 
     // Paper source.
     QWidget* source = newPage("tsPaperSource", ppLanguageTextOr(220, "Paper Source"));
-    bins_ = Named(new QListWidget, "lbxBinNames");
+    bins_ = NamedWidget(new QListWidget, "lbxBinNames");
     static_cast<QGridLayout*>(source->layout())->addWidget(bins_, 0, 0);
 
     // Layout.
@@ -311,13 +311,13 @@ void TppPageSetupDialog::WindowCreated() {
             return true;
         },
         [this](int d) { StepEdit(rowSpacing_, MarginStep(), d); });
-    grid_ = Named(new QTableWidget(2, 5), "grdColPositions");
+    grid_ = NamedWidget(new QTableWidget(2, 5), "grdColPositions");
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setFixedHeight(72);
     lg->addWidget(new QLabel(ppLanguageTextOr(212, "Column Positions")), 3, 0);
     lg->addWidget(grid_, 4, 0, 1, 4);
-    traversal_ = Named(new QComboBox, "cbxColumnTraversal");
+    traversal_ = NamedWidget(new QComboBox, "cbxColumnTraversal");
     traversal_->addItems(
         {ppLanguageTextOr(1136, "Top to Bottom"), ppLanguageTextOr(1137, "Left to Right")});
     lg->addWidget(new QLabel(ppLanguageTextOr(1135, "Column Traversal")), 5, 0);
@@ -339,11 +339,11 @@ void TppPageSetupDialog::WindowCreated() {
     static_cast<QGridLayout*>(margins->layout())->setRowStretch(4, 1);
 
     auto* side = new QVBoxLayout;
-    preview_ = Named(new TppPageImage, "imgPreview");
+    preview_ = NamedWidget(new TppPageImage, "imgPreview");
     side->addWidget(new QLabel(ppLanguageTextOr(186, "Preview")));
     side->addWidget(preview_, 1);
-    ok_ = Named(new QPushButton(ppLanguageTextOr(17, "OK")), "btnOK");
-    cancel_ = Named(new QPushButton(ppLanguageTextOr(5, "Cancel")), "btnCancel");
+    ok_ = NamedWidget(new QPushButton(ppLanguageTextOr(17, "OK")), "btnOK");
+    cancel_ = NamedWidget(new QPushButton(ppLanguageTextOr(5, "Cancel")), "btnCancel");
     ok_->setDefault(true);
     side->addWidget(ok_);
     side->addWidget(cancel_);

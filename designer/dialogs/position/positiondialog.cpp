@@ -11,14 +11,14 @@ RL_DEFINE_CLASS(TppPositionDialog) {}
 
 namespace {
 
-struct TRowInfo {
+struct TPositionRow {
     const char* Name;
     const char* Caption;
     int Text; // 0: keeps its caption
     int Top;
 };
 
-const TRowInfo kRows[] = {
+const TPositionRow kPositionRows[] = {
     {"Left", "Left", 181, 4},
     {"Top", "Top", 182, 30},
     {"Width", "Width", 183, 56},
@@ -30,7 +30,7 @@ const TRowInfo kRows[] = {
 };
 
 constexpr int kPositionCaption = 384;
-constexpr int kEditHeight = 21;
+constexpr int kPositionEditHeight = 21;
 constexpr int kPositionClientHeight = 215;
 constexpr int kMaxAngle = 359;
 
@@ -45,7 +45,7 @@ TppPositionDialog::TppPositionDialog(TComponent* owner) : TppValueDialog(owner) 
     SetClientWidth(260);
     SetClientHeight(kPositionClientHeight);
     for (int row = 0; row < rwCount; ++row) {
-        const TRowInfo& info = kRows[row];
+        const TPositionRow& info = kPositionRows[row];
         TppValueRow& r = rows_[static_cast<size_t>(row)];
         r = AddValueRow(
             QLatin1String(info.Name), QLatin1String(info.Caption), 3, 84, info.Top, 70, row,
@@ -134,7 +134,7 @@ void TppPositionDialog::ShowValues() {
         TppValueRow& r = rows_[static_cast<size_t>(row)];
         r.SetEnabled(true);
         r.SetVisible(true);
-        r.SetTop(kRows[row].Top);
+        r.SetTop(kPositionRows[row].Top);
     }
     int height = kPositionClientHeight;
     if (ParentWidth) {
@@ -148,15 +148,15 @@ void TppPositionDialog::ShowValues() {
     if (!Publishes(Component, "Height")) rows_[rwHeight].SetEnabled(false);
     if (!Publishes(Component, "Angle")) {
         rows_[rwAngle].SetVisible(false);
-        height -= kEditHeight;
+        height -= kPositionEditHeight;
         for (int row = rwBottomOffset; row <= rwStopPosition; ++row)
-            rows_[static_cast<size_t>(row)].SetTop(kRows[row - 1].Top);
+            rows_[static_cast<size_t>(row)].SetTop(kPositionRows[row - 1].Top);
     }
     ShowValue(rwAngle);
     for (int row : {rwBottomOffset, rwOverFlowOffset, rwStopPosition}) {
-        if (!Publishes(Component, kRows[row].Name)) {
+        if (!Publishes(Component, kPositionRows[row].Name)) {
             rows_[static_cast<size_t>(row)].SetVisible(false);
-            height -= kEditHeight;
+            height -= kPositionEditHeight;
         }
         ShowValue(row);
     }
@@ -179,8 +179,9 @@ void TppPositionDialog::RestoreValues() {
 void TppPositionDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kPositionCaption));
     for (int row = 0; row < rwCount; ++row)
-        if (kRows[row].Text)
-            rows_[static_cast<size_t>(row)].Label->SetCaption(ppGetLanguageText(kRows[row].Text));
+        if (kPositionRows[row].Text)
+            rows_[static_cast<size_t>(row)].Label->SetCaption(
+                ppGetLanguageText(kPositionRows[row].Text));
     OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
     CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
     apply_->SetCaption(ppGetLanguageText(ppTextApply));

@@ -18,7 +18,6 @@
 RL_DEFINE_CLASS(TppReportWizard) {}
 
 namespace {
-constexpr int kNone = 343;
 constexpr int kReportWizardDescription = 620;
 constexpr int kFieldsRequired = 608;
 
@@ -332,7 +331,7 @@ void TppReportWizard::Confirm(const QString& title, bool preview) {
 void TppReportWizard::Prepare() {
     dataNames_->Clear();
     DoGetDataNames(dataNames_);
-    dataNames_->Insert(0, ppGetLanguageText(kNone));
+    dataNames_->Insert(0, ppGetLanguageText(ppTextNone));
     FinishAction = 0;
     if (!dialog_) dialog_ = NewObject<TppReportWizardDialog>(Application());
     dialog_->SetWizard(this);

@@ -35,8 +35,8 @@ const TPropName kProps[] = {
     {"SelText", daString, false},
 };
 
-const char* const kMethods[] = {"FindText", "LoadFromFile", "LoadFromRTFStream", "SaveToFile",
-                                "SaveToRTFStream"};
+const char* const kRichTextMethods[] = {"FindText", "LoadFromFile", "LoadFromRTFStream",
+                                        "SaveToFile", "SaveToRTFStream"};
 
 void NeedParams(TraParamList* params, const QString& name, int count) {
     if (!params || params->Count() < count)
@@ -65,7 +65,7 @@ void TraTppCustomRichTextRTTI::GetPropList(TObject* obj, TraPropList* list) cons
     inherited::GetPropList(obj, list);
     if (!list) return;
     list->AddPropName(QStringLiteral("PlainText"));
-    for (const char* m : kMethods)
+    for (const char* m : kRichTextMethods)
         list->AddMethodName(QLatin1String(m));
 }
 
@@ -82,7 +82,7 @@ bool TraTppCustomRichTextRTTI::GetPropDescription(TClass cls, const QString& nam
             InitPropRec(desc, QLatin1String(p->Name), p->Code, p->ReadOnly);
         return true;
     }
-    for (const char* m : kMethods) {
+    for (const char* m : kRichTextMethods) {
         if (raSameName(name, m)) {
             InitMethodParams(desc, QLatin1String(m), true);
             return true;

@@ -94,7 +94,7 @@ const TraEventName kEvents[] = {
     {"OnStartSecondPass", ppevStartSecondPass},
 };
 
-const char* const kIndexed[] = {"Bands", "Groups"};
+const char* const kIndexedReportProperties[] = {"Bands", "Groups"};
 const char* const kCustomReportMethods[] = {"GetBand"};
 const char* const kCommands[] = {"Stop", "PageLimitReached"};
 
@@ -141,7 +141,7 @@ bool TraTppCustomReportRTTI::GetPropDescription(TClass cls, const QString& name,
         InitEventRec(desc, QLatin1String(e->Name), e->EventID, e->EventID == ppevNoData);
         return true;
     }
-    for (const char* n : kIndexed) {
+    for (const char* n : kIndexedReportProperties) {
         if (raSameName(name, n)) {
             InitMethodRec(desc, QLatin1String(n));
             return true;
