@@ -28,6 +28,20 @@ if(RL_HAVE_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# Most of a file's compile is parsing the Qt headers and ours; compiled in batches, a target
+# parses them once a batch. A file-local helper therefore needs a name no other file of its
+# target uses. 1 compiles each file alone (a shorter rebuild after editing one file).
+set(RL_UNITY_BATCH 16 CACHE STRING "Library files compiled together as one unit")
+
+function(rl_unity_batches target batch)
+  if(batch GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # The warning is for a header's class that uses a file-local type, which would differ in
+    # every file including it; each file still enters the target once.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # rl_add_layer(<target> DEPS <targets...> [QT <Qt targets...>] [AUTOMOC] [RECURSE])
 # Builds every .cpp of the current folder into one static library; with RECURSE, also
 # those of its feature subfolders (report/model/data, report/components/barcode, ...).
@@ -50,6 +64,7 @@ function(rl_add_layer target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${RL_WARNINGS})
+  rl_unity_batches(${target} ${RL_UNITY_BATCH})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_QT})
   if(ARG_AUTOMOC)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -89,13 +104,7 @@ function(rl_add_tests name)
   if(ARG_AUTOMOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  if(RL_TEST_UNITY_BATCH GREATER 1)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${RL_TEST_UNITY_BATCH})
-    # The warning is for a header's class that uses a file-local type, which would differ in
-    # every file including it; each test file still enters the program once.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  rl_unity_batches(${name} ${RL_TEST_UNITY_BATCH})
   # A slow or busy machine can take more than the default 5 s to list a sanitized program.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -33,7 +33,7 @@ RL_DEFINE_CLASS(TppDataSettings) {
 
 namespace {
 
-const QString kSection = QStringLiteral("DataAccess");
+const QString kDataAccessSection = QStringLiteral("DataAccess");
 
 } // namespace
 
@@ -78,14 +78,15 @@ void TppBasicDataSettings::SetSessionType(const QString& value) {
 
 void TppBasicDataSettings::LoadFromIniStorage(TppIniStorage* storage, TComponent*) {
     // No database is ever opened through these settings: an unknown database has no name.
-    databaseName_ = storage->ReadString(kSection, QStringLiteral("DatabaseName"), QString());
-    sessionType_ =
-        storage->ReadString(kSection, QStringLiteral("SessionType"), QStringLiteral("BDESession"));
+    databaseName_ =
+        storage->ReadString(kDataAccessSection, QStringLiteral("DatabaseName"), QString());
+    sessionType_ = storage->ReadString(kDataAccessSection, QStringLiteral("SessionType"),
+                                       QStringLiteral("BDESession"));
 }
 
 void TppBasicDataSettings::SaveToIniStorage(TppIniStorage* storage) {
-    storage->WriteString(kSection, QStringLiteral("DatabaseName"), databaseName_);
-    storage->WriteString(kSection, QStringLiteral("SessionType"), sessionType_);
+    storage->WriteString(kDataAccessSection, QStringLiteral("DatabaseName"), databaseName_);
+    storage->WriteString(kDataAccessSection, QStringLiteral("SessionType"), sessionType_);
 }
 
 // --- data settings -------------------------------------------------------------------------------
@@ -172,17 +173,20 @@ void TppDataSettings::LoadFromIniStorage(TppIniStorage* storage, TComponent* own
     inherited::LoadFromIniStorage(storage, owner);
     // A value outside the enumeration (a hand-edited file) reads as the default.
     auto ordinal = [storage](const char* key, int def, int last) {
-        const int value = storage->ReadInteger(kSection, QLatin1String(key), def);
+        const int value = storage->ReadInteger(kDataAccessSection, QLatin1String(key), def);
         return value >= 0 && value <= last ? value : def;
     };
     databaseType_ = static_cast<TppDatabaseType>(ordinal("DatabaseType", dtParadox, dtOther));
     collationType_ = static_cast<TppCollationType>(ordinal("CollationType", ctANSI, ctVariant));
     sqlType_ = static_cast<TppSQLType>(ordinal("SQLType", sqBDELocal, sqSQL2));
-    allowEditSQL_ = storage->ReadBool(kSection, QStringLiteral("AllowEditSQL"), true);
-    isCaseSensitive_ = storage->ReadBool(kSection, QStringLiteral("IsCaseSensitive"), false);
-    useDataDictionary_ = storage->ReadBool(kSection, QStringLiteral("UseDataDictionary"), false);
+    allowEditSQL_ = storage->ReadBool(kDataAccessSection, QStringLiteral("AllowEditSQL"), true);
+    isCaseSensitive_ =
+        storage->ReadBool(kDataAccessSection, QStringLiteral("IsCaseSensitive"), false);
+    useDataDictionary_ =
+        storage->ReadBool(kDataAccessSection, QStringLiteral("UseDataDictionary"), false);
     TppCommunicator* found = nullptr;
-    const QString name = storage->ReadString(kSection, QStringLiteral("DataDictionary"), QString());
+    const QString name =
+        storage->ReadString(kDataAccessSection, QStringLiteral("DataDictionary"), QString());
     TClass dictionaryClass = GetClass(QStringLiteral("TppDataDictionary"));
     if (!name.isEmpty() && dictionaryClass && Parent()) {
         TppCommunicatorPickList dictionaries(Parent(), dictionaryClass);
@@ -196,16 +200,16 @@ void TppDataSettings::LoadFromIniStorage(TppIniStorage* storage, TComponent* own
 
 void TppDataSettings::SaveToIniStorage(TppIniStorage* storage) {
     inherited::SaveToIniStorage(storage);
-    storage->WriteInteger(kSection, QStringLiteral("CollationType"), collationType_);
-    storage->WriteInteger(kSection, QStringLiteral("DatabaseType"), databaseType_);
-    storage->WriteInteger(kSection, QStringLiteral("SQLType"), sqlType_);
-    storage->WriteBool(kSection, QStringLiteral("AllowEditSQL"), allowEditSQL_);
-    storage->WriteBool(kSection, QStringLiteral("IsCaseSensitive"), isCaseSensitive_);
-    storage->WriteBool(kSection, QStringLiteral("UseDataDictionary"), useDataDictionary_);
+    storage->WriteInteger(kDataAccessSection, QStringLiteral("CollationType"), collationType_);
+    storage->WriteInteger(kDataAccessSection, QStringLiteral("DatabaseType"), databaseType_);
+    storage->WriteInteger(kDataAccessSection, QStringLiteral("SQLType"), sqlType_);
+    storage->WriteBool(kDataAccessSection, QStringLiteral("AllowEditSQL"), allowEditSQL_);
+    storage->WriteBool(kDataAccessSection, QStringLiteral("IsCaseSensitive"), isCaseSensitive_);
+    storage->WriteBool(kDataAccessSection, QStringLiteral("UseDataDictionary"), useDataDictionary_);
     // A cleared dictionary must not come back from an earlier save.
     if (dataDictionary_)
-        storage->WriteString(kSection, QStringLiteral("DataDictionary"),
+        storage->WriteString(kDataAccessSection, QStringLiteral("DataDictionary"),
                              dataDictionary_->GetUserName());
     else
-        storage->DeleteKey(kSection, QStringLiteral("DataDictionary"));
+        storage->DeleteKey(kDataAccessSection, QStringLiteral("DataDictionary"));
 }

@@ -31,7 +31,7 @@
 
 namespace {
 
-int ToScreen(int mm, int axis) {
+int MMToScreenRounded(int mm, int axis) {
     return static_cast<int>(
         std::nearbyint(ppMMThousandthsToUnits(mm, utScreenPixels, axis, nullptr)));
 }
@@ -180,9 +180,9 @@ void TppDesignerWindow::DragSelection(int x, int y) {
     const int locks = selectionBounds_.Locks;
     int dx = locks & ppblLeft ? 0 : x - pressOffset_.X - outline->GetLeft();
     int dy = locks & ppblTop ? 0 : y - pressOffset_.Y - outline->GetTop();
-    const int left = ToScreen(selectionBounds_.Left, 0);
-    const int top = ToScreen(selectionBounds_.Top, 1);
-    const int height = ToScreen(selectionBounds_.Height, 1);
+    const int left = MMToScreenRounded(selectionBounds_.Left, 0);
+    const int top = MMToScreenRounded(selectionBounds_.Top, 1);
+    const int height = MMToScreenRounded(selectionBounds_.Height, 1);
     if (left + dx < 0) dx = -left;
     if (top + dy + height > bottomLimit_) dy = bottomLimit_ - top - height;
     if (top + dy < 0) dy = -top;
@@ -212,7 +212,7 @@ void TppDesignerWindow::DragSelection(int x, int y) {
         for (TComponent* component : selection_)
             if (TppSelectionObject* selected = SelectionObjectOf(component))
                 selected->SetBoundsVisible(true);
-    GuidesFollowRect(left + mx, top + my, ToScreen(selectionBounds_.Width, 0), height);
+    GuidesFollowRect(left + mx, top + my, MMToScreenRounded(selectionBounds_.Width, 0), height);
 }
 
 void TppDesignerWindow::EndDrag() {

@@ -1,6 +1,7 @@
 #include "designer/core/ruler.h"
 
 #include "platform/core/classes.h"
+#include "platform/core/rounding.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/menus.h"
@@ -31,10 +32,6 @@ RL_DEFINE_CLASS(TppRuler) {
 }
 
 namespace {
-
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 // The popup menu's unit items in menu order, with their library texts.
 struct UnitItem {
@@ -256,7 +253,7 @@ int TppRuler::Length() const {
 }
 
 TRect TppRuler::TickBand() const {
-    const int thickness = Round(ScreenPixelsPerInch() * 0.1354);
+    const int thickness = RoundHalfEven(ScreenPixelsPerInch() * 0.1354);
     if (orientation_ == roHorizontal) {
         const int offset = (Height() - thickness) / 2;
         return {0, offset, Width(), Height() - offset};
@@ -266,8 +263,8 @@ TRect TppRuler::TickBand() const {
 }
 
 int TppRuler::GuideLength() const {
-    return orientation_ == roHorizontal ? Round(ScreenPixelsPerInch() * 0.1354)
-                                        : Round(ScreenPixelsPerInch() * 0.1458);
+    return orientation_ == roHorizontal ? RoundHalfEven(ScreenPixelsPerInch() * 0.1354)
+                                        : RoundHalfEven(ScreenPixelsPerInch() * 0.1458);
 }
 
 void TppRuler::PaintTicks(TCanvas& canvas) {

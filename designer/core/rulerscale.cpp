@@ -1,21 +1,14 @@
 #include "designer/core/rulerscale.h"
 
+#include "platform/core/rounding.h"
+
 #include <cmath>
-
-namespace {
-
-// Halves to even, as the rulers round everywhere.
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
-} // namespace
 
 TppRulerScale TppRulerScale::Initial(int screenPpi) {
     TppRulerScale scale;
     scale.TicksPerLabel = 8;
     scale.ValuePerTick = 0.125f;
-    scale.PixelsPerTick = Round(screenPpi / 8.0);
+    scale.PixelsPerTick = RoundHalfEven(screenPpi / 8.0);
     scale.HalfTicks = true;
     return scale;
 }
@@ -25,7 +18,7 @@ TppRulerScale TppRulerScale::ForUnit(TppUnitType unit, int screenPpi, int printe
     TppRulerScale s;
     switch (unit) {
     case utScreenPixels: {
-        int n = std::max(1, Round(p / 10));
+        int n = std::max(1, RoundHalfEven(p / 10));
         s = {n, p / n, static_cast<float>(p / n), true};
         break;
     }
@@ -72,7 +65,7 @@ std::vector<TppRulerTick> TppRulerScale::Ticks(int scrollOffset, int length, int
         tick.Drawn = tick.Position >= 0 && i > 0;
         ticks.push_back(tick);
         p += PixelsPerTick;
-        a = Round(p);
+        a = RoundHalfEven(p);
     }
     return ticks;
 }

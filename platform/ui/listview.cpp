@@ -24,7 +24,7 @@ QTreeWidgetItem* Row(void* row) {
     return static_cast<QTreeWidgetItem*>(row);
 }
 
-Qt::Alignment QtAlignmentOf(TAlignment alignment) {
+Qt::Alignment QtCellAlignmentOf(TAlignment alignment) {
     switch (alignment) {
     case taRightJustify:
         return Qt::AlignRight | Qt::AlignVCenter;
@@ -437,7 +437,7 @@ void TListView::ApplyColumns() {
     for (int i = 0; i < count; ++i)
         if (TListColumn* c = Column(i)) {
             tree->setColumnWidth(i, c->width_);
-            tree->headerItem()->setTextAlignment(i, QtAlignmentOf(c->alignment_));
+            tree->headerItem()->setTextAlignment(i, QtCellAlignmentOf(c->alignment_));
         }
 }
 
@@ -512,7 +512,7 @@ void TListView::ItemChanged(TListItem* item) {
     row->setIcon(0, ImageListIcon(smallImages_, item->imageIndex_));
     for (int i = 1; i < std::max(1, ColumnCount()); ++i) {
         row->setText(i, i - 1 < item->subItems_.size() ? item->subItems_[i - 1] : QString());
-        if (TListColumn* c = Column(i)) row->setTextAlignment(i, QtAlignmentOf(c->alignment_));
+        if (TListColumn* c = Column(i)) row->setTextAlignment(i, QtCellAlignmentOf(c->alignment_));
     }
 }
 

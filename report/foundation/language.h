@@ -17,6 +17,20 @@ class QImage;
 
 constexpr int ppLanguageTextBase = 43000;
 
+// Texts that many dialogs show.
+constexpr int ppTextCancel = 5;
+constexpr int ppTextOK = 17;
+constexpr int ppTextAs = 38;
+constexpr int ppTextInvalidTemplateFormat = 49;
+constexpr int ppTextFileIsReadOnly = 51;
+constexpr int ppTextGroup = 331;
+constexpr int ppTextNone = 343;
+constexpr int ppTextOpen = 361;
+constexpr int ppTextSave = 362;
+constexpr int ppTextApply = 385;
+constexpr int ppTextDataPipeline = 500;
+constexpr int ppTextAncestorComponent = 687;
+
 class TppLanguageModule;
 
 class TppResourceManager : public TObject {

@@ -97,9 +97,9 @@ const PaperRec* FindPaper(int number) {
     return nullptr;
 }
 
-const QString kCustom = QStringLiteral("Custom");
+const QString kCustomPaper = QStringLiteral("Custom");
 const QString kDefault = QStringLiteral("Default");
-const QString kScreen = QStringLiteral("Screen");
+const QString kScreenPrinter = QStringLiteral("Screen");
 
 TStringList* NewList() {
     return NewObject<TStringList>();
@@ -244,9 +244,9 @@ void TppPrinterInfo::ReconcilePaperLists(TppPrinterCapabilities* caps) {
         }
     }
     if (custom >= 0) {
-        names->Put(custom, kCustom);
+        names->Put(custom, kCustomPaper);
     } else {
-        custom = names->Add(kCustom);
+        custom = names->Add(kCustomPaper);
         numbers->Add(QStringLiteral("256"));
     }
 
@@ -294,12 +294,12 @@ RL_DEFINE_CLASS(TppPrinterInfo) {}
 
 // TppScreenPrinterInfo
 
-TppScreenPrinterInfo::TppScreenPrinterInfo() : TppPrinterInfo(kScreen, {}, {}, {}, true) {}
+TppScreenPrinterInfo::TppScreenPrinterInfo() : TppPrinterInfo(kScreenPrinter, {}, {}, {}, true) {}
 
 TppPrinterCapabilities* TppScreenPrinterInfo::GetCapabilities() {
     TCriticalSectionLock guard(lock_);
     if (!capabilities_) {
-        auto* caps = NewObject<TppPrinterCapabilities>(kScreen);
+        auto* caps = NewObject<TppPrinterCapabilities>(kScreenPrinter);
         caps->BinNumbers()->Add(QStringLiteral("7"));
         caps->BinNames()->Add(kDefault);
         for (int number : {256, 1, 5, 8, 9, 17, 39, 40, 19, 20, 21, 22, 23}) {
@@ -360,7 +360,7 @@ void TppPrinterList::Refresh() {
     TppPrinterInfo* def = take(kDefault);
     entries_.push_back(
         def ? def : NewObject<TppPrinterInfo>(kDefault, QString(), QString(), QString(), true));
-    TppPrinterInfo* screen = take(kScreen);
+    TppPrinterInfo* screen = take(kScreenPrinter);
     entries_.push_back(screen ? screen : NewObject<TppScreenPrinterInfo>());
 
     QList<TPrinterEntry> printers;
@@ -409,10 +409,10 @@ QString TppPrinterList::GetDefaultPrinterName() {
         device = SplitCommaList(Spooler().DefaultPrinterName()).value(0);
     } catch (const EPrinterError&) {
     }
-    if (device.isEmpty()) device = kScreen;
+    if (device.isEmpty()) device = kScreenPrinter;
     QString name = GetNameForDevice(device);
     // No printer, or one the list does not have: the screen stands in.
-    defaultPrinterName_ = name.isEmpty() ? kScreen : name;
+    defaultPrinterName_ = name.isEmpty() ? kScreenPrinter : name;
     return defaultPrinterName_;
 }
 

@@ -17,13 +17,13 @@
 
 namespace {
 
-const QString kScreen = QStringLiteral("Screen");
-const QString kDefault = QStringLiteral("Default");
+const QString kScreenPrinterName = QStringLiteral("Screen");
+const QString kDefaultPrinterName = QStringLiteral("Default");
 
 // The screen measures but never prints.
 class TScreenContext : public TDeviceContext {
 public:
-    TScreenContext() : TDeviceContext(kScreen, true) {}
+    TScreenContext() : TDeviceContext(kScreenPrinterName, true) {}
     TDeviceMetrics Metrics() const override {
         TDeviceMetrics m;
         m.LogPixelsX = ScreenPixelsPerInch();
@@ -102,7 +102,7 @@ RL_DEFINE_CLASS(TppPrinterCanvas) {}
 
 // TppCustomPrinter
 
-TppCustomPrinter::TppCustomPrinter() : printerName_(kDefault) {}
+TppCustomPrinter::TppCustomPrinter() : printerName_(kDefaultPrinterName) {}
 
 TppCustomPrinter::~TppCustomPrinter() {
     TCriticalSectionLock guard(lock_);
@@ -144,7 +144,7 @@ int TppCustomPrinter::DriverDefaultSource() const {
 
 QString TppCustomPrinter::GetPrinterName() {
     TCriticalSectionLock guard(lock_);
-    if (printerName_ == kDefault) return ppGetPrinterList()->DefaultPrinterName();
+    if (printerName_ == kDefaultPrinterName) return ppGetPrinterList()->DefaultPrinterName();
     return printerName_;
 }
 
@@ -181,9 +181,9 @@ void TppCustomPrinter::SetPrinterName(const QString& name) {
     TCriticalSectionLock guard(lock_);
     if (printing_) return;
     TppPrinterList* list = ppGetPrinterList();
-    if (name == kDefault) list->GetDefaultPrinterName();
+    if (name == kDefaultPrinterName) list->GetDefaultPrinterName();
     TppPrinterInfo* info = list->FindPrinterInfo(name);
-    if (!info || !info->Valid()) info = list->FindPrinterInfo(kScreen);
+    if (!info || !info->Valid()) info = list->FindPrinterInfo(kScreenPrinterName);
     if (info == currentInfo_) return;
     if (currentInfo_) ReleaseResources();
     printerName_ = info->Name();
@@ -222,7 +222,7 @@ TDeviceContext* TppCustomPrinter::GetDC() {
         } catch (const EPrinterError& e) {
             info->SetValid(false);
             if (printing_) Fail(QStringLiteral("make a device context"), e.Message());
-            SetPrinterName(kScreen);
+            SetPrinterName(kScreenPrinterName);
             return GetDC();
         }
     }
@@ -458,7 +458,7 @@ void TppPrinter::ApplySetup() {
         int bin = caps->BinNames()->IndexOf(setup_->BinName());
         if (bin >= 0 && bin < caps->BinNumbers()->Count()) {
             mode->Fields |= DM_DEFAULTSOURCE;
-            mode->DefaultSource = setup_->BinName() == kDefault
+            mode->DefaultSource = setup_->BinName() == kDefaultPrinterName
                                       ? DriverDefaultSource()
                                       : caps->BinNumbers()->Get(bin).toInt();
         }
@@ -500,7 +500,7 @@ TppPrinterSetup* TppPrinter::GetPrinterSetup() {
     if (mode->PaperSize == DMPAPER_USER) setSize(mode->PaperWidth, mode->PaperLength);
     if ((mode->Fields & DM_DEFAULTSOURCE) && caps) {
         if (mode->DefaultSource == DriverDefaultSource()) {
-            setup_->SetBinName(kDefault);
+            setup_->SetBinName(kDefaultPrinterName);
         } else {
             int i = caps->BinNumbers()->IndexOf(QString::number(mode->DefaultSource));
             if (i >= 0 && i < caps->BinNames()->Count())

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kCustom = QStringLiteral("Custom");
-const QString kDefault = QStringLiteral("Default");
+const QString kCustomPaperName = QStringLiteral("Custom");
+const QString kDefaultName = QStringLiteral("Default");
 
 // Letter where the user's numbers use a decimal point, A4 elsewhere.
 bool LetterByFormat() {
@@ -24,8 +24,8 @@ bool LetterByFormat() {
 } // namespace
 
 TppPrinterSetup::TppPrinterSetup(TComponent* owner)
-    : binName_(kDefault), scratch_(NewObject<TppPageDef>()), pageDef_(NewObject<TppPageDef>()),
-      paperName_(kCustom), printerName_(kDefault), owner_(owner) {
+    : binName_(kDefaultName), scratch_(NewObject<TppPageDef>()), pageDef_(NewObject<TppPageDef>()),
+      paperName_(kCustomPaperName), printerName_(kDefaultName), owner_(owner) {
     if (LetterByFormat()) {
         pageDef_->SetmmWidth(215900);
         pageDef_->SetmmHeight(279401);
@@ -37,7 +37,7 @@ TppPrinterSetup::TppPrinterSetup(TComponent* owner)
     pageDef_->SetmmMarginRight(6350);
     pageDef_->SetmmMarginTop(6350);
     pageDef_->SetmmMarginBottom(6350);
-    printerInfo_ = ppGetPrinterList()->FindPrinterInfo(kDefault);
+    printerInfo_ = ppGetPrinterList()->FindPrinterInfo(kDefaultName);
 }
 
 TppPrinterSetup::~TppPrinterSetup() {
@@ -116,7 +116,7 @@ QString TppPrinterSetup::BinName() const {
 
 void TppPrinterSetup::SetBinName(const QString& value) {
     TCriticalSectionLock guard(lock_);
-    QString name = value == QLatin1String("Current") ? kDefault : value;
+    QString name = value == QLatin1String("Current") ? kDefaultName : value;
     if (name == binName_) return;
     binName_ = name;
     DoChange();
@@ -299,7 +299,7 @@ QString TppPrinterSetup::MatchPaperName(float width, float height) const {
             std::abs(caps->PaperWidths()->Get(i).toInt() - w) <= 10)
             return caps->PaperNames()->Get(i);
     }
-    return kCustom;
+    return kCustomPaperName;
 }
 
 QString TppPrinterSetup::GetPaperNameForNumber(int number) const {
@@ -320,7 +320,7 @@ void TppPrinterSetup::ResolvePendingPaper() const {
 QString TppPrinterSetup::PaperName() const {
     TCriticalSectionLock guard(lock_);
     ResolvePendingPaper();
-    if (paperName_ == kCustom) {
+    if (paperName_ == kCustomPaperName) {
         QString match = MatchPaperName(PaperWidth(), PaperHeight());
         if (!match.isEmpty()) paperName_ = match;
     }
@@ -341,7 +341,7 @@ bool TppPrinterSetup::LookupPaperSize(const QString& name, float& width, float& 
 
 void TppPrinterSetup::SetPaperName(const QString& value) {
     TCriticalSectionLock guard(lock_);
-    if (!IsEventsActive() || value == kCustom) {
+    if (!IsEventsActive() || value == kCustomPaperName) {
         paperName_ = value;
         return;
     }
@@ -387,7 +387,7 @@ QString TppPrinterSetup::PrinterName() const {
 
 void TppPrinterSetup::SetPrinterName(const QString& value) {
     TCriticalSectionLock guard(lock_);
-    QString name = value == QLatin1String("Current") ? kDefault : value;
+    QString name = value == QLatin1String("Current") ? kDefaultName : value;
     bool active = IsEventsActive();
     int number = active ? GetPaperSize() : 0;
     bool exact = true;
@@ -395,7 +395,7 @@ void TppPrinterSetup::SetPrinterName(const QString& value) {
     if (!info) return;
     // A printer that is not here keeps its name, so a template read and saved on another
     // machine still names it; printing falls back to the default printer.
-    printerName_ = name == kDefault || !exact ? name : info->Name();
+    printerName_ = name == kDefaultName || !exact ? name : info->Name();
     printerInfo_ = info;
     if (!active) return;
     QString paper;
@@ -407,7 +407,7 @@ void TppPrinterSetup::SetPrinterName(const QString& value) {
 
 QString TppPrinterSetup::GetPrinterDescription() const {
     TCriticalSectionLock guard(lock_);
-    if (printerName_ == kDefault) return ppGetPrinterList()->DefaultPrinterName();
+    if (printerName_ == kDefaultName) return ppGetPrinterList()->DefaultPrinterName();
     return printerName_;
 }
 
@@ -463,7 +463,7 @@ void TppPrinterSetup::SetUnits(TppUnitType value) {
     QString name = PaperName();
     float w = 0;
     float h = 0;
-    if (name != kCustom && LookupPaperSize(name, w, h)) {
+    if (name != kCustomPaperName && LookupPaperSize(name, w, h)) {
         width = w;
         height = h;
         if (orientation_ == poLandscape) std::swap(width, height);

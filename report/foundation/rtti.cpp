@@ -173,7 +173,7 @@ struct RTTIRegistry {
     std::mutex lock;
     std::vector<std::pair<QString, const TraRTTI*>> entries;
 };
-RTTIRegistry& Registry() {
+RTTIRegistry& RTTIClasses() {
     static RTTIRegistry* r = new RTTIRegistry;
     return *r;
 }
@@ -181,7 +181,7 @@ RTTIRegistry& Registry() {
 
 void ppRegisterRTTI(const TraRTTI* rttiClass) {
     if (!rttiClass) return;
-    RTTIRegistry& r = Registry();
+    RTTIRegistry& r = RTTIClasses();
     std::lock_guard guard(r.lock);
     QString key = rttiClass->DescribedClass()->ClassName();
     for (const auto& e : r.entries)
@@ -192,7 +192,7 @@ void ppRegisterRTTI(const TraRTTI* rttiClass) {
 
 void ppUnRegisterRTTI(const TraRTTI* rttiClass) {
     if (!rttiClass) return;
-    RTTIRegistry& r = Registry();
+    RTTIRegistry& r = RTTIClasses();
     std::lock_guard guard(r.lock);
     QString key = rttiClass->DescribedClass()->ClassName();
     auto it = std::find_if(r.entries.begin(), r.entries.end(), [&](const auto& e) {
@@ -205,7 +205,7 @@ void ppUnRegisterRTTI(const TraRTTI* rttiClass) {
 
 const TraRTTI* TraRTTIClassRegistry::GetRTTIClass(TClass cls) {
     if (!cls) return nullptr;
-    RTTIRegistry& r = Registry();
+    RTTIRegistry& r = RTTIClasses();
     std::lock_guard guard(r.lock);
     for (const auto& e : r.entries)
         if (e.first.compare(cls->ClassName(), Qt::CaseInsensitive) == 0) return e.second;
@@ -218,7 +218,7 @@ const TraRTTI* TraRTTIClassRegistry::GetRTTIClass(TClass cls) {
 }
 
 int TraRTTIClassRegistry::Count() {
-    RTTIRegistry& r = Registry();
+    RTTIRegistry& r = RTTIClasses();
     std::lock_guard guard(r.lock);
     return static_cast<int>(r.entries.size());
 }

@@ -81,6 +81,10 @@ int ppUnitsToMMThousandths(TppUnitType unit, int axis, TObject* printer, float v
     return 0;
 }
 
+int ppScreenPixelsToMMThousandths(int pixels, int axis) {
+    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
+}
+
 int ppPixelsToMMThousandths(float pixels, int pixelsPerInch) {
     if (pixelsPerInch <= 0) pixelsPerInch = ScreenPixelsPerInch();
     return ToInt(Round(static_cast<Ext>(pixels) / pixelsPerInch / InchFactor() * 1000));

@@ -14,8 +14,13 @@ class QString;
 // Inches per millimetre, as stored (0.03937000036239624).
 constexpr float ppInchFactor = 0.03937f;
 
+// The axis argument of the conversions.
+constexpr int ppAxisHorizontal = 0;
+constexpr int ppAxisVertical = 1;
+
 float ppMMThousandthsToUnits(int value, TppUnitType unit, int axis, TObject* printer);
 int ppUnitsToMMThousandths(TppUnitType unit, int axis, TObject* printer, float value);
+int ppScreenPixelsToMMThousandths(int pixels, int axis);
 float ppScreenPixelsToUnits(int pixels, TppUnitType unit, int axis, TObject* printer);
 int ppUnitsToScreenPixels(TppUnitType unit, int axis, TObject* printer, float value);
 // Pixels of a device of any resolution, such as a canvas whose fonts are sized at its own

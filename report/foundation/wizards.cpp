@@ -74,7 +74,7 @@ struct TWizardRegistry {
     TClass defaultClass = nullptr;
 };
 
-TWizardRegistry& Registry() {
+TWizardRegistry& WizardClasses() {
     static TWizardRegistry registry;
     return registry;
 }
@@ -83,7 +83,7 @@ TWizardRegistry& Registry() {
 
 void ppRegisterWizardClass(TClass wizardClass) {
     if (!wizardClass) return;
-    TWizardRegistry& r = Registry();
+    TWizardRegistry& r = WizardClasses();
     std::lock_guard guard(r.lock);
     if (std::find(r.classes.begin(), r.classes.end(), wizardClass) != r.classes.end()) return;
     RegisterClass(wizardClass);
@@ -92,7 +92,7 @@ void ppRegisterWizardClass(TClass wizardClass) {
 
 void ppUnRegisterWizardClass(TClass wizardClass) {
     if (!wizardClass) return;
-    TWizardRegistry& r = Registry();
+    TWizardRegistry& r = WizardClasses();
     std::lock_guard guard(r.lock);
     UnRegisterClass(wizardClass);
     auto it = std::find(r.classes.begin(), r.classes.end(), wizardClass);
@@ -103,7 +103,7 @@ void ppUnRegisterWizardClass(TClass wizardClass) {
 }
 
 void ppRegisterBlankReportWizardClass(TClass wizardClass) {
-    TWizardRegistry& r = Registry();
+    TWizardRegistry& r = WizardClasses();
     std::lock_guard guard(r.lock);
     if (r.blank) ppUnRegisterWizardClass(r.blank);
     r.blank = wizardClass;
@@ -111,7 +111,7 @@ void ppRegisterBlankReportWizardClass(TClass wizardClass) {
 }
 
 void ppRegisterDefaultReportWizardClass(TClass wizardClass) {
-    TWizardRegistry& r = Registry();
+    TWizardRegistry& r = WizardClasses();
     std::lock_guard guard(r.lock);
     if (r.defaultClass) ppUnRegisterWizardClass(r.defaultClass);
     r.defaultClass = wizardClass;
@@ -122,19 +122,19 @@ void ppRegisterDefaultReportWizardClass(TClass wizardClass) {
 }
 
 TClass ppGetBlankReportWizardClass() {
-    TWizardRegistry& r = Registry();
+    TWizardRegistry& r = WizardClasses();
     std::lock_guard guard(r.lock);
     return r.blank;
 }
 
 TClass ppGetDefaultReportWizardClass() {
-    TWizardRegistry& r = Registry();
+    TWizardRegistry& r = WizardClasses();
     std::lock_guard guard(r.lock);
     return r.defaultClass;
 }
 
 void ppGetWizardList(TppClassEntries& list, TClass baseClass) {
-    TWizardRegistry& r = Registry();
+    TWizardRegistry& r = WizardClasses();
     std::lock_guard guard(r.lock);
     for (TClass cls : r.classes)
         if (!baseClass || cls->InheritsFrom(baseClass))
@@ -146,5 +146,5 @@ void ppGetReportWizardList(TppClassEntries& list) {
 }
 
 const std::vector<TClass>& ppGetWizardClassList() {
-    return Registry().classes;
+    return WizardClasses().classes;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "report/foundation/language.h"
+#include "report/preview/dialogwidgets.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -17,8 +18,6 @@ RL_DEFINE_CLASS(TppNoDataDialog) {}
 
 namespace {
 
-constexpr int kCancel = 5;
-constexpr int kOK = 17;
 constexpr int kPrinting = 24;
 constexpr int kNoDataFound = 1034;
 constexpr int kNoDataForReport = 1035;
@@ -70,13 +69,6 @@ private:
     std::vector<int> keys_;
 };
 
-QPushButton* NewButton(QWidget* parent, const char* name, int left, int top) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, top, 75, 23);
-    return button;
-}
-
 } // namespace
 
 // --- cancel dialog -----------------------------------------------------------------------------
@@ -106,7 +98,7 @@ void TppCancelDialog::Build() {
     window->setCursor(Qt::WaitCursor);
     message_ = NewMessage(window, 42, 14, 187, 75);
     message_->viewport()->setCursor(Qt::WaitCursor);
-    cancel_ = NewButton(window, "btnCancel", 98, 98);
+    cancel_ = ppNewButton(window, "btnCancel", 98, 98);
     QObject::connect(cancel_, &QPushButton::clicked, window, [this] { CancelClick(); });
     new TKeyPress(window, cancel_, {Qt::Key_Escape});
     LanguageChanged();
@@ -116,7 +108,7 @@ void TppCancelDialog::Build() {
 void TppCancelDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kPrinting));
     if (!cancel_) return;
-    const QString text = ppGetLanguageText(kCancel);
+    const QString text = ppGetLanguageText(ppTextCancel);
     cancel_->setText(text);
     // As wide as its text needs, and centred below the message.
     TOwned<TScreenCanvas> canvas(NewObject<TScreenCanvas>());
@@ -169,7 +161,7 @@ void TppNoDataDialog::Build() {
     if (ok_) return;
     QWidget* window = Widget();
     message_ = NewMessage(window, 42, 14, 187, 41);
-    ok_ = NewButton(window, "btnOK", 97, 63);
+    ok_ = ppNewButton(window, "btnOK", 97, 63);
     ok_->setDefault(true);
     QObject::connect(ok_, &QPushButton::clicked, window, [this] { SetModalResult(mrOk); });
     new TKeyPress(window, ok_, {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter});
@@ -179,7 +171,7 @@ void TppNoDataDialog::Build() {
 void TppNoDataDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kNoDataFound));
     ShowCentred(message_, ppGetLanguageText(kNoDataForReport));
-    if (ok_) ok_->setText(ppGetLanguageText(kOK));
+    if (ok_) ok_->setText(ppGetLanguageText(ppTextOK));
 }
 
 void TppNoDataDialog::DoShow() {

@@ -37,11 +37,9 @@ RL_DEFINE_CLASS(TppOutlineSettingsDialog) {}
 
 namespace {
 
-constexpr int kCancel = 5;
-constexpr int kOK = 17;
 constexpr int kPreview = 186;
 constexpr int kMain = 374;
-constexpr int kCaption = 1141;
+constexpr int kOutlineCaption = 1141;
 constexpr int kCreateNodes = 1142;
 constexpr int kOutlinePreview = 1143;
 constexpr int kEnabled = 1144;
@@ -50,9 +48,9 @@ constexpr int kEntireReport = 1147;
 constexpr int kPageLimit = 1148;
 constexpr int kCantGenerate = 1149;
 
-const QString kSection = QStringLiteral("OutlineSettingsDialog");
-constexpr int kClientWidth = 492;
-constexpr int kClientHeight = 273;
+const QString kOutlineSettingsSection = QStringLiteral("OutlineSettingsDialog");
+constexpr int kOutlineClientWidth = 492;
+constexpr int kOutlineClientHeight = 273;
 constexpr int kPanelMinWidth = 233;
 // Below the trees, above the panels of controls.
 constexpr int kTreeTop = 26;
@@ -276,8 +274,8 @@ void TppOutlineSettingsPreviewThread::PageReceived(TObject*, TppPage* page) {
 // --- dialog ------------------------------------------------------------------------------------
 
 TppOutlineSettingsDialog::TppOutlineSettingsDialog(TComponent* owner) : TppForm(owner) {
-    SetClientWidth(ScaleToScreen(kClientWidth));
-    SetClientHeight(ScaleToScreen(kClientHeight));
+    SetClientWidth(ScaleToScreen(kOutlineClientWidth));
+    SetClientHeight(ScaleToScreen(kOutlineClientHeight));
     SetPosition(poScreenCenter);
     BuildControls();
     LanguageChanged();
@@ -406,7 +404,7 @@ void TppOutlineSettingsDialog::LayoutCloseButtons() {
 }
 
 void TppOutlineSettingsDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kOutlineCaption));
     lblCreateNodesForComponents_->SetCaption(ppGetLanguageText(kCreateNodes));
     lblOutlinePreview_->SetCaption(ppGetLanguageText(kOutlinePreview));
     cbxEnabled_->SetCaption(ppGetLanguageText(kEnabled));
@@ -416,8 +414,8 @@ void TppOutlineSettingsDialog::LanguageChanged() {
     spbPreview_->SetCaption(ppGetLanguageText(kPreview));
     rbEntireReport_->SetCaption(ppGetLanguageText(kEntireReport));
     rbPageLimit_->SetCaption(ppGetLanguageText(kPageLimit));
-    btnOK_->SetCaption(ppGetLanguageText(kOK));
-    btnCancel_->SetCaption(ppGetLanguageText(kCancel));
+    btnOK_->SetCaption(ppGetLanguageText(ppTextOK));
+    btnCancel_->SetCaption(ppGetLanguageText(ppTextCancel));
 }
 
 void TppOutlineSettingsDialog::ReportAssigned() {
@@ -565,17 +563,20 @@ void TppOutlineSettingsDialog::LoadSettings() {
         if (storage) storage->Free();
     });
     if (storage) {
-        left = storage->ReadInteger(kSection, QStringLiteral("FormLeft"), left);
-        top = storage->ReadInteger(kSection, QStringLiteral("FormTop"), top);
-        const int width = storage->ReadInteger(kSection, QStringLiteral("FormWidth"), Width());
-        const int height = storage->ReadInteger(kSection, QStringLiteral("FormHeight"), Height());
+        left = storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormLeft"), left);
+        top = storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormTop"), top);
+        const int width =
+            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormWidth"), Width());
+        const int height =
+            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormHeight"), Height());
         SetClientWidth(ScaleToScreen(std::max(width, 2 * kPanelMinWidth)));
         SetClientHeight(ScaleToScreen(std::max(height, 200)));
         const int previewWidth =
-            storage->ReadInteger(kSection, QStringLiteral("PreviewWidth"), 233);
+            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("PreviewWidth"), 233);
         pnlOutlinePreview_->SetWidth(ScaleToScreen(std::max(previewWidth, kPanelMinWidth)));
-        udPages_->SetPosition(storage->ReadInteger(kSection, QStringLiteral("PageLimit"), 5));
-        if (storage->ReadBool(kSection, QStringLiteral("EntireReport"), false)) {
+        udPages_->SetPosition(
+            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("PageLimit"), 5));
+        if (storage->ReadBool(kOutlineSettingsSection, QStringLiteral("EntireReport"), false)) {
             rbEntireReport_->SetChecked(true);
             edtPages_->SetEnabled(false);
             udPages_->SetEnabled(false);
@@ -595,15 +596,18 @@ void TppOutlineSettingsDialog::SaveSettings() {
     auto release = qScopeGuard([storage] { storage->Free(); });
     const bool shown = pnlOutlinePreview_->Visible();
     const int width = shown ? ClientWidth() : ClientWidth() + pnlOutlinePreview_->Width() + 2;
-    storage->WriteInteger(kSection, QStringLiteral("FormLeft"), Left());
-    storage->WriteInteger(kSection, QStringLiteral("FormTop"), Top());
-    storage->WriteInteger(kSection, QStringLiteral("FormWidth"), ScaleToForm(width));
-    storage->WriteInteger(kSection, QStringLiteral("FormHeight"), ScaleToForm(ClientHeight()));
-    storage->WriteInteger(kSection, QStringLiteral("PreviewWidth"),
+    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormLeft"), Left());
+    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormTop"), Top());
+    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormWidth"), ScaleToForm(width));
+    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormHeight"),
+                          ScaleToForm(ClientHeight()));
+    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("PreviewWidth"),
                           ScaleToForm(pnlOutlinePreview_->Width()));
-    storage->WriteInteger(kSection, QStringLiteral("PageLimit"), udPages_->Position());
-    storage->WriteBool(kSection, QStringLiteral("EntireReport"), rbEntireReport_->Checked());
-    storage->WriteBool(kSection, QStringLiteral("ShowPreview"), spbPreview_->Down());
+    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("PageLimit"),
+                          udPages_->Position());
+    storage->WriteBool(kOutlineSettingsSection, QStringLiteral("EntireReport"),
+                       rbEntireReport_->Checked());
+    storage->WriteBool(kOutlineSettingsSection, QStringLiteral("ShowPreview"), spbPreview_->Down());
 }
 
 // --- closing -----------------------------------------------------------------------------------

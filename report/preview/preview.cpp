@@ -31,9 +31,8 @@ RL_DEFINE_CLASS(TppPreviewEdit) {}
 
 namespace {
 
-enum TTextID {
+enum TPreviewTextID {
     kText100Percent = 1,
-    kCancel = 5,
     kClose = 6,
     kFirstPage = 13,
     kLastPage = 14,
@@ -269,7 +268,7 @@ void TppPreview::CreateToolButtons() {
     cancelButton_->SetParent(buttonPanel_);
     cancelButton_->SetBounds(last->Left() + 3 * last->Width(), 0, 54, 25);
     cancelButton_->SetTag(aCancel);
-    cancelButton_->SetCaption(ppGetLanguageText(kCancel));
+    cancelButton_->SetCaption(ppGetLanguageText(ppTextCancel));
     cancelButton_->OnClick = TNotifyEvent(this, &TppPreview::ButtonClick);
 }
 
@@ -463,7 +462,7 @@ void TppPreview::PrintStateChanged() {
         cancelButton_->SetEnabled(busy);
     } else {
         cancelButton_->SetCursor(busy ? crArrow : crDefault);
-        cancelButton_->SetCaption(ppGetLanguageText(busy ? kCancel : kClose));
+        cancelButton_->SetCaption(ppGetLanguageText(busy ? ppTextCancel : kClose));
     }
     if (!busy && viewer->ScreenDevice() && viewer->ScreenDevice()->JobCancelled()) DisableButtons();
 }
@@ -587,8 +586,8 @@ void TppPreview::LanguageChanged() {
         buttons_[h.action]->SetHint(ppGetLanguageText(h.text));
     buttons_[aTextSearch]->SetHint(
         ppGetLanguageText(buttons_[aTextSearch]->Down() ? kHideFindText : kShowFindText));
-    cancelButton_->SetHint(ppGetLanguageText(kCancel));
-    cancelButton_->SetCaption(ppGetLanguageText(Viewer()->DesignerMode() ? kCancel : kClose));
+    cancelButton_->SetHint(ppGetLanguageText(ppTextCancel));
+    cancelButton_->SetCaption(ppGetLanguageText(Viewer()->DesignerMode() ? ppTextCancel : kClose));
     TBitmap measure;
     cancelButton_->SetWidth(measure.Canvas()->TextWidth(cancelButton_->Caption()) + 30);
 }

@@ -16,7 +16,6 @@
 #include <QScopedValueRollback>
 
 namespace {
-constexpr int kInvalidTemplateFormat = 49;
 // The reader's and writer's buffer for templates.
 constexpr int kTemplateBufferSize = 1024;
 } // namespace
@@ -224,7 +223,7 @@ QString TppTemplate::FaultPlace(qint64 position) const {
 }
 
 void TppTemplate::FailInvalidFormat() const {
-    throw EInvalidTemplateError(ppGetLanguageText(kInvalidTemplateFormat) + FaultPlace(-1));
+    throw EInvalidTemplateError(ppGetLanguageText(ppTextInvalidTemplateFormat) + FaultPlace(-1));
 }
 
 bool TppTemplate::MayAskAboutErrors() const {

@@ -20,7 +20,6 @@ RL_DEFINE_FORM_CLASS(TppCustomTemplateFileDialog, TppCustomForm::StaticClass())
 namespace {
 
 constexpr int kIgnoreTheError = 50;
-constexpr int kFileIsReadOnly = 51;
 
 template <class T> auto FreeLater(T* dialog) {
     return qScopeGuard([dialog] { dialog->FreeForm(); });
@@ -57,7 +56,7 @@ bool TppTemplate::ShowFileDialog(bool save) {
         SetFileName(dialog->FileName);
         if (!save || !GetReadOnly()) return true;
         // A file that may not be replaced: the user chooses again.
-        MessageDlg(ppGetLanguageText(kFileIsReadOnly), mtWarning, TMsgDlgButtons{mbOK});
+        MessageDlg(ppGetLanguageText(ppTextFileIsReadOnly), mtWarning, TMsgDlgButtons{mbOK});
     }
 }
 

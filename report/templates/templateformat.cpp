@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kInvalidTemplateFormat = 49;
-
 // The form of the stream that starts at position, if one does.
 bool FormatAt(TStream& stream, qint64 position, TppFormatType& format) {
     if (position < 0 || position >= stream.Size()) return false;
@@ -49,5 +47,5 @@ TppFormatType ppDetectTemplateFormat(TStream& stream, int& offset) {
             return format;
         }
     }
-    throw EInvalidTemplateError(ppGetLanguageText(kInvalidTemplateFormat));
+    throw EInvalidTemplateError(ppGetLanguageText(ppTextInvalidTemplateFormat));
 }

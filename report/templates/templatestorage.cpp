@@ -19,7 +19,6 @@ namespace {
 constexpr int kRecordNotFound = 45;
 constexpr int kFileNotFound = 46;
 constexpr int kErrorReadingDatabase = 47;
-constexpr int kFileIsReadOnly = 51;
 constexpr int kWrongFieldType = 53;
 
 // The hourglass while the storage works, on the thread that owns the windows only; the
@@ -181,7 +180,8 @@ void TppTemplate::SaveToStorage(TStorage storage) {
         if (storage == TStorage::File) {
             DoOnStreamReady(&stream);
             if (GetReadOnly())
-                throw ETemplateSaveError(AboutFile(FileName(), ppGetLanguageText(kFileIsReadOnly)));
+                throw ETemplateSaveError(
+                    AboutFile(FileName(), ppGetLanguageText(ppTextFileIsReadOnly)));
             const QString why = WriteFileReplacing(MapPathSeparators(FileName()), stream.Bytes());
             if (!why.isEmpty())
                 throw ETemplateSaveError(

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kAncestorComponent = 687;
 constexpr int kCascadeStep = 8;
 // Deeper nesting than any layout has: a stream nested further is refused before it is read.
 constexpr int kMaxPasteDepth = 64;
@@ -262,7 +261,7 @@ void TppDesignerWindow::UpdatePasteItem() {
 bool TppDesignerWindow::CheckSelectionDeletable() {
     for (TComponent* component : selection_)
         if (component->ComponentState().Contains(csAncestor)) {
-            MessageDlg(ppGetLanguageText(kAncestorComponent), mtWarning, TMsgDlgButtons{mbOK});
+            MessageDlg(ppGetLanguageText(ppTextAncestorComponent), mtWarning, TMsgDlgButtons{mbOK});
             return false;
         }
     return true;

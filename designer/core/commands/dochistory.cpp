@@ -8,14 +8,14 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Last Reports Accessed");
+const QString kRecentFilesSection = QStringLiteral("Last Reports Accessed");
 
-struct TStorageDeleter {
+struct THistoryStorageDeleter {
     void operator()(TppIniStorage* storage) const {
         if (storage) storage->Free();
     }
 };
-using TStoragePtr = std::unique_ptr<TppIniStorage, TStorageDeleter>;
+using THistoryStoragePtr = std::unique_ptr<TppIniStorage, THistoryStorageDeleter>;
 
 bool IsInteger(const QString& text) {
     bool ok = false;
@@ -69,15 +69,15 @@ QStringList TppDocHistory::SplitValue(const QString& value) {
 }
 
 void TppDocHistory::Load() {
-    TStoragePtr storage(TppIniStoragePlugIn::CreateInstance());
+    THistoryStoragePtr storage(TppIniStoragePlugIn::CreateInstance());
     Clear();
     if (!storage) return;
-    max_ = std::clamp(storage->ReadInteger(kSection, QStringLiteral("Max"), kDefaultMax), 0,
-                      kLargestMax);
+    max_ = std::clamp(storage->ReadInteger(kRecentFilesSection, QStringLiteral("Max"), kDefaultMax),
+                      0, kLargestMax);
     std::vector<QStringList> stored;
     for (int i = 0; i < max_; ++i) {
-        const QString value =
-            storage->ReadString(kSection, QStringLiteral("R") + QString::number(i), QString());
+        const QString value = storage->ReadString(
+            kRecentFilesSection, QStringLiteral("R") + QString::number(i), QString());
         if (!value.isEmpty()) stored.push_back(SplitValue(value));
     }
     storage.reset();
@@ -92,12 +92,12 @@ void TppDocHistory::Load() {
 }
 
 void TppDocHistory::Save() {
-    TStoragePtr storage(TppIniStoragePlugIn::CreateInstance());
+    THistoryStoragePtr storage(TppIniStoragePlugIn::CreateInstance());
     if (!storage) return;
-    storage->EraseSection(kSection);
-    storage->WriteInteger(kSection, QStringLiteral("Max"), max_);
+    storage->EraseSection(kRecentFilesSection);
+    storage->WriteInteger(kRecentFilesSection, QStringLiteral("Max"), max_);
     for (size_t i = 0; i < entries_.size(); ++i)
-        storage->WriteString(kSection, QStringLiteral("R") + QString::number(i),
+        storage->WriteString(kRecentFilesSection, QStringLiteral("R") + QString::number(i),
                              entries_[i].Data.join(QLatin1Char(',')));
 }
 

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kFileIsReadOnly = 51;
 constexpr int kNoNewInFrame = 686;
-constexpr int kAncestorComponent = 687;
 constexpr int kNewReport = 572;
 
 TppTemplate* StoreOf(TppCustomReport* report) {
@@ -64,7 +63,7 @@ void ShowItem(TMenuItem* item, bool visible, bool enabled) {
 bool TppDesignerWindow::CheckNotAncestor() {
     if (!currentReport_) return true;
     if (!currentReport_->ComponentState().Contains(csAncestor)) return true;
-    MessageDlg(ppGetLanguageText(kAncestorComponent), mtWarning, TMsgDlgButtons{mbOK});
+    MessageDlg(ppGetLanguageText(ppTextAncestorComponent), mtWarning, TMsgDlgButtons{mbOK});
     return false;
 }
 

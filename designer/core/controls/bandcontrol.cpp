@@ -24,7 +24,6 @@ RL_DEFINE_CLASS(TppBandControl) {}
 
 namespace {
 
-constexpr int kVertical = 1;
 constexpr int kZeroHeightText = 296;
 constexpr int kTallerThanPageText = 297;
 
@@ -180,7 +179,7 @@ void TppBandControl::BandTopChanged(TraParamList* params) {
 void TppBandControl::BandHeightChanged(TraParamList* params) {
     const int oldHeight = ParamInt(params, 0);
     const int newHeight = band_->mmHeight();
-    SetTop(Top() + MMToScreen(newHeight, kVertical) - MMToScreen(oldHeight, kVertical));
+    SetTop(Top() + MMToScreen(newHeight, ppAxisVertical) - MMToScreen(oldHeight, ppAxisVertical));
     if (ruler_) ruler_->SetHeight(band_->spHeight());
     TppCustomReport* report = band_->Report();
     const TppUnitType units = band_->Units();
@@ -190,7 +189,7 @@ void TppBandControl::BandHeightChanged(TraParamList* params) {
         TppComponent* component = band_->GetObjects(i);
         if (component->mmTop() + component->mmHeight() <= newHeight) continue;
         const int top = component->mmHeight() > newHeight ? 0 : newHeight - component->mmHeight();
-        component->SetTop(ppMMThousandthsToUnits(top, units, kVertical, printer));
+        component->SetTop(ppMMThousandthsToUnits(top, units, ppAxisVertical, printer));
     }
     band_->NotifyDesigner(ppdmBandControl, ppDesignerMessageCode, band_);
 }

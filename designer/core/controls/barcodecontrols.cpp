@@ -16,7 +16,7 @@ RL_DEFINE_CLASS(TppDBBarCodeControl) {}
 namespace {
 
 // Pixels at one resolution in screen pixels.
-int ToScreen(int pixels, int pixelsPerInch) {
+int DevicePixelsToScreen(int pixels, int pixelsPerInch) {
     if (pixelsPerInch <= 0) return pixels;
     return static_cast<int>(
         std::nearbyint(static_cast<double>(pixels) * ScreenPixelsPerInch() / pixelsPerInch));
@@ -43,9 +43,10 @@ void TppCustomBarCodeControl::DrawContent(TCanvas* canvas) {
     barCode->PaintDrawCommand(nullptr, command.get());
     const bool codeOK = command->CodeOK();
     const TppBarCodeMeasures& measured = command->Measures();
-    TRect target = vertical
-                       ? Rect(0, 0, spWidth, ToScreen(measured.Width, measured.PixelsPerInchY))
-                       : Rect(0, 0, ToScreen(measured.Width, measured.PixelsPerInchX), spHeight);
+    TRect target =
+        vertical
+            ? Rect(0, 0, spWidth, DevicePixelsToScreen(measured.Width, measured.PixelsPerInchY))
+            : Rect(0, 0, DevicePixelsToScreen(measured.Width, measured.PixelsPerInchX), spHeight);
     TppBorder* border = VisibleBorder();
     if (border) target = GetTextRect(border, target, 0);
 

@@ -1,6 +1,7 @@
 #include "designer/core/controls/graphiccontrols.h"
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/colors.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/shapes/linepainter.h"
 #include "report/components/shapes/shape.h"
@@ -14,19 +15,16 @@ RL_DEFINE_CLASS(TppPageBreakControl) {}
 
 namespace {
 
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kSilver = 0xC0C0C0;
-
 // A sunken edge just inside r: grey up the left and along the top, silver down the right and
 // back along the bottom.
 void DrawSunkenEdge(TCanvas* canvas, const TRect& r) {
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetWidth(1);
-    canvas->Pen()->SetColor(kGrey);
+    canvas->Pen()->SetColor(clGray);
     canvas->MoveTo(r.Left, r.Bottom - 1);
     canvas->LineTo(r.Left, r.Top);
     canvas->LineTo(r.Right - 1, r.Top);
-    canvas->Pen()->SetColor(kSilver);
+    canvas->Pen()->SetColor(clSilver);
     canvas->LineTo(r.Right - 1, r.Bottom - 1);
     canvas->LineTo(r.Left, r.Bottom - 1);
 }
@@ -125,7 +123,7 @@ void TppPageBreakControl::DrawContent(TCanvas* canvas) {
     canvas->Brush()->SetColor(clWhite);
     canvas->FillRect(r);
     canvas->Brush()->SetStyle(bsBDiagonal);
-    canvas->Brush()->SetColor(kGrey);
+    canvas->Brush()->SetColor(clGray);
     canvas->FillRect(r);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(clBlack);

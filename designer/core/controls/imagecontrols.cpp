@@ -1,6 +1,7 @@
 #include "designer/core/controls/imagecontrols.h"
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/colors.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/image/imagepainter.h"
@@ -9,10 +10,6 @@
 RL_DEFINE_CLASS(TppCustomImageControl) {}
 RL_DEFINE_CLASS(TppImageControl) {}
 RL_DEFINE_CLASS(TppDBImageControl) {}
-
-namespace {
-constexpr TColor kGrey = 0x808080;
-} // namespace
 
 TppCustomImageControl::TppCustomImageControl(TComponent* owner) : TppDesignControl(owner) {}
 
@@ -30,7 +27,7 @@ void TppCustomImageControl::DrawContent(TCanvas* canvas) {
     TGraphic* graphic = picture ? picture->Graphic() : nullptr;
     if (!graphic || graphic->Empty()) {
         if (!IsTransparent()) FillBackground(canvas, r, GetBackgroundColor(), nullptr);
-        canvas->Pen()->SetColor(kGrey);
+        canvas->Pen()->SetColor(clGray);
         canvas->Pen()->SetStyle(PlaceholderStyle() ? psDot : psDash);
         canvas->Pen()->SetWidth(1);
         canvas->Brush()->SetStyle(bsClear);

@@ -24,7 +24,7 @@ RL_DEFINE_CLASS(TppSubreportControl) {}
 namespace {
 
 // Screen pixels of a length, truncated as a component's own are.
-int ToScreen(int thousandths, int axis) {
+int MMToScreenTruncated(int thousandths, int axis) {
     return static_cast<int>(ppMMThousandthsToUnits(thousandths, utScreenPixels, axis, nullptr));
 }
 
@@ -180,13 +180,14 @@ void TppCustomTextControl::SyncBounds() {
     inherited::SyncBounds();
     if (!measured_ || !Visible()) return;
     TppBand* band = text->Band();
-    SetBounds(ToScreen(box_.Left, 0), ToScreen(box_.Top, 1) + (band ? band->spTop() : 0),
-              ToScreen(box_.Right, 0), ToScreen(box_.Bottom, 1));
+    SetBounds(MMToScreenTruncated(box_.Left, 0),
+              MMToScreenTruncated(box_.Top, 1) + (band ? band->spTop() : 0),
+              MMToScreenTruncated(box_.Right, 0), MMToScreenTruncated(box_.Bottom, 1));
 }
 
 TRect TppCustomTextControl::ComponentClientRect() const {
     if (!measured_) return inherited::ComponentClientRect();
-    return Rect(0, 0, ToScreen(box_.Right, 0), ToScreen(box_.Bottom, 1));
+    return Rect(0, 0, MMToScreenTruncated(box_.Right, 0), MMToScreenTruncated(box_.Bottom, 1));
 }
 
 TSize TppCustomTextControl::TextBox() const {

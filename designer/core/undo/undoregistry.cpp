@@ -11,14 +11,14 @@
 
 namespace {
 
-std::vector<TppUndoableClassInfo>*& Rows() {
+std::vector<TppUndoableClassInfo>*& UndoableClasses() {
     static std::vector<TppUndoableClassInfo>* rows = nullptr;
     return rows;
 }
 
 std::vector<TppUndoableClassInfo>& TheRows() {
-    if (!Rows()) Rows() = new std::vector<TppUndoableClassInfo>;
-    return *Rows();
+    if (!UndoableClasses()) UndoableClasses() = new std::vector<TppUndoableClassInfo>;
+    return *UndoableClasses();
 }
 
 TClass RowClass(const QString& operationName) {
@@ -43,7 +43,7 @@ void RegisterUndoable(const QString& operationName, TClass stepClass) {
 }
 
 int ppUndoableClassCount() {
-    return Rows() ? static_cast<int>(Rows()->size()) : 0;
+    return UndoableClasses() ? static_cast<int>(UndoableClasses()->size()) : 0;
 }
 
 TppUndoableClassInfo ppUndoableClassInfo(int index) {
@@ -125,6 +125,6 @@ void ppRegisterUndoables() {
 }
 
 void ppFreeUndoables() {
-    delete Rows();
-    Rows() = nullptr;
+    delete UndoableClasses();
+    UndoableClasses() = nullptr;
 }

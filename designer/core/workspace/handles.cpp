@@ -3,6 +3,7 @@
 #include "designer/core/workspace/boundsrect.h"
 #include "designer/core/workspace/workspace.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/colors.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,7 +16,6 @@ RL_DEFINE_CLASS(TppSelectionHandles) {}
 namespace {
 
 constexpr int kHandleSize = 7;
-constexpr TColor kSilver = 0xC0C0C0;
 
 // The sizing cursors of the eight handles, by number.
 constexpr TCursor kHandleCursors[8] = {crSizeNWSE, crSizeNS,   crSizeNESW, crSizeWE,
@@ -29,9 +29,9 @@ const QImage& MarkPicture() {
         image.fill(Qt::transparent);
         TCanvas canvas(&image);
         canvas.Brush()->SetStyle(bsSolid);
-        canvas.Brush()->SetColor(kSilver);
+        canvas.Brush()->SetColor(clSilver);
         canvas.Pen()->SetStyle(psSolid);
-        canvas.Pen()->SetColor(kSilver);
+        canvas.Pen()->SetColor(clSilver);
         canvas.Pen()->SetWidth(1);
         canvas.Ellipse(0, 0, kHandleSize, kHandleSize);
         canvas.ReleaseHandle();

@@ -16,10 +16,6 @@ namespace {
 
 constexpr TColor kNavy = 0x800000;
 
-int ScreenToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
-
 } // namespace
 
 TppSelectionObject::TppSelectionObject(TComponent* owner)
@@ -152,12 +148,15 @@ void TppSelectionObject::ApplyBounds() {
     const int height = boundsRect_->GetHeight();
     // What the outline did not change keeps its exact value: screen pixels are coarser
     // than the stored lengths, so a move must not resize and a resize must not move.
-    const int mmLeft = left == component_->GetSpLeft() ? component_->mmLeft() : ScreenToMM(left, 0);
-    const int mmTop = top == component_->GetSpTop() ? component_->mmTop() : ScreenToMM(top, 1);
-    const int mmWidth =
-        width == component_->GetSpWidth() ? component_->mmWidth() : ScreenToMM(width, 0);
-    const int mmHeight =
-        height == component_->GetSpHeight() ? component_->mmHeight() : ScreenToMM(height, 1);
+    const int mmLeft = left == component_->GetSpLeft() ? component_->mmLeft()
+                                                       : ppScreenPixelsToMMThousandths(left, 0);
+    const int mmTop =
+        top == component_->GetSpTop() ? component_->mmTop() : ppScreenPixelsToMMThousandths(top, 1);
+    const int mmWidth = width == component_->GetSpWidth() ? component_->mmWidth()
+                                                          : ppScreenPixelsToMMThousandths(width, 0);
+    const int mmHeight = height == component_->GetSpHeight()
+                             ? component_->mmHeight()
+                             : ppScreenPixelsToMMThousandths(height, 1);
     // Unchanged bounds are no change: a click must leave nothing to undo.
     if (mmLeft == component_->mmLeft() && mmTop == component_->mmTop() &&
         mmWidth == component_->mmWidth() && mmHeight == component_->mmHeight())

@@ -11,7 +11,7 @@ RL_DEFINE_CLASS(TppBandPositionDialog) {}
 
 namespace {
 
-struct TRowInfo {
+struct TBandPositionRow {
     const char* Name;
     const char* Caption;
     int Text;
@@ -19,7 +19,7 @@ struct TRowInfo {
     int TabOrder;
 };
 
-const TRowInfo kRows[] = {
+const TBandPositionRow kBandPositionRows[] = {
     {"Height", "Height", 184, 4, 0},
     {"BottomOffset", "Bottom Offset", 397, 30, 1},
     {"PrintPosition", "Print Position", 398, 56, 2},
@@ -27,13 +27,10 @@ const TRowInfo kRows[] = {
     {"BandsPerRecord", "Bands Per Record", 1133, 108, 7},
 };
 
-constexpr int kCaption = 384;
-constexpr int kApply = 385;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
-constexpr int kEditHeight = 21;
-constexpr int kClientWidth = 277;
-constexpr int kClientHeight = 137;
+constexpr int kBandPositionCaption = 384;
+constexpr int kBandPositionEditHeight = 21;
+constexpr int kBandPositionClientWidth = 277;
+constexpr int kBandPositionClientHeight = 137;
 
 const TPropInfo* Published(TComponent* band, const char* property) {
     return band ? band->ClassType()->FindProperty(QLatin1String(property)) : nullptr;
@@ -43,10 +40,10 @@ const TPropInfo* Published(TComponent* band, const char* property) {
 
 TppBandPositionDialog::TppBandPositionDialog(TComponent* owner) : TppValueDialog(owner) {
     SetCaption(QStringLiteral("Position"));
-    SetClientWidth(kClientWidth);
-    SetClientHeight(kClientHeight);
+    SetClientWidth(kBandPositionClientWidth);
+    SetClientHeight(kBandPositionClientHeight);
     for (int row = 0; row < rwCount; ++row) {
-        const TRowInfo& info = kRows[row];
+        const TBandPositionRow& info = kBandPositionRows[row];
         rows_[static_cast<size_t>(row)] = AddValueRow(
             QLatin1String(info.Name), QLatin1String(info.Caption), 3, 102, info.Top, 70,
             info.TabOrder, [this, row](int direction) { StepRow(row, direction); },
@@ -146,12 +143,12 @@ void TppBandPositionDialog::ShowValues() {
     rows_[rwPrintPosition].SetEnabled(Published(Band, "PrintPosition") != nullptr);
     rows_[rwBottomOffset].SetEnabled(Published(Band, "BottomOffset") != nullptr);
     if (!Published(Band, "PrintCount")) rows_[rwPrintCount].SetVisible(false);
-    int height = kClientHeight;
+    int height = kBandPositionClientHeight;
     if (const TPropInfo* prop = Published(Band, "BandsPerRecord")) {
         bandsPerRecord_ = static_cast<int>(GetOrdProp(Band, prop));
     } else {
         rows_[rwBandsPerRecord].SetVisible(false);
-        height -= kEditHeight;
+        height -= kBandPositionEditHeight;
     }
     SetClientHeight(height);
     for (int row = 0; row < rwCount; ++row)
@@ -180,16 +177,16 @@ void TppBandPositionDialog::RestoreValues() {
 }
 
 void TppBandPositionDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kBandPositionCaption));
     int widest = 0;
     for (int row = 0; row < rwCount; ++row) {
         TLabel* label = rows_[static_cast<size_t>(row)].Label;
-        label->SetCaption(ppGetLanguageText(kRows[row].Text));
+        label->SetCaption(ppGetLanguageText(kBandPositionRows[row].Text));
         widest = std::max(widest, label->Width());
     }
-    OkButton()->SetCaption(ppGetLanguageText(kOK));
-    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
-    apply_->SetCaption(ppGetLanguageText(kApply));
+    OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
+    CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
+    apply_->SetCaption(ppGetLanguageText(ppTextApply));
     // Longer captions push the edits and buttons right, so the labels stay readable.
     const int growth = widest - labelWidth_;
     if (growth == 0) return;

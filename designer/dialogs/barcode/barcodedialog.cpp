@@ -16,7 +16,7 @@ RL_DEFINE_CLASS(TppBarCodeDialog) {}
 
 namespace {
 
-constexpr int kCaption = 444;
+constexpr int kBarCodeCaption = 444;
 constexpr int kType = 445;
 constexpr int kOrientation = 217;
 constexpr int kBarWidth = 446;
@@ -25,17 +25,13 @@ constexpr int kAddOnCode = 448;
 constexpr int kBearerBars = 449;
 constexpr int kCalcCheckDigit = 450;
 constexpr int kAutoEncode = 692;
-constexpr int kApply = 385;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
 constexpr int kAddOnCodeLength = 424;
 constexpr int kBarWidthAtLeast = 427;
 constexpr int kBarWidthAtMost = 428;
 constexpr int kOrientations[] = {115, 116, 312, 375};
 // The labels' designed width; longer captions push the other controls right.
 constexpr int kLabelWidth = 72;
-constexpr int kClientWidth = 287;
-constexpr int kHorizontal = 0;
+constexpr int kBarCodeClientWidth = 287;
 // The bounds the component takes, in inches.
 constexpr float kMinInches = 0.004f;
 constexpr float kMaxInches = 0.1f;
@@ -49,22 +45,23 @@ bool HasAddOn(int type) {
 }
 
 float InchesToUnits(float inches, int units) {
-    return ppMMThousandthsToUnits(ppUnitsToMMThousandths(utInches, kHorizontal, nullptr, inches),
-                                  static_cast<TppUnitType>(units), kHorizontal,
-                                  ppGetSharedPrinter());
+    return ppMMThousandthsToUnits(
+        ppUnitsToMMThousandths(utInches, ppAxisHorizontal, nullptr, inches),
+        static_cast<TppUnitType>(units), ppAxisHorizontal, ppGetSharedPrinter());
 }
 
 float UnitsToInches(float value, int units) {
     return ppMMThousandthsToUnits(ppUnitsToMMThousandths(static_cast<TppUnitType>(units),
-                                                         kHorizontal, ppGetSharedPrinter(), value),
-                                  utInches, kHorizontal, nullptr);
+                                                         ppAxisHorizontal, ppGetSharedPrinter(),
+                                                         value),
+                                  utInches, ppAxisHorizontal, nullptr);
 }
 
 } // namespace
 
 TppBarCodeDialog::TppBarCodeDialog(TComponent* owner) : TppValueDialog(owner) {
     SetCaption(QStringLiteral("Configure"));
-    SetClientWidth(kClientWidth);
+    SetClientWidth(kBarCodeClientWidth);
     SetClientHeight(208);
     typeLabel_ = AddLabel(QStringLiteral("lblBarCodeType"), QStringLiteral("Type"), 8, 12);
     orientationLabel_ =
@@ -182,9 +179,9 @@ void TppBarCodeDialog::TypeChanged(bool fromCombo) {
     autoEncode_->SetEnabled(type == bcCode128);
     if (type == bcMSI) checkDigit_->SetChecked(true);
     if (!fromCombo) return;
-    BarWidth =
-        ppMMThousandthsToUnits(TppCustomBarCode::DefaultBarWidth(static_cast<TppBarCodeType>(type)),
-                               static_cast<TppUnitType>(Units), kHorizontal, ppGetSharedPrinter());
+    BarWidth = ppMMThousandthsToUnits(
+        TppCustomBarCode::DefaultBarWidth(static_cast<TppBarCodeType>(type)),
+        static_cast<TppUnitType>(Units), ppAxisHorizontal, ppGetSharedPrinter());
     barWidth_->SetText(ppValueText(BarWidth));
     autoEncode_->SetChecked(type == bcCode128);
 }
@@ -268,7 +265,7 @@ void TppBarCodeDialog::RestoreValues() {
 }
 
 void TppBarCodeDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kBarCodeCaption));
     typeLabel_->SetCaption(ppGetLanguageText(kType));
     orientationLabel_->SetCaption(ppGetLanguageText(kOrientation));
     barWidthLabel_->SetCaption(ppGetLanguageText(kBarWidth));
@@ -285,9 +282,9 @@ void TppBarCodeDialog::LanguageChanged() {
     bearerBars_->SetCaption(ppGetLanguageText(kBearerBars));
     checkDigit_->SetCaption(ppGetLanguageText(kCalcCheckDigit));
     autoEncode_->SetCaption(ppGetLanguageText(kAutoEncode));
-    apply_->SetCaption(ppGetLanguageText(kApply));
-    OkButton()->SetCaption(ppGetLanguageText(kOK));
-    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
+    apply_->SetCaption(ppGetLanguageText(ppTextApply));
+    OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
+    CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
     int widest = 0;
     for (TLabel* label : {typeLabel_, orientationLabel_, barWidthLabel_, ratioLabel_, addOnLabel_})
         widest = std::max(widest, label->Width());
@@ -302,5 +299,5 @@ void TppBarCodeDialog::LanguageChanged() {
         for (TControl* control : FormControls())
             if (auto* upDown = dynamic_cast<TppUpDown*>(control); upDown && upDown->Edit() == edit)
                 upDown->SetEdit(edit);
-    SetClientWidth(kClientWidth + shift);
+    SetClientWidth(kBarCodeClientWidth + shift);
 }

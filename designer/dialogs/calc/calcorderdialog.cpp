@@ -14,7 +14,7 @@
 RL_DEFINE_CLASS(TppCalcOrderDialog) {}
 
 namespace {
-constexpr int kCaption = 656;
+constexpr int kCalcOrderCaption = 656;
 constexpr int kTreeTitle = 657;
 constexpr int kListTitle = 658;
 constexpr int kOrder = 255;
@@ -120,7 +120,7 @@ void TppCalcOrderDialog::RestoreValues() {
 }
 
 void TppCalcOrderDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kCalcOrderCaption));
     order_->SetCaption(ppGetLanguageText(kOrder));
     if (explorer_) {
         explorer_->SetTreeTitle(ppGetLanguageText(kTreeTitle));

@@ -11,11 +11,9 @@
 RL_DEFINE_CLASS(TppCalcTimingDialog) {}
 
 namespace {
-constexpr int kCaption = 688;
+constexpr int kCalcTimingCaption = 688;
 constexpr int kCalcOn = 504;
 constexpr int kResetOn = 501;
-constexpr int kDataPipeline = 500;
-constexpr int kGroup = 331;
 // The event names in TppVarEventType order.
 constexpr int kEventTexts[] = {282, 559, 271, 224, 628, 393, 262, 1103, 1104, 1105, 1106, 1107};
 constexpr int kEventCount = static_cast<int>(std::size(kEventTexts));
@@ -104,7 +102,8 @@ void TppCalcTimingDialog::ShowType(TSide& side, int type) {
     TStringList* list = type == veDataPipelineTraversal ? DataPipelineList()
                         : IsGroupEvent(type)            ? GroupList()
                                                         : nullptr;
-    side.ComponentLabel->SetCaption(ppGetLanguageText(IsGroupEvent(type) ? kGroup : kDataPipeline));
+    side.ComponentLabel->SetCaption(
+        ppGetLanguageText(IsGroupEvent(type) ? ppTextGroup : ppTextDataPipeline));
     side.ComponentLabel->SetEnabled(list != nullptr);
     side.Component->SetEnabled(list != nullptr);
     if (!list) {
@@ -146,7 +145,7 @@ void TppCalcTimingDialog::Accept() {
 }
 
 void TppCalcTimingDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kCalcTimingCaption));
     calcOn_->SetCaption(ppGetLanguageText(kCalcOn));
     resetOn_->SetCaption(ppGetLanguageText(kResetOn));
     TStringList events;
@@ -158,7 +157,7 @@ void TppCalcTimingDialog::LanguageChanged() {
         side->Type->SetItemIndex(selected);
         const int type = side->Type->ItemIndex();
         side->ComponentLabel->SetCaption(
-            ppGetLanguageText(IsGroupEvent(type) ? kGroup : kDataPipeline));
+            ppGetLanguageText(IsGroupEvent(type) ? ppTextGroup : ppTextDataPipeline));
     }
     OkButton()->SetCaption(ppGetLanguageText(17));
     CancelButton()->SetCaption(ppGetLanguageText(5));

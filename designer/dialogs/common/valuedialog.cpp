@@ -15,8 +15,6 @@ RL_DEFINE_CLASS(TppValueDialog) {}
 
 namespace {
 constexpr int kInvalidValue = 377;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
 } // namespace
 
 float ppUnitStep(int units) {
@@ -106,9 +104,9 @@ TButton* TppValueDialog::AddButton(const QString& name, const QString& caption, 
 
 void TppValueDialog::AddOkCancel(int okLeft, int okTop, int cancelLeft, int cancelTop, int okTab,
                                  int cancelTab, std::function<void()> accept) {
-    ok_ = AddButton(QStringLiteral("btnOK"), ppGetLanguageText(kOK), okLeft, okTop, okTab,
+    ok_ = AddButton(QStringLiteral("btnOK"), ppGetLanguageText(ppTextOK), okLeft, okTop, okTab,
                     [this, accept = std::move(accept)] { OkClick(accept); });
-    cancel_ = AddButton(QStringLiteral("btnCancel"), ppGetLanguageText(kCancel), cancelLeft,
+    cancel_ = AddButton(QStringLiteral("btnCancel"), ppGetLanguageText(ppTextCancel), cancelLeft,
                         cancelTop, cancelTab, [this] { SetModalResult(mrCancel); });
 }
 

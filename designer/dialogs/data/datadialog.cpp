@@ -9,20 +9,16 @@
 RL_DEFINE_CLASS(TppDataDialog) {}
 
 namespace {
-constexpr int kCaption = 141;
-constexpr int kNone = 343;
+constexpr int kDataCaption = 141;
 constexpr int kMasterDataPipeline = 395;
 constexpr int kDetailDataPipeline = 396;
-constexpr int kDataPipeline = 500;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
 } // namespace
 
 TppDataDialog::TppDataDialog(TComponent* owner) : TppValueDialog(owner) {
     SetCaption(QStringLiteral("Data"));
     SetClientWidth(189);
     SetClientHeight(190);
-    none_ = ppGetLanguageText(kNone);
+    none_ = ppGetLanguageText(ppTextNone);
     auto makeList = [this](const QString& name, int top, int width, int tabOrder) {
         auto* list = NewObject<TListBox>(this);
         list->SetName(name);
@@ -130,10 +126,10 @@ void TppDataDialog::RestoreValues() {
 }
 
 void TppDataDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kDataCaption));
     master_.Label->SetCaption(
-        ppGetLanguageText(DetailDataPipeline ? kMasterDataPipeline : kDataPipeline));
+        ppGetLanguageText(DetailDataPipeline ? kMasterDataPipeline : ppTextDataPipeline));
     detail_.Label->SetCaption(ppGetLanguageText(kDetailDataPipeline));
-    OkButton()->SetCaption(ppGetLanguageText(kOK));
-    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
+    OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
+    CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
 }

@@ -11,15 +11,13 @@
 RL_DEFINE_CLASS(TppGridDialog) {}
 
 namespace {
-constexpr int kCaption = 326;
+constexpr int kGridCaption = 326;
 constexpr int kDisplayGrid = 345;
 constexpr int kSnapToGrid = 346;
 constexpr int kXSize = 347;
 constexpr int kYSize = 348;
 constexpr int kXError = 349;
 constexpr int kYError = 350;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
 constexpr int kMin = 2;
 constexpr int kMax = 128;
 } // namespace
@@ -109,11 +107,11 @@ void TppGridDialog::RestoreValues() {
 }
 
 void TppGridDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kGridCaption));
     displayGrid_->SetCaption(ppGetLanguageText(kDisplayGrid));
     snapToGrid_->SetCaption(ppGetLanguageText(kSnapToGrid));
     xLabel_->SetCaption(ppGetLanguageText(kXSize));
     yLabel_->SetCaption(ppGetLanguageText(kYSize));
-    OkButton()->SetCaption(ppGetLanguageText(kOK));
-    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
+    OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
+    CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
 }

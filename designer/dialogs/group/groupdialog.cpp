@@ -45,11 +45,8 @@ constexpr int kReprintOnColumn = 422;
 constexpr int kAdd = 260;
 constexpr int kDelete = 124;
 constexpr int kInsert = 265;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
 constexpr int kNoDataFields = 329;
 constexpr int kNoCustomFields = 330;
-constexpr int kGroup = 331;
 constexpr int kInvalidNumber = 332;
 
 const QString kSection = QStringLiteral("GroupDialog");
@@ -385,8 +382,9 @@ QString TppGroupDialog::DescriptionOf(const TppGroupOptions& o) const {
 
 void TppGroupDialog::Renumber() {
     for (int i = 0; i < list_->count(); ++i)
-        list_->item(i)->setText(ppGetLanguageText(kGroup) + QLatin1Char('[') + QString::number(i) +
-                                QStringLiteral("]:") + DescriptionOf(*Entry(i)));
+        list_->item(i)->setText(ppGetLanguageText(ppTextGroup) + QLatin1Char('[') +
+                                QString::number(i) + QStringLiteral("]:") +
+                                DescriptionOf(*Entry(i)));
 }
 
 void TppGroupDialog::ShowEntry(int index) {
@@ -626,6 +624,6 @@ void TppGroupDialog::LanguageChanged() {
     add_->setText(ppLanguageTextOr(kAdd, "&Add"));
     delete_->setText(ppLanguageTextOr(kDelete, "&Delete"));
     insert_->setText(ppLanguageTextOr(kInsert, "&Insert"));
-    ok_->setText(ppLanguageTextOr(kOK, "OK"));
-    cancel_->setText(ppLanguageTextOr(kCancel, "Cancel"));
+    ok_->setText(ppLanguageTextOr(ppTextOK, "OK"));
+    cancel_->setText(ppLanguageTextOr(ppTextCancel, "Cancel"));
 }

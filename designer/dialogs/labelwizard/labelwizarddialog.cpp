@@ -26,7 +26,7 @@
 RL_DEFINE_CLASS(TppLabelTemplateWizardDialog) {}
 
 namespace {
-constexpr int kCaption = 1119;
+constexpr int kLabelWizardCaption = 1119;
 constexpr int kPrinterInformation = 1120;
 constexpr int kDotMatrix = 1121;
 constexpr int kLaser = 1122;
@@ -34,8 +34,6 @@ constexpr int kPaperTray = 221;
 constexpr int kProducts = 1123;
 constexpr int kLabelInformation = 1124;
 constexpr int kInformation[4] = {588, 184, 183, 219};
-constexpr int kCancel = 5;
-constexpr int kOK = 17;
 
 const char* const kInformationNames[4] = {"Type", "Height", "Width", "PaperSize"};
 const char* const kInformationCaptions[4] = {"Type", "Height", "Width", "Paper Size"};
@@ -210,7 +208,7 @@ void TppLabelTemplateWizardDialog::WindowCreated() {
 
 void TppLabelTemplateWizardDialog::SetLanguage() {
     if (!wizard_) return;
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kLabelWizardCaption));
     printerCaption_->SetCaption(ppGetLanguageText(kPrinterInformation));
     dotMatrixButton_->SetCaption(ppGetLanguageText(kDotMatrix));
     laserButton_->SetCaption(ppGetLanguageText(kLaser));
@@ -219,8 +217,8 @@ void TppLabelTemplateWizardDialog::SetLanguage() {
     informationCaption_->SetCaption(ppGetLanguageText(kLabelInformation));
     for (int i = 0; i < 4; ++i)
         captions_[i]->SetCaption(ppGetLanguageText(kInformation[i]));
-    cancel_->SetCaption(ppGetLanguageText(kCancel));
-    ok_->SetCaption(ppGetLanguageText(kOK));
+    cancel_->SetCaption(ppGetLanguageText(ppTextCancel));
+    ok_->SetCaption(ppGetLanguageText(ppTextOK));
 }
 
 void TppLabelTemplateWizardDialog::ShowFirstPage() {

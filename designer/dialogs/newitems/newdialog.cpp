@@ -13,7 +13,7 @@
 RL_DEFINE_CLASS(TppNewDialog) {}
 
 namespace {
-constexpr int kCaption = 690;
+constexpr int kNewCaption = 690;
 constexpr int kIconSize = 32;
 
 QListWidget* NewIconView(const char* name) {
@@ -131,7 +131,7 @@ void TppNewDialog::OkClick() {
 }
 
 void TppNewDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kNewCaption));
     ok_->SetCaption(ppGetLanguageText(17));
     cancel_->SetCaption(ppGetLanguageText(5));
 }

@@ -17,15 +17,15 @@
 RL_DEFINE_CLASS(TppPageSettingDialog) {}
 
 namespace {
-constexpr int kCaption = 1117;
+constexpr int kPageSettingCaption = 1117;
 constexpr int kPageRange = 19;
 constexpr int kAll = 3;
 constexpr int kFirstPage = 13;
 constexpr int kLastPage = 14;
 constexpr int kPages = 20;
-constexpr int kDescription = 11;
+constexpr int kPageSettingDescription = 11;
 constexpr int kNoPages = 32;
-constexpr int kInvalidValue = 377;
+constexpr int kPageSettingInvalidValue = 377;
 // The bevel ends this far below the description (thousandths of a millimetre).
 constexpr int kBevelGap = 2381;
 } // namespace
@@ -128,7 +128,7 @@ void TppPageSettingDialog::Accept() {
     try {
         ppParsePageList(text, &parsed, true);
     } catch (const EConvertError&) {
-        ShowWarning(ppGetLanguageText(kInvalidValue));
+        ShowWarning(ppGetLanguageText(kPageSettingInvalidValue));
         if (HasWidget()) SetActiveControl(edit_->Widget());
         return;
     }
@@ -143,13 +143,13 @@ void TppPageSettingDialog::Accept() {
 }
 
 void TppPageSettingDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kPageSettingCaption));
     pageRange_->SetCaption(ppGetLanguageText(kPageRange));
     all_->SetCaption(ppGetLanguageText(kAll));
     firstPage_->SetCaption(QStringLiteral("&") + ppGetLanguageText(kFirstPage));
     lastPage_->SetCaption(QStringLiteral("&") + ppGetLanguageText(kLastPage));
     pages_->SetCaption(ppGetLanguageText(kPages));
-    description_->SetCaption(ppGetLanguageText(kDescription));
+    description_->SetCaption(ppGetLanguageText(kPageSettingDescription));
     const int gap = static_cast<int>(kBevelGap / 25400.0 * Screen()->PixelsPerInch());
     bevel_->SetHeight(description_->Top() + description_->Height() + gap - bevel_->Top());
     OkButton()->SetCaption(ppGetLanguageText(17));

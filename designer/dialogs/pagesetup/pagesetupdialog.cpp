@@ -30,10 +30,8 @@
 RL_DEFINE_CLASS(TppPageSetupDialog) {}
 
 namespace {
-constexpr int kVertical = 1;
-constexpr int kHorizontal = 0;
 
-template <class W> W* Named(W* widget, const char* name) {
+template <class W> W* NamedWidget(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
@@ -146,7 +144,7 @@ QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* nam
                                          std::function<bool(const QString&)> commit,
                                          std::function<void(int)> step) {
     auto* grid = static_cast<QGridLayout*>(page->layout());
-    auto* edit = Named(new QLineEdit, name);
+    auto* edit = NamedWidget(new QLineEdit, name);
     auto* label = new QLabel(caption);
     label->setObjectName(QStringLiteral("lbl") + QLatin1String(name + 3));
     label->setBuddy(edit);
@@ -200,10 +198,10 @@ void TppPageSetupDialog::WindowCreated() {
     inherited::WindowCreated();
     QWidget* window = Widget();
     auto* top = new QHBoxLayout(window);
-    tabs_ = Named(new QTabWidget, "nbkPageSetup");
+    tabs_ = NamedWidget(new QTabWidget, "nbkPageSetup");
     top->addWidget(tabs_, 1);
     auto newPage = [this](const char* name, const QString& title) {
-        auto* page = Named(new QWidget, name);
+        auto* page = NamedWidget(new QWidget, name);
         new QGridLayout(page);
         tabs_->addTab(page, title);
         return page;
@@ -213,10 +211,10 @@ void TppPageSetupDialog::WindowCreated() {
     // Printer.
     QWidget* printer = newPage("tsPrinter", ppLanguageTextOr(25, "Printer"));
     auto* pg = static_cast<QGridLayout*>(printer->layout());
-    printers_ = Named(new QComboBox, "cbxPrinterNames");
+    printers_ = NamedWidget(new QComboBox, "cbxPrinterNames");
     pg->addWidget(new QLabel(ppLanguageTextOr(25, "Printer")), 0, 0);
     pg->addWidget(printers_, 0, 1, 1, 3);
-    documentName_ = Named(new QLineEdit, "edtDocumentName");
+    documentName_ = NamedWidget(new QLineEdit, "edtDocumentName");
     pg->addWidget(new QLabel(ppLanguageTextOr(1127, "Document Name")), 1, 0);
     pg->addWidget(documentName_, 1, 1, 1, 3);
     copies_ = AddNumber(
@@ -231,10 +229,10 @@ void TppPageSetupDialog::WindowCreated() {
             copies_->setText(QString::number(std::max(1, copies_->text().toInt() + d)));
             Commit(copies_);
         });
-    collate_ = Named(new QCheckBox(ppLanguageTextOr(1015, "Collate").remove(QLatin1Char('&'))),
-                     "cbxCollate");
+    collate_ = NamedWidget(
+        new QCheckBox(ppLanguageTextOr(1015, "Collate").remove(QLatin1Char('&'))), "cbxCollate");
     pg->addWidget(collate_, 3, 1);
-    duplex_ = Named(new QComboBox, "cbxDuplex");
+    duplex_ = NamedWidget(new QComboBox, "cbxDuplex");
     duplex_->addItems({ppLanguageTextOr(474, "None"), ppLanguageTextOr(1129, "Horizontal"),
                        ppLanguageTextOr(626, "Vertical")});
     pg->addWidget(new QLabel(ppLanguageTextOr(1128, "Duplex")), 4, 0);
@@ -244,7 +242,7 @@ void TppPageSetupDialog::WindowCreated() {
     // Paper size.
     QWidget* paper = newPage("tsPaperSize", ppLanguageTextOr(219, "Paper Size"));
     auto* sg = static_cast<QGridLayout*>(paper->layout());
-    papers_ = Named(new QComboBox, "cbxPaperNames");
+    papers_ = NamedWidget(new QComboBox, "cbxPaperNames");
     sg->addWidget(papers_, 0, 0, 1, 4);
     paperWidth_ = AddNumber(
         paper, 1, "edtPaperWidth", ppLanguageTextOr(183, "Width"),
@@ -266,15 +264,15 @@ void TppPageSetupDialog::WindowCreated() {
             return true;
         },
         [this](int d) { StepEdit(paperHeight_, PaperStep(), d); });
-    portrait_ = Named(new QRadioButton(ppLanguageTextOr(148, "Portrait")), "rdbPortrait");
-    landscape_ = Named(new QRadioButton(ppLanguageTextOr(147, "Landscape")), "rdbLandscape");
+    portrait_ = NamedWidget(new QRadioButton(ppLanguageTextOr(148, "Portrait")), "rdbPortrait");
+    landscape_ = NamedWidget(new QRadioButton(ppLanguageTextOr(147, "Landscape")), "rdbLandscape");
     sg->addWidget(portrait_, 3, 0);
     sg->addWidget(landscape_, 3, 1);
     sg->setRowStretch(4, 1);
 
     // Paper source.
     QWidget* source = newPage("tsPaperSource", ppLanguageTextOr(220, "Paper Source"));
-    bins_ = Named(new QListWidget, "lbxBinNames");
+    bins_ = NamedWidget(new QListWidget, "lbxBinNames");
     static_cast<QGridLayout*>(source->layout())->addWidget(bins_, 0, 0);
 
     // Layout.
@@ -308,18 +306,18 @@ void TppPageSetupDialog::WindowCreated() {
             if (!number(text, v)) return false;
             if (!detail_) return true;
             detail_->SetmmBottomOffset(
-                ppUnitsToMMThousandths(report_->Units(), kVertical, report_->GetPrinter(), v));
+                ppUnitsToMMThousandths(report_->Units(), ppAxisVertical, report_->GetPrinter(), v));
             ShowLayoutValues();
             return true;
         },
         [this](int d) { StepEdit(rowSpacing_, MarginStep(), d); });
-    grid_ = Named(new QTableWidget(2, 5), "grdColPositions");
+    grid_ = NamedWidget(new QTableWidget(2, 5), "grdColPositions");
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setFixedHeight(72);
     lg->addWidget(new QLabel(ppLanguageTextOr(212, "Column Positions")), 3, 0);
     lg->addWidget(grid_, 4, 0, 1, 4);
-    traversal_ = Named(new QComboBox, "cbxColumnTraversal");
+    traversal_ = NamedWidget(new QComboBox, "cbxColumnTraversal");
     traversal_->addItems(
         {ppLanguageTextOr(1136, "Top to Bottom"), ppLanguageTextOr(1137, "Left to Right")});
     lg->addWidget(new QLabel(ppLanguageTextOr(1135, "Column Traversal")), 5, 0);
@@ -341,11 +339,11 @@ void TppPageSetupDialog::WindowCreated() {
     static_cast<QGridLayout*>(margins->layout())->setRowStretch(4, 1);
 
     auto* side = new QVBoxLayout;
-    preview_ = Named(new TppPageImage, "imgPreview");
+    preview_ = NamedWidget(new TppPageImage, "imgPreview");
     side->addWidget(new QLabel(ppLanguageTextOr(186, "Preview")));
     side->addWidget(preview_, 1);
-    ok_ = Named(new QPushButton(ppLanguageTextOr(17, "OK")), "btnOK");
-    cancel_ = Named(new QPushButton(ppLanguageTextOr(5, "Cancel")), "btnCancel");
+    ok_ = NamedWidget(new QPushButton(ppLanguageTextOr(17, "OK")), "btnOK");
+    cancel_ = NamedWidget(new QPushButton(ppLanguageTextOr(5, "Cancel")), "btnCancel");
     ok_->setDefault(true);
     side->addWidget(ok_);
     side->addWidget(cancel_);
@@ -488,8 +486,8 @@ void TppPageSetupDialog::ShowLayoutValues() {
     columnWidth_->setText(ppValueText(report_->GetColumnWidth()));
     float spacing = 0;
     if (detail_) {
-        spacing = ppMMThousandthsToUnits(detail_->mmBottomOffset(), report_->Units(), kVertical,
-                                         report_->GetPrinter());
+        spacing = ppMMThousandthsToUnits(detail_->mmBottomOffset(), report_->Units(),
+                                         ppAxisVertical, report_->GetPrinter());
         rowSpacing_->setText(ppValueText(spacing));
         traversal_->setCurrentIndex(detail_->ColumnTraversal());
     }
@@ -545,8 +543,8 @@ void TppPageSetupDialog::PositionEdited(int row, int column) {
 
 bool TppPageSetupDialog::LeavesPrintableArea(bool height, float size) const {
     const TppPageDef* def = setup_->PageDef();
-    const int mm = ppUnitsToMMThousandths(report_->Units(), height ? kVertical : kHorizontal,
-                                          report_->GetPrinter(), size);
+    const int mm = ppUnitsToMMThousandths(
+        report_->Units(), height ? ppAxisVertical : ppAxisHorizontal, report_->GetPrinter(), size);
     const int margins = height ? def->mmMarginTop() + def->mmMarginBottom()
                                : def->mmMarginLeft() + def->mmMarginRight();
     return size > 0 && mm > margins;
@@ -563,8 +561,9 @@ bool TppPageSetupDialog::SetColumns(int value) {
 bool TppPageSetupDialog::SetMargin(int which, float value) {
     if (value < 0) return false;
     const TppPageDef* def = setup_->PageDef();
-    const int mm = ppUnitsToMMThousandths(report_->Units(), which < 2 ? kVertical : kHorizontal,
-                                          report_->GetPrinter(), value);
+    const int mm =
+        ppUnitsToMMThousandths(report_->Units(), which < 2 ? ppAxisVertical : ppAxisHorizontal,
+                               report_->GetPrinter(), value);
     // Margins that meet or cross leave no page to print on.
     if (which < 2) {
         const int other = which == 0 ? def->mmMarginBottom() : def->mmMarginTop();

@@ -11,14 +11,14 @@ RL_DEFINE_CLASS(TppPositionDialog) {}
 
 namespace {
 
-struct TRowInfo {
+struct TPositionRow {
     const char* Name;
     const char* Caption;
     int Text; // 0: keeps its caption
     int Top;
 };
 
-const TRowInfo kRows[] = {
+const TPositionRow kPositionRows[] = {
     {"Left", "Left", 181, 4},
     {"Top", "Top", 182, 30},
     {"Width", "Width", 183, 56},
@@ -29,12 +29,9 @@ const TRowInfo kRows[] = {
     {"StopPosition", "Stop Position", 507, 185},
 };
 
-constexpr int kCaption = 384;
-constexpr int kApply = 385;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
-constexpr int kEditHeight = 21;
-constexpr int kClientHeight = 215;
+constexpr int kPositionCaption = 384;
+constexpr int kPositionEditHeight = 21;
+constexpr int kPositionClientHeight = 215;
 constexpr int kMaxAngle = 359;
 
 bool Publishes(TComponent* component, const char* property) {
@@ -46,9 +43,9 @@ bool Publishes(TComponent* component, const char* property) {
 TppPositionDialog::TppPositionDialog(TComponent* owner) : TppValueDialog(owner) {
     SetCaption(QStringLiteral("Position"));
     SetClientWidth(260);
-    SetClientHeight(kClientHeight);
+    SetClientHeight(kPositionClientHeight);
     for (int row = 0; row < rwCount; ++row) {
-        const TRowInfo& info = kRows[row];
+        const TPositionRow& info = kPositionRows[row];
         TppValueRow& r = rows_[static_cast<size_t>(row)];
         r = AddValueRow(
             QLatin1String(info.Name), QLatin1String(info.Caption), 3, 84, info.Top, 70, row,
@@ -137,9 +134,9 @@ void TppPositionDialog::ShowValues() {
         TppValueRow& r = rows_[static_cast<size_t>(row)];
         r.SetEnabled(true);
         r.SetVisible(true);
-        r.SetTop(kRows[row].Top);
+        r.SetTop(kPositionRows[row].Top);
     }
-    int height = kClientHeight;
+    int height = kPositionClientHeight;
     if (ParentWidth) {
         rows_[rwLeft].SetEnabled(false);
         rows_[rwWidth].SetEnabled(false);
@@ -151,15 +148,15 @@ void TppPositionDialog::ShowValues() {
     if (!Publishes(Component, "Height")) rows_[rwHeight].SetEnabled(false);
     if (!Publishes(Component, "Angle")) {
         rows_[rwAngle].SetVisible(false);
-        height -= kEditHeight;
+        height -= kPositionEditHeight;
         for (int row = rwBottomOffset; row <= rwStopPosition; ++row)
-            rows_[static_cast<size_t>(row)].SetTop(kRows[row - 1].Top);
+            rows_[static_cast<size_t>(row)].SetTop(kPositionRows[row - 1].Top);
     }
     ShowValue(rwAngle);
     for (int row : {rwBottomOffset, rwOverFlowOffset, rwStopPosition}) {
-        if (!Publishes(Component, kRows[row].Name)) {
+        if (!Publishes(Component, kPositionRows[row].Name)) {
             rows_[static_cast<size_t>(row)].SetVisible(false);
-            height -= kEditHeight;
+            height -= kPositionEditHeight;
         }
         ShowValue(row);
     }
@@ -180,11 +177,12 @@ void TppPositionDialog::RestoreValues() {
 }
 
 void TppPositionDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kPositionCaption));
     for (int row = 0; row < rwCount; ++row)
-        if (kRows[row].Text)
-            rows_[static_cast<size_t>(row)].Label->SetCaption(ppGetLanguageText(kRows[row].Text));
-    OkButton()->SetCaption(ppGetLanguageText(kOK));
-    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
-    apply_->SetCaption(ppGetLanguageText(kApply));
+        if (kPositionRows[row].Text)
+            rows_[static_cast<size_t>(row)].Label->SetCaption(
+                ppGetLanguageText(kPositionRows[row].Text));
+    OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
+    CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
+    apply_->SetCaption(ppGetLanguageText(ppTextApply));
 }

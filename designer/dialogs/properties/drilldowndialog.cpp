@@ -10,8 +10,8 @@
 RL_DEFINE_CLASS(TppDrillDownDialog) {}
 
 namespace {
-constexpr int kCaption = 261;
-constexpr int kDescription = 263;
+constexpr int kDrillDownCaption = 261;
+constexpr int kDrillDownDescription = 263;
 } // namespace
 
 TppDrillDownDialog::TppDrillDownDialog(TComponent* owner) : TppValueDialog(owner) {
@@ -59,8 +59,8 @@ void TppDrillDownDialog::InitialiseOnFirstShow() {
 }
 
 void TppDrillDownDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
-    description_->SetCaption(ppGetLanguageText(kDescription));
+    SetCaption(ppGetLanguageText(kDrillDownCaption));
+    description_->SetCaption(ppGetLanguageText(kDrillDownDescription));
     OkButton()->SetCaption(ppGetLanguageText(17));
     CancelButton()->SetCaption(ppGetLanguageText(5));
 }

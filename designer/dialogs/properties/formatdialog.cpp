@@ -12,7 +12,7 @@
 RL_DEFINE_CLASS(TppFormatDialog) {}
 
 namespace {
-constexpr int kCaption = 200;
+constexpr int kFormatCaption = 200;
 constexpr int kDisplayFormat = 199;
 constexpr QChar kSeparator(1);
 // How much the form gives up when there is no list.
@@ -107,7 +107,7 @@ void TppFormatDialog::InitialiseOnFirstShow() {
 }
 
 void TppFormatDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kFormatCaption));
     label_->SetCaption(ppLanguageTextOr(kDisplayFormat, "Display Format"));
     OkButton()->SetCaption(ppGetLanguageText(17));
     CancelButton()->SetCaption(ppGetLanguageText(5));

@@ -14,7 +14,7 @@
 RL_DEFINE_CLASS(TppMemoDialog) {}
 
 namespace {
-constexpr int kCaption = 211;
+constexpr int kMemoCaption = 211;
 constexpr int kLoad = 266;
 constexpr int kSave = 268;
 constexpr const char* kDefaultExt = "TXT";
@@ -139,7 +139,7 @@ void TppMemoDialog::SaveClick() {
 }
 
 void TppMemoDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kMemoCaption));
     load_->SetCaption(ppGetLanguageText(kLoad));
     save_->SetCaption(ppGetLanguageText(kSave));
     OkButton()->SetCaption(ppGetLanguageText(17));

@@ -18,8 +18,7 @@
 RL_DEFINE_CLASS(TppReportWizard) {}
 
 namespace {
-constexpr int kNone = 343;
-constexpr int kDescription = 620;
+constexpr int kReportWizardDescription = 620;
 constexpr int kFieldsRequired = 608;
 
 bool Contains(const std::vector<TppField*>& list, const TppField* field) {
@@ -332,7 +331,7 @@ void TppReportWizard::Confirm(const QString& title, bool preview) {
 void TppReportWizard::Prepare() {
     dataNames_->Clear();
     DoGetDataNames(dataNames_);
-    dataNames_->Insert(0, ppGetLanguageText(kNone));
+    dataNames_->Insert(0, ppGetLanguageText(ppTextNone));
     FinishAction = 0;
     if (!dialog_) dialog_ = NewObject<TppReportWizardDialog>(Application());
     dialog_->SetWizard(this);
@@ -418,7 +417,7 @@ TppWizardChoices TppReportWizard::Choices() const {
 
 void TppReportWizard::RegisterTraits() {
     TppClassTraits traits;
-    traits.Description = [] { return ppGetLanguageText(kDescription); };
+    traits.Description = [] { return ppGetLanguageText(kReportWizardDescription); };
     traits.BitmapName = QStringLiteral("PPREPORTWIZARD");
     ppRegisterClassTraits(StaticClass(), std::move(traits));
 }

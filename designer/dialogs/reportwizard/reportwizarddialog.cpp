@@ -89,8 +89,8 @@ QString LibraryText(int id) {
 
 constexpr int kStyleTexts[6] = {602, 603, 604, 605, 610, 622};
 
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
-                  int width = 0) {
+TLabel* MakeWizardLabel(TComponent* owner, TWinControl* parent, const QString& name, int left,
+                        int top, int width = 0) {
     auto* label = NewObject<TLabel>(owner);
     label->SetName(name);
     label->SetParent(parent);
@@ -119,7 +119,7 @@ TPanel* MakeGroupBox(TComponent* owner, TWinControl* parent, const QString& name
     box->SetBevelOuter(bvNone);
     ppPlaceControl<TBevel>(owner, box, name + QStringLiteral("Frame"), 0, 7, width, height - 7)
         ->SetShape(bsFrame);
-    caption = MakeLabel(owner, box, name + QStringLiteral("Caption"), 8, 0);
+    caption = MakeWizardLabel(owner, box, name + QStringLiteral("Caption"), 8, 0);
     caption->SetTransparent(false);
     return box;
 }
@@ -208,13 +208,13 @@ void TppReportWizardDialog::CreatePages() {
 }
 
 void TppReportWizardDialog::CreateFieldsPage(TPanel* page) {
-    Caption(MakeLabel(this, page, QStringLiteral("lblFieldsQuestion"), 10, 10, 290), 629);
-    Caption(MakeLabel(this, page, QStringLiteral("lblDataName"), 10, 46), 606);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblFieldsQuestion"), 10, 10, 290), 629);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblDataName"), 10, 46), 606);
     cbxDataName =
         ppPlaceControl<TComboBox>(this, page, QStringLiteral("cbxDataName"), 10, 62, 200, 21);
     cbxDataName->SetStyle(csDropDownList);
     imgSelectFields = MakeImage(this, page, QStringLiteral("imgSelectFields"), 318, 8, 158, 69);
-    Caption(MakeLabel(this, page, QStringLiteral("lblFieldsAvailable"), 10, 94), 599);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblFieldsAvailable"), 10, 94), 599);
     lbxFieldsAvailable = ppPlaceControl<TListBox>(this, page, QStringLiteral("lbxFieldsAvailable"),
                                                   10, 110, 180, 194);
     lbxFieldsAvailable->SetMultiSelect(true);
@@ -228,11 +228,11 @@ void TppReportWizardDialog::CreateFieldsPage(TPanel* page) {
                                       QStringLiteral("<<"), 199, 244);
     spbDeselectField->SetEnabled(false);
     spbDeselectAllFields->SetEnabled(false);
-    Caption(MakeLabel(this, page, QStringLiteral("lblFieldsSelected"), 233, 94), 621);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblFieldsSelected"), 233, 94), 621);
     lbxFieldsSelected = ppPlaceControl<TListBox>(this, page, QStringLiteral("lbxFieldsSelected"),
                                                  233, 110, 180, 194);
     lbxFieldsSelected->SetMultiSelect(true);
-    Caption(MakeLabel(this, page, QStringLiteral("lblOrder"), 424, 150), 255);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblOrder"), 424, 150), 255);
     spbMoveFieldUp = MakeButton(this, page, QStringLiteral("spbMoveFieldUp"),
                                 QStringLiteral("\u2191"), 424, 168);
     spbMoveFieldDown = MakeButton(this, page, QStringLiteral("spbMoveFieldDown"),
@@ -240,18 +240,18 @@ void TppReportWizardDialog::CreateFieldsPage(TPanel* page) {
 }
 
 void TppReportWizardDialog::CreateGroupsPage(TPanel* page) {
-    Caption(MakeLabel(this, page, QStringLiteral("lblGroupsQuestion"), 10, 10, 225), 630);
-    Caption(MakeLabel(this, page, QStringLiteral("lblGroupFieldsAvailable"), 10, 50), 599);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblGroupsQuestion"), 10, 10, 225), 630);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblGroupFieldsAvailable"), 10, 50), 599);
     lbxGroupFieldsAvailable = ppPlaceControl<TListBox>(
         this, page, QStringLiteral("lbxGroupFieldsAvailable"), 10, 66, 92, 200);
     spbSelectGroupField = MakeButton(this, page, QStringLiteral("spbSelectGroupField"),
                                      QStringLiteral(">"), 107, 120);
     spbDeselectGroupField = MakeButton(this, page, QStringLiteral("spbDeselectGroupField"),
                                        QStringLiteral("<"), 107, 150);
-    Caption(MakeLabel(this, page, QStringLiteral("lblGroups"), 137, 50), 204);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblGroups"), 137, 50), 204);
     lbxGroupFieldsSelected = ppPlaceControl<TListBox>(
         this, page, QStringLiteral("lbxGroupFieldsSelected"), 137, 66, 92, 200);
-    Caption(MakeLabel(this, page, QStringLiteral("lblPriority"), 137, 272), 619);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblPriority"), 137, 272), 619);
     spbMoveGroupUp = MakeButton(this, page, QStringLiteral("spbMoveGroupUp"),
                                 QStringLiteral("\u2191"), 180, 270);
     spbMoveGroupDown = MakeButton(this, page, QStringLiteral("spbMoveGroupDown"),
@@ -260,7 +260,7 @@ void TppReportWizardDialog::CreateGroupsPage(TPanel* page) {
 }
 
 void TppReportWizardDialog::CreateSimpleLayoutsPage(TPanel* page) {
-    Caption(MakeLabel(this, page, QStringLiteral("lblSimpleQuestion"), 10, 10, 235), 611);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblSimpleQuestion"), 10, 10, 235), 611);
     TLabel* caption = nullptr;
     gbxSimpleLayout =
         MakeGroupBox(this, page, QStringLiteral("gbxSimpleLayout"), 10, 50, 225, 70, caption);
@@ -285,7 +285,8 @@ void TppReportWizardDialog::CreateSimpleLayoutsPage(TPanel* page) {
     imgSimpleOrientation->SetAutoSize(true);
     cbxSimpleAdjustField = ppPlaceControl<TCheckBox>(
         this, page, QStringLiteral("cbxSimpleAdjustField"), 10, 214, 17, 17);
-    auto* adjust = MakeLabel(this, page, QStringLiteral("lblSimpleAdjustField"), 30, 214, 200);
+    auto* adjust =
+        MakeWizardLabel(this, page, QStringLiteral("lblSimpleAdjustField"), 30, 214, 200);
     Caption(adjust, 596);
     adjust->OnClick = TNotifyEvent::FromFunction(
         [this](TObject*) { cbxSimpleAdjustField->SetChecked(!cbxSimpleAdjustField->Checked()); },
@@ -294,7 +295,7 @@ void TppReportWizardDialog::CreateSimpleLayoutsPage(TPanel* page) {
 }
 
 void TppReportWizardDialog::CreateGroupLayoutsPage(TPanel* page) {
-    Caption(MakeLabel(this, page, QStringLiteral("lblGroupQuestion"), 10, 10, 235), 611);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblGroupQuestion"), 10, 10, 235), 611);
     TLabel* caption = nullptr;
     gbxGroupLayout =
         MakeGroupBox(this, page, QStringLiteral("gbxGroupLayout"), 10, 44, 225, 92, caption);
@@ -330,7 +331,7 @@ void TppReportWizardDialog::CreateGroupLayoutsPage(TPanel* page) {
     imgGroupOrientation->SetAutoSize(true);
     cbxGroupAdjustField = ppPlaceControl<TCheckBox>(
         this, page, QStringLiteral("cbxGroupAdjustField"), 10, 220, 17, 17);
-    auto* adjust = MakeLabel(this, page, QStringLiteral("lblGroupAdjustField"), 30, 220, 200);
+    auto* adjust = MakeWizardLabel(this, page, QStringLiteral("lblGroupAdjustField"), 30, 220, 200);
     Caption(adjust, 596);
     adjust->OnClick = TNotifyEvent::FromFunction(
         [this](TObject*) { cbxGroupAdjustField->SetChecked(!cbxGroupAdjustField->Checked()); },
@@ -339,7 +340,7 @@ void TppReportWizardDialog::CreateGroupLayoutsPage(TPanel* page) {
 }
 
 void TppReportWizardDialog::CreateStylesPage(TPanel* page) {
-    Caption(MakeLabel(this, page, QStringLiteral("lblStyleQuestion"), 10, 10, 235), 627);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblStyleQuestion"), 10, 10, 235), 627);
     lbxStyles = ppPlaceControl<TListBox>(this, page, QStringLiteral("lbxStyles"), 10, 50, 150, 120);
     for (int text : kStyleTexts)
         lbxStyles->Items()->Add(LibraryText(text));
@@ -349,12 +350,12 @@ void TppReportWizardDialog::CreateStylesPage(TPanel* page) {
 void TppReportWizardDialog::CreateFinishPage(TPanel* page) {
     imgFinish = MakeImage(this, page, QStringLiteral("imgFinish"), 10, 16, 132, 261);
     imgFinish->SetCenter(true);
-    Caption(MakeLabel(this, page, QStringLiteral("lblFinished"), 160, 16, 310), 617);
-    lblTitle = MakeLabel(this, page, QStringLiteral("lblTitle"), 160, 60, 310);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblFinished"), 160, 16, 310), 617);
+    lblTitle = MakeWizardLabel(this, page, QStringLiteral("lblTitle"), 160, 60, 310);
     Caption(lblTitle, 625);
     edtDescription =
         ppPlaceControl<TEdit>(this, page, QStringLiteral("edtDescription"), 160, 92, 310, 21);
-    Caption(MakeLabel(this, page, QStringLiteral("lblNext"), 160, 136, 310), 607);
+    Caption(MakeWizardLabel(this, page, QStringLiteral("lblNext"), 160, 136, 310), 607);
     rdbPreview =
         ppPlaceControl<TRadioButton>(this, page, QStringLiteral("rdbPreview"), 170, 170, 290, 17);
     rdbDesign =

@@ -10,10 +10,8 @@
 RL_DEFINE_CLASS(TppShiftDialog) {}
 
 namespace {
-constexpr int kCaption = 338;
-constexpr int kDescription = 340;
-constexpr int kOK = 17;
-constexpr int kCancel = 5;
+constexpr int kShiftCaption = 338;
+constexpr int kShiftDescription = 340;
 } // namespace
 
 TppShiftDialog::TppShiftDialog(TComponent* owner) : TppValueDialog(owner) {
@@ -65,8 +63,8 @@ void TppShiftDialog::InitialiseOnFirstShow() {
 }
 
 void TppShiftDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
-    description_->SetCaption(ppGetLanguageText(kDescription));
-    OkButton()->SetCaption(ppGetLanguageText(kOK));
-    CancelButton()->SetCaption(ppGetLanguageText(kCancel));
+    SetCaption(ppGetLanguageText(kShiftCaption));
+    description_->SetCaption(ppGetLanguageText(kShiftDescription));
+    OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
+    CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
 }

@@ -49,7 +49,7 @@ RL_DEFINE_CLASS(TppRTFEditor) {}
 
 namespace {
 
-constexpr int kCaption = 353;
+constexpr int kRTFEditorCaption = 353;
 constexpr int kBullets = 354;
 constexpr int kSaveChangesClose = 355;
 constexpr int kOverwrite = 356;
@@ -123,7 +123,7 @@ private:
 TppRTFEditor::TppRTFEditor(TComponent* owner) : TppForm(owner) {
     // The controls' own changes while they are made are not the user's.
     updating_ = true;
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kRTFEditorCaption));
     SetClientWidth(677);
     SetClientHeight(537);
     SetPosition(poScreenCenter);
@@ -210,7 +210,7 @@ TStrings* TppRTFEditor::GetLines() {
 }
 
 void TppRTFEditor::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption) + QStringLiteral(": ") +
+    SetCaption(ppGetLanguageText(kRTFEditorCaption) + QStringLiteral(": ") +
                QFileInfo(fileName_).fileName());
     for (const TButtonText& b : kButtonTexts)
         if (TToolButton* button = Button(QString::fromLatin1(b.Name)))
@@ -284,7 +284,7 @@ bool TppRTFEditor::CloseQuery() {
 // --- status and toolbar ----------------------------------------------------------------------
 
 void TppRTFEditor::UpdateCaption() {
-    SetCaption(ppGetLanguageText(kCaption) + QStringLiteral(": ") +
+    SetCaption(ppGetLanguageText(kRTFEditorCaption) + QStringLiteral(": ") +
                QFileInfo(fileName_).fileName());
 }
 

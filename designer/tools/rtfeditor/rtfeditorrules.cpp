@@ -1,19 +1,17 @@
 #include "designer/tools/rtfeditor/rtfeditorrules.h"
 
+#include "platform/core/rounding.h"
+
 #include <cmath>
 
 namespace {
 
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 int PointsToPixels(int points) {
-    return Round(points * 4.0 / 3.0);
+    return RoundHalfEven(points * 4.0 / 3.0);
 }
 
 int PixelsToPoints(int pixels) {
-    return Round(pixels * 3.0 / 4.0);
+    return RoundHalfEven(pixels * 3.0 / 4.0);
 }
 
 } // namespace

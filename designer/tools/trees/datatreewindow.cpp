@@ -17,7 +17,7 @@
 RL_DEFINE_CLASS(TppDataTreeWindow) {}
 
 namespace {
-const QString kSection = QStringLiteral("AutoLayout");
+const QString kAutoLayoutSection = QStringLiteral("AutoLayout");
 } // namespace
 
 TppDataTreeWindow::TppDataTreeWindow(TComponent* owner)
@@ -194,13 +194,13 @@ void TppDataTreeWindow::SetLanguage(int index) {
 void TppDataTreeWindow::LoadSettings(TppIniStorage* storage) {
     TppToolWindow::LoadSettings(storage);
     if (!storage) return;
-    ppReadFontSettings(storage, kSection, QStringLiteral("LabelFont"), labelFont_);
-    ppReadFontSettings(storage, kSection, QStringLiteral("FieldFont"), fieldFont_);
-    SetLayoutType(storage->ReadInteger(kSection, QStringLiteral("LayoutType"), 0));
-    createLabels_ = storage->ReadBool(kSection, QStringLiteral("CreateLabels"), true);
-    createFields_ = storage->ReadBool(kSection, QStringLiteral("CreateFields"), true);
-    labelGrid_ = storage->ReadBool(kSection, QStringLiteral("LabelGrid"), false);
-    fieldGrid_ = storage->ReadBool(kSection, QStringLiteral("FieldGrid"), false);
+    ppReadFontSettings(storage, kAutoLayoutSection, QStringLiteral("LabelFont"), labelFont_);
+    ppReadFontSettings(storage, kAutoLayoutSection, QStringLiteral("FieldFont"), fieldFont_);
+    SetLayoutType(storage->ReadInteger(kAutoLayoutSection, QStringLiteral("LayoutType"), 0));
+    createLabels_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("CreateLabels"), true);
+    createFields_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("CreateFields"), true);
+    labelGrid_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("LabelGrid"), false);
+    fieldGrid_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("FieldGrid"), false);
     if (manager_) {
         manager_->OnChange = nullptr;
         ApplyToManager();
@@ -213,13 +213,13 @@ void TppDataTreeWindow::LoadSettings(TppIniStorage* storage) {
 void TppDataTreeWindow::SaveSettings(TppIniStorage* storage) {
     TppToolWindow::SaveSettings(storage);
     if (!storage) return;
-    ppWriteFontSettings(storage, kSection, QStringLiteral("LabelFont"), labelFont_);
-    ppWriteFontSettings(storage, kSection, QStringLiteral("FieldFont"), fieldFont_);
-    storage->WriteInteger(kSection, QStringLiteral("LayoutType"), layoutType_);
-    storage->WriteBool(kSection, QStringLiteral("CreateLabels"), createLabels_);
-    storage->WriteBool(kSection, QStringLiteral("CreateFields"), createFields_);
-    storage->WriteBool(kSection, QStringLiteral("LabelGrid"), labelGrid_);
-    storage->WriteBool(kSection, QStringLiteral("FieldGrid"), fieldGrid_);
+    ppWriteFontSettings(storage, kAutoLayoutSection, QStringLiteral("LabelFont"), labelFont_);
+    ppWriteFontSettings(storage, kAutoLayoutSection, QStringLiteral("FieldFont"), fieldFont_);
+    storage->WriteInteger(kAutoLayoutSection, QStringLiteral("LayoutType"), layoutType_);
+    storage->WriteBool(kAutoLayoutSection, QStringLiteral("CreateLabels"), createLabels_);
+    storage->WriteBool(kAutoLayoutSection, QStringLiteral("CreateFields"), createFields_);
+    storage->WriteBool(kAutoLayoutSection, QStringLiteral("LabelGrid"), labelGrid_);
+    storage->WriteBool(kAutoLayoutSection, QStringLiteral("FieldGrid"), fieldGrid_);
 }
 
 void TppDataTreeWindow::VisibleChanged() {

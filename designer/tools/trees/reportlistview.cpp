@@ -1,6 +1,7 @@
 #include "designer/tools/trees/reportlistview.h"
 
 #include "designer/tools/trees/classimagelist.h"
+#include "platform/ui/inputtypes.h"
 #include "report/foundation/communicator.h"
 #include "report/foundation/utils.h"
 #include "report/model/components/component.h"
@@ -11,10 +12,6 @@
 
 RL_DEFINE_CLASS(TppListView) {}
 RL_DEFINE_CLASS(TppReportListView) {}
-
-namespace {
-constexpr int kHelpKey = 112; // F1
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TppListView
@@ -258,7 +255,7 @@ void TppReportListView::ColumnClick(TListColumn* column) {
 }
 
 void TppReportListView::ListKeyDown(int& key, TShiftState) {
-    if (key != kHelpKey || !builder_) return;
+    if (key != VK_F1 || !builder_) return;
     QString file, keyword;
     builder_->GetHelpFile(file);
     builder_->GetHelpKeyword(keyword);

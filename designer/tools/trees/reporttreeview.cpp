@@ -12,10 +12,6 @@
 
 RL_DEFINE_CLASS(TppReportTreeView) {}
 
-namespace {
-constexpr int kHelpKey = 112; // F1
-} // namespace
-
 void ppRequestBuilderHelp(TObject* sender, const TppHelpRequestEvent& event, QString fileName,
                           QString keyword) {
     fileName = ppHelpFilePath(fileName);
@@ -260,7 +256,7 @@ void TppReportTreeView::ShowMessage(const QString& text) {
 }
 
 void TppReportTreeView::TreeKeyDown(int& key, TShiftState) {
-    if (key != kHelpKey || !builder_) return;
+    if (key != VK_F1 || !builder_) return;
     QString file, keyword;
     builder_->GetHelpFile(file);
     builder_->GetHelpKeyword(keyword);

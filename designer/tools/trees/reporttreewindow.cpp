@@ -38,7 +38,7 @@ private:
     TppJvInspector* inspector_;
 };
 
-const QString kSection = QStringLiteral("ReportOutline");
+const QString kOutlineSection = QStringLiteral("ReportOutline");
 
 enum MenuIndex {
     miReportOutline,
@@ -50,7 +50,7 @@ enum MenuIndex {
     miRename
 };
 
-TPanel* MakePane(TForm* form) {
+TPanel* MakeFormPane(TForm* form) {
     auto* pane = NewObject<TPanel>(form);
     pane->SetBevelInner(bvNone);
     pane->SetBevelOuter(bvNone);
@@ -58,7 +58,7 @@ TPanel* MakePane(TForm* form) {
     return pane;
 }
 
-TppBevel* MakeTitle(TForm* form, TPanel* pane, const QString& caption) {
+TppBevel* MakeFormTitle(TForm* form, TPanel* pane, const QString& caption) {
     auto* title = NewObject<TppBevel>(form);
     title->SetParent(pane);
     title->SetBounds(0, 0, pane->Width(), 21);
@@ -99,10 +99,10 @@ TppReportTreeWindow::TppReportTreeWindow(TComponent* owner) : TppToolWindow(owne
     SetHeight(305);
     images_ = NewObject<TppClassImageList>(this);
 
-    reportPane_ = MakePane(this);
+    reportPane_ = MakeFormPane(this);
     reportPane_->SetBounds(0, 0, 250, 100);
     reportPane_->SetAlign(alTop);
-    reportTitle_ = MakeTitle(this, reportPane_, ppGetLanguageText(390));
+    reportTitle_ = MakeFormTitle(this, reportPane_, ppGetLanguageText(390));
     reportOutline_ = MakeOutline(this, reportPane_);
     reportOutline_->SetHeight(71);
     reportOutline_->SetShowRootNode(true);
@@ -112,20 +112,20 @@ TppReportTreeWindow::TppReportTreeWindow(TComponent* owner) : TppToolWindow(owne
     topSplitter_ = MakeSplitter(this, alTop);
     topSplitter_->SetVisible(false);
 
-    objectPane_ = MakePane(this);
+    objectPane_ = MakeFormPane(this);
     objectPane_->SetAlign(alClient);
-    objectTitle_ = MakeTitle(this, objectPane_, ppGetLanguageText(631));
+    objectTitle_ = MakeFormTitle(this, objectPane_, ppGetLanguageText(631));
     objectOutline_ = MakeOutline(this, objectPane_);
     objectOutline_->SetShowRootNode(false);
     objectOutline_->SetClassImages(images_);
     objectBuilder_ = std::make_unique<TppReportObjectTreeBuilder>(objectOutline_);
     objectBuilder_->SetUseCaptions(true);
 
-    inspectorPane_ = MakePane(this);
+    inspectorPane_ = MakeFormPane(this);
     // Half the window: a pane of 400 pixels in a window of 305 would hide both outlines.
     inspectorPane_->SetBounds(0, 0, Width(), ClientHeight() / 2);
     inspectorPane_->SetAlign(alBottom);
-    inspectorTitle_ = MakeTitle(this, inspectorPane_, QStringLiteral("Properties "));
+    inspectorTitle_ = MakeFormTitle(this, inspectorPane_, QStringLiteral("Properties "));
     bottomSplitter_ = MakeSplitter(this, alBottom);
 
     states_ = std::make_unique<TppTreeStates>(reportOutline_);
@@ -516,25 +516,26 @@ void TppReportTreeWindow::SetLanguage(int index) {
 void TppReportTreeWindow::LoadSettings(TppIniStorage* storage) {
     TppToolWindow::LoadSettings(storage);
     if (!storage) return;
-    SetTitleBarVisible(storage->ReadBool(kSection, QStringLiteral("TitleBarVisible"), true));
+    SetTitleBarVisible(storage->ReadBool(kOutlineSection, QStringLiteral("TitleBarVisible"), true));
     // A negative height from a damaged file keeps the pane's own.
     auto height = [&](const char* key, TPanel* pane) {
-        const int value = storage->ReadInteger(kSection, QLatin1String(key), pane->Height());
+        const int value = storage->ReadInteger(kOutlineSection, QLatin1String(key), pane->Height());
         if (value >= 0) pane->SetHeight(value);
     };
     height("ReportOutlineHeight", reportPane_);
     height("ObjectOutlineHeight", objectPane_);
     height("ObjectInspectorHeight", inspectorPane_);
-    inspectorPane_->SetVisible(storage->ReadBool(kSection, QStringLiteral("ObjectInspectorVisible"),
-                                                 inspectorPane_->Visible()));
-    const bool r =
-        storage->ReadBool(kSection, QStringLiteral("ReportOutlineVisible"), reportPane_->Visible());
-    bool o =
-        storage->ReadBool(kSection, QStringLiteral("ObjectOutlineVisible"), objectPane_->Visible());
+    inspectorPane_->SetVisible(storage->ReadBool(
+        kOutlineSection, QStringLiteral("ObjectInspectorVisible"), inspectorPane_->Visible()));
+    const bool r = storage->ReadBool(kOutlineSection, QStringLiteral("ReportOutlineVisible"),
+                                     reportPane_->Visible());
+    bool o = storage->ReadBool(kOutlineSection, QStringLiteral("ObjectOutlineVisible"),
+                               objectPane_->Visible());
     // Settings that hide every pane would leave an empty window that cannot be mended.
     if (!r && !o && !inspectorPane_->Visible()) o = true;
     PaneLayout(r, o);
-    divider_ = storage->ReadInteger(kSection, QStringLiteral("ObjectInspectorDivider"), divider_);
+    divider_ =
+        storage->ReadInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"), divider_);
     if (inspector_) inspector_->SetDivider(divider_);
 }
 
@@ -542,14 +543,18 @@ void TppReportTreeWindow::SaveSettings(TppIniStorage* storage) {
     TppToolWindow::SaveSettings(storage);
     if (!storage) return;
     if (inspector_) divider_ = inspector_->Divider();
-    storage->WriteInteger(kSection, QStringLiteral("ReportOutlineHeight"), reportPane_->Height());
-    storage->WriteInteger(kSection, QStringLiteral("ObjectOutlineHeight"), objectPane_->Height());
-    storage->WriteInteger(kSection, QStringLiteral("ObjectInspectorHeight"),
+    storage->WriteInteger(kOutlineSection, QStringLiteral("ReportOutlineHeight"),
+                          reportPane_->Height());
+    storage->WriteInteger(kOutlineSection, QStringLiteral("ObjectOutlineHeight"),
+                          objectPane_->Height());
+    storage->WriteInteger(kOutlineSection, QStringLiteral("ObjectInspectorHeight"),
                           inspectorPane_->Height());
-    storage->WriteBool(kSection, QStringLiteral("TitleBarVisible"), titleBarVisible_);
-    storage->WriteBool(kSection, QStringLiteral("ReportOutlineVisible"), reportPane_->Visible());
-    storage->WriteBool(kSection, QStringLiteral("ObjectOutlineVisible"), objectPane_->Visible());
-    storage->WriteBool(kSection, QStringLiteral("ObjectInspectorVisible"),
+    storage->WriteBool(kOutlineSection, QStringLiteral("TitleBarVisible"), titleBarVisible_);
+    storage->WriteBool(kOutlineSection, QStringLiteral("ReportOutlineVisible"),
+                       reportPane_->Visible());
+    storage->WriteBool(kOutlineSection, QStringLiteral("ObjectOutlineVisible"),
+                       objectPane_->Visible());
+    storage->WriteBool(kOutlineSection, QStringLiteral("ObjectInspectorVisible"),
                        inspectorPane_->Visible());
-    storage->WriteInteger(kSection, QStringLiteral("ObjectInspectorDivider"), divider_);
+    storage->WriteInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"), divider_);
 }

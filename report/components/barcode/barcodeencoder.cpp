@@ -6,10 +6,6 @@
 
 namespace {
 
-bool IsUPCOrEAN(TppBarCodeType type) {
-    return type == bcUPC_A || type == bcUPC_E || type == bcEAN_13 || type == bcEAN_8;
-}
-
 bool UsesWideElements(TppBarCodeType type) {
     return type == bcInt2of5 || type == bcCode39 || type == bcCodabar;
 }
@@ -191,7 +187,7 @@ TppBarCodeEncoding TppBarCodeEncoder::EncodeData(TppBarCodeSymbol& symbol, int r
 
 TppBarCodeEncoding TppBarCodeEncoder::EncodeAddOn(TppBarCodeSymbol& symbol, int resolution) {
     const qsizetype length = symbol.AddOnCode.size();
-    if (!IsUPCOrEAN(symbol.BarCodeType) || (length != 2 && length != 5)) return {};
+    if (!ppIsUPCOrEAN(symbol.BarCodeType) || (length != 2 && length != 5)) return {};
     TppBarCodePattern p(symbol.BarWidth, symbol.WideBarRatio, resolution, ppMaxAddOnColumns);
     const QString error = ppEncodeAddOn(symbol.AddOnCode, p);
     return Finish(symbol, p, error, "The add-on code", resolution);

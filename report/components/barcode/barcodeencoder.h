@@ -7,6 +7,11 @@
 #include <QByteArray>
 #include <QString>
 
+// The UPC and EAN symbologies: guard bars, quiet zones and check digits of their own.
+inline bool ppIsUPCOrEAN(TppBarCodeType type) {
+    return type == bcUPC_A || type == bcUPC_E || type == bcEAN_13 || type == bcEAN_8;
+}
+
 // What the encoders read of a bar code, and the two settings they may change: Data (a
 // computed check digit appended; Code 128 rewritten by its automatic encoding) and CodeOK
 // (cleared on an error).

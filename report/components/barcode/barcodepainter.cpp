@@ -2,6 +2,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
+#include "report/components/barcode/barcodeencoder.h"
 #include "report/components/barcode/barcodepattern.h"
 #include "report/components/barcode/drawbarcode.h"
 #include "report/model/draw/rotatedtext.h"
@@ -13,10 +14,6 @@
 #include <limits>
 
 namespace {
-
-bool IsUPCOrEAN(TppBarCodeType type) {
-    return type == bcUPC_A || type == bcUPC_E || type == bcEAN_13 || type == bcEAN_8;
-}
 
 // Halves to even; a damaged command's lengths stay within the integers.
 int Round(double v) {
@@ -144,7 +141,7 @@ void TppBarCodePainter::Measure(TCanvas* canvas, int along, int across) {
     const TppBarCodePattern scale(command_.BarWidth(), 1, along, ppMaxSymbolColumns);
     const int n = Length(pattern_);
     m_.Module = scale.Narrow();
-    if (IsUPCOrEAN(type))
+    if (ppIsUPCOrEAN(type))
         m_.QuietZone = scale.Width(9); // nine modules, from the unrounded module
     else if (type == bcInt2of5)
         m_.QuietZone = Round(n * 0.03);
@@ -268,7 +265,8 @@ void TppBarCodePainter::DrawBars(TCanvas* canvas, const Frame& frame) {
     const bool postnet = command_.BarCodeType() == bcPostnet;
     const int b = m_.BarHeight;
     // UPC and EAN bars reach halfway into the text line, less one module.
-    const int length = IsUPCOrEAN(command_.BarCodeType()) ? b - m_.Module + (m_.Height - b) / 2 : b;
+    const int length =
+        ppIsUPCOrEAN(command_.BarCodeType()) ? b - m_.Module + (m_.Height - b) / 2 : b;
     const int n = Length(pattern_);
     int a = m_.QuietZone;
     for (int i = 0; i < n;) {

@@ -53,18 +53,12 @@ RL_DEFINE_CLASS(TppCustomBarCode) {
 
 namespace {
 
-bool IsUPCOrEAN(TppBarCodeType type) {
-    return type == bcUPC_A || type == bcUPC_E || type == bcEAN_13 || type == bcEAN_8;
-}
-
-constexpr int kHorizontal = 0;
-
 int InchesToMM(float inches) {
-    return ppUnitsToMMThousandths(utInches, kHorizontal, nullptr, inches);
+    return ppUnitsToMMThousandths(utInches, ppAxisHorizontal, nullptr, inches);
 }
 
 float MMToInches(int thousandths) {
-    return ppMMThousandthsToUnits(thousandths, utInches, kHorizontal, nullptr);
+    return ppMMThousandthsToUnits(thousandths, utInches, ppAxisHorizontal, nullptr);
 }
 
 // Runs work on the command with its messages dropped when quiet.
@@ -177,7 +171,7 @@ void TppCustomBarCode::SetBarCodeType(TppBarCodeType value) {
     if (value == bcPostnet || value == bcFIM) {
         SetAutoSize(true);
         SetPrintHumanReadable(false);
-    } else if (IsUPCOrEAN(value)) {
+    } else if (ppIsUPCOrEAN(value)) {
         autoSizeFont_ = true;
     } else if (value == bcCode128) {
         SetAutoEncode(true);
@@ -200,7 +194,7 @@ void TppCustomBarCode::SetData(const QString& value) {
 
 void TppCustomBarCode::SetAddOnCode(const QString& value) {
     if (value == addOnCode_) return;
-    if (!value.isEmpty() && !IsUPCOrEAN(barCodeType_)) {
+    if (!value.isEmpty() && !ppIsUPCOrEAN(barCodeType_)) {
         ShowValidationMessage(ppGetLanguageText(423));
         return;
     }
@@ -236,7 +230,7 @@ void TppCustomBarCode::SetAutoSize(bool value) {
 
 void TppCustomBarCode::SetAutoSizeFont(bool value) {
     if (value == autoSizeFont_) return;
-    if (!value && IsUPCOrEAN(barCodeType_)) {
+    if (!value && ppIsUPCOrEAN(barCodeType_)) {
         ShowValidationMessage(ppGetLanguageText(426));
         return;
     }
@@ -267,18 +261,19 @@ void TppCustomBarCode::SetFont(TFont* value) {
 }
 
 float TppCustomBarCode::GetBarWidth() const {
-    return MMThousandthsToUnits(barWidth_, Units(), kHorizontal);
+    return MMThousandthsToUnits(barWidth_, Units(), ppAxisHorizontal);
 }
 
 void TppCustomBarCode::SetBarWidth(float value) {
-    const int width = UnitsToMMThousandths(Units(), kHorizontal, value);
+    const int width = UnitsToMMThousandths(Units(), ppAxisHorizontal, value);
     if (width == barWidth_) return;
     if (!IsReadingOrLoading()) {
         const float inches = MMToInches(width);
         // The bound in the component's unit, as a single precision value reads.
         auto bound = [this](float boundInches) {
-            return FloatToStrF(MMThousandthsToUnits(InchesToMM(boundInches), Units(), kHorizontal),
-                               ffGeneral, 7, 0);
+            return FloatToStrF(
+                MMThousandthsToUnits(InchesToMM(boundInches), Units(), ppAxisHorizontal), ffGeneral,
+                7, 0);
         };
         if (inches < 0.004f) {
             ShowValidationMessage(ppFormatLanguageText(427, {bound(0.004f)}));

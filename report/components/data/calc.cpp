@@ -37,11 +37,11 @@ RL_DEFINE_CLASS(TppCalc) {
 
 namespace {
 // Record offsets.
-constexpr int kDrawComponent = 0;
-constexpr int kBoolean = 1;
-constexpr int kDateTime = 8;
-constexpr int kInteger = 16;
-constexpr int kDouble = 24;
+constexpr int kCalcDrawComponent = 0;
+constexpr int kCalcBoolean = 1;
+constexpr int kCalcDateTime = 8;
+constexpr int kCalcInteger = 16;
+constexpr int kCalcDouble = 24;
 } // namespace
 
 TppDataType ppCalcTypeToDataType(TppCalcType calcType) {
@@ -195,17 +195,17 @@ void TppCalc::FillDrawCommand(TppDrawCommand* command) {
 }
 
 void TppCalc::WriteCacheFields(TppCacheRecord& record) const {
-    record.SetBoolean(kDrawComponent, DrawComponent());
-    record.SetBoolean(kBoolean, booleanValue_);
-    record.SetDouble(kDateTime, dateTimeValue_);
-    record.SetInteger(kInteger, integerValue_);
-    record.SetDouble(kDouble, doubleValue_);
+    record.SetBoolean(kCalcDrawComponent, DrawComponent());
+    record.SetBoolean(kCalcBoolean, booleanValue_);
+    record.SetDouble(kCalcDateTime, dateTimeValue_);
+    record.SetInteger(kCalcInteger, integerValue_);
+    record.SetDouble(kCalcDouble, doubleValue_);
 }
 
 void TppCalc::ReadCacheFields(const TppCacheRecord& record) {
-    SetDrawComponent(record.GetBoolean(kDrawComponent));
-    booleanValue_ = record.GetBoolean(kBoolean);
-    dateTimeValue_ = record.GetDouble(kDateTime);
-    integerValue_ = record.GetInteger(kInteger);
-    doubleValue_ = record.GetDouble(kDouble);
+    SetDrawComponent(record.GetBoolean(kCalcDrawComponent));
+    booleanValue_ = record.GetBoolean(kCalcBoolean);
+    dateTimeValue_ = record.GetDouble(kCalcDateTime);
+    integerValue_ = record.GetInteger(kCalcInteger);
+    doubleValue_ = record.GetDouble(kCalcDouble);
 }

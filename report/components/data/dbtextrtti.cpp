@@ -11,24 +11,26 @@ RL_DEFINE_CLASS(TraTppDBCalcRTTI) {}
 
 namespace {
 
-using D = TppDBText;
+using DBText = TppDBText;
 using C = TppDBCalc;
 
-const TraTable<D>& DBTextTable() {
-    static const TraTable<D> table = {
-        {"FieldValue", daVariant, true, [](D* d) { return TraValue(d->GetFieldValue()); }},
-        {"AlreadyPrinted", daBoolean, true, [](D* d) { return TraValue(d->AlreadyPrinted()); }},
-        {"BlankWhenZero", daBoolean, false, [](D* d) { return TraValue(d->BlankWhenZero()); },
-         raSetter<D, bool>([](D* d, bool v) { d->SetBlankWhenZero(v); })},
-        {"FirstPage", daInteger, true, [](D* d) { return raInt(d->FirstPage()); }},
-        {"PriorValue", daString, true, [](D* d) { return TraValue(d->PriorValue()); }},
-        {"PriorValueSame", daBoolean, true, [](D* d) { return TraValue(d->PriorValueSame()); }},
+const TraTable<DBText>& DBTextTable() {
+    static const TraTable<DBText> table = {
+        {"FieldValue", daVariant, true, [](DBText* d) { return TraValue(d->GetFieldValue()); }},
+        {"AlreadyPrinted", daBoolean, true,
+         [](DBText* d) { return TraValue(d->AlreadyPrinted()); }},
+        {"BlankWhenZero", daBoolean, false, [](DBText* d) { return TraValue(d->BlankWhenZero()); },
+         raSetter<DBText, bool>([](DBText* d, bool v) { d->SetBlankWhenZero(v); })},
+        {"FirstPage", daInteger, true, [](DBText* d) { return raInt(d->FirstPage()); }},
+        {"PriorValue", daString, true, [](DBText* d) { return TraValue(d->PriorValue()); }},
+        {"PriorValueSame", daBoolean, true,
+         [](DBText* d) { return TraValue(d->PriorValueSame()); }},
         {"ReprintOnSubsequent", daBoolean, false,
-         [](D* d) { return TraValue(d->ReprintOnSubsequent()); },
-         raSetter<D, bool>([](D* d, bool v) { d->SetReprintOnSubsequent(v); })},
+         [](DBText* d) { return TraValue(d->ReprintOnSubsequent()); },
+         raSetter<DBText, bool>([](DBText* d, bool v) { d->SetReprintOnSubsequent(v); })},
         {"SuppressRepeatedValues", daBoolean, false,
-         [](D* d) { return TraValue(d->SuppressRepeatedValues()); },
-         raSetter<D, bool>([](D* d, bool v) { d->SetSuppressRepeatedValues(v); })},
+         [](DBText* d) { return TraValue(d->SuppressRepeatedValues()); },
+         raSetter<DBText, bool>([](DBText* d, bool v) { d->SetSuppressRepeatedValues(v); })},
     };
     return table;
 }
@@ -80,7 +82,7 @@ bool TraTppDBTextRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 bool TraTppDBTextRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    if (raRead(DBTextTable(), dynamic_cast<D*>(obj), name, value)) return true;
+    if (raRead(DBTextTable(), dynamic_cast<DBText*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

@@ -66,14 +66,14 @@ bool IsNumeric(TppDataType type) {
 }
 
 // Record offsets of the value fields.
-constexpr int kDrawComponent = 0;
+constexpr int kVarDrawComponent = 0;
 constexpr int kResetOnCompute = 1;
-constexpr int kBoolean = 2;
+constexpr int kVarBoolean = 2;
 constexpr int kChar = 3;
 constexpr int kCurrency = 8;
-constexpr int kInteger = 16;
-constexpr int kDateTime = 24;
-constexpr int kDouble = 32;
+constexpr int kVarInteger = 16;
+constexpr int kVarDateTime = 24;
+constexpr int kVarDouble = 32;
 constexpr int kExtended = 40;
 constexpr int kSingle = 52;
 
@@ -594,27 +594,27 @@ void TppVariable::CacheReset(int aCachePageNo) {
 }
 
 void TppVariable::WriteCacheFields(TppCacheRecord& record) const {
-    record.SetBoolean(kDrawComponent, DrawComponent());
+    record.SetBoolean(kVarDrawComponent, DrawComponent());
     record.SetBoolean(kResetOnCompute, ResetOnCompute());
-    record.SetBoolean(kBoolean, saved_.Boolean);
+    record.SetBoolean(kVarBoolean, saved_.Boolean);
     record.SetByte(kChar, static_cast<std::uint8_t>(saved_.Char.toLatin1()));
     record.SetInt64(kCurrency, saved_.CurrencyValue.Value);
-    record.SetInteger(kInteger, saved_.Integer);
-    record.SetDouble(kDateTime, saved_.DateTime);
-    record.SetDouble(kDouble, saved_.Double);
+    record.SetInteger(kVarInteger, saved_.Integer);
+    record.SetDouble(kVarDateTime, saved_.DateTime);
+    record.SetDouble(kVarDouble, saved_.Double);
     record.SetExtended(kExtended, saved_.Extended);
     record.SetSingle(kSingle, saved_.Single);
 }
 
 void TppVariable::ReadCacheFields(const TppCacheRecord& record) {
-    SetDrawComponent(record.GetBoolean(kDrawComponent));
+    SetDrawComponent(record.GetBoolean(kVarDrawComponent));
     SetResetOnCompute(record.GetBoolean(kResetOnCompute));
-    saved_.Boolean = record.GetBoolean(kBoolean);
+    saved_.Boolean = record.GetBoolean(kVarBoolean);
     saved_.Char = QChar::fromLatin1(static_cast<char>(record.GetByte(kChar)));
     saved_.CurrencyValue = Currency::FromRaw(record.GetInt64(kCurrency));
-    saved_.Integer = record.GetInteger(kInteger);
-    saved_.DateTime = record.GetDouble(kDateTime);
-    saved_.Double = record.GetDouble(kDouble);
+    saved_.Integer = record.GetInteger(kVarInteger);
+    saved_.DateTime = record.GetDouble(kVarDateTime);
+    saved_.Double = record.GetDouble(kVarDouble);
     saved_.Extended = record.GetExtended(kExtended);
     saved_.Single = record.GetSingle(kSingle);
     values_ = saved_;

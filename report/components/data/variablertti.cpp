@@ -11,7 +11,7 @@ RL_DEFINE_CLASS(TraTppSystemVariableRTTI) {}
 namespace {
 
 using V = TppVariable;
-using S = TppSystemVariable;
+using SystemVariable = TppSystemVariable;
 
 template <class T, void (V::*Set)(T)> auto Writer() {
     return raSetter<V, T>([](V* v, T value) { (v->*Set)(value); });
@@ -53,12 +53,13 @@ const TraEventName kVariableEvents[] = {
     {"OldOnCalc", -1},
 };
 
-const TraTable<S>& SystemVariableTable() {
-    static const TraTable<S> table = {
-        {"DataType", daEnumerated, false, [](S* s) { return raEnum(s->GetDataType()); }, nullptr,
-         nullptr, "TppDataType"},
-        {"VarType", daEnumerated, true, [](S* s) { return raEnum(s->VarType()); },
-         raSetter<S, std::uint8_t>([](S* s, std::uint8_t value) {
+const TraTable<SystemVariable>& SystemVariableTable() {
+    static const TraTable<SystemVariable> table = {
+        {"DataType", daEnumerated, false,
+         [](SystemVariable* s) { return raEnum(s->GetDataType()); }, nullptr, nullptr,
+         "TppDataType"},
+        {"VarType", daEnumerated, true, [](SystemVariable* s) { return raEnum(s->VarType()); },
+         raSetter<SystemVariable, std::uint8_t>([](SystemVariable* s, std::uint8_t value) {
              if (value <= vtTime) s->SetVarType(static_cast<TppVarType>(value));
          }),
          nullptr, "TppVarType"},
@@ -156,7 +157,7 @@ bool TraTppSystemVariableRTTI::GetPropDescription(TClass cls, const QString& nam
 
 bool TraTppSystemVariableRTTI::GetPropValue(TObject* obj, const QString& name,
                                             TraValue& value) const {
-    if (raRead(SystemVariableTable(), dynamic_cast<S*>(obj), name, value)) return true;
+    if (raRead(SystemVariableTable(), dynamic_cast<SystemVariable*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

@@ -22,16 +22,11 @@ RL_DEFINE_CLASS(TppCustomImage) {
     b.Property("Height", &T::GetHeight, &T::SetHeight).Stored(false);
 }
 
-namespace {
-int ScreenToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
-} // namespace
-
 TppCustomImage::TppCustomImage(TComponent* owner)
     : TppCustomComponent(owner), picture_(NewObject<TPicture>()) {
     SetDrawCommandClass(TppDrawImage::StaticClass());
-    StoreBounds(mmLeft(), mmTop(), ScreenToMM(50, 0), ScreenToMM(50, 1));
+    StoreBounds(mmLeft(), mmTop(), ppScreenPixelsToMMThousandths(50, 0),
+                ppScreenPixelsToMMThousandths(50, 1));
     SetTransparent(false);
     picture_->OnChange = TNotifyEvent(this, &TppCustomImage::PictureChangeHandler);
 }
@@ -60,8 +55,8 @@ void TppCustomImage::PictureChangeHandler(TObject*) {
 void TppCustomImage::PictureChanged() {
     if (IsReadingOrLoading()) return;
     if (AutoSize() && picture_->Width() > 0 && picture_->Height() > 0)
-        SetBounds(mmLeft(), mmTop(), ScreenToMM(picture_->Width(), 0),
-                  ScreenToMM(picture_->Height(), 1));
+        SetBounds(mmLeft(), mmTop(), ppScreenPixelsToMMThousandths(picture_->Width(), 0),
+                  ppScreenPixelsToMMThousandths(picture_->Height(), 1));
     InvalidateDesignControl();
     PropertyChanged();
     if (GeneratingNewPage()) ++imageNumber_;

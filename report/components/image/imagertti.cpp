@@ -11,7 +11,7 @@ RL_DEFINE_CLASS(TraTppDBImageRTTI) {}
 namespace {
 
 using I = TppCustomImage;
-using D = TppDBImage;
+using DBImage = TppDBImage;
 
 template <auto Get, auto Set> TraTableEntry<I> Switch(const char* name) {
     return {name, daBoolean, false, [](I* i) { return TraValue((i->*Get)()); },
@@ -96,14 +96,14 @@ std::unique_ptr<TraParamList> TraTppDBImageRTTI::GetParams(const QString& name) 
 }
 
 bool TraTppDBImageRTTI::CallMethod(TObject* obj, const QString& name, TraParamList* params) const {
-    auto* d = dynamic_cast<D*>(obj);
+    auto* d = dynamic_cast<DBImage*>(obj);
     if (!d || !raSameName(name, "LoadPicture")) return inherited::CallMethod(obj, name, params);
     d->LoadPicture();
     return true;
 }
 
 bool TraTppDBImageRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    auto* d = dynamic_cast<D*>(obj);
+    auto* d = dynamic_cast<DBImage*>(obj);
     if (!d || !raSameName(name, "Picture")) return inherited::GetPropValue(obj, name, value);
     value = raObj(d->GetPicture());
     return true;
@@ -111,7 +111,7 @@ bool TraTppDBImageRTTI::GetPropValue(TObject* obj, const QString& name, TraValue
 
 bool TraTppDBImageRTTI::SetPropValue(TObject* obj, const QString& name,
                                      const TraValue& value) const {
-    auto* d = dynamic_cast<D*>(obj);
+    auto* d = dynamic_cast<DBImage*>(obj);
     if (!d || !raSameName(name, "Picture")) return inherited::SetPropValue(obj, name, value);
     auto* picture = dynamic_cast<TPicture*>(raObject(value));
     if (!picture) return false;

@@ -9,25 +9,25 @@ RL_DEFINE_CLASS(TraTppCustomRegionRTTI) {}
 
 namespace {
 
-using R = TppCustomRegion;
+using Region = TppCustomRegion;
 
-const TraTable<R>& RegionTable() {
-    static const TraTable<R> table = {
-        {"Brush", daClass, false, [](R* r) { return raObj(r->Brush()); },
-         [](R* r, const TraValue& v) {
+const TraTable<Region>& RegionTable() {
+    static const TraTable<Region> table = {
+        {"Brush", daClass, false, [](Region* r) { return raObj(r->Brush()); },
+         [](Region* r, const TraValue& v) {
              auto* brush = dynamic_cast<TBrush*>(raObject(v));
              if (!brush) return false;
              r->SetBrush(brush);
              return true;
          },
          &TBrush::StaticClass},
-        {"ObjectCount", daInteger, true, [](R* r) { return raInt(r->GetObjectCount()); }},
-        {"MaxStretchable", daClass, true, [](R* r) { return raObj(r->GetMaxStretchable()); },
+        {"ObjectCount", daInteger, true, [](Region* r) { return raInt(r->GetObjectCount()); }},
+        {"MaxStretchable", daClass, true, [](Region* r) { return raObj(r->GetMaxStretchable()); },
          nullptr, &TppStretchable::StaticClass},
         // Written through the inherited handling.
-        {"ParentWidth", daBoolean, false, [](R* r) { return TraValue(r->ParentWidth()); }},
-        {"Pen", daClass, false, [](R* r) { return raObj(r->Pen()); },
-         [](R* r, const TraValue& v) {
+        {"ParentWidth", daBoolean, false, [](Region* r) { return TraValue(r->ParentWidth()); }},
+        {"Pen", daClass, false, [](Region* r) { return raObj(r->Pen()); },
+         [](Region* r, const TraValue& v) {
              auto* pen = dynamic_cast<TPen*>(raObject(v));
              if (!pen) return false;
              r->SetPen(pen);
@@ -65,7 +65,7 @@ std::unique_ptr<TraParamList> TraTppCustomRegionRTTI::GetParams(const QString& n
 
 bool TraTppCustomRegionRTTI::CallMethod(TObject* obj, const QString& name,
                                         TraParamList* params) const {
-    auto* region = dynamic_cast<R*>(obj);
+    auto* region = dynamic_cast<Region*>(obj);
     if (!region || !raSameName(name, "Objects")) return inherited::CallMethod(obj, name, params);
     if (!params || params->Count() < 2)
         throw EInvalidOperation(
@@ -79,7 +79,7 @@ bool TraTppCustomRegionRTTI::CallMethod(TObject* obj, const QString& name,
 
 bool TraTppCustomRegionRTTI::GetPropValue(TObject* obj, const QString& name,
                                           TraValue& value) const {
-    if (raRead(RegionTable(), dynamic_cast<R*>(obj), name, value)) return true;
+    if (raRead(RegionTable(), dynamic_cast<Region*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

@@ -41,9 +41,6 @@ RL_DEFINE_CLASS(TppCustomRichText) {
 
 namespace {
 
-constexpr int kHorizontal = 0;
-constexpr int kVertical = 1;
-
 // The canvas rich text is measured on: the printer's, or the screen's without one.
 class TMeasureDevice {
 public:
@@ -238,15 +235,15 @@ void TppCustomRichText::GenerateRange(TCustomRichEdit* edit) {
     const TMeasureDevice device(GetPrinter());
     if (edit->GetTextLen() > 0) {
         const TRect& r = PrintRect();
-        const TRect rect{device.ToPixels(r.Left, kHorizontal), device.ToPixels(r.Top, kVertical),
-                         device.ToPixels(r.Right, kHorizontal),
-                         device.ToPixels(r.Bottom, kVertical)};
+        const TRect rect{
+            device.ToPixels(r.Left, ppAxisHorizontal), device.ToPixels(r.Top, ppAxisVertical),
+            device.ToPixels(r.Right, ppAxisHorizontal), device.ToPixels(r.Bottom, ppAxisVertical)};
         measure = TppRTFEngine::MeasureRange(edit, device.Canvas(), rect,
                                              TCharRange{startCharPos_, endCharPos_});
     }
     if (measure.Fits) {
         SetOverFlow(false);
-        if (endCharPos_ >= 0) SetSpaceUsed(device.ToMM(measure.Height, kVertical));
+        if (endCharPos_ >= 0) SetSpaceUsed(device.ToMM(measure.Height, ppAxisVertical));
         SetKeptTogether(false);
         return;
     }
@@ -261,7 +258,7 @@ void TppCustomRichText::GenerateRange(TCustomRichEdit* edit) {
     }
     endCharPos_ = measure.LastChar;
     SetOverFlow(true);
-    SetSpaceUsed(device.ToMM(measure.Height, kVertical));
+    SetSpaceUsed(device.ToMM(measure.Height, ppAxisVertical));
     // Only a text that has not started yet can move whole to the next page.
     if (!continuing && MustKeepTogether()) {
         SetSpaceUsed(0);

@@ -147,7 +147,7 @@ bool TppDrawRichText::Draw(TppDevice* device) {
 namespace {
 
 // The border's line width in pixels at a resolution, halves to even.
-int BorderWidth(const TppBorder* border, int ppi) {
+int BorderPixels(const TppBorder* border, int ppi) {
     return static_cast<int>(std::nearbyint(ppi * static_cast<double>(border->Weight()) / 72));
 }
 
@@ -155,8 +155,8 @@ int BorderWidth(const TppBorder* border, int ppi) {
 // the lines.
 void ShrinkForBorder(const TppBorder* border, int ppiX, int ppiY, TRect& rect) {
     if (!border->Visible()) return;
-    const int horizontal = BorderWidth(border, ppiX);
-    const int vertical = BorderWidth(border, ppiY);
+    const int horizontal = BorderPixels(border, ppiX);
+    const int vertical = BorderPixels(border, ppiY);
     const TppBorderPositions sides = border->BorderPositions();
     if (sides.Contains(bpTop)) rect.Top += vertical;
     if (sides.Contains(bpLeft)) rect.Left += horizontal;

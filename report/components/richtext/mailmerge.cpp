@@ -41,7 +41,7 @@ std::optional<QString> FieldNamed(TppDataPipeline* pipeline, const QString& name
 
 // Puts value in place of the characters from start up to end; answers the position after
 // the inserted value (a line end in the value may count as one position).
-int Replace(TCustomRichEdit* edit, int start, int end, const QString& value) {
+int ReplaceSelection(TCustomRichEdit* edit, int start, int end, const QString& value) {
     edit->SetSelStart(start);
     edit->SetSelLength(end - start);
     edit->SetSelText(value);
@@ -82,7 +82,7 @@ void TppMailMerge::MergeFieldTags(TCustomRichEdit* edit, TppDataPipeline* pipeli
             position = open + 1;
             continue;
         }
-        position = Replace(edit, open, close + 1, pipeline->GetFieldAsString(*field));
+        position = ReplaceSelection(edit, open, close + 1, pipeline->GetFieldAsString(*field));
     }
 }
 
@@ -111,7 +111,7 @@ void TppMailMerge::MergeDBTextTags(TCustomRichEdit* edit, TppDataPipeline* pipel
                 if (pipelines->GetPipeline(i)->Name() == info.DataPipeline)
                     source = pipelines->GetPipeline(i);
         }
-        position = Replace(edit, start, tagEnd, GetMergeValue(info, source));
+        position = ReplaceSelection(edit, start, tagEnd, GetMergeValue(info, source));
     }
 }
 

@@ -12,7 +12,7 @@ RL_DEFINE_CLASS(TraTppDBRichTextRTTI) {}
 
 namespace {
 
-using R = TppCustomRichText;
+using RichTextComponent = TppCustomRichText;
 
 struct TPropName {
     const char* Name;
@@ -35,8 +35,8 @@ const TPropName kProps[] = {
     {"SelText", daString, false},
 };
 
-const char* const kMethods[] = {"FindText", "LoadFromFile", "LoadFromRTFStream", "SaveToFile",
-                                "SaveToRTFStream"};
+const char* const kRichTextMethods[] = {"FindText", "LoadFromFile", "LoadFromRTFStream",
+                                        "SaveToFile", "SaveToRTFStream"};
 
 void NeedParams(TraParamList* params, const QString& name, int count) {
     if (!params || params->Count() < count)
@@ -65,7 +65,7 @@ void TraTppCustomRichTextRTTI::GetPropList(TObject* obj, TraPropList* list) cons
     inherited::GetPropList(obj, list);
     if (!list) return;
     list->AddPropName(QStringLiteral("PlainText"));
-    for (const char* m : kMethods)
+    for (const char* m : kRichTextMethods)
         list->AddMethodName(QLatin1String(m));
 }
 
@@ -82,7 +82,7 @@ bool TraTppCustomRichTextRTTI::GetPropDescription(TClass cls, const QString& nam
             InitPropRec(desc, QLatin1String(p->Name), p->Code, p->ReadOnly);
         return true;
     }
-    for (const char* m : kMethods) {
+    for (const char* m : kRichTextMethods) {
         if (raSameName(name, m)) {
             InitMethodParams(desc, QLatin1String(m), true);
             return true;
@@ -114,7 +114,7 @@ std::unique_ptr<TraParamList> TraTppCustomRichTextRTTI::GetParams(const QString&
 
 bool TraTppCustomRichTextRTTI::CallMethod(TObject* obj, const QString& name,
                                           TraParamList* params) const {
-    auto* r = dynamic_cast<R*>(obj);
+    auto* r = dynamic_cast<RichTextComponent*>(obj);
     if (!r) return inherited::CallMethod(obj, name, params);
     if (raSameName(name, "FindText")) {
         NeedParams(params, name, 6);
@@ -139,7 +139,7 @@ bool TraTppCustomRichTextRTTI::CallMethod(TObject* obj, const QString& name,
 
 bool TraTppCustomRichTextRTTI::GetPropValue(TObject* obj, const QString& name,
                                             TraValue& value) const {
-    auto* r = dynamic_cast<R*>(obj);
+    auto* r = dynamic_cast<RichTextComponent*>(obj);
     TCustomRichEdit* edit = r ? r->RichEdit() : nullptr;
     if (!r || !raFindByName(kProps, name)) return inherited::GetPropValue(obj, name, value);
     if (raSameName(name, "EndCharPos"))
@@ -171,7 +171,7 @@ bool TraTppCustomRichTextRTTI::GetPropValue(TObject* obj, const QString& name,
 
 bool TraTppCustomRichTextRTTI::SetPropValue(TObject* obj, const QString& name,
                                             const TraValue& value) const {
-    auto* r = dynamic_cast<R*>(obj);
+    auto* r = dynamic_cast<RichTextComponent*>(obj);
     if (!r || !raFindByName(kProps, name)) return inherited::SetPropValue(obj, name, value);
     TCustomRichEdit* edit = r->RichEdit();
     const QString* text = std::get_if<QString>(&value);

@@ -28,9 +28,6 @@ RL_DEFINE_CLASS(TppShape) {
 }
 
 namespace {
-int ScreenToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
 
 int MMToScreen(int thousandths, int axis) {
     return static_cast<int>(ppMMThousandthsToUnits(thousandths, utScreenPixels, axis, nullptr));
@@ -86,14 +83,15 @@ void TppShape::FillDrawCommand(TppDrawCommand* command) {
     auto* shape = dynamic_cast<TppDrawShape*>(command);
     if (!shape) return;
     const TppShapeRect r = CalcShapeRect();
-    const int x1 = ScreenToMM(r.X1, 0);
-    const int y1 = ScreenToMM(r.Y1, 1);
-    shape->SetBounds(x1 + PrintRect().Left, y1 + PrintRect().Top, ScreenToMM(r.X2, 0) - x1,
-                     ScreenToMM(r.Y2, 1) - y1);
+    const int x1 = ppScreenPixelsToMMThousandths(r.X1, 0);
+    const int y1 = ppScreenPixelsToMMThousandths(r.Y1, 1);
+    shape->SetBounds(x1 + PrintRect().Left, y1 + PrintRect().Top,
+                     ppScreenPixelsToMMThousandths(r.X2, 0) - x1,
+                     ppScreenPixelsToMMThousandths(r.Y2, 1) - y1);
     shape->SetBrush(Brush());
     shape->SetPen(Pen());
-    shape->SetXCornerRound(ScreenToMM(r.Corner, 0));
-    shape->SetYCornerRound(ScreenToMM(r.Corner, 1));
+    shape->SetXCornerRound(ppScreenPixelsToMMThousandths(r.Corner, 0));
+    shape->SetYCornerRound(ppScreenPixelsToMMThousandths(r.Corner, 1));
     switch (shape_) {
     case stSquare:
         shape->SetShapeType(stRectangle);

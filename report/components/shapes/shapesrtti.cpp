@@ -12,7 +12,7 @@ RL_DEFINE_CLASS(TraTppLineRTTI) {}
 namespace {
 
 using G = TppCustomGraphic;
-using S = TppShape;
+using ShapeComponent = TppShape;
 using L = TppLine;
 
 template <class Tool, void (G::*Set)(Tool*)> bool SetTool(G* g, const TraValue& v) {
@@ -32,10 +32,11 @@ const TraTable<G>& GraphicTable() {
     return table;
 }
 
-const TraTable<S>& ShapeTable() {
-    static const TraTable<S> table = {
-        {"Shape", daEnumerated, false, [](S* s) { return raEnum(s->Shape()); },
-         raSetter<S, std::uint8_t>([](S* s, std::uint8_t v) { s->SetShape(TShapeType(v)); }),
+const TraTable<ShapeComponent>& ShapeTable() {
+    static const TraTable<ShapeComponent> table = {
+        {"Shape", daEnumerated, false, [](ShapeComponent* s) { return raEnum(s->Shape()); },
+         raSetter<ShapeComponent, std::uint8_t>(
+             [](ShapeComponent* s, std::uint8_t v) { s->SetShape(TShapeType(v)); }),
          nullptr, "TShapeType"},
     };
     return table;
@@ -97,7 +98,7 @@ bool TraTppShapeRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 bool TraTppShapeRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    if (raRead(ShapeTable(), dynamic_cast<S*>(obj), name, value)) return true;
+    if (raRead(ShapeTable(), dynamic_cast<ShapeComponent*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

@@ -9,44 +9,49 @@ RL_DEFINE_CLASS(TraTppSubReportRTTI) {}
 
 namespace {
 
-using S = TppSubReport;
+using SubReport = TppSubReport;
 
 template <class F> auto BoolSetter(F f) {
-    return raSetter<S, bool>(f);
+    return raSetter<SubReport, bool>(f);
 }
 
-const TraTable<S>& SubReportTable() {
-    static const TraTable<S> table = {
-        {"Count", daInteger, true, [](S* s) { return raInt(s->GetCount()); }},
+const TraTable<SubReport>& SubReportTable() {
+    static const TraTable<SubReport> table = {
+        {"Count", daInteger, true, [](SubReport* s) { return raInt(s->GetCount()); }},
         {"CurrentExpansionKey", daString, true,
-         [](S* s) { return TraValue(s->CurrentExpansionKey()); }},
-        {"CurrentReportKey", daString, true, [](S* s) { return TraValue(s->CurrentReportKey()); }},
-        {"DrillDownExpanded", daBoolean, true, [](S* s) { return TraValue(s->IsExpanded()); }},
+         [](SubReport* s) { return TraValue(s->CurrentExpansionKey()); }},
+        {"CurrentReportKey", daString, true,
+         [](SubReport* s) { return TraValue(s->CurrentReportKey()); }},
+        {"DrillDownExpanded", daBoolean, true,
+         [](SubReport* s) { return TraValue(s->IsExpanded()); }},
         {"DrillDownComponent", daClass, false,
-         [](S* s) { return raObj(s->GetDrillDownComponent()); },
-         [](S* s, const TraValue& v) {
+         [](SubReport* s) { return raObj(s->GetDrillDownComponent()); },
+         [](SubReport* s, const TraValue& v) {
              s->SetDrillDownComponent(dynamic_cast<TppComponent*>(raObject(v)));
              return true;
          },
          &TppComponent::StaticClass},
-        {"ExpandAll", daBoolean, false, [](S* s) { return TraValue(s->ExpandAll()); },
-         BoolSetter([](S* s, bool v) { s->SetExpandAll(v); })},
-        {"ExpansionCount", daInteger, true, [](S* s) { return raInt(s->ExpansionCount()); }},
-        {"NewPrintJob", daBoolean, false, [](S* s) { return TraValue(s->NewPrintJob()); },
-         BoolSetter([](S* s, bool v) { s->SetNewPrintJob(v); })},
+        {"ExpandAll", daBoolean, false, [](SubReport* s) { return TraValue(s->ExpandAll()); },
+         BoolSetter([](SubReport* s, bool v) { s->SetExpandAll(v); })},
+        {"ExpansionCount", daInteger, true,
+         [](SubReport* s) { return raInt(s->ExpansionCount()); }},
+        {"NewPrintJob", daBoolean, false, [](SubReport* s) { return TraValue(s->NewPrintJob()); },
+         BoolSetter([](SubReport* s, bool v) { s->SetNewPrintJob(v); })},
         {"ParentPrinterSetup", daBoolean, false,
-         [](S* s) { return TraValue(s->GetParentPrinterSetup()); },
-         BoolSetter([](S* s, bool v) { s->SetParentPrinterSetup(v); })},
-        {"PrintBehavior", daEnumerated, false, [](S* s) { return raEnum(s->GetPrintBehavior()); },
-         raSetter<S, std::uint8_t>(
-             [](S* s, std::uint8_t v) { s->SetPrintBehavior(TppPrintBehaviorType(v)); }),
+         [](SubReport* s) { return TraValue(s->GetParentPrinterSetup()); },
+         BoolSetter([](SubReport* s, bool v) { s->SetParentPrinterSetup(v); })},
+        {"PrintBehavior", daEnumerated, false,
+         [](SubReport* s) { return raEnum(s->GetPrintBehavior()); },
+         raSetter<SubReport, std::uint8_t>(
+             [](SubReport* s, std::uint8_t v) { s->SetPrintBehavior(TppPrintBehaviorType(v)); }),
          nullptr, "TppPrintBehaviorType"},
-        {"Report", daClass, true, [](S* s) { return raObj(s->GetChildReport()); }, nullptr,
+        {"Report", daClass, true, [](SubReport* s) { return raObj(s->GetChildReport()); }, nullptr,
          &TppCustomReport::StaticClass},
-        {"ResetPageNo", daBoolean, false, [](S* s) { return TraValue(s->ResetPageNo()); },
-         BoolSetter([](S* s, bool v) { s->SetResetPageNo(v); })},
-        {"TraverseAllData", daBoolean, false, [](S* s) { return TraValue(s->TraverseAllData()); },
-         BoolSetter([](S* s, bool v) { s->SetTraverseAllData(v); })},
+        {"ResetPageNo", daBoolean, false, [](SubReport* s) { return TraValue(s->ResetPageNo()); },
+         BoolSetter([](SubReport* s, bool v) { s->SetResetPageNo(v); })},
+        {"TraverseAllData", daBoolean, false,
+         [](SubReport* s) { return TraValue(s->TraverseAllData()); },
+         BoolSetter([](SubReport* s, bool v) { s->SetTraverseAllData(v); })},
     };
     return table;
 }
@@ -94,7 +99,7 @@ std::unique_ptr<TraParamList> TraTppSubReportRTTI::GetParams(const QString& name
 
 bool TraTppSubReportRTTI::CallMethod(TObject* obj, const QString& name,
                                      TraParamList* params) const {
-    auto* sub = dynamic_cast<S*>(obj);
+    auto* sub = dynamic_cast<SubReport*>(obj);
     if (!sub || !IsMethod(name)) return inherited::CallMethod(obj, name, params);
     const int needed = raSameName(name, "CreateReport") ? 1 : 2;
     if (!params || params->Count() < needed)
@@ -114,7 +119,7 @@ bool TraTppSubReportRTTI::CallMethod(TObject* obj, const QString& name,
 }
 
 bool TraTppSubReportRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    if (raRead(SubReportTable(), dynamic_cast<S*>(obj), name, value)) return true;
+    if (raRead(SubReportTable(), dynamic_cast<SubReport*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

@@ -32,7 +32,6 @@ RL_DEFINE_CLASS(TppCustomText) {
 }
 
 namespace {
-constexpr int kVertical = 1;
 
 int ToPixels(const TppCanvasTextMeasurer& m, int thousandths, int axis) {
     return static_cast<int>(ppMMThousandthsToUnits(thousandths, m.Unit(), axis, m.Printer()));
@@ -52,13 +51,13 @@ void WrapLabelText(const QString& text, const TRect& rect, TStrings* lines, TObj
     const std::unique_ptr<TppCanvasTextMeasurer> measurer = ppCreateTextMeasurer(printer);
     measurer->SetFont(font);
     const TTextMetric tm = measurer->Canvas()->GetTextMetrics();
-    const int room = static_cast<int>(std::nearbyint(
-        ppMMThousandthsToUnits(rect.Height(), measurer->Unit(), kVertical, measurer->Printer())));
+    const int room = static_cast<int>(std::nearbyint(ppMMThousandthsToUnits(
+        rect.Height(), measurer->Unit(), ppAxisVertical, measurer->Printer())));
     const int deviceLines = std::max(1, room / std::max(1, tm.Height + tm.ExternalLeading));
     TRect wrapRect = rect;
     wrapRect.Bottom =
         std::max(rect.Bottom,
-                 rect.Top + deviceLines * ToThousandths(*measurer, tm.Height, kVertical)) +
+                 rect.Top + deviceLines * ToThousandths(*measurer, tm.Height, ppAxisVertical)) +
         1;
     int start = 0;
     TppPlainText::WordWrap(text, wrapRect, lines, start, *measurer, nullptr, 0, charWrap, font,
@@ -242,7 +241,7 @@ bool TppCustomText::MeasureBounds(TRect& bounds, bool acknowledge) {
     TCanvas* canvas = measuring->Canvas();
     TRect r = measuring->Unit() == utPrinterPixels
                   ? TRect{0, 0, ToPixels(*measuring, mmWidth(), 0),
-                          ToPixels(*measuring, mmHeight(), kVertical)}
+                          ToPixels(*measuring, mmHeight(), ppAxisVertical)}
                   : GetClientRect();
     canvas->SetFont(Font());
     unsigned flags = DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX | DT_EXTERNALLEADING | DT_TOP;
@@ -253,7 +252,7 @@ bool TppCustomText::MeasureBounds(TRect& bounds, bool acknowledge) {
     if (WordWrap()) flags |= DT_WORDBREAK;
     canvas->DrawText(Caption(), r, flags);
     const int width = ToThousandths(*measuring, r.Right, 0);
-    const int height = ToThousandths(*measuring, r.Bottom, kVertical);
+    const int height = ToThousandths(*measuring, r.Bottom, ppAxisVertical);
     AdjustBounds(TRect{0, 0, width, height}, bounds, acknowledge);
     return true;
 }

@@ -30,11 +30,6 @@ RL_DEFINE_CLASS(TppMemo) {
         [&] { b.Property("Lines", &TppMemo::Lines, &TppMemo::SetLines); });
 }
 
-namespace {
-constexpr int kHorizontal = 0;
-constexpr int kVertical = 1;
-} // namespace
-
 TppCustomMemo::TppCustomMemo(TComponent* owner)
     : TppStretchable(owner), lines_(new TStringList), memoStream_(new TMemoryStream),
       printLines_(new TStringList), tabStopPositions_(new TStringList),
@@ -98,7 +93,7 @@ void TppCustomMemo::SetText(const QString& value) {
 // --- settings -----------------------------------------------------------------------------------
 
 float TppCustomMemo::GetLeading() const {
-    return MMThousandthsToUnits(leading_, Units(), kVertical);
+    return MMThousandthsToUnits(leading_, Units(), ppAxisVertical);
 }
 
 void TppCustomMemo::SetLeading(float value) {
@@ -108,7 +103,7 @@ void TppCustomMemo::SetLeading(float value) {
         return;
     }
     PropertyChanging(QStringLiteral("Leading"));
-    leading_ = UnitsToMMThousandths(Units(), kVertical, value);
+    leading_ = UnitsToMMThousandths(Units(), ppAxisVertical, value);
     InvalidateDesignControl();
     PropertyChanged();
     LayoutChanged();
@@ -133,7 +128,7 @@ TStrings* TppCustomMemo::GetTabStopPositions() const {
         ComponentState().Contains(csWriting) || InDesignState(pppcWriting))
         return tabStopPositions_;
     convertedTabStops_->Assign(*tabStopPositions_);
-    ppConvertMMListToUnits(convertedTabStops_, Units(), kHorizontal,
+    ppConvertMMListToUnits(convertedTabStops_, Units(), ppAxisHorizontal,
                            Units() == utPrinterPixels ? GetPrinter() : nullptr);
     return convertedTabStops_;
 }
@@ -145,7 +140,7 @@ void TppCustomMemo::SetTabStopPositions(TStrings* value) {
     else
         tabStopPositions_->Clear();
     if (IsReadingOrLoading()) return;
-    ppConvertUnitListToMM(tabStopPositions_, Units(), kHorizontal,
+    ppConvertUnitListToMM(tabStopPositions_, Units(), ppAxisHorizontal,
                           Units() == utPrinterPixels ? GetPrinter() : nullptr);
     InvalidateDesignControl();
     PropertyChanged();
@@ -249,7 +244,7 @@ void TppCustomMemo::DefineProperties(TFiler* filer) {
 void TppCustomMemo::ConvertVersion(int version) {
     inherited::ConvertVersion(version);
     if (version < 3000)
-        leading_ = ppUnitsToMMThousandths(utScreenPixels, kVertical, nullptr,
+        leading_ = ppUnitsToMMThousandths(utScreenPixels, ppAxisVertical, nullptr,
                                           static_cast<float>(leading_));
 }
 

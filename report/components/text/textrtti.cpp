@@ -18,7 +18,7 @@ namespace {
 
 using T = TppCustomText;
 using M = TppCustomMemo;
-using D = TppDBMemo;
+using DBMemo = TppDBMemo;
 
 TraValue Bool(bool value) {
     return TraValue(value);
@@ -103,10 +103,10 @@ const TraTable<M>& MemoTable() {
     return table;
 }
 
-const TraTable<D>& DBMemoTable() {
-    static const TraTable<D> table = {
-        {"AutoDisplay", daBoolean, false, [](D* d) { return Bool(d->AutoDisplay()); },
-         raSetter<D, bool>([](D* d, bool v) { d->SetAutoDisplay(v); })},
+const TraTable<DBMemo>& DBMemoTable() {
+    static const TraTable<DBMemo> table = {
+        {"AutoDisplay", daBoolean, false, [](DBMemo* d) { return Bool(d->AutoDisplay()); },
+         raSetter<DBMemo, bool>([](DBMemo* d, bool v) { d->SetAutoDisplay(v); })},
     };
     return table;
 }
@@ -213,7 +213,7 @@ std::unique_ptr<TraParamList> TraTppDBMemoRTTI::GetParams(const QString& name) c
 }
 
 bool TraTppDBMemoRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    if (raRead(DBMemoTable(), dynamic_cast<D*>(obj), name, value)) return true;
+    if (raRead(DBMemoTable(), dynamic_cast<DBMemo*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

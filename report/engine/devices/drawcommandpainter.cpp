@@ -1,6 +1,7 @@
 #include "report/engine/devices/drawcommandpainter.h"
 
 #include "platform/core/lists.h"
+#include "platform/core/rounding.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
@@ -23,11 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Halves to even, as everywhere in the devices.
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 bool SameFont(const TFont* a, const TFont* b) {
     return a->Name() == b->Name() && a->Height() == b->Height() &&
@@ -69,7 +65,7 @@ int TppDrawCommandPainter::Pixels(int thousandths, int axis) const {
 int TppDrawCommandPainter::Scaled(int thousandths, int axis) const {
     const int pixels = Pixels(thousandths, axis);
     if (mapping_.Printer) return pixels;
-    return Round(pixels * (axis == 0 ? mapping_.ScaleX : mapping_.ScaleY));
+    return RoundHalfEven(pixels * (axis == 0 ? mapping_.ScaleX : mapping_.ScaleY));
 }
 
 TRect TppDrawCommandPainter::CalcDrawPosition(TppDrawCommand* command) const {
@@ -84,10 +80,10 @@ TRect TppDrawCommandPainter::CalcDrawPosition(TppDrawCommand* command) const {
         const int y = Pixels(command->Top(), 1);
         const int w = Pixels(command->Width(), 0);
         const int h = Pixels(command->Height(), 1);
-        r.Left = Round(x * mapping_.ScaleX) + mapping_.OffsetX;
-        r.Top = Round(y * mapping_.ScaleY) + mapping_.OffsetY;
-        r.Right = Round((x + w) * mapping_.ScaleX) + mapping_.OffsetX;
-        r.Bottom = Round((y + h) * mapping_.ScaleY) + mapping_.OffsetY;
+        r.Left = RoundHalfEven(x * mapping_.ScaleX) + mapping_.OffsetX;
+        r.Top = RoundHalfEven(y * mapping_.ScaleY) + mapping_.OffsetY;
+        r.Right = RoundHalfEven((x + w) * mapping_.ScaleX) + mapping_.OffsetX;
+        r.Bottom = RoundHalfEven((y + h) * mapping_.ScaleY) + mapping_.OffsetY;
     }
     command->SetDrawRect(r);
     return r;
@@ -129,10 +125,11 @@ void TppDrawCommandPainter::DrawBorder(TppDrawCommand* command, const TRect& rec
     int across = 0; // the left and right sides
     int down = 0;   // the top and bottom sides
     if (mapping_.Printer) {
-        across = std::max(1, Round(mapping_.PixelsPerInchX * weight / 72));
-        down = std::max(1, Round(mapping_.PixelsPerInchY * weight / 72));
+        across = std::max(1, RoundHalfEven(mapping_.PixelsPerInchX * weight / 72));
+        down = std::max(1, RoundHalfEven(mapping_.PixelsPerInchY * weight / 72));
     } else {
-        across = down = std::max(1, Round(mapping_.PixelsPerInchX * weight / 72 * mapping_.ScaleX));
+        across = down =
+            std::max(1, RoundHalfEven(mapping_.PixelsPerInchX * weight / 72 * mapping_.ScaleX));
     }
     const TppBorderPositions sides = border->BorderPositions();
     for (int k = 0; k < across; ++k) {
@@ -168,7 +165,7 @@ void TppDrawCommandPainter::DrawShape(TppDrawShape* shape) {
                                      : static_cast<int>(ppScreenPixelsToUnits(
                                            penWidth, utPrinterPixels, 0, mapping_.PrinterObject)));
     else
-        canvas_->Pen()->SetWidth(Round(penWidth * mapping_.ScaleX));
+        canvas_->Pen()->SetWidth(RoundHalfEven(penWidth * mapping_.ScaleX));
     const TRect r = shape->GetDrawRect();
     switch (shape->ShapeType()) {
     case stRoundRect:
@@ -204,13 +201,14 @@ void TppDrawCommandPainter::DrawLine(TppDrawLine* line) {
     int gap = 0; // from the first line of a double line to the second
     if (mapping_.Printer) {
         const int ppi = vertical ? mapping_.PixelsPerInchX : mapping_.PixelsPerInchY;
-        n = std::max(1, Round(line->Weight() * ppi / 72));
+        n = std::max(1, RoundHalfEven(line->Weight() * ppi / 72));
         gap = line->Pen()->Width() != 0
                   ? 2 * n
                   : static_cast<int>(ppScreenPixelsToUnits(2, utPrinterPixels, vertical ? 0 : 1,
                                                            mapping_.PrinterObject));
     } else {
-        n = std::max(1, Round(mapping_.PixelsPerInchX * line->Weight() / 72 * mapping_.ScaleX));
+        n = std::max(
+            1, RoundHalfEven(mapping_.PixelsPerInchX * line->Weight() / 72 * mapping_.ScaleX));
         gap = 2 * n;
     }
     canvas_->SetPen(line->Pen());
@@ -277,7 +275,7 @@ void TppDrawCommandPainter::TakeFont(const TFont* font) {
     } else {
         canvasFont->Assign(const_cast<TFont*>(font));
         canvasFont->SetName(TppDeviceSubstitutions::SubstituteFontName(font->Name()));
-        const int height = Round(canvasFont->Height() * mapping_.ScaleY);
+        const int height = RoundHalfEven(canvasFont->Height() * mapping_.ScaleY);
         canvasFont->SetHeight(height == 0 ? -1 : height);
     }
     CopyFont(takenFont_.get(), canvas_->Font());
@@ -332,7 +330,7 @@ void TppDrawCommandPainter::DrawRotatedText(TppDrawText* text, TRect rect) {
         const auto restore = qScopeGuard([&] { canvasFont->SetPixelsPerInch(ppi); });
         if (!printer)
             canvasFont->SetPixelsPerInch(
-                std::max(1, Round(mapping_.PixelsPerInchY * mapping_.ScaleY)));
+                std::max(1, RoundHalfEven(mapping_.PixelsPerInchY * mapping_.ScaleY)));
         TppRotatedText::TextOutRotated(canvas, font.get(), origin.X, origin.Y, text->Angle(),
                                        text->Text());
     }
@@ -356,15 +354,15 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
                                       printer ? mapping_.PrinterObject : nullptr, tabCount, tabs);
         if (!printer)
             for (int& tab : tabs)
-                tab = Round(tab * mapping_.ScaleX);
+                tab = RoundHalfEven(tab * mapping_.ScaleX);
     }
     int across = 0; // beside the left and right sides
     int down = 0;   // below the top side, above the bottom one
     if (printer) {
-        across = Round(mapping_.PixelsPerInchX * border->Weight() / 72.0);
-        down = Round(mapping_.PixelsPerInchY * border->Weight() / 72.0);
+        across = RoundHalfEven(mapping_.PixelsPerInchX * border->Weight() / 72.0);
+        down = RoundHalfEven(mapping_.PixelsPerInchY * border->Weight() / 72.0);
     } else {
-        across = down = Round(border->GetScreenPixelWeight() * mapping_.ScaleX);
+        across = down = RoundHalfEven(border->GetScreenPixelWeight() * mapping_.ScaleX);
     }
     const int leftInset = sides.Contains(bpLeft) ? across : 0;
     const int rightInset = sides.Contains(bpRight) ? across : 0;
@@ -409,7 +407,7 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
         }
         tm = canvas->GetTextMetrics();
         lineHeight = leading + tm.Height;
-        const int ideal = Round(static_cast<double>(rect.Height()) / count);
+        const int ideal = RoundHalfEven(static_cast<double>(rect.Height()) / count);
         if (std::abs(ideal - lineHeight) <= lineHeight * 0.1) {
             lineHeight = ideal;
         } else {
@@ -425,7 +423,7 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
             }
         }
         if (count * lineHeight > rect.Height() && lineHeight > 0)
-            last = std::min(last, Round(static_cast<double>(rect.Height()) / lineHeight));
+            last = std::min(last, RoundHalfEven(static_cast<double>(rect.Height()) / lineHeight));
     }
 
     // 5. A font fitted to nothing still draws, clipped and without tabs.
@@ -452,7 +450,7 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
             rect.Left = rect.Right - width;
             break;
         case taCenter:
-            rect.Left += Round((rect.Width() - width) / 2.0);
+            rect.Left += RoundHalfEven((rect.Width() - width) / 2.0);
             rect.Right = rect.Left + width;
             break;
         default:
@@ -493,7 +491,7 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
                 x = rect.Right - width() - rightInset;
                 break;
             case taCentered:
-                x = Round((rect.Width() - width()) / 2.0 - 0.5) + rect.Left;
+                x = RoundHalfEven((rect.Width() - width()) / 2.0 - 0.5) + rect.Left;
                 break;
             case taFullJustified:
                 if (!paragraphEnd && (i + 1 < count || text->ForceJustifyLastLine()))

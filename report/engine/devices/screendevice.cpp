@@ -1,5 +1,6 @@
 #include "report/engine/devices/screendevice.h"
 
+#include "platform/core/rounding.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
@@ -20,14 +21,6 @@
 #include <cmath>
 
 RL_DEFINE_CLASS(TppScreenDevice) {}
-
-namespace {
-
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
-} // namespace
 
 TppScreenDevice::TppScreenDevice(TComponent* owner)
     : TppRasterDevice(owner), page_(NewObject<TppPage>(nullptr)), bitmap_(NewObject<TBitmap>()) {
@@ -198,8 +191,8 @@ void TppScreenDevice::EventNotify(TppCommunicator* sender, int eventID, TraParam
 
 void TppScreenDevice::ComputeZoom(int& bitmapWidth, int& bitmapHeight) {
     const int ppi = ScreenPixelsPerInch();
-    const int quarter = Round(ppi * 0.25);
-    const int eighth = Round(ppi * 0.125);
+    const int quarter = RoundHalfEven(ppi * 0.25);
+    const int eighth = RoundHalfEven(ppi * 0.125);
     TppPageDef* pageDef = page_->GetPageDef();
     const double pageWidth = pageDef->GetSpWidth();
     const double pageHeight = pageDef->GetSpHeight();
@@ -211,8 +204,8 @@ void TppScreenDevice::ComputeZoom(int& bitmapWidth, int& bitmapHeight) {
     if (!viewer_ || setting == zs100Percent || setting == zsPercentage) {
         const double factor =
             !viewer_ || setting == zs100Percent ? 1.0 : viewer_->ViewerZoomPercentage() / 100.0;
-        zoomedHeight_ = Round(pageHeight * factor);
-        zoomedWidth_ = Round(pageWidth * factor);
+        zoomedHeight_ = RoundHalfEven(pageHeight * factor);
+        zoomedWidth_ = RoundHalfEven(pageWidth * factor);
         bitmapWidth = zoomedWidth_ + 2 * quarter;
         bitmapHeight = zoomedHeight_ + 2 * quarter;
         if (viewer_) {
@@ -224,18 +217,18 @@ void TppScreenDevice::ComputeZoom(int& bitmapWidth, int& bitmapHeight) {
         bitmapHeight = box.cy;
         zoomedHeight_ = bitmapHeight - quarter;
         atLeastOne(zoomedHeight_);
-        zoomedWidth_ = Round(zoomedHeight_ * pageWidth / pageHeight);
-        const int half = Round(ppi * 0.5);
+        zoomedWidth_ = RoundHalfEven(zoomedHeight_ * pageWidth / pageHeight);
+        const int half = RoundHalfEven(ppi * 0.5);
         if (bitmapWidth > half && bitmapHeight > half) {
             while (bitmapWidth <= zoomedWidth_ && zoomedHeight_ > quarter) {
                 zoomedHeight_ -= quarter;
-                zoomedWidth_ = Round(zoomedHeight_ * pageWidth / pageHeight);
+                zoomedWidth_ = RoundHalfEven(zoomedHeight_ * pageWidth / pageHeight);
             }
         }
     } else {
-        zoomedWidth_ = box.cx - 2 * eighth - Round(ppi * 0.1458);
+        zoomedWidth_ = box.cx - 2 * eighth - RoundHalfEven(ppi * 0.1458);
         atLeastOne(zoomedWidth_);
-        zoomedHeight_ = Round(zoomedWidth_ / (pageWidth / pageHeight));
+        zoomedHeight_ = RoundHalfEven(zoomedWidth_ / (pageWidth / pageHeight));
         bitmapWidth = zoomedWidth_ + 2 * eighth;
         bitmapHeight = std::max(zoomedHeight_ + 2 * eighth, box.cy);
     }
@@ -243,7 +236,7 @@ void TppScreenDevice::ComputeZoom(int& bitmapWidth, int& bitmapHeight) {
     atLeastOne(zoomedHeight_);
     atLeastOne(bitmapWidth);
     atLeastOne(bitmapHeight);
-    calculatedZoom_ = Round(zoomedHeight_ / pageHeight * 100);
+    calculatedZoom_ = RoundHalfEven(zoomedHeight_ / pageHeight * 100);
 }
 
 void TppScreenDevice::RedrawPage() {

@@ -62,7 +62,6 @@ template <class T> T* At(const std::vector<T*>& list, int index) {
     return list[static_cast<size_t>(index)];
 }
 
-constexpr int kVertical = 1;
 } // namespace
 
 TppBand::TppBand(TComponent* owner) : TppCacheable(owner) {}
@@ -145,12 +144,12 @@ void TppBand::SetCaption(const QString& value) {
 }
 
 float TppBand::ToUnits(int mm) const {
-    return ppMMThousandthsToUnits(mm, units_, kVertical,
+    return ppMMThousandthsToUnits(mm, units_, ppAxisVertical,
                                   units_ == utPrinterPixels ? GetPrinter() : nullptr);
 }
 
 int TppBand::FromUnits(float value) const {
-    return ppUnitsToMMThousandths(units_, kVertical,
+    return ppUnitsToMMThousandths(units_, ppAxisVertical,
                                   units_ == utPrinterPixels ? GetPrinter() : nullptr, value);
 }
 
@@ -251,12 +250,12 @@ int MMToScreen(int mm, int axis) {
 } // namespace
 
 int TppBand::spHeight() const {
-    return MMToScreen(mmHeight_, kVertical);
+    return MMToScreen(mmHeight_, ppAxisVertical);
 }
 
 void TppBand::SetspHeight(int value) {
     ChangeHeight(
-        ppUnitsToMMThousandths(utScreenPixels, kVertical, nullptr, static_cast<float>(value)));
+        ppUnitsToMMThousandths(utScreenPixels, ppAxisVertical, nullptr, static_cast<float>(value)));
 }
 
 int TppBand::spWidth() const {
@@ -284,7 +283,8 @@ void TppBand::SetspTop(int value) {
 
 int TppBand::mmTop() {
     if (!InDesignState(pppcDesigning)) return 0;
-    return ppUnitsToMMThousandths(utScreenPixels, kVertical, nullptr, static_cast<float>(spTop()));
+    return ppUnitsToMMThousandths(utScreenPixels, ppAxisVertical, nullptr,
+                                  static_cast<float>(spTop()));
 }
 
 // --- objects ------------------------------------------------------------------------------------

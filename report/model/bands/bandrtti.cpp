@@ -15,7 +15,7 @@ namespace {
 using B = TppBand;
 using CB = TppCustomBand;
 
-TraValue Bool(bool value) {
+TraValue BandBool(bool value) {
     return TraValue(value);
 }
 
@@ -25,12 +25,12 @@ const TraTable<B>& BandTable() {
          raSetter<B, QString>([](B* b, const QString& v) { b->SetCaption(v); })},
         {"CaptionIndex", daInteger, true, [](B* b) { return raInt(b->CaptionIndex()); },
          raSetter<B, std::int32_t>([](B* b, std::int32_t v) { b->SetCaptionIndex(v); })},
-        {"DrawPage", daBoolean, true, [](B* b) { return Bool(b->DrawPage()); },
+        {"DrawPage", daBoolean, true, [](B* b) { return BandBool(b->DrawPage()); },
          raSetter<B, bool>([](B* b, bool v) { b->SetDrawPage(v); })},
         {"Height", daSingle, false, [](B* b) { return TraValue(b->GetHeight()); },
          raSetter<B, float>([](B* b, float v) { b->SetHeight(v); })},
         {"Index", daInteger, true, [](B* b) { return raInt(b->GetIndex()); }},
-        {"LastBand", daBoolean, true, [](B* b) { return Bool(b->LastBand()); }},
+        {"LastBand", daBoolean, true, [](B* b) { return BandBool(b->LastBand()); }},
         {"mmBottomOffset", daInteger, false, [](B* b) { return raInt(b->mmBottomOffset()); }},
         {"mmHeight", daInteger, false, [](B* b) { return raInt(b->mmHeight()); }},
         {"mmPrintPosition", daInteger, false, [](B* b) { return raInt(b->mmPrintPosition()); }},
@@ -47,7 +47,7 @@ const TraTable<B>& BandTable() {
              return true;
          },
          &TppCustomReport::StaticClass},
-        {"Save", daBoolean, false, [](B* b) { return Bool(b->Save()); },
+        {"Save", daBoolean, false, [](B* b) { return BandBool(b->Save()); },
          raSetter<B, bool>([](B* b, bool v) { b->SetSave(v); })},
         {"SaveCount", daInteger, true, [](B* b) { return raInt(b->GetSaveCount()); }},
         {"spHeight", daInteger, false, [](B* b) { return raInt(b->spHeight()); },
@@ -59,7 +59,7 @@ const TraTable<B>& BandTable() {
         {"Units", daEnumerated, false, [](B* b) { return raEnum(b->Units()); }, nullptr, nullptr,
          "TppUnitType"},
         {"VariableCount", daInteger, true, [](B* b) { return raInt(b->GetVariableCount()); }},
-        {"Visible", daBoolean, false, [](B* b) { return Bool(b->Visible()); },
+        {"Visible", daBoolean, false, [](B* b) { return BandBool(b->Visible()); },
          raSetter<B, bool>([](B* b, bool v) { b->SetVisible(v); })},
     };
     return table;
@@ -77,28 +77,29 @@ const char* const kIndexed[] = {"Objects", "Saves", "Variables"};
 const TraTable<CB>& CustomBandTable() {
     static const TraTable<CB> table = {
         {"AllObjectsPrinted", daBoolean, true,
-         [](CB* b) { return Bool(b->GetAllObjectsPrinted()); }},
+         [](CB* b) { return BandBool(b->GetAllObjectsPrinted()); }},
         {"Count", daInteger, true, [](CB* b) { return raInt(b->GetCount()); }},
         {"CurrentObject", daClass, true, [](CB* b) { return raObj(b->GetCurrentObject()); },
          nullptr, &TppComponent::StaticClass},
         {"CurrentPosition", daInteger, true, [](CB* b) { return raInt(b->GetCurrentPosition()); }},
         {"CumulativeCurrentPosition", daInteger, true,
          [](CB* b) { return raInt(b->GetCumulativeCurrentPosition()); }},
-        {"Generating", daBoolean, true, [](CB* b) { return Bool(b->GetGenerating()); }},
+        {"Generating", daBoolean, true, [](CB* b) { return BandBool(b->GetGenerating()); }},
         {"GenerationComplete", daBoolean, true,
-         [](CB* b) { return Bool(b->GetGenerationComplete()); }},
+         [](CB* b) { return BandBool(b->GetGenerationComplete()); }},
         {"MaxStretchable", daClass, true, [](CB* b) { return raObj(b->GetMaxStretchable()); },
          nullptr, &TppStretchable::StaticClass},
-        {"OutOfSpace", daBoolean, true, [](CB* b) { return Bool(b->GetOutOfSpace()); }},
-        {"OverFlow", daBoolean, true, [](CB* b) { return Bool(b->GetOverFlow()); }},
+        {"OutOfSpace", daBoolean, true, [](CB* b) { return BandBool(b->GetOutOfSpace()); }},
+        {"OverFlow", daBoolean, true, [](CB* b) { return BandBool(b->GetOverFlow()); }},
         {"PageBottom", daInteger, true, [](CB* b) { return raInt(b->GetPageBottom()); }},
         {"PartialGeneration", daBoolean, true,
-         [](CB* b) { return Bool(b->GetPartialGeneration()); }},
+         [](CB* b) { return BandBool(b->GetPartialGeneration()); }},
         {"PartialAdjustment", daInteger, true,
          [](CB* b) { return raInt(b->GetPartialAdjustment()); }},
-        {"PrintingSection", daBoolean, true, [](CB* b) { return Bool(b->GetPrintingSection()); }},
+        {"PrintingSection", daBoolean, true,
+         [](CB* b) { return BandBool(b->GetPrintingSection()); }},
         {"PrintPositionBreak", daBoolean, true,
-         [](CB* b) { return Bool(b->GetPrintPositionBreak()); }},
+         [](CB* b) { return BandBool(b->GetPrintPositionBreak()); }},
         {"SpaceUsed", daInteger, true, [](CB* b) { return raInt(b->GetSpaceUsed()); }},
         {"StartingPosition", daInteger, true,
          [](CB* b) { return raInt(b->GetStartingPosition()); }},

@@ -16,9 +16,9 @@ namespace {
 
 using P = TppPrintable;
 using C = TppComponent;
-using S = TppStretchable;
+using Stretchable = TppStretchable;
 
-TraValue Bool(bool value) {
+TraValue ComponentBool(bool value) {
     return TraValue(value);
 }
 
@@ -31,7 +31,7 @@ const TraTable<P>& PrintableTable() {
         {"Alignment", daEnumerated, false, [](P* p) { return raEnum(p->Alignment()); },
          Setter<std::uint8_t>([](P* p, std::uint8_t v) { p->SetAlignment(TAlignment(v)); }),
          nullptr, "TAlignment"},
-        {"AutoSize", daBoolean, false, [](P* p) { return Bool(p->AutoSize()); },
+        {"AutoSize", daBoolean, false, [](P* p) { return ComponentBool(p->AutoSize()); },
          Setter<bool>([](P* p, bool v) { p->SetAutoSize(v); })},
         {"Caption", daString, false, [](P* p) { return TraValue(p->GetCaption()); },
          Setter<QString>([](P* p, const QString& v) { p->SetCaption(v); })},
@@ -49,7 +49,7 @@ const TraTable<P>& PrintableTable() {
          [](P* p) { return raEnum(p->DefaultPropEditType()); }, nullptr, nullptr,
          "TppPropEditType"},
         {"Description", daString, true, [](P* p) { return TraValue(p->GetDescription()); }},
-        {"DrawComponent", daBoolean, true, [](P* p) { return Bool(p->DrawComponent()); }},
+        {"DrawComponent", daBoolean, true, [](P* p) { return ComponentBool(p->DrawComponent()); }},
         {"Font", daClass, false, [](P* p) { return raObj(p->Font()); },
          [](P* p, const TraValue& v) {
              auto* font = dynamic_cast<TFont*>(raObject(v));
@@ -58,7 +58,8 @@ const TraTable<P>& PrintableTable() {
              return true;
          },
          &TFont::StaticClass},
-        {"GenerationComplete", daBoolean, true, [](P* p) { return Bool(p->GenerationComplete()); }},
+        {"GenerationComplete", daBoolean, true,
+         [](P* p) { return ComponentBool(p->GenerationComplete()); }},
         {"Height", daSingle, false, [](P* p) { return TraValue(p->GetHeight()); },
          Setter<float>([](P* p, float v) { p->SetHeight(v); })},
         {"Left", daSingle, false, [](P* p) { return TraValue(p->GetLeft()); },
@@ -67,23 +68,28 @@ const TraTable<P>& PrintableTable() {
          Setter<float>([](P* p, float v) { p->SetTop(v); })},
         {"Width", daSingle, false, [](P* p) { return TraValue(p->GetWidth()); },
          Setter<float>([](P* p, float v) { p->SetWidth(v); })},
-        {"LookupPipeline", daBoolean, true, [](P* p) { return Bool(p->LookupPipeline()); }},
+        {"LookupPipeline", daBoolean, true,
+         [](P* p) { return ComponentBool(p->LookupPipeline()); }},
         {"mmLeft", daInteger, true, [](P* p) { return raInt(p->mmLeft()); }},
         {"mmHeight", daInteger, true, [](P* p) { return raInt(p->mmHeight()); }},
         {"mmTop", daInteger, true, [](P* p) { return raInt(p->mmTop()); }},
         {"mmWidth", daInteger, true, [](P* p) { return raInt(p->mmWidth()); }},
-        {"OutOfSpace", daBoolean, true, [](P* p) { return Bool(p->OutOfSpace()); }},
-        {"OverFlow", daBoolean, true, [](P* p) { return Bool(p->OverFlow()); }},
-        {"ParentHeight", daBoolean, false, [](P* p) { return Bool(p->ParentHeight()); },
+        {"OutOfSpace", daBoolean, true, [](P* p) { return ComponentBool(p->OutOfSpace()); }},
+        {"OverFlow", daBoolean, true, [](P* p) { return ComponentBool(p->OverFlow()); }},
+        {"ParentHeight", daBoolean, false, [](P* p) { return ComponentBool(p->ParentHeight()); },
          Setter<bool>([](P* p, bool v) { p->SetParentHeight(v); })},
-        {"ParentWidth", daBoolean, false, [](P* p) { return Bool(p->ParentWidth()); },
+        {"ParentWidth", daBoolean, false, [](P* p) { return ComponentBool(p->ParentWidth()); },
          Setter<bool>([](P* p, bool v) { p->SetParentWidth(v); })},
-        {"ReprintOnOverFlow", daBoolean, false, [](P* p) { return Bool(p->ReprintOnOverFlow()); },
+        {"ReprintOnOverFlow", daBoolean, false,
+         [](P* p) { return ComponentBool(p->ReprintOnOverFlow()); },
          Setter<bool>([](P* p, bool v) { p->SetReprintOnOverFlow(v); })},
-        {"StretchWithParent", daBoolean, false, [](P* p) { return Bool(p->StretchWithParent()); },
+        {"StretchWithParent", daBoolean, false,
+         [](P* p) { return ComponentBool(p->StretchWithParent()); },
          Setter<bool>([](P* p, bool v) { p->SetStretchWithParent(v); })},
-        {"ResetOnCompute", daBoolean, true, [](P* p) { return Bool(p->ResetOnCompute()); }},
-        {"ShiftWithParent", daBoolean, false, [](P* p) { return Bool(p->GetShiftWithParent()); },
+        {"ResetOnCompute", daBoolean, true,
+         [](P* p) { return ComponentBool(p->ResetOnCompute()); }},
+        {"ShiftWithParent", daBoolean, false,
+         [](P* p) { return ComponentBool(p->GetShiftWithParent()); },
          Setter<bool>([](P* p, bool v) { p->SetShiftWithParent(v); })},
         {"SpaceUsed", daInteger, true, [](P* p) { return raInt(p->SpaceUsed()); }},
         {"spLeft", daInteger, false, [](P* p) { return raInt(p->GetSpLeft()); },
@@ -99,9 +105,9 @@ const TraTable<P>& PrintableTable() {
         {"Units", daEnumerated, false, [](P* p) { return raEnum(p->Units()); },
          Setter<std::uint8_t>([](P* p, std::uint8_t v) { p->SetUnits(TppUnitType(v)); }), nullptr,
          "TppUnitType"},
-        {"Visible", daBoolean, false, [](P* p) { return Bool(p->Visible()); },
+        {"Visible", daBoolean, false, [](P* p) { return ComponentBool(p->Visible()); },
          Setter<bool>([](P* p, bool v) { p->SetVisible(v); })},
-        {"WordWrap", daBoolean, false, [](P* p) { return Bool(p->WordWrap()); },
+        {"WordWrap", daBoolean, false, [](P* p) { return ComponentBool(p->WordWrap()); },
          Setter<bool>([](P* p, bool v) { p->SetWordWrap(v); })},
         {"ZOrder", daInteger, true, [](P* p) { return raInt(p->ZOrder()); }},
     };
@@ -182,28 +188,36 @@ const TraTable<C>& ComponentTable() {
     return table;
 }
 
-const TraTable<S>& StretchableTable() {
-    static const TraTable<S> table = {
-        {"CurrentPosition", daInteger, true, [](S* s) { return raInt(s->CurrentPosition()); }},
-        {"mmBottomOffset", daInteger, true, [](S* s) { return raInt(s->mmBottomOffset()); }},
-        {"mmOverFlowOffset", daInteger, true, [](S* s) { return raInt(s->mmOverFlowOffset()); }},
-        {"mmStopPosition", daInteger, true, [](S* s) { return raInt(s->mmStopPosition()); }},
-        {"KeepTogether", daBoolean, false, [](S* s) { return TraValue(s->KeepTogether()); },
-         raSetter<S, bool>([](S* s, bool v) { s->SetKeepTogether(v); })},
-        {"KeptTogether", daBoolean, true, [](S* s) { return TraValue(s->KeptTogether()); }},
-        {"PageBottom", daInteger, true, [](S* s) { return raInt(s->PageBottom()); }},
-        {"PartialAdjustment", daInteger, true, [](S* s) { return raInt(s->PartialAdjustment()); }},
+const TraTable<Stretchable>& StretchableTable() {
+    static const TraTable<Stretchable> table = {
+        {"CurrentPosition", daInteger, true,
+         [](Stretchable* s) { return raInt(s->CurrentPosition()); }},
+        {"mmBottomOffset", daInteger, true,
+         [](Stretchable* s) { return raInt(s->mmBottomOffset()); }},
+        {"mmOverFlowOffset", daInteger, true,
+         [](Stretchable* s) { return raInt(s->mmOverFlowOffset()); }},
+        {"mmStopPosition", daInteger, true,
+         [](Stretchable* s) { return raInt(s->mmStopPosition()); }},
+        {"KeepTogether", daBoolean, false,
+         [](Stretchable* s) { return TraValue(s->KeepTogether()); },
+         raSetter<Stretchable, bool>([](Stretchable* s, bool v) { s->SetKeepTogether(v); })},
+        {"KeptTogether", daBoolean, true,
+         [](Stretchable* s) { return TraValue(s->KeptTogether()); }},
+        {"PageBottom", daInteger, true, [](Stretchable* s) { return raInt(s->PageBottom()); }},
+        {"PartialAdjustment", daInteger, true,
+         [](Stretchable* s) { return raInt(s->PartialAdjustment()); }},
         {"PartialGeneration", daBoolean, true,
-         [](S* s) { return TraValue(s->PartialGeneration()); }},
-        {"ShifterCount", daInteger, true, [](S* s) { return raInt(s->ShifterCount()); }},
-        {"ShiftRelativeTo", daClass, false, [](S* s) { return raObj(s->GetShiftRelativeTo()); },
-         [](S* s, const TraValue& v) {
+         [](Stretchable* s) { return TraValue(s->PartialGeneration()); }},
+        {"ShifterCount", daInteger, true, [](Stretchable* s) { return raInt(s->ShifterCount()); }},
+        {"ShiftRelativeTo", daClass, false,
+         [](Stretchable* s) { return raObj(s->GetShiftRelativeTo()); },
+         [](Stretchable* s, const TraValue& v) {
              s->SetShiftRelativeTo(dynamic_cast<TppStretchable*>(raObject(v)));
              return true;
          },
          &TppStretchable::StaticClass},
-        {"Stretch", daBoolean, false, [](S* s) { return TraValue(s->Stretch()); },
-         raSetter<S, bool>([](S* s, bool v) { s->SetStretch(v); })},
+        {"Stretch", daBoolean, false, [](Stretchable* s) { return TraValue(s->Stretch()); },
+         raSetter<Stretchable, bool>([](Stretchable* s, bool v) { s->SetStretch(v); })},
     };
     return table;
 }
@@ -292,7 +306,7 @@ bool TraTppStretchableRTTI::GetPropDescription(TClass cls, const QString& name,
 }
 
 bool TraTppStretchableRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    if (raRead(StretchableTable(), dynamic_cast<S*>(obj), name, value)) return true;
+    if (raRead(StretchableTable(), dynamic_cast<Stretchable*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

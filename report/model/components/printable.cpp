@@ -24,21 +24,13 @@ RL_DEFINE_CLASS(TppPrintable) {
     b.Field("OnPrint", &TppPrintable::OnPrint);
 }
 
-namespace {
-constexpr int kVertical = 1;
-
-int ScreenToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
-} // namespace
-
 TppPrintable::TppPrintable(TComponent* owner) : TppCacheable(owner) {
     font_ = new TppFont();
     font_->OnChange = TNotifyEvent(this, &TppPrintable::FontChangedHandler);
     border_ = new TppBorder(this);
     border_->OnChange = TNotifyEvent(this, &TppPrintable::BorderChanged);
-    mmWidth_ = ScreenToMM(65, 0);
-    mmHeight_ = ScreenToMM(17, kVertical);
+    mmWidth_ = ppScreenPixelsToMMThousandths(65, 0);
+    mmHeight_ = ppScreenPixelsToMMThousandths(17, ppAxisVertical);
 }
 
 void TppPrintable::AfterConstruction() {
@@ -140,16 +132,16 @@ int TppPrintable::UnitsToMMThousandths(TppUnitType unit, int axis, float value) 
 // Every published length uses the vertical axis, so printer pixels read the same way in
 // both directions.
 float TppPrintable::GetLeft() const {
-    return MMThousandthsToUnits(mmLeft_, units_, kVertical);
+    return MMThousandthsToUnits(mmLeft_, units_, ppAxisVertical);
 }
 float TppPrintable::GetTop() const {
-    return MMThousandthsToUnits(mmTop_, units_, kVertical);
+    return MMThousandthsToUnits(mmTop_, units_, ppAxisVertical);
 }
 float TppPrintable::GetWidth() const {
-    return MMThousandthsToUnits(mmWidth_, units_, kVertical);
+    return MMThousandthsToUnits(mmWidth_, units_, ppAxisVertical);
 }
 float TppPrintable::GetHeight() const {
-    return MMThousandthsToUnits(mmHeight_, units_, kVertical);
+    return MMThousandthsToUnits(mmHeight_, units_, ppAxisVertical);
 }
 
 // While reading, the value is kept as it came: the stream's mm values follow and win.
@@ -157,25 +149,25 @@ void TppPrintable::SetLeft(float value) {
     if (ComponentState().Contains(csReading))
         mmLeft_ = static_cast<int>(value);
     else
-        SetmmLeft(UnitsToMMThousandths(units_, kVertical, value));
+        SetmmLeft(UnitsToMMThousandths(units_, ppAxisVertical, value));
 }
 void TppPrintable::SetTop(float value) {
     if (ComponentState().Contains(csReading))
         mmTop_ = static_cast<int>(value);
     else
-        SetmmTop(UnitsToMMThousandths(units_, kVertical, value));
+        SetmmTop(UnitsToMMThousandths(units_, ppAxisVertical, value));
 }
 void TppPrintable::SetWidth(float value) {
     if (ComponentState().Contains(csReading))
         mmWidth_ = static_cast<int>(value);
     else
-        SetmmWidth(UnitsToMMThousandths(units_, kVertical, value));
+        SetmmWidth(UnitsToMMThousandths(units_, ppAxisVertical, value));
 }
 void TppPrintable::SetHeight(float value) {
     if (ComponentState().Contains(csReading))
         mmHeight_ = static_cast<int>(value);
     else
-        SetmmHeight(UnitsToMMThousandths(units_, kVertical, value));
+        SetmmHeight(UnitsToMMThousandths(units_, ppAxisVertical, value));
 }
 
 namespace {
@@ -188,42 +180,44 @@ int TppPrintable::GetSpLeft() const {
     return ToScreen(mmLeft_, 0);
 }
 int TppPrintable::GetSpTop() const {
-    return ToScreen(mmTop_, kVertical);
+    return ToScreen(mmTop_, ppAxisVertical);
 }
 int TppPrintable::GetSpWidth() const {
     return ToScreen(mmWidth_, 0);
 }
 int TppPrintable::GetSpHeight() const {
-    return ToScreen(mmHeight_, kVertical);
+    return ToScreen(mmHeight_, ppAxisVertical);
 }
 void TppPrintable::SetSpLeft(int value) {
-    SetmmLeft(ScreenToMM(value, 0));
+    SetmmLeft(ppScreenPixelsToMMThousandths(value, 0));
 }
 void TppPrintable::SetSpTop(int value) {
-    SetmmTop(ScreenToMM(value, kVertical));
+    SetmmTop(ppScreenPixelsToMMThousandths(value, ppAxisVertical));
 }
 void TppPrintable::SetSpWidth(int value) {
-    SetmmWidth(ScreenToMM(value, 0));
+    SetmmWidth(ppScreenPixelsToMMThousandths(value, 0));
 }
 void TppPrintable::SetSpHeight(int value) {
-    SetmmHeight(ScreenToMM(value, kVertical));
+    SetmmHeight(ppScreenPixelsToMMThousandths(value, ppAxisVertical));
 }
 
 void TppPrintable::SetSpBounds(int left, int top, int width, int height) {
-    SetBounds(ScreenToMM(left, 0), ScreenToMM(top, kVertical), ScreenToMM(width, 0),
-              ScreenToMM(height, kVertical));
+    SetBounds(ppScreenPixelsToMMThousandths(left, 0),
+              ppScreenPixelsToMMThousandths(top, ppAxisVertical),
+              ppScreenPixelsToMMThousandths(width, 0),
+              ppScreenPixelsToMMThousandths(height, ppAxisVertical));
 }
 
 void TppPrintable::SetUnitBounds(float left, float top, float width, float height) {
-    SetBounds(UnitsToMMThousandths(units_, kVertical, left),
-              UnitsToMMThousandths(units_, kVertical, top),
-              UnitsToMMThousandths(units_, kVertical, width),
-              UnitsToMMThousandths(units_, kVertical, height));
+    SetBounds(UnitsToMMThousandths(units_, ppAxisVertical, left),
+              UnitsToMMThousandths(units_, ppAxisVertical, top),
+              UnitsToMMThousandths(units_, ppAxisVertical, width),
+              UnitsToMMThousandths(units_, ppAxisVertical, height));
 }
 
 TRect TppPrintable::GetSpBoundsRect() const {
-    return TRect{ToScreen(mmLeft_, 0), ToScreen(mmTop_, kVertical), ToScreen(mmLeft_ + mmWidth_, 0),
-                 ToScreen(mmTop_ + mmHeight_, kVertical)};
+    return TRect{ToScreen(mmLeft_, 0), ToScreen(mmTop_, ppAxisVertical),
+                 ToScreen(mmLeft_ + mmWidth_, 0), ToScreen(mmTop_ + mmHeight_, ppAxisVertical)};
 }
 
 TRect TppPrintable::GetSpClientRect() const {

@@ -18,14 +18,6 @@ RL_DEFINE_CLASS(TppStretchable) {
     b.Abstract();
 }
 
-namespace {
-constexpr int kVertical = 1;
-
-int ScreenToMM(int pixels, int axis) {
-    return ppUnitsToMMThousandths(utScreenPixels, axis, nullptr, static_cast<float>(pixels));
-}
-} // namespace
-
 struct TppStretchable::Context {
     int base = 0;
     int pageBottom = 0;
@@ -41,7 +33,8 @@ struct TppStretchable::Context {
 TppStretchable::TppStretchable(TComponent* owner) : TppComponent(owner) {
     SetCacheRecordSize(ppCacheRecordSize::Stretchable);
     StoreAutoSize(false);
-    StoreBounds(mmLeft(), mmTop(), ScreenToMM(185, 0), ScreenToMM(89, kVertical));
+    StoreBounds(mmLeft(), mmTop(), ppScreenPixelsToMMThousandths(185, 0),
+                ppScreenPixelsToMMThousandths(89, ppAxisVertical));
 }
 
 // --- settings -----------------------------------------------------------------------------------
@@ -81,22 +74,22 @@ void TppStretchable::SetKeepTogether(bool value) {
 }
 
 float TppStretchable::GetBottomOffset() const {
-    return MMThousandthsToUnits(mmBottomOffset_, Units(), kVertical);
+    return MMThousandthsToUnits(mmBottomOffset_, Units(), ppAxisVertical);
 }
 void TppStretchable::SetBottomOffset(float value) {
-    SetmmBottomOffset(UnitsToMMThousandths(Units(), kVertical, value));
+    SetmmBottomOffset(UnitsToMMThousandths(Units(), ppAxisVertical, value));
 }
 float TppStretchable::GetOverFlowOffset() const {
-    return MMThousandthsToUnits(mmOverFlowOffset_, Units(), kVertical);
+    return MMThousandthsToUnits(mmOverFlowOffset_, Units(), ppAxisVertical);
 }
 void TppStretchable::SetOverFlowOffset(float value) {
-    SetmmOverFlowOffset(UnitsToMMThousandths(Units(), kVertical, value));
+    SetmmOverFlowOffset(UnitsToMMThousandths(Units(), ppAxisVertical, value));
 }
 float TppStretchable::GetStopPosition() const {
-    return MMThousandthsToUnits(mmStopPosition_, Units(), kVertical);
+    return MMThousandthsToUnits(mmStopPosition_, Units(), ppAxisVertical);
 }
 void TppStretchable::SetStopPosition(float value) {
-    SetmmStopPosition(UnitsToMMThousandths(Units(), kVertical, value));
+    SetmmStopPosition(UnitsToMMThousandths(Units(), ppAxisVertical, value));
 }
 void TppStretchable::SetmmBottomOffset(int value) {
     mmBottomOffset_ = value;

@@ -66,7 +66,7 @@ QString TextParam(TraParamList* params, int index) {
     return s ? *s : QString();
 }
 
-int IntParam(TraParamList* params, int index) {
+int Int32Param(TraParamList* params, int index) {
     TraValue v;
     params->ReadParamValue(index, v);
     const std::int32_t* n = std::get_if<std::int32_t>(&v);
@@ -208,13 +208,13 @@ bool TraTppDataPipelineRTTI::CallMethod(TObject* obj, const QString& name,
             1, static_cast<TObject*>(pipeline->GetFieldObject(TextParam(params, 0))));
     } else if (raSameName(name, "Fields")) {
         need(2);
-        int index = IntParam(params, 0);
+        int index = Int32Param(params, 0);
         bool inRange = index >= 0 && index < pipeline->GetFieldCount();
         params->WriteParamValue(1,
                                 static_cast<TObject*>(inRange ? pipeline->Fields(index) : nullptr));
     } else if (raSameName(name, "Links")) {
         need(2);
-        int index = IntParam(params, 0);
+        int index = Int32Param(params, 0);
         bool inRange = index >= 0 && index < pipeline->GetLinkCount();
         params->WriteParamValue(1,
                                 static_cast<TObject*>(inRange ? pipeline->Links(index) : nullptr));

@@ -25,7 +25,7 @@
 TppBackgroundPrintProc ppBackgroundPrintHook = nullptr;
 
 namespace {
-const QString kScreen = QStringLiteral("Screen");
+const QString kScreenDevice = QStringLiteral("Screen");
 const QString kCurrentVersion = QStringLiteral("9.01");
 constexpr int kCurrentVersionNo = 9010;
 } // namespace
@@ -34,7 +34,7 @@ RL_DEFINE_CLASS(TppProducer) {}
 
 TppProducer::TppProducer(TComponent* owner)
     : TppRelative(owner), backgroundPrintSettings_(new TppBackgroundPrintSettings),
-      deviceType_(kScreen), icon_(new TIcon), pdfSettings_(new TppPDFSettings),
+      deviceType_(kScreenDevice), icon_(new TIcon), pdfSettings_(new TppPDFSettings),
       previewFormSettings_(new TppPreviewFormSettings(this)),
       textSearchSettings_(new TppTextSearchSettings(this)),
       printerSetup_(new TppPrinterSetup(this)), publisher_(NewObject<TppPublisher>(this)),
@@ -119,7 +119,7 @@ TClass TppProducer::GetDeviceClass() const {
 bool TppProducer::DeviceIsScreen() const {
     TClass cls = GetDeviceClass();
     return cls && (ppClassDescendsFrom(cls, QStringLiteral("TppScreenDevice")) ||
-                   ppTextEqual(ppDeviceClassName(cls), kScreen));
+                   ppTextEqual(ppDeviceClassName(cls), kScreenDevice));
 }
 
 void TppProducer::SetIcon(TIcon* value) {
@@ -322,7 +322,7 @@ bool TppProducer::IsPrinterOutput() {
 void TppProducer::Print() {
     if (convertedFromPre40_ && !ConvertPre40()) return;
     producing_ = true;
-    if (deviceType_ == kScreen)
+    if (deviceType_ == kScreenDevice)
         PrintToScreen();
     else
         PrintToPrinter();
@@ -414,7 +414,7 @@ void TppProducer::PrintInBackground() {
 void TppProducer::InternalPrintInBackground(TppPageRequest* pageRequest, const QString& deviceType,
                                             const QString& textFileName,
                                             const QString& archiveFileName) {
-    if (deviceType == kScreen)
+    if (deviceType == kScreenDevice)
         throw EBackgroundPrintError(QStringLiteral("TppProducer.InternalPrintInBackground: Cannot "
                                                    "print to the screen in the background."));
     if (!ppBackgroundPrintHook)

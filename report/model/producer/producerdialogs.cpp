@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kScreen = QStringLiteral("Screen");
+const QString kScreenDeviceType = QStringLiteral("Screen");
 
 // A form of the class registered for the abstract dialog class; a program that registered
 // none cannot print, and says so.
@@ -89,7 +89,7 @@ void TppProducer::ShowPreviewForm() {
     }
     form->OnShowHook = TNotifyEvent::FromFunction(
         [this](TObject*) {
-            if (deviceType_ == kScreen) PrintJob();
+            if (deviceType_ == kScreenDeviceType) PrintJob();
         },
         this);
     // A modal preview is over once it returns; the next Print makes a new one.

@@ -22,7 +22,7 @@ namespace {
 using TGetter = std::function<TraValue(TppProducer*)>;
 using TSetter = std::function<bool(TppProducer*, const TraValue&)>;
 
-struct TEntry {
+struct TProducerEntry {
     const char* Name;
     TraDataType Code;
     bool ReadOnly;
@@ -32,7 +32,7 @@ struct TEntry {
     const char* EnumType = nullptr;
 };
 
-template <class V> TSetter Setter(void (TppProducer::*set)(V)) {
+template <class V> TSetter ProducerSetter(void (TppProducer::*set)(V)) {
     using T = std::remove_cvref_t<V>;
     return [set](TppProducer* p, const TraValue& v) {
         if constexpr (std::is_same_v<T, TppLanguageType> || std::is_same_v<T, TppFileType>) {
@@ -64,16 +64,16 @@ TClass DeviceClassNamed(const char* name) {
     return cls ? cls : TppDevice::StaticClass();
 }
 
-const std::vector<TEntry>& Entries() {
+const std::vector<TProducerEntry>& ProducerEntries() {
     using P = TppProducer;
-    static const std::vector<TEntry> entries = {
+    static const std::vector<TProducerEntry> entries = {
         {"AllowPrintToArchive", daBoolean, false,
          [](P* p) { return TraValue(p->AllowPrintToArchive()); },
-         Setter(&P::SetAllowPrintToArchive)},
+         ProducerSetter(&P::SetAllowPrintToArchive)},
         {"AllowPrintToFile", daBoolean, false, [](P* p) { return TraValue(p->AllowPrintToFile()); },
-         Setter(&P::SetAllowPrintToFile)},
+         ProducerSetter(&P::SetAllowPrintToFile)},
         {"ArchiveFileName", daString, false, [](P* p) { return TraValue(p->ArchiveFileName()); },
-         Setter(&P::SetArchiveFileName)},
+         ProducerSetter(&P::SetArchiveFileName)},
         {"CancelDialog", daClass, true, [](P* p) { return FormValue(p->CancelDialog()); }, nullptr,
          &TppCustomCancelDialog::StaticClass},
         {"Converted", daBoolean, true, [](P* p) { return TraValue(p->Converted()); }, nullptr},
@@ -82,29 +82,30 @@ const std::vector<TEntry>& Entries() {
         {"CurrentPage", daInteger, true,
          [](P* p) { return TraValue(std::int32_t(p->CurrentPage())); }, nullptr},
         {"DeviceType", daString, false, [](P* p) { return TraValue(p->DeviceType()); },
-         Setter(&P::SetDeviceType)},
+         ProducerSetter(&P::SetDeviceType)},
         // Described as writable; writing it sets the switch.
         {"EnableProcessMessages", daBoolean, false,
          [](P* p) { return TraValue(p->EnableProcessMessages()); },
-         Setter(&P::SetEnableProcessMessages)},
+         ProducerSetter(&P::SetEnableProcessMessages)},
         {"FileDevice", daClass, true,
          [](P* p) { return TraValue(static_cast<TObject*>(p->FileDevice())); }, nullptr,
          [] { return DeviceClassNamed("TppFileDevice"); }},
         {"Icon", daClass, false, [](P* p) { return TraValue(static_cast<TObject*>(p->Icon())); },
-         Setter(&P::SetIcon), &TIcon::StaticClass},
+         ProducerSetter(&P::SetIcon), &TIcon::StaticClass},
         {"Language", daEnumerated, true, [](P* p) { return TraValue(std::uint8_t(p->Language())); },
-         Setter(&P::SetLanguage), nullptr, "TppLanguageType"},
+         ProducerSetter(&P::SetLanguage), nullptr, "TppLanguageType"},
         {"LanguageIndex", daInteger, true,
          [](P* p) { return TraValue(std::int32_t(p->LanguageIndex())); }, nullptr},
         {"ModalCancelDialog", daBoolean, false,
-         [](P* p) { return TraValue(p->ModalCancelDialog()); }, Setter(&P::SetModalCancelDialog)},
+         [](P* p) { return TraValue(p->ModalCancelDialog()); },
+         ProducerSetter(&P::SetModalCancelDialog)},
         {"ModalPreview", daBoolean, false, [](P* p) { return TraValue(p->ModalPreview()); },
-         Setter(&P::SetModalPreview)},
+         ProducerSetter(&P::SetModalPreview)},
         {"PreviewForm", daClass, true, [](P* p) { return FormValue(p->PreviewForm()); }, nullptr,
          &TppCustomPreviewer::StaticClass},
         {"PreviewFormSettings", daClass, true,
          [](P* p) { return TraValue(static_cast<TObject*>(p->PreviewFormSettings())); },
-         Setter(&P::SetPreviewFormSettings), &TppPreviewFormSettings::StaticClass},
+         ProducerSetter(&P::SetPreviewFormSettings), &TppPreviewFormSettings::StaticClass},
         {"PrinterSetup", daClass, true,
          [](P* p) { return TraValue(static_cast<TObject*>(p->PrinterSetup())); }, nullptr,
          &TppPrinterSetup::StaticClass},
@@ -122,22 +123,22 @@ const std::vector<TEntry>& Entries() {
          [](P* p) { return TraValue(static_cast<TObject*>(p->Publisher())); }, nullptr,
          &TppPublisher::StaticClass},
         {"SavePrinterSetup", daBoolean, false, [](P* p) { return TraValue(p->SavePrinterSetup()); },
-         Setter(&P::SetSavePrinterSetup)},
+         ProducerSetter(&P::SetSavePrinterSetup)},
         {"ShowAutoSearchDialog", daBoolean, false,
          [](P* p) { return TraValue(p->ShowAutoSearchDialog()); },
-         Setter(&P::SetShowAutoSearchDialog)},
+         ProducerSetter(&P::SetShowAutoSearchDialog)},
         {"ShowCancelDialog", daBoolean, false, [](P* p) { return TraValue(p->ShowCancelDialog()); },
-         Setter(&P::SetShowCancelDialog)},
+         ProducerSetter(&P::SetShowCancelDialog)},
         {"ShowPrintDialog", daBoolean, false, [](P* p) { return TraValue(p->ShowPrintDialog()); },
-         Setter(&P::SetShowPrintDialog)},
+         ProducerSetter(&P::SetShowPrintDialog)},
         {"TextFileName", daString, false, [](P* p) { return TraValue(p->TextFileName()); },
-         Setter(&P::SetTextFileName)},
+         ProducerSetter(&P::SetTextFileName)},
         {"TextFileType", daEnumerated, false,
          [](P* p) { return TraValue(std::uint8_t(p->TextFileType())); },
-         Setter(&P::SetTextFileType), nullptr, "TppFileType"},
+         ProducerSetter(&P::SetTextFileType), nullptr, "TppFileType"},
         {"TextSearchSettings", daClass, true,
          [](P* p) { return TraValue(static_cast<TObject*>(p->TextSearchSettings())); },
-         Setter(&P::SetTextSearchSettings), &TppTextSearchSettings::StaticClass},
+         ProducerSetter(&P::SetTextSearchSettings), &TppTextSearchSettings::StaticClass},
         {"Version", daString, true, [](P* p) { return TraValue(p->Version()); }, nullptr},
         {"VersionNo", daInteger, true, [](P* p) { return TraValue(std::int32_t(p->VersionNo())); },
          nullptr},
@@ -145,11 +146,11 @@ const std::vector<TEntry>& Entries() {
     return entries;
 }
 
-const TEntry* FindEntry(const QString& name) {
-    return raFindByName(Entries(), name);
+const TProducerEntry* FindProducerEntry(const QString& name) {
+    return raFindByName(ProducerEntries(), name);
 }
 
-const TraEventName kEvents[] = {
+const TraEventName kProducerEvents[] = {
     {"AfterPrint", ppevAfterPrint},
     {"BeforePrint", ppevBeforePrint},
     {"OnCancel", ppevCancel},
@@ -172,7 +173,7 @@ TClass TraTppProducerRTTI::DescribedClass() const {
 
 bool TraTppProducerRTTI::GetPropDescription(TClass cls, const QString& name,
                                             TraPropDescription& desc) const {
-    if (const TraEventName* e = raFindByName(kEvents, name)) {
+    if (const TraEventName* e = raFindByName(kProducerEvents, name)) {
         InitEventRec(desc, QString::fromLatin1(e->Name), e->EventID, e->EventID == ppevSaveText);
         return true;
     }
@@ -180,7 +181,7 @@ bool TraTppProducerRTTI::GetPropDescription(TClass cls, const QString& name,
         InitMethodParams(desc, QStringLiteral("Cancel"), false);
         return true;
     }
-    if (const TEntry* e = FindEntry(name)) {
+    if (const TProducerEntry* e = FindProducerEntry(name)) {
         QString exact = QString::fromLatin1(e->Name);
         if (e->Code == daClass)
             InitClassPropRec(desc, exact, e->Class ? e->Class() : nullptr, e->ReadOnly);
@@ -213,7 +214,7 @@ bool TraTppProducerRTTI::CallMethod(TObject* obj, const QString& name, TraParamL
 
 bool TraTppProducerRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
     auto* producer = dynamic_cast<TppProducer*>(obj);
-    const TEntry* e = producer ? FindEntry(name) : nullptr;
+    const TProducerEntry* e = producer ? FindProducerEntry(name) : nullptr;
     if (!e) return inherited::GetPropValue(obj, name, value);
     value = e->Get(producer);
     return true;
@@ -222,7 +223,7 @@ bool TraTppProducerRTTI::GetPropValue(TObject* obj, const QString& name, TraValu
 bool TraTppProducerRTTI::SetPropValue(TObject* obj, const QString& name,
                                       const TraValue& value) const {
     auto* producer = dynamic_cast<TppProducer*>(obj);
-    const TEntry* e = producer ? FindEntry(name) : nullptr;
+    const TProducerEntry* e = producer ? FindProducerEntry(name) : nullptr;
     if (!e) return inherited::SetPropValue(obj, name, value);
     return e->Set && e->Set(producer, value);
 }

@@ -30,7 +30,7 @@ template <class T> T* ItemAt(const std::vector<T*>& list, int index) {
     return list[static_cast<size_t>(index)];
 }
 
-template <class T> int IndexIn(const std::vector<T*>& list, T* item) {
+template <class T> int IndexInList(const std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
@@ -133,7 +133,7 @@ TppBand* TppCustomReport::Bands(int index) const {
 }
 
 int TppCustomReport::IndexOfBand(TppBand* band) const {
-    return IndexIn(bands_, band);
+    return IndexInList(bands_, band);
 }
 
 TppGroup* TppCustomReport::Groups(int index) const {
@@ -141,7 +141,7 @@ TppGroup* TppCustomReport::Groups(int index) const {
 }
 
 int TppCustomReport::IndexOfGroup(TppGroup* group) const {
-    return IndexIn(groups_, group);
+    return IndexInList(groups_, group);
 }
 
 TppBand* TppCustomReport::GetBand(int bandType, int groupIndex) const {

@@ -19,7 +19,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kHorizontal = 0;
 
 int PrintableWidth(TppCustomReport* report) {
     return report->PrinterSetup()->PageDef()->GetPrintableWidth();
@@ -73,12 +72,12 @@ void TppCustomReport::RemoveColumnBands(int oldColumns, bool& confirmed) {
 float TppCustomReport::GetColumnWidth() const {
     auto* self = const_cast<TppCustomReport*>(this);
     TObject* printer = units_ == utPrinterPixels ? self->GetPrinter() : nullptr;
-    return ppMMThousandthsToUnits(mmColumnWidth_, units_, kHorizontal, printer);
+    return ppMMThousandthsToUnits(mmColumnWidth_, units_, ppAxisHorizontal, printer);
 }
 
 int TppCustomReport::spColumnWidth() const {
     return static_cast<int>(
-        ppMMThousandthsToUnits(mmColumnWidth_, utScreenPixels, kHorizontal, nullptr));
+        ppMMThousandthsToUnits(mmColumnWidth_, utScreenPixels, ppAxisHorizontal, nullptr));
 }
 
 void TppCustomReport::SetColumnWidth(float value) {
@@ -87,7 +86,7 @@ void TppCustomReport::SetColumnWidth(float value) {
         return;
     }
     const int oldWidth = mmColumnWidth_;
-    mmColumnWidth_ = ppUnitsToMMThousandths(units_, kHorizontal, GetPrinter(), value);
+    mmColumnWidth_ = ppUnitsToMMThousandths(units_, ppAxisHorizontal, GetPrinter(), value);
     if (IsLoading()) return;
     const int printable = PrintableWidth(this);
     if (printable < mmColumnWidth_) mmColumnWidth_ = printable;
@@ -146,7 +145,7 @@ TStrings* TppCustomReport::ColumnPositions() const {
     TNotifyEvent handler = workingColumnPositions_->OnChange();
     workingColumnPositions_->SetOnChange(nullptr);
     workingColumnPositions_->Assign(storedColumnPositions_);
-    ppConvertMMListToUnits(workingColumnPositions_, units_, kHorizontal, self->GetPrinter());
+    ppConvertMMListToUnits(workingColumnPositions_, units_, ppAxisHorizontal, self->GetPrinter());
     workingColumnPositions_->SetOnChange(handler);
     return workingColumnPositions_;
 }
@@ -158,7 +157,7 @@ void TppCustomReport::SetColumnPositions(TStrings* value) {
 void TppCustomReport::ColumnPositionsChanged(TObject*) {
     storedColumnPositions_->Assign(workingColumnPositions_);
     if (Streaming()) return;
-    ppConvertUnitListToMM(storedColumnPositions_, units_, kHorizontal, GetPrinter());
+    ppConvertUnitListToMM(storedColumnPositions_, units_, ppAxisHorizontal, GetPrinter());
     Reset();
 }
 
@@ -170,14 +169,14 @@ void TppCustomReport::ConvertLegacyColumns() {
         double value = 0;
         QString converted;
         if (TryStrToFloat(entry, value))
-            converted = QString::number(
-                ppUnitsToMMThousandths(units_, kHorizontal, nullptr, static_cast<float>(value)));
+            converted = QString::number(ppUnitsToMMThousandths(units_, ppAxisHorizontal, nullptr,
+                                                               static_cast<float>(value)));
         storedColumnPositions_->Put(i, converted);
     }
-    mmColumnWidth_ = ppUnitsToMMThousandths(units_, kHorizontal, nullptr, legacyColumnWidth_);
+    mmColumnWidth_ = ppUnitsToMMThousandths(units_, ppAxisHorizontal, nullptr, legacyColumnWidth_);
     const int printable = PrintableWidth(this);
     if (storedColumnPositions_->Count() == 0 && columns_ > 1 &&
         printable < static_cast<qint64>(mmColumnWidth_) * columns_)
         SetColumnWidth(
-            ppMMThousandthsToUnits(printable / columns_, units_, kHorizontal, GetPrinter()));
+            ppMMThousandthsToUnits(printable / columns_, units_, ppAxisHorizontal, GetPrinter()));
 }

@@ -16,13 +16,13 @@ RL_DEFINE_CLASS(TraTppCustomReportRTTI) {}
 
 namespace {
 
-using R = TppCustomReport;
+using CustomReport = TppCustomReport;
 
 struct TEntry {
     const char* Name;
     TraDataType Code;
     bool ReadOnly;
-    std::function<TraValue(R*)> Get;
+    std::function<TraValue(CustomReport*)> Get;
     TClass (*Class)() = nullptr; // code 14
 };
 
@@ -41,35 +41,39 @@ TClass FormClass() {
 
 const std::vector<TEntry>& Entries() {
     static const std::vector<TEntry> entries = {
-        {"AbsolutePage", daInteger, true, [](R* r) { return Int(r->AbsolutePageNo()); }},
-        {"AbsolutePageNo", daInteger, true, [](R* r) { return Int(r->AbsolutePageNo()); }},
-        {"AbsolutePageCount", daInteger, true, [](R* r) { return Int(r->AbsolutePageCount()); }},
-        {"BandCount", daInteger, true, [](R* r) { return Int(r->BandCount()); }},
-        {"CurrentColumn", daInteger, true, [](R* r) { return Int(r->CurrentColumn()); }},
-        {"DonePrinting", daBoolean, true, [](R* r) { return TraValue(r->DonePrinting()); }},
-        {"Engine", daClass, true, [](R* r) { return Obj(r->Engine()); },
+        {"AbsolutePage", daInteger, true, [](CustomReport* r) { return Int(r->AbsolutePageNo()); }},
+        {"AbsolutePageNo", daInteger, true,
+         [](CustomReport* r) { return Int(r->AbsolutePageNo()); }},
+        {"AbsolutePageCount", daInteger, true,
+         [](CustomReport* r) { return Int(r->AbsolutePageCount()); }},
+        {"BandCount", daInteger, true, [](CustomReport* r) { return Int(r->BandCount()); }},
+        {"CurrentColumn", daInteger, true, [](CustomReport* r) { return Int(r->CurrentColumn()); }},
+        {"DonePrinting", daBoolean, true,
+         [](CustomReport* r) { return TraValue(r->DonePrinting()); }},
+        {"Engine", daClass, true, [](CustomReport* r) { return Obj(r->Engine()); },
          &TppCustomEngine::StaticClass},
-        {"FirstPass", daBoolean, true, [](R* r) { return TraValue(r->FirstPass()); }},
-        {"GroupCount", daInteger, true, [](R* r) { return Int(r->GroupCount()); }},
-        {"MainReport", daClass, true, [](R* r) { return Obj(r->GetMainReport()); },
+        {"FirstPass", daBoolean, true, [](CustomReport* r) { return TraValue(r->FirstPass()); }},
+        {"GroupCount", daInteger, true, [](CustomReport* r) { return Int(r->GroupCount()); }},
+        {"MainReport", daClass, true, [](CustomReport* r) { return Obj(r->GetMainReport()); },
          &TppCustomReport::StaticClass},
-        {"mmColumnWidth", daInteger, true, [](R* r) { return Int(r->mmColumnWidth()); }},
-        {"Modified", daBoolean, false, [](R* r) { return TraValue(r->Modified()); }},
-        {"Page", daInteger, true, [](R* r) { return Int(r->PageNo()); }},
-        {"PageNo", daInteger, true, [](R* r) { return Int(r->PageNo()); }},
-        {"PageBandCount", daInteger, true, [](R* r) { return Int(r->PageBandCount()); }},
-        {"PageCount", daInteger, true, [](R* r) { return Int(r->PageCount()); }},
-        {"ParentReport", daClass, true, [](R* r) { return Obj(r->ParentReport()); },
+        {"mmColumnWidth", daInteger, true, [](CustomReport* r) { return Int(r->mmColumnWidth()); }},
+        {"Modified", daBoolean, false, [](CustomReport* r) { return TraValue(r->Modified()); }},
+        {"Page", daInteger, true, [](CustomReport* r) { return Int(r->PageNo()); }},
+        {"PageNo", daInteger, true, [](CustomReport* r) { return Int(r->PageNo()); }},
+        {"PageBandCount", daInteger, true, [](CustomReport* r) { return Int(r->PageBandCount()); }},
+        {"PageCount", daInteger, true, [](CustomReport* r) { return Int(r->PageCount()); }},
+        {"ParentReport", daClass, true, [](CustomReport* r) { return Obj(r->ParentReport()); },
          &TppCustomReport::StaticClass},
-        {"ReportDesigner", daClass, true, [](R* r) { return Obj(r->ReportDesigner()); },
+        {"ReportDesigner", daClass, true, [](CustomReport* r) { return Obj(r->ReportDesigner()); },
          &FormClass},
         {"PrintDateTime", daDateTime, true,
-         [](R* r) { return TraValue(static_cast<double>(r->PrintDateTime())); }},
+         [](CustomReport* r) { return TraValue(static_cast<double>(r->PrintDateTime())); }},
         {"PrintingAsSubReport", daBoolean, true,
-         [](R* r) { return TraValue(r->PrintingAsSubReport()); }},
-        {"ReportBandCount", daInteger, true, [](R* r) { return Int(r->ReportBandCount()); }},
-        {"SecondPass", daBoolean, true, [](R* r) { return TraValue(r->SecondPass()); }},
-        {"spColumnWidth", daInteger, true, [](R* r) { return Int(r->spColumnWidth()); }},
+         [](CustomReport* r) { return TraValue(r->PrintingAsSubReport()); }},
+        {"ReportBandCount", daInteger, true,
+         [](CustomReport* r) { return Int(r->ReportBandCount()); }},
+        {"SecondPass", daBoolean, true, [](CustomReport* r) { return TraValue(r->SecondPass()); }},
+        {"spColumnWidth", daInteger, true, [](CustomReport* r) { return Int(r->spColumnWidth()); }},
     };
     return entries;
 }
@@ -90,11 +94,11 @@ const TraEventName kEvents[] = {
     {"OnStartSecondPass", ppevStartSecondPass},
 };
 
-const char* const kIndexed[] = {"Bands", "Groups"};
-const char* const kMethods[] = {"GetBand"};
+const char* const kIndexedReportProperties[] = {"Bands", "Groups"};
+const char* const kCustomReportMethods[] = {"GetBand"};
 const char* const kCommands[] = {"Stop", "PageLimitReached"};
 
-int IntParam(TraParamList* params, int index) {
+int ParamAsInt(TraParamList* params, int index) {
     TraValue v;
     params->ReadParamValue(index, v);
     if (const auto* n = std::get_if<std::int32_t>(&v)) return *n;
@@ -102,7 +106,7 @@ int IntParam(TraParamList* params, int index) {
     return -1;
 }
 
-void NeedParams(TraParamList* params, const QString& name, int count) {
+void NeedCustomReportParams(TraParamList* params, const QString& name, int count) {
     if (!params || params->Count() < count)
         throw EInvalidOperation(
             QStringLiteral("TraTppCustomReportRTTI.CallMethod: %1 needs %2 parameters.")
@@ -137,13 +141,13 @@ bool TraTppCustomReportRTTI::GetPropDescription(TClass cls, const QString& name,
         InitEventRec(desc, QLatin1String(e->Name), e->EventID, e->EventID == ppevNoData);
         return true;
     }
-    for (const char* n : kIndexed) {
+    for (const char* n : kIndexedReportProperties) {
         if (raSameName(name, n)) {
             InitMethodRec(desc, QLatin1String(n));
             return true;
         }
     }
-    for (const char* n : kMethods) {
+    for (const char* n : kCustomReportMethods) {
         if (raSameName(name, n)) {
             InitMethodParams(desc, QLatin1String(n), true);
             return true;
@@ -200,8 +204,8 @@ bool TraTppCustomReportRTTI::CallMethod(TObject* obj, const QString& name,
     auto* report = dynamic_cast<TppCustomReport*>(obj);
     if (!report) return inherited::CallMethod(obj, name, params);
     if (raSameName(name, "Bands") || raSameName(name, "Groups")) {
-        NeedParams(params, name, 2);
-        int index = IntParam(params, 0);
+        NeedCustomReportParams(params, name, 2);
+        int index = ParamAsInt(params, 0);
         TObject* result = nullptr;
         if (raSameName(name, "Bands") && index >= 0 && index < report->BandCount())
             result = report->Bands(index);
@@ -209,9 +213,9 @@ bool TraTppCustomReportRTTI::CallMethod(TObject* obj, const QString& name,
             result = report->Groups(index);
         params->WriteParamValue(1, result);
     } else if (raSameName(name, "GetBand")) {
-        NeedParams(params, name, 3);
-        params->WriteParamValue(
-            2, static_cast<TObject*>(report->GetBand(IntParam(params, 0), IntParam(params, 1))));
+        NeedCustomReportParams(params, name, 3);
+        params->WriteParamValue(2, static_cast<TObject*>(report->GetBand(ParamAsInt(params, 0),
+                                                                         ParamAsInt(params, 1))));
     } else if (raSameName(name, "Stop")) {
         report->Stop();
     } else if (raSameName(name, "PageLimitReached")) {

@@ -18,32 +18,32 @@ RL_DEFINE_CLASS(TraTppReportRTTI) {}
 
 namespace {
 
-using BR = TppBandedReport;
-using R = TppReport;
+using BandedReport = TppBandedReport;
+using Report = TppReport;
 
 // Each band kind under its short and its full name.
 struct TBandName {
     const char* Short;
     const char* Full;
     TClass (*Class)();
-    TppBand* (*Get)(BR*);
+    TppBand* (*Get)(BandedReport*);
 };
 
 const TBandName kBands[] = {
     {"ColumnHeader", "ColumnHeaderBand", &TppColumnHeaderBand::StaticClass,
-     [](BR* r) -> TppBand* { return r->ColumnHeaderBand(); }},
+     [](BandedReport* r) -> TppBand* { return r->ColumnHeaderBand(); }},
     {"ColumnFooter", "ColumnFooterBand", &TppColumnFooterBand::StaticClass,
-     [](BR* r) -> TppBand* { return r->ColumnFooterBand(); }},
+     [](BandedReport* r) -> TppBand* { return r->ColumnFooterBand(); }},
     {"Title", "TitleBand", &TppTitleBand::StaticClass,
-     [](BR* r) -> TppBand* { return r->TitleBand(); }},
+     [](BandedReport* r) -> TppBand* { return r->TitleBand(); }},
     {"Header", "HeaderBand", &TppHeaderBand::StaticClass,
-     [](BR* r) -> TppBand* { return r->HeaderBand(); }},
+     [](BandedReport* r) -> TppBand* { return r->HeaderBand(); }},
     {"Detail", "DetailBand", &TppDetailBand::StaticClass,
-     [](BR* r) -> TppBand* { return r->DetailBand(); }},
+     [](BandedReport* r) -> TppBand* { return r->DetailBand(); }},
     {"Footer", "FooterBand", &TppFooterBand::StaticClass,
-     [](BR* r) -> TppBand* { return r->FooterBand(); }},
+     [](BandedReport* r) -> TppBand* { return r->FooterBand(); }},
     {"Summary", "SummaryBand", &TppSummaryBand::StaticClass,
-     [](BR* r) -> TppBand* { return r->SummaryBand(); }},
+     [](BandedReport* r) -> TppBand* { return r->SummaryBand(); }},
 };
 
 const TBandName* FindBand(const QString& name) {
@@ -93,30 +93,30 @@ TClass CriterionClass() {
     return cls ? cls : TppRelative::StaticClass();
 }
 
-TObject* DialogObject(R* r) {
+TObject* DialogObject(Report* r) {
     TppCustomAutoSearchDialog* dialog = r->AutoSearchDialog();
     return dialog ? dialog->FormComponent() : nullptr;
 }
 
-const TraTable<R>& ReportTable() {
-    static const TraTable<R> table = {
-        {"ActiveReport", daClass, true, [](R* r) { return raObj(r->ActiveReport()); }, nullptr,
+const TraTable<Report>& ReportTable() {
+    static const TraTable<Report> table = {
+        {"ActiveReport", daClass, true, [](Report* r) { return raObj(r->ActiveReport()); }, nullptr,
          &TppCustomReport::StaticClass},
-        {"AutoSearchDialog", daClass, true, [](R* r) { return raObj(DialogObject(r)); }, nullptr,
-         &TppCustomAutoSearchDialog::StaticClass},
+        {"AutoSearchDialog", daClass, true, [](Report* r) { return raObj(DialogObject(r)); },
+         nullptr, &TppCustomAutoSearchDialog::StaticClass},
         {"AutoSearchDescription", daString, true,
-         [](R* r) { return TraValue(r->AutoSearchDescription()); }},
+         [](Report* r) { return TraValue(r->AutoSearchDescription()); }},
         {"GetAutoSearchDescriptionAsString", daString, true,
-         [](R* r) { return TraValue(r->AutoSearchDescription()); }},
+         [](Report* r) { return TraValue(r->AutoSearchDescription()); }},
         {"AutoSearchFieldCount", daInteger, true,
-         [](R* r) { return raInt(r->AutoSearchFieldCount()); }},
-        {"CacheManager", daClass, true, [](R* r) { return raObj(r->CacheManager()); }, nullptr,
+         [](Report* r) { return raInt(r->AutoSearchFieldCount()); }},
+        {"CacheManager", daClass, true, [](Report* r) { return raObj(r->CacheManager()); }, nullptr,
          &TppCacheManager::StaticClass},
-        {"CachePages", daBoolean, false, [](R* r) { return TraValue(r->CachePages()); },
-         raSetter<R, bool>([](R* r, bool v) { r->SetCachePages(v); })},
-        {"OutlineExists", daBoolean, true, [](R* r) { return TraValue(r->OutlineExists()); }},
-        {"Parameters", daClass, false, [](R* r) { return raObj(r->Parameters()); },
-         [](R* r, const TraValue& v) {
+        {"CachePages", daBoolean, false, [](Report* r) { return TraValue(r->CachePages()); },
+         raSetter<Report, bool>([](Report* r, bool v) { r->SetCachePages(v); })},
+        {"OutlineExists", daBoolean, true, [](Report* r) { return TraValue(r->OutlineExists()); }},
+        {"Parameters", daClass, false, [](Report* r) { return raObj(r->Parameters()); },
+         [](Report* r, const TraValue& v) {
              r->SetParameters(dynamic_cast<TppParameterList*>(raObject(v)));
              return true;
          },
@@ -183,7 +183,7 @@ std::unique_ptr<TraParamList> TraTppBandedReportRTTI::GetParams(const QString& n
 
 bool TraTppBandedReportRTTI::CallMethod(TObject* obj, const QString& name,
                                         TraParamList* params) const {
-    auto* report = dynamic_cast<BR*>(obj);
+    auto* report = dynamic_cast<BandedReport*>(obj);
     bool header = false;
     if (!report || !IsGroupBandName(name, header)) return inherited::CallMethod(obj, name, params);
     NeedParams(params, name, 2);
@@ -196,7 +196,7 @@ bool TraTppBandedReportRTTI::CallMethod(TObject* obj, const QString& name,
 
 bool TraTppBandedReportRTTI::GetPropValue(TObject* obj, const QString& name,
                                           TraValue& value) const {
-    auto* report = dynamic_cast<BR*>(obj);
+    auto* report = dynamic_cast<BandedReport*>(obj);
     const TBandName* b = report ? FindBand(name) : nullptr;
     if (!b) return inherited::GetPropValue(obj, name, value);
     value = raObj(b->Get(report));
@@ -274,7 +274,7 @@ std::unique_ptr<TraParamList> TraTppReportRTTI::GetParams(const QString& name) c
 }
 
 bool TraTppReportRTTI::CallMethod(TObject* obj, const QString& name, TraParamList* params) const {
-    auto* r = dynamic_cast<R*>(obj);
+    auto* r = dynamic_cast<Report*>(obj);
     if (!r) return inherited::CallMethod(obj, name, params);
     if (raSameName(name, "AutoSearchCriteriaByName")) {
         NeedParams(params, name, 3);
@@ -305,7 +305,7 @@ bool TraTppReportRTTI::CallMethod(TObject* obj, const QString& name, TraParamLis
 }
 
 bool TraTppReportRTTI::GetPropValue(TObject* obj, const QString& name, TraValue& value) const {
-    if (raRead(ReportTable(), dynamic_cast<R*>(obj), name, value)) return true;
+    if (raRead(ReportTable(), dynamic_cast<Report*>(obj), name, value)) return true;
     return inherited::GetPropValue(obj, name, value);
 }
 

@@ -17,15 +17,13 @@ RL_DEFINE_CLASS(TppAutoSearchDialog) {}
 namespace {
 
 enum : int {
-    kCancel = 5,
-    kOK = 17,
     kSearch = 65,
     kMandatoryNote = 66,
 };
 
 constexpr int kBottomHeight = 42;
 
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& text, int left) {
+QPushButton* NewRowButton(QWidget* parent, const char* name, const QString& text, int left) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, 12, 75, 23);
@@ -109,9 +107,9 @@ void TppAutoSearchDialog::Build() {
     mandatoryLabel_->move(21, 15);
     buttons_ = new QWidget(bottom_);
     buttons_->setObjectName(QStringLiteral("pnlButtons"));
-    ok_ = NewButton(buttons_, "btnOK", QStringLiteral("OK"), 5);
+    ok_ = NewRowButton(buttons_, "btnOK", QStringLiteral("OK"), 5);
     ok_->setDefault(true);
-    cancel_ = NewButton(buttons_, "btnCancel", QStringLiteral("Cancel"), 87);
+    cancel_ = NewRowButton(buttons_, "btnCancel", QStringLiteral("Cancel"), 87);
     QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { OkClick(); }));
     QObject::connect(cancel_, &QPushButton::clicked, window,
                      Guarded([this] { SetModalResult(mrCancel); }));
@@ -124,8 +122,8 @@ void TppAutoSearchDialog::LanguageChanged() {
     if (!bottom_) return;
     mandatoryLabel_->setText(ppGetLanguageText(kMandatoryNote));
     mandatoryLabel_->adjustSize();
-    ok_->setText(ppGetLanguageText(kOK));
-    cancel_->setText(ppGetLanguageText(kCancel));
+    ok_->setText(ppGetLanguageText(ppTextOK));
+    cancel_->setText(ppGetLanguageText(ppTextCancel));
 }
 
 void TppAutoSearchDialog::CreateSearchPanels() {

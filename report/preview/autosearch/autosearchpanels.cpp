@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "report/engine/autosearch/autosearchfield.h"
 #include "report/foundation/language.h"
+#include "report/preview/dialogwidgets.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -34,18 +35,13 @@ enum : int {
 
 constexpr int kEditHeight = 21;
 
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+QLabel* NewFilledLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setAutoFillBackground(true);
     label->adjustSize();
     label->move(left, top);
     return label;
-}
-
-void SetLabelText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
 }
 
 int Right(const QWidget* widget) {
@@ -107,16 +103,16 @@ void TppAutoSearchPanel::CreateControls() {
     showAll_->setChecked(criterion_->ShowAllValues());
     QObject::connect(showAll_, &QCheckBox::clicked, this, [this] { ShowAllClick(); });
 
-    leadIn_ =
-        NewLabel(this, "lblLeadIn",
-                 ppGetLanguageText(criterion_->FirstField() ? kFirstLeadIn : kNextLeadIn), 8, 29);
-    field_ = NewLabel(this, "lblField", alias, Right(leadIn_) + 5, 29);
+    leadIn_ = NewFilledLabel(
+        this, "lblLeadIn", ppGetLanguageText(criterion_->FirstField() ? kFirstLeadIn : kNextLeadIn),
+        8, 29);
+    field_ = NewFilledLabel(this, "lblField", alias, Right(leadIn_) + 5, 29);
     Colour(field_, Qt::blue);
-    operator_ =
-        NewLabel(this, "lblOperator", criterion_->OperatorDescription(), Right(field_) + 5, 29);
+    operator_ = NewFilledLabel(this, "lblOperator", criterion_->OperatorDescription(),
+                               Right(field_) + 5, 29);
     errorBullet_ = new TppBullet(this, Qt::red);
     errorBullet_->hide();
-    errorLabel_ = NewLabel(this, "lblError", QString(), 8, 8);
+    errorLabel_ = NewFilledLabel(this, "lblError", QString(), 8, 8);
     Colour(errorLabel_, Qt::red);
     errorLabel_->hide();
 }
@@ -227,7 +223,7 @@ QString TppAutoSearchPanel::StoredValue(const QString& text) const {
 
 void TppAutoSearchPanel::ShowError(QWidget* beside, const QString& message, int labelLeft,
                                    int labelTop) {
-    SetLabelText(errorLabel_, message);
+    ppSetLabelText(errorLabel_, message);
     // A message beside the last edit moves left rather than run off the panel.
     const int room = std::max(width(), minimumWidth()) - errorLabel_->width() - 4;
     errorLabel_->move(std::max(0, std::min(labelLeft, room)), labelTop);
@@ -260,7 +256,7 @@ void TppSimpleSearchPanel::CreateControls() {
     const TppSearchOperatorType op = criterion_->SearchOperator();
     if (op == soBlank || op == soNotBlank) {
         edit_->hide();
-        SetLabelText(operator_, operator_->text() + u'.');
+        ppSetLabelText(operator_, operator_->text() + u'.');
     }
     NewMandatoryBullet(edit_);
     setFixedHeight(GetPanelHeight());
@@ -331,7 +327,7 @@ void TppBetweenSearchPanel::CreateControls() {
     edit_->resize(150, edit_->height());
     const QStringList values = ppSplitSearchValues(criterion_->SearchExpression());
     edit_->setText(values.value(0));
-    and_ = NewLabel(this, "lblAnd", ppGetLanguageText(kAnd), Right(edit_) + 10, 29);
+    and_ = NewFilledLabel(this, "lblAnd", ppGetLanguageText(kAnd), Right(edit_) + 10, 29);
     second_ = NewEdit("edtSecond", Right(and_) + 10, 26, 150);
     second_->setText(values.value(1));
     second_->installEventFilter(this);
@@ -391,7 +387,7 @@ void TppInListSearchPanel::CreateControls() {
     TppAutoSearchPanel::CreateControls();
     edit_ = NewEdit("edtItem", leadIn_->x(), 53, 200);
     edit_->installEventFilter(this);
-    SetLabelText(operator_, operator_->text() + u':');
+    ppSetLabelText(operator_, operator_->text() + u':');
     add_ = new QPushButton(ppGetLanguageText(kAddToList), this);
     add_->setObjectName(QStringLiteral("btnAdd"));
     // As wide as the longer caption needs, 95 at least.

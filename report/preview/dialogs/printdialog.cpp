@@ -19,6 +19,7 @@
 #include "report/foundation/utils.h"
 #include "report/model/devices/device.h"
 #include "report/model/pages/pagerequest.h"
+#include "report/preview/dialogwidgets.h"
 #include "report/ui/updown.h"
 
 #include <QApplication>
@@ -46,15 +47,13 @@ namespace {
 
 enum : int {
     kNoPrinters = 8,
-    kDescription = 11,
+    kPrintDescription = 11,
     kCopiesFrame = 7,
     kAll = 3,
-    kCancel = 5,
     kCurrentPage = 9,
-    kOK = 17,
     kRangeFrame = 19,
     kPages = 20,
-    kCaption = 22,
+    kPrintCaption = 22,
     kPrinterFrame = 25,
     kPrintToFile = 26,
     kNoPages = 32,
@@ -73,7 +72,7 @@ enum : int {
     kBackground = 1073,
 };
 
-constexpr int kClientWidth = 482;
+constexpr int kPrintClientWidth = 482;
 constexpr int kPrinterPanelHeight = 253;
 constexpr int kFilePanelHeight = 95;
 constexpr int kButtonPanelHeight = 40;
@@ -138,30 +137,11 @@ QString JoinedPages(const TStrings* list, QChar separator) {
     return pages.join(separator);
 }
 
-QLabel* NewLabel(QWidget* parent, const char* name, int left, int top) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, int left, int top, int width = 75) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, top, width, 23);
-    return button;
-}
-
 QLineEdit* NewEdit(QWidget* parent, const char* name, int left, int top, int width) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(left, top, width, 21);
     return edit;
-}
-
-void SetLabelText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
 }
 
 // A label that toggles its check box when clicked, as the box's own caption would.
@@ -266,13 +246,13 @@ TppPrintDialog::TppPrintDialog(TComponent* owner)
       saveDialog_(NewObject<TSaveDialog>(this)), pageList_(NewObject<TStringList>()) {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientWidth(kClientWidth);
+    SetClientWidth(kPrintClientWidth);
     SetClientHeight(kPrinterPanelHeight + kFilePanelHeight + kButtonPanelHeight);
     saveDialog_->SetDefaultExt(QStringLiteral("txt"));
     saveDialog_->SetFilter(QStringLiteral("Text files|*.TXT|All files|*.*"));
     saveDialog_->SetOptions(TOpenOptions{ofHideReadOnly, ofPathMustExist});
     TppCustomPrintDialog::SetPageRequest(ownRequest_);
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kPrintCaption));
 }
 
 TppPrintDialog::~TppPrintDialog() = default;
@@ -307,20 +287,20 @@ void TppPrintDialog::Build() {
     QWidget* window = Widget();
     printerPanel_ = new QWidget(window);
     printerPanel_->setObjectName(QStringLiteral("pnlPrinter"));
-    printerPanel_->setGeometry(0, 0, kClientWidth, kPrinterPanelHeight);
+    printerPanel_->setGeometry(0, 0, kPrintClientWidth, kPrinterPanelHeight);
     filePanel_ = new QWidget(window);
     filePanel_->setObjectName(QStringLiteral("pnlPrintToFile"));
-    filePanel_->setGeometry(0, kPrinterPanelHeight, kClientWidth, kFilePanelHeight);
+    filePanel_->setGeometry(0, kPrinterPanelHeight, kPrintClientWidth, kFilePanelHeight);
     filePanel_->hide();
     buttonPanel_ = new QWidget(window);
     buttonPanel_->setObjectName(QStringLiteral("pnlButtons"));
-    buttonPanel_->setGeometry(0, kPrinterPanelHeight + kFilePanelHeight, kClientWidth,
+    buttonPanel_->setGeometry(0, kPrinterPanelHeight + kFilePanelHeight, kPrintClientWidth,
                               kButtonPanelHeight);
     BuildPrinterPanel(printerPanel_);
     BuildFilePanel(filePanel_);
-    ok_ = NewButton(buttonPanel_, "btnOK", 318, 8);
+    ok_ = ppNewButton(buttonPanel_, "btnOK", 318, 8);
     ok_->setDefault(true);
-    cancel_ = NewButton(buttonPanel_, "btnCancel", 399, 8);
+    cancel_ = ppNewButton(buttonPanel_, "btnCancel", 399, 8);
     QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { OkClick(); }));
     QObject::connect(cancel_, &QPushButton::clicked, window,
                      Guarded([this] { SetModalResult(mrCancel); }));
@@ -332,17 +312,17 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
     printerFrame_ = new QGroupBox(panel);
     printerFrame_->setObjectName(QStringLiteral("grpPrinter"));
     printerFrame_->setGeometry(8, 4, 466, 84);
-    nameLabel_ = NewLabel(panel, "lblName", 20, 29);
+    nameLabel_ = ppNewLabel(panel, "lblName", 20, 29);
     printers_ = new QComboBox(panel);
     printers_->setObjectName(QStringLiteral("cbxPrinters"));
     printers_->setGeometry(84, 25, 300, 22);
-    properties_ = NewButton(panel, "btnProperties", 392, 24);
-    noPrinters_ = NewLabel(panel, "lblNoPrinters", 84, 29);
+    properties_ = ppNewButton(panel, "btnProperties", 392, 24);
+    noPrinters_ = ppNewLabel(panel, "lblNoPrinters", 84, 29);
     noPrinters_->hide();
-    typeLabel_ = NewLabel(panel, "lblType", 20, 54);
-    typeValue_ = NewLabel(panel, "lblTypeValue", 84, 54);
-    whereLabel_ = NewLabel(panel, "lblWhere", 20, 72);
-    whereValue_ = NewLabel(panel, "lblWhereValue", 84, 72);
+    typeLabel_ = ppNewLabel(panel, "lblType", 20, 54);
+    typeValue_ = ppNewLabel(panel, "lblTypeValue", 84, 54);
+    whereLabel_ = ppNewLabel(panel, "lblWhere", 20, 72);
+    whereValue_ = ppNewLabel(panel, "lblWhereValue", 84, 72);
     nameLabel_->setBuddy(printers_);
     QObject::connect(printers_, &QComboBox::activated, panel,
                      Guarded([this](int index) { PrinterChosen(index); }));
@@ -362,7 +342,7 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
     pages_->setObjectName(QStringLiteral("rbPages"));
     pages_->move(18, 144);
     pageRange_ = NewEdit(panel, "edtPageRange", 100, 142, 130);
-    description_ = NewLabel(panel, "lblDescription", 18, 166);
+    description_ = ppNewLabel(panel, "lblDescription", 18, 166);
     description_->setWordWrap(true);
     description_->setFixedWidth(212);
     for (QRadioButton* option : {all_.data(), current_.data()})
@@ -376,16 +356,16 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
     copiesFrame_ = new QGroupBox(panel);
     copiesFrame_->setObjectName(QStringLiteral("grpCopies"));
     copiesFrame_->setGeometry(246, 92, 228, 125);
-    copiesLabel_ = NewLabel(panel, "lblCopies", 256, 114);
+    copiesLabel_ = ppNewLabel(panel, "lblCopies", 256, 114);
     copies_ = NewEdit(panel, "edtCopies", 400, 110, 50);
     copies_->setMaxLength(3);
     copies_->setText(QStringLiteral("1"));
-    collatePicture_ = NewLabel(panel, "imgCollate", 254, 140);
+    collatePicture_ = ppNewLabel(panel, "imgCollate", 254, 140);
     collatePicture_->resize(103, 53);
     collate_ = new QCheckBox(panel);
     collate_->setObjectName(QStringLiteral("chkCollate"));
     collate_->move(366, 158);
-    collateLabel_ = NewLabel(panel, "lblCollate", 384, 159);
+    collateLabel_ = ppNewLabel(panel, "lblCollate", 384, 159);
     new TClickLabel(collateLabel_, collate_);
     collateLabel_->setBuddy(collate_);
     copiesLabel_->setBuddy(copies_);
@@ -408,7 +388,7 @@ void TppPrintDialog::BuildPrinterPanel(QWidget* panel) {
         if (!ok) copies_->setText(QStringLiteral("1"));
     });
 
-    printWhatLabel_ = NewLabel(panel, "lblPrintWhat", 250, 228);
+    printWhatLabel_ = ppNewLabel(panel, "lblPrintWhat", 250, 228);
     printWhat_ = new QComboBox(panel);
     printWhat_->setObjectName(QStringLiteral("cbxPrintWhat"));
     printWhat_->setGeometry(290, 224, 184, 22);
@@ -429,15 +409,15 @@ void TppPrintDialog::BuildFilePanel(QWidget* panel) {
     toFile_ = new QCheckBox(panel);
     toFile_->setObjectName(QStringLiteral("chkPrintToFile"));
     toFile_->move(10, 6);
-    toFileLabel_ = NewLabel(panel, "lblPrintToFile", 28, 7);
+    toFileLabel_ = ppNewLabel(panel, "lblPrintToFile", 28, 7);
     new TClickLabel(toFileLabel_, toFile_);
-    fileTypeLabel_ = NewLabel(panel, "lblFileType", 28, 34);
+    fileTypeLabel_ = ppNewLabel(panel, "lblFileType", 28, 34);
     fileTypes_ = new QComboBox(panel);
     fileTypes_->setObjectName(QStringLiteral("cbxPrintToFileTypes"));
     fileTypes_->setGeometry(84, 30, 300, 22);
-    fileWhereLabel_ = NewLabel(panel, "lblFileWhere", 28, 62);
+    fileWhereLabel_ = ppNewLabel(panel, "lblFileWhere", 28, 62);
     fileName_ = NewEdit(panel, "edtPrintToFileName", 84, 58, 300);
-    fileButton_ = NewButton(panel, "btnPrintToFileName", 392, 57, 25);
+    fileButton_ = ppNewButton(panel, "btnPrintToFileName", 392, 57, 25);
     fileButton_->setText(QStringLiteral("..."));
     for (QWidget* control : std::initializer_list<QWidget*>{fileTypes_, fileName_, fileButton_})
         control->setEnabled(false);
@@ -511,8 +491,8 @@ void TppPrintDialog::FillPrinters() {
 
 void TppPrintDialog::ShowPrinterInfo() {
     TppPrinterInfo* info = printers_->count() > 0 ? Printer->GetPrinterInfo() : nullptr;
-    SetLabelText(typeValue_, info ? info->DeviceName() : QString());
-    SetLabelText(whereValue_, info ? info->PortName() : QString());
+    ppSetLabelText(typeValue_, info ? info->DeviceName() : QString());
+    ppSetLabelText(whereValue_, info ? info->PortName() : QString());
 }
 
 void TppPrintDialog::PrinterChosen(int index) {
@@ -675,7 +655,7 @@ bool TppPrintDialog::CheckPages() {
     const QString bad = ppInvalidPageListPiece(text);
     if (!bad.isEmpty())
         return refuse(QStringLiteral("\"%1\" is not a page or a range of pages.\n%2")
-                          .arg(bad, ppGetLanguageText(kDescription)));
+                          .arg(bad, ppGetLanguageText(kPrintDescription)));
     TOwned<TStringList> list(NewObject<TStringList>());
     try {
         // "2 - 4" is the range its pieces allow, not the pages 2 and 4.
@@ -754,17 +734,17 @@ void TppPrintDialog::ApplyChoices() {
 // --- texts and layout ---------------------------------------------------------------------
 
 void TppPrintDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kPrintCaption));
     if (!built_) return;
     QScopedValueRollback<bool> guard(initialising_, true);
     const QString colon = QStringLiteral(":");
     printerFrame_->setTitle(ppGetLanguageText(kPrinterFrame));
-    SetLabelText(nameLabel_, ppGetLanguageText(kName) + colon);
-    SetLabelText(typeLabel_, ppGetLanguageText(kType) + colon);
-    SetLabelText(whereLabel_, ppGetLanguageText(kWhere) + colon);
-    SetLabelText(noPrinters_, ppGetLanguageText(kNoPrinters));
+    ppSetLabelText(nameLabel_, ppGetLanguageText(kName) + colon);
+    ppSetLabelText(typeLabel_, ppGetLanguageText(kType) + colon);
+    ppSetLabelText(whereLabel_, ppGetLanguageText(kWhere) + colon);
+    ppSetLabelText(noPrinters_, ppGetLanguageText(kNoPrinters));
     properties_->setText(ppGetLanguageText(kProperties));
-    SetLabelText(collateLabel_, ppGetLanguageText(kCollate));
+    ppSetLabelText(collateLabel_, ppGetLanguageText(kCollate));
     rangeFrame_->setTitle(ppGetLanguageText(kRangeFrame));
     all_->setText(ppGetLanguageText(kAll));
     all_->adjustSize();
@@ -772,20 +752,20 @@ void TppPrintDialog::LanguageChanged() {
     current_->adjustSize();
     pages_->setText(ppGetLanguageText(kPages));
     pages_->adjustSize();
-    description_->setText(ppGetLanguageText(kDescription));
+    description_->setText(ppGetLanguageText(kPrintDescription));
     copiesFrame_->setTitle(ppGetLanguageText(kCopiesFrame));
-    SetLabelText(copiesLabel_, ppGetLanguageText(kNumberOfCopies) + colon);
-    SetLabelText(printWhatLabel_, ppGetLanguageText(kPrintWhat));
+    ppSetLabelText(copiesLabel_, ppGetLanguageText(kNumberOfCopies) + colon);
+    ppSetLabelText(printWhatLabel_, ppGetLanguageText(kPrintWhat));
     const int what = std::max(printWhat_->currentIndex(), 0);
     printWhat_->clear();
     printWhat_->addItems({ppGetLanguageText(kAllPages), ppGetLanguageText(kOddPages),
                           ppGetLanguageText(kEvenPages)});
     printWhat_->setCurrentIndex(what);
-    SetLabelText(toFileLabel_, ppGetLanguageText(kPrintToFile));
-    SetLabelText(fileTypeLabel_, ppGetLanguageText(kType) + colon);
-    SetLabelText(fileWhereLabel_, ppGetLanguageText(kWhere) + colon);
-    ok_->setText(ppGetLanguageText(kOK));
-    cancel_->setText(ppGetLanguageText(kCancel));
+    ppSetLabelText(toFileLabel_, ppGetLanguageText(kPrintToFile));
+    ppSetLabelText(fileTypeLabel_, ppGetLanguageText(kType) + colon);
+    ppSetLabelText(fileWhereLabel_, ppGetLanguageText(kWhere) + colon);
+    ok_->setText(ppGetLanguageText(ppTextOK));
+    cancel_->setText(ppGetLanguageText(ppTextCancel));
     backgroundBox_->setText(ppGetLanguageText(kBackground));
     backgroundBox_->adjustSize();
     ApplyLayout();

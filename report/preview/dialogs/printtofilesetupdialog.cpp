@@ -7,6 +7,7 @@
 #include "report/model/bands/band.h"
 #include "report/model/report/customreport.h"
 #include "report/model/report/report.h"
+#include "report/preview/dialogwidgets.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -27,8 +28,6 @@ RL_DEFINE_CLASS(TppPrintToFileSetupDialog) {}
 namespace {
 
 enum : int {
-    kCancel = 5,
-    kOK = 17,
     kFile = 131,
     kAvailable = 249,
     kBands = 250,
@@ -37,7 +36,7 @@ enum : int {
     kFileType = 253,
     kFixedLength = 254,
     kOrder = 255,
-    kCaption = 256,
+    kPrintToFileCaption = 256,
     kSaveLength = 257,
     kSelected = 258,
     kTab = 259,
@@ -51,15 +50,8 @@ int InchPixels(double inches) {
     return static_cast<int>(std::lround(inches * 96));
 }
 
-QLabel* NewLabel(QWidget* parent, const char* name, int left, int top) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text, int left, int top,
-                       int width, int height = 23) {
+QPushButton* NewTextButton(QWidget* parent, const char* name, const char* text, int left, int top,
+                           int width, int height = 23) {
     auto* button = new QPushButton(QLatin1String(text), parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, top, width, height);
@@ -71,11 +63,6 @@ QListWidget* NewList(QWidget* parent, const char* name, int left, int top, int w
     list->setObjectName(QLatin1String(name));
     list->setGeometry(left, top, width, 220);
     return list;
-}
-
-void SetLabelText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
 }
 
 // Hands drops on the selected list to the dialog, which moves the entries itself.
@@ -126,7 +113,7 @@ TppPrintToFileSetupDialog::TppPrintToFileSetupDialog(TComponent* owner)
     saveDialog_->SetDefaultExt(QStringLiteral("txt"));
     saveDialog_->SetFilter(QStringLiteral("Text files|*.TXT|All files|*.*"));
     saveDialog_->SetOptions(TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofPathMustExist});
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kPrintToFileCaption));
 }
 
 TppPrintToFileSetupDialog::~TppPrintToFileSetupDialog() = default;
@@ -148,48 +135,48 @@ void TppPrintToFileSetupDialog::Build() {
     panel_ = new QWidget(window);
     panel_->setObjectName(QStringLiteral("pnlSetup"));
     panel_->setGeometry(0, 0, 470, 338);
-    fileNameLabel_ = NewLabel(panel_, "lblFileName", 8, 8);
+    fileNameLabel_ = ppNewLabel(panel_, "lblFileName", 8, 8);
     fileNameEdit_ = new QLineEdit(panel_);
     fileNameEdit_->setObjectName(QStringLiteral("edtTextFileName"));
     fileNameEdit_->setGeometry(8, 24, 370, 21);
     fileNameEdit_->setEnabled(false);
-    fileButton_ = NewButton(panel_, "btnFile", "", 386, 23, 75);
-    fileTypeLabel_ = NewLabel(panel_, "lblFileType", 8, 52);
+    fileButton_ = NewTextButton(panel_, "btnFile", "", 386, 23, 75);
+    fileTypeLabel_ = ppNewLabel(panel_, "lblFileType", 8, 52);
     fileTypes_ = new QComboBox(panel_);
     fileTypes_->setObjectName(QStringLiteral("cbxTextFileType"));
     fileTypes_->setGeometry(8, 68, 180, 22);
-    bandsLabel_ = NewLabel(panel_, "lblBands", 8, 98);
+    bandsLabel_ = ppNewLabel(panel_, "lblBands", 8, 98);
     bandList_ = NewList(panel_, "lbxBands", 8, 114, 130);
-    availableLabel_ = NewLabel(panel_, "lblAvailable", 146, 98);
+    availableLabel_ = ppNewLabel(panel_, "lblAvailable", 146, 98);
     available_ = NewList(panel_, "lbxItemsAvailable", 146, 114, 125);
     available_->setSortingEnabled(true);
-    selectedLabel_ = NewLabel(panel_, "lblSelected", 313, 98);
+    selectedLabel_ = ppNewLabel(panel_, "lblSelected", 313, 98);
     selected_ = NewList(panel_, "lbxItemsSelected", 313, 114, 110);
     selected_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     selected_->setDragEnabled(true);
     selected_->setAcceptDrops(true);
     selected_->setDragDropMode(QAbstractItemView::DragDrop);
     new TDropHandler(selected_, [this](int row) { DropOnSelected(row); });
-    selectOne_ = NewButton(panel_, "btnSelectOne", ">", 277, 150, 30);
-    selectAll_ = NewButton(panel_, "btnSelectAll", ">>", 277, 180, 30);
-    deselectOne_ = NewButton(panel_, "btnDeselectOne", "<", 277, 210, 30);
-    deselectAll_ = NewButton(panel_, "btnDeselectAll", "<<", 277, 240, 30);
+    selectOne_ = NewTextButton(panel_, "btnSelectOne", ">", 277, 150, 30);
+    selectAll_ = NewTextButton(panel_, "btnSelectAll", ">>", 277, 180, 30);
+    deselectOne_ = NewTextButton(panel_, "btnDeselectOne", "<", 277, 210, 30);
+    deselectAll_ = NewTextButton(panel_, "btnDeselectAll", "<<", 277, 240, 30);
     deselectOne_->setEnabled(false);
     deselectAll_->setEnabled(false);
-    orderLabel_ = NewLabel(panel_, "lblOrder", 429, 160);
-    up_ = NewButton(panel_, "btnUp", "\u25B2", 432, 180, 22);
-    down_ = NewButton(panel_, "btnDown", "\u25BC", 432, 210, 22);
+    orderLabel_ = ppNewLabel(panel_, "lblOrder", 429, 160);
+    up_ = NewTextButton(panel_, "btnUp", "\u25B2", 432, 180, 22);
+    down_ = NewTextButton(panel_, "btnDown", "\u25BC", 432, 210, 22);
     up_->setText(QStringLiteral("\u25B2"));
     down_->setText(QStringLiteral("\u25BC"));
-    saveLengthLabel_ = NewLabel(panel_, "lblSaveLength", 313, 342);
+    saveLengthLabel_ = ppNewLabel(panel_, "lblSaveLength", 313, 342);
     saveLength_ = new QLineEdit(panel_);
     saveLength_->setObjectName(QStringLiteral("edtSaveLength"));
     saveLength_->setGeometry(400, 338, 60, 21);
     saveLengthLabel_->hide();
     saveLength_->hide();
-    ok_ = NewButton(window, "btnOK", "", 306, 346, 75);
+    ok_ = NewTextButton(window, "btnOK", "", 306, 346, 75);
     ok_->setDefault(true);
-    cancel_ = NewButton(window, "btnCancel", "", 387, 346, 75);
+    cancel_ = NewTextButton(window, "btnCancel", "", 387, 346, 75);
 
     QObject::connect(fileButton_, &QPushButton::clicked, window, Guarded([this] { FileClick(); }));
     QObject::connect(fileTypes_, &QComboBox::activated, window,
@@ -486,21 +473,21 @@ void TppPrintToFileSetupDialog::OkClick() {
 }
 
 void TppPrintToFileSetupDialog::LanguageChanged() {
-    SetCaption(ppGetLanguageText(kCaption));
+    SetCaption(ppGetLanguageText(kPrintToFileCaption));
     if (!built_) return;
-    SetLabelText(availableLabel_, ppGetLanguageText(kAvailable));
-    SetLabelText(bandsLabel_, ppGetLanguageText(kBands));
-    SetLabelText(fileNameLabel_, ppGetLanguageText(kFileName));
+    ppSetLabelText(availableLabel_, ppGetLanguageText(kAvailable));
+    ppSetLabelText(bandsLabel_, ppGetLanguageText(kBands));
+    ppSetLabelText(fileNameLabel_, ppGetLanguageText(kFileName));
     fileButton_->setText(ppGetLanguageText(kFile));
-    SetLabelText(fileTypeLabel_, ppGetLanguageText(kFileType));
-    SetLabelText(orderLabel_, ppGetLanguageText(kOrder));
-    SetLabelText(saveLengthLabel_, ppGetLanguageText(kSaveLength));
-    SetLabelText(selectedLabel_, ppGetLanguageText(kSelected));
+    ppSetLabelText(fileTypeLabel_, ppGetLanguageText(kFileType));
+    ppSetLabelText(orderLabel_, ppGetLanguageText(kOrder));
+    ppSetLabelText(saveLengthLabel_, ppGetLanguageText(kSaveLength));
+    ppSetLabelText(selectedLabel_, ppGetLanguageText(kSelected));
     const int type = fileTypes_->count() > 0 ? fileTypes_->currentIndex() : int(fileType_);
     fileTypes_->clear();
     fileTypes_->addItems(
         {ppGetLanguageText(kComma), ppGetLanguageText(kTab), ppGetLanguageText(kFixedLength)});
     fileTypes_->setCurrentIndex(std::clamp(type, 0, 2));
-    ok_->setText(ppGetLanguageText(kOK));
-    cancel_->setText(ppGetLanguageText(kCancel));
+    ok_->setText(ppGetLanguageText(ppTextOK));
+    cancel_->setText(ppGetLanguageText(ppTextCancel));
 }

@@ -22,8 +22,7 @@ RL_DEFINE_CLASS(TppTextSearchPreview) {}
 
 namespace {
 
-enum TTextID {
-    kCancel = 5,
+enum TSearchPreviewTextID {
     kOf = 16,
     kMore = 1045,
     kDone = 1046,
@@ -315,7 +314,7 @@ void TppTextSearchPreview::FindClick(TObject*) {
 
 void TppTextSearchPreview::DoneClick(TObject*) {
     if (!done_) return;
-    if (done_->Caption() == ppGetLanguageText(kCancel)) {
+    if (done_->Caption() == ppGetLanguageText(ppTextCancel)) {
         // Another action is refused while the cancel runs.
         TComponentHold hold(this);
         HoldActions();
@@ -357,8 +356,8 @@ void TppTextSearchPreview::UpdateButtons() {
 void TppTextSearchPreview::SetBusy(bool value) {
     inherited::SetBusy(value);
     if (!done_) return;
-    done_->SetCaption(ppGetLanguageText(value ? kCancel : kDone));
-    done_->SetHint(ppGetLanguageText(value ? kCancel : kClearSearch));
+    done_->SetCaption(ppGetLanguageText(value ? ppTextCancel : kDone));
+    done_->SetHint(ppGetLanguageText(value ? ppTextCancel : kClearSearch));
 }
 
 // --- status --------------------------------------------------------------------------------
@@ -456,8 +455,8 @@ void TppTextSearchPreview::LanguageChanged() {
         find_->SetCaption(ppGetLanguageText(kFindText));
     }
     if (done_) {
-        done_->SetHint(ppGetLanguageText(Busy() ? kCancel : kClearSearch));
-        done_->SetCaption(ppGetLanguageText(Busy() ? kCancel : kDone));
+        done_->SetHint(ppGetLanguageText(Busy() ? ppTextCancel : kClearSearch));
+        done_->SetCaption(ppGetLanguageText(Busy() ? ppTextCancel : kDone));
     }
     for (int i = 0; i < opCount; ++i)
         if (kOptionTexts[i])

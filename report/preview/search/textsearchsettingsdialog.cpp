@@ -18,7 +18,7 @@ RL_DEFINE_CLASS(TppTextSearchSettingsDialog) {}
 
 namespace {
 
-const QString kSection = QStringLiteral("TextSearchSettingsDialog");
+const QString kTextSearchSettingsSection = QStringLiteral("TextSearchSettingsDialog");
 
 } // namespace
 
@@ -121,10 +121,10 @@ void TppTextSearchSettingsDialog::LoadSettings() {
     int width = Width();
     if (TppIniStorage* storage = TppIniStoragePlugIn::CreateInstance()) {
         auto release = qScopeGuard([storage] { storage->Free(); });
-        left = storage->ReadInteger(kSection, QStringLiteral("FormLeft"), left);
-        top = storage->ReadInteger(kSection, QStringLiteral("FormTop"), top);
-        width = ScaleToScreen(
-            storage->ReadInteger(kSection, QStringLiteral("FormWidth"), ScaleToForm(width)));
+        left = storage->ReadInteger(kTextSearchSettingsSection, QStringLiteral("FormLeft"), left);
+        top = storage->ReadInteger(kTextSearchSettingsSection, QStringLiteral("FormTop"), top);
+        width = ScaleToScreen(storage->ReadInteger(
+            kTextSearchSettingsSection, QStringLiteral("FormWidth"), ScaleToForm(width)));
     }
     // The height is fixed; the width stays within its range.
     SetLeft(left);
@@ -160,10 +160,12 @@ void TppTextSearchSettingsDialog::SavePosition() {
     TppIniStorage* storage = TppIniStoragePlugIn::CreateInstance();
     if (!storage) return;
     auto release = qScopeGuard([storage] { storage->Free(); });
-    storage->WriteInteger(kSection, QStringLiteral("FormTop"), Top());
-    storage->WriteInteger(kSection, QStringLiteral("FormLeft"), Left());
-    storage->WriteInteger(kSection, QStringLiteral("FormWidth"), ScaleToForm(Width()));
-    storage->WriteInteger(kSection, QStringLiteral("FormHeight"), ScaleToForm(Height()));
+    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormTop"), Top());
+    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormLeft"), Left());
+    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormWidth"),
+                          ScaleToForm(Width()));
+    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormHeight"),
+                          ScaleToForm(Height()));
 }
 
 void TppTextSearchSettingsDialog::CommitSettings() {

@@ -15,14 +15,10 @@
 RL_DEFINE_CLASS(TppTemplateDialog) {}
 
 namespace {
-constexpr int kCancel = 5;
-constexpr int kAs = 38;
 constexpr int kName = 39;
 constexpr int kRecordNotFound = 45;
 constexpr int kOpenButton = 134;
 constexpr int kSaveButton = 138;
-constexpr int kOpen = 361;
-constexpr int kSave = 362;
 constexpr int kReplaceExisting = 494;
 constexpr int kAlreadyExists = 523;
 } // namespace
@@ -128,15 +124,15 @@ void TppTemplateDialog::FillList() {
 void TppTemplateDialog::LanguageChanged() {
     const QString name = ppGetLanguageText(kName);
     if (SaveMode)
-        SetCaption(ppGetLanguageText(kSave) + QLatin1Char(' ') + name_ + QLatin1Char(' ') +
-                   ppGetLanguageText(kAs));
+        SetCaption(ppGetLanguageText(ppTextSave) + QLatin1Char(' ') + name_ + QLatin1Char(' ') +
+                   ppGetLanguageText(ppTextAs));
     else
-        SetCaption(ppGetLanguageText(kOpen));
+        SetCaption(ppGetLanguageText(ppTextOpen));
     if (!templates_) return;
     templates_->setHeaderLabels(QStringList{name});
     nameLabel_->setText(name);
     ok_->setText(ppGetLanguageText(SaveMode ? kSaveButton : kOpenButton));
-    cancel_->setText(ppGetLanguageText(kCancel));
+    cancel_->setText(ppGetLanguageText(ppTextCancel));
 }
 
 void TppTemplateDialog::DoShow() {

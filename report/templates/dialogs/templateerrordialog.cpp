@@ -11,7 +11,6 @@
 RL_DEFINE_CLASS(TppTemplateErrorDialog) {}
 
 namespace {
-constexpr int kCancel = 5;
 constexpr int kIgnore = 416;
 constexpr int kIgnoreAll = 417;
 constexpr int kErrorReadingTemplate = 418;
@@ -66,7 +65,7 @@ void TppTemplateErrorDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kErrorReadingTemplate));
     if (!ignore_) return;
     ignore_->setText(ppGetLanguageText(kIgnore));
-    cancel_->setText(ppGetLanguageText(kCancel));
+    cancel_->setText(ppGetLanguageText(ppTextCancel));
     ignoreAll_->setText(ppGetLanguageText(kIgnoreAll));
 }
 

@@ -12,12 +12,6 @@
 
 RL_DEFINE_CLASS(TppTemplateFileDialog) {}
 
-namespace {
-constexpr int kAs = 38;
-constexpr int kOpen = 361;
-constexpr int kSave = 362;
-} // namespace
-
 QStringList ppFileDialogNameFilters(const QString& filter) {
     QStringList result;
     if (filter.trimmed().isEmpty()) return result;
@@ -78,8 +72,9 @@ TModalResult TppTemplateFileDialog::ShowModal() {
 }
 
 void TppTemplateFileDialog::LanguageChanged() {
-    SetCaption(SaveMode ? ppGetLanguageText(kSave) + QLatin1Char(' ') + ppGetLanguageText(kAs)
-                        : ppGetLanguageText(kOpen));
+    SetCaption(SaveMode
+                   ? ppGetLanguageText(ppTextSave) + QLatin1Char(' ') + ppGetLanguageText(ppTextAs)
+                   : ppGetLanguageText(ppTextOpen));
 }
 
 bool TppTemplateFileDialog::CloseQuery() {
