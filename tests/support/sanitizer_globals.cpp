@@ -44,37 +44,31 @@ Filtered* filtered_tables = nullptr;
 __attribute__((no_sanitize("address", "undefined"))) bool IsSanitizerData(const AsanGlobal& g) {
     // By hand: the runtime's checked strncmp costs more than the rest of the filter.
     static constexpr char prefix[] = "*.Lubsan_";
-    if (g.name == nullptr)
-        return false;
+    if (g.name == nullptr) return false;
     for (std::size_t i = 0; i + 1 < sizeof prefix; ++i)
-        if (g.name[i] != prefix[i])
-            return false;
+        if (g.name[i] != prefix[i]) return false;
     return true;
 }
 
 __attribute__((no_sanitize("address", "undefined"))) GlobalsFunction Real(const char* name) {
     auto real = reinterpret_cast<GlobalsFunction>(dlsym(RTLD_NEXT, name));
-    if (real == nullptr)
-        std::abort();
+    if (real == nullptr) std::abort();
     return real;
 }
 
-__attribute__((no_sanitize("address", "undefined"))) const Filtered* FilteredFor(
-    AsanGlobal* globals, std::uintptr_t n) {
+__attribute__((no_sanitize("address", "undefined"))) const Filtered*
+FilteredFor(AsanGlobal* globals, std::uintptr_t n) {
     for (const Filtered* f = filtered_tables; f != nullptr; f = f->next)
-        if (f->original == globals)
-            return f;
+        if (f->original == globals) return f;
     std::uintptr_t count = 0;
     for (std::uintptr_t i = 0; i < n; ++i)
         count += IsSanitizerData(globals[i]) ? 0 : 1;
     auto* f = static_cast<Filtered*>(std::malloc(sizeof(Filtered)));
     auto* kept = static_cast<AsanGlobal*>(std::malloc(sizeof(AsanGlobal) * (count ? count : 1)));
-    if (f == nullptr || kept == nullptr)
-        std::abort();
+    if (f == nullptr || kept == nullptr) std::abort();
     std::uintptr_t k = 0;
     for (std::uintptr_t i = 0; i < n; ++i)
-        if (!IsSanitizerData(globals[i]))
-            kept[k++] = globals[i];
+        if (!IsSanitizerData(globals[i])) kept[k++] = globals[i];
     *f = Filtered{globals, kept, count, filtered_tables};
     filtered_tables = f;
     return f;
@@ -84,20 +78,18 @@ __attribute__((no_sanitize("address", "undefined"))) const Filtered* FilteredFor
 
 extern "C" {
 
-__attribute__((no_sanitize("address", "undefined"))) void __asan_register_globals(
-    AsanGlobal* globals, std::uintptr_t n) {
+__attribute__((no_sanitize("address", "undefined"))) void
+__asan_register_globals(AsanGlobal* globals, std::uintptr_t n) {
     static GlobalsFunction real = Real("__asan_register_globals");
     const Filtered* f = FilteredFor(globals, n);
-    if (f->count > 0)
-        real(f->kept, f->count);
+    if (f->count > 0) real(f->kept, f->count);
 }
 
-__attribute__((no_sanitize("address", "undefined"))) void __asan_unregister_globals(
-    AsanGlobal* globals, std::uintptr_t n) {
+__attribute__((no_sanitize("address", "undefined"))) void
+__asan_unregister_globals(AsanGlobal* globals, std::uintptr_t n) {
     static GlobalsFunction real = Real("__asan_unregister_globals");
     const Filtered* f = FilteredFor(globals, n);
-    if (f->count > 0)
-        real(f->kept, f->count);
+    if (f->count > 0) real(f->kept, f->count);
 }
 
 } // extern "C"
