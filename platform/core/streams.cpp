@@ -91,18 +91,20 @@ qint64 TMemoryStream::Write(const void* buffer, qint64 count) {
     return count;
 }
 
-qint64 TMemoryStream::Seek(qint64 offset, TSeekOrigin origin) {
+qint64 ppSeekTarget(qint64 position, qint64 size, qint64 offset, TSeekOrigin origin) {
     switch (origin) {
     case soFromBeginning:
-        position_ = offset;
-        break;
+        return offset;
     case soFromCurrent:
-        position_ += offset;
-        break;
+        return position + offset;
     case soFromEnd:
-        position_ = Size() + offset;
-        break;
+        return size + offset;
     }
+    return position;
+}
+
+qint64 TMemoryStream::Seek(qint64 offset, TSeekOrigin origin) {
+    position_ = ppSeekTarget(position_, Size(), offset, origin);
     return position_;
 }
 

@@ -15,6 +15,9 @@ enum TSeekOrigin {
     soEnd = soFromEnd
 };
 
+// Where a seek from origin by offset lands, for a stream at position of that size.
+qint64 ppSeekTarget(qint64 position, qint64 size, qint64 offset, TSeekOrigin origin);
+
 class TStream {
 public:
     TStream() = default;

@@ -77,17 +77,7 @@ qint64 TCachePackedStream::Write(const void* buffer, qint64 count) {
 }
 
 qint64 TCachePackedStream::Seek(qint64 offset, TSeekOrigin origin) {
-    switch (origin) {
-    case soFromBeginning:
-        position_ = offset;
-        break;
-    case soFromCurrent:
-        position_ += offset;
-        break;
-    case soFromEnd:
-        position_ = size_ + offset;
-        break;
-    }
+    position_ = ppSeekTarget(position_, size_, offset, origin);
     return position_;
 }
 
