@@ -52,8 +52,9 @@ TFontCharset CharsetOf(QFontDatabase::WritingSystem ws) {
 TppFontList::TppFontList() {
     SetOwnsObjects(true);
     SetObjectDeleter([](TObject* obj) { obj->Free(); });
+    const QStringList families = QFontDatabase::families();
     // One report per family and character set, as the platform enumerates them.
-    for (const QString& family : QFontDatabase::families()) {
+    const auto add = [this](const QString& listedAs, const QString& family) {
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
         const std::uint8_t pitch =
             QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
@@ -61,16 +62,27 @@ TppFontList::TppFontList() {
         for (int i = 0; i < reports; ++i) {
             const TFontCharset charset =
                 systems.isEmpty() ? DEFAULT_CHARSET : CharsetOf(systems.at(i));
-            if (Count() > 0 && Get(Count() - 1).compare(family, Qt::CaseInsensitive) == 0) {
+            if (Count() > 0 && Get(Count() - 1).compare(listedAs, Qt::CaseInsensitive) == 0) {
                 GetFontInfo(Count() - 1)->HasSeveralCharSets = true;
                 continue;
             }
             auto* info = new TppFontInfo;
-            info->FontName = family;
+            info->FontName = listedAs;
             info->PitchAndFamily = pitch;
             info->CharSet = charset;
-            AddObject(family, info);
+            AddObject(listedAs, info);
         }
+    };
+    for (const QString& family : families)
+        add(family, family);
+    // Layouts name these everywhere (the default font is Arial); installed faces with the same
+    // metrics stand in for them, so they are offered under their own names.
+    for (const char* name : {"Arial", "Courier New", "Times New Roman"}) {
+        const QString listedAs = QString::fromLatin1(name);
+        const QString family = FontSubstitute(listedAs);
+        if (!families.contains(listedAs, Qt::CaseInsensitive) &&
+            families.contains(family, Qt::CaseInsensitive))
+            add(listedAs, family);
     }
     Sort();
 }

@@ -95,7 +95,7 @@ void TppFontComboBox::Build() {
 
 bool TppFontComboBox::ItemIsTrueType(int index) const {
     if (index < 0 || index >= Items()->Count()) return false;
-    return QFontDatabase::isSmoothlyScalable(Items()->Strings(index));
+    return QFontDatabase::isSmoothlyScalable(FontSubstitute(Items()->Strings(index)));
 }
 
 void TppFontComboBox::DropDown() {

@@ -99,15 +99,21 @@ protected:
 TEST_F(FontComboBox, WithoutAPrinterTheListIsBuiltOnceFromTheScreen) {
     EXPECT_EQ(box_->ItemHeight(), 15);
     box_->DropDown();
-    box_->SetFontName(QStringLiteral("Liberation Serif"));
-    box_->GetSelectedFont();
-    EXPECT_EQ(box_->BuildCount(), 1);
-    ASSERT_GT(box_->Items()->Count(), 2);
-    EXPECT_LT(box_->Items()->Strings(0).compare(box_->Items()->Strings(1), Qt::CaseInsensitive), 0);
-    EXPECT_EQ(box_->Items()->Strings(box_->ItemIndex()), QStringLiteral("Liberation Serif"));
-    EXPECT_TRUE(box_->ItemIsTrueType(box_->ItemIndex()));
-    TFont* font = box_->GetSelectedFont();
-    EXPECT_EQ(font->Name(), QStringLiteral("Liberation Serif"));
+    // An installed face, and the default font that an installed face prints.
+    for (const char* name : {"Liberation Serif", "Arial"}) {
+        SCOPED_TRACE(name);
+        box_->SetFontName(QLatin1String(name));
+        box_->GetSelectedFont();
+        EXPECT_EQ(box_->BuildCount(), 1);
+        ASSERT_GT(box_->Items()->Count(), 2);
+        EXPECT_LT(box_->Items()->Strings(0).compare(box_->Items()->Strings(1), Qt::CaseInsensitive),
+                  0);
+        ASSERT_GE(box_->ItemIndex(), 0);
+        EXPECT_EQ(box_->Items()->Strings(box_->ItemIndex()), QLatin1String(name));
+        EXPECT_TRUE(box_->ItemIsTrueType(box_->ItemIndex()));
+        TFont* font = box_->GetSelectedFont();
+        EXPECT_EQ(font->Name(), QLatin1String(name));
+    }
 }
 
 TEST_F(FontComboBox, AnotherPrinterRebuildsTheListOnTheNextDropDown) {

@@ -102,7 +102,7 @@ TEST(TppFontList, HoldsSortedFamiliesEachOnceWithItsInfo) {
         TppFontInfo* info = list->GetFontInfo(i);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->FontName, list->Strings(i));
-        EXPECT_TRUE(families.contains(info->FontName));
+        EXPECT_TRUE(families.contains(FontSubstitute(info->FontName)));
         EXPECT_TRUE(info->PitchAndFamily == 1 || info->PitchAndFamily == 2);
         if (i > 0) {
             EXPECT_LT(list->Strings(i - 1).compare(list->Strings(i), Qt::CaseInsensitive), 0);
@@ -111,6 +111,28 @@ TEST(TppFontList, HoldsSortedFamiliesEachOnceWithItsInfo) {
     const int mono = list->IndexOf(QStringLiteral("Liberation Mono"));
     if (mono >= 0) {
         EXPECT_EQ(list->GetFontInfo(mono)->PitchAndFamily, 1);
+    }
+}
+
+// The default font and the other common layout fonts are offered by their own names, with
+// the metrics of the face that prints them.
+TEST(TppFontList, OffersTheCommonLayoutFontsByTheirOwnNames) {
+    TOwned<TppFontList> list(NewObject<TppFontList>());
+    const struct {
+        const char* name;
+        const char* face;
+        int pitch;
+    } cases[] = {{"Arial", "Liberation Sans", 2},
+                 {"Courier New", "Liberation Mono", 1},
+                 {"Times New Roman", "Liberation Serif", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFontDatabase::families().contains(QLatin1String(c.face)));
+        const int index = list->IndexOf(QLatin1String(c.name));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(list->GetFontInfo(index)->FontName, QLatin1String(c.name));
+        EXPECT_EQ(list->GetFontInfo(index)->PitchAndFamily, c.pitch);
+        EXPECT_GE(list->IndexOf(QLatin1String(c.face)), 0);
     }
 }
 
