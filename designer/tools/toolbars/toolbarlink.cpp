@@ -96,7 +96,9 @@ TppDesignerToolbarLink::TppDesignerToolbarLink(TppDesignerWindow* window)
         view->Insert(0, manager_->ToolbarsMenu());
 }
 
-TppDesignerToolbarLink::~TppDesignerToolbarLink() = default;
+TppDesignerToolbarLink::~TppDesignerToolbarLink() {
+    window_->OnSyncTreeSelection = nullptr;
+}
 
 void TppDesignerToolbarLink::WireToolbars() {
     TppDesignerWindow* w = window_;
@@ -212,13 +214,19 @@ void TppDesignerToolbarLink::WireToolWindows() {
             manager_->FindToolWindow(QStringLiteral("ReportOutline")))) {
         tree->SetReport(w->MainReport());
         tree->OnSelectObject = Command([w, tree](TObject*) {
-            auto* component = dynamic_cast<TppComponent*>(tree->GetSelectedObject());
-            if (!component || !component->Band() ||
-                component->Band()->Report() != w->CurrentReport())
-                return;
-            w->ClearSelection(false);
-            w->AddSelection(component);
+            TObject* object = tree->GetSelectedObject();
+            TppBand* band = dynamic_cast<TppBand*>(object);
+            if (auto* component = dynamic_cast<TppComponent*>(object)) band = component->Band();
+            if (band && band->Report() == w->CurrentReport())
+                w->TreeObjectSelected(static_cast<TComponent*>(object));
         });
+        // Looked up on each call: the window may free its tool windows before this link.
+        TppToolbarManager* m = manager_.get();
+        w->OnSyncTreeSelection = [m](TComponent* object) {
+            if (auto* shown = dynamic_cast<TppReportTreeWindow*>(
+                    m->FindToolWindow(QStringLiteral("ReportOutline"))))
+                shown->SelectObject(object);
+        };
         tree->OnSelectReport = Command([w, tree](TObject*) {
             if (auto* report = dynamic_cast<TComponent*>(tree->GetSelectedReport()))
                 w->SelectReportTab(report);

@@ -213,7 +213,11 @@ void TppReportTreeWindow::SetInspector(TWinControl* control, IppReportTreeInspec
     control->FreeNotification(this);
     control->SetParent(inspectorPane_);
     control->SetAlign(alClient);
-    inspector_->SetDivider(divider_);
+    // Until settings or a first inspector gave one, the inspector keeps its own divider.
+    if (divider_ >= 0)
+        inspector_->SetDivider(divider_);
+    else
+        divider_ = inspector_->Divider();
     SetInspectorObject(objectOutline_->GetSelectedObject() ? objectOutline_->GetSelectedObject()
                                                            : report_);
 }
@@ -534,8 +538,8 @@ void TppReportTreeWindow::LoadSettings(TppIniStorage* storage) {
     // Settings that hide every pane would leave an empty window that cannot be mended.
     if (!r && !o && !inspectorPane_->Visible()) o = true;
     PaneLayout(r, o);
-    divider_ =
-        storage->ReadInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"), divider_);
+    divider_ = storage->ReadInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"),
+                                    inspector_ ? inspector_->Divider() : divider_);
     if (inspector_) inspector_->SetDivider(divider_);
 }
 
@@ -556,5 +560,6 @@ void TppReportTreeWindow::SaveSettings(TppIniStorage* storage) {
                        objectPane_->Visible());
     storage->WriteBool(kOutlineSection, QStringLiteral("ObjectInspectorVisible"),
                        inspectorPane_->Visible());
-    storage->WriteInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"), divider_);
+    if (divider_ >= 0)
+        storage->WriteInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"), divider_);
 }

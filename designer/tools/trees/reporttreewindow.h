@@ -129,7 +129,7 @@ private:
     TppCustomReport* report_ = nullptr;
     bool sync_ = true;
     bool titleBarVisible_ = true;
-    int divider_ = 0;
+    int divider_ = -1; // none yet
     // Gone with the window: messages still queued for it are dropped.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -15,6 +15,8 @@
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
 #include "designer/tools/toolwindow.h"
+#include "designer/tools/trees/reporttreeview.h"
+#include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/classes.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
@@ -185,6 +187,28 @@ TEST_F(ToolbarDesigner, MakesThePalettesAndTheFixedToolbars) {
     EXPECT_TRUE(Bar<TppToolbar>("Align")->Visible());
     manager->MenuOpening(nullptr);
     EXPECT_TRUE(align->Checked());
+}
+
+// A component chosen in the workspace is chosen in the object outline, and one chosen there is
+// the workspace's selection; a band chosen there becomes the current band.
+TEST_F(ToolbarDesigner, TheReportTreeFollowsTheSelectionBothWays) {
+    auto* tree = dynamic_cast<TppReportTreeWindow*>(
+        manager->FindToolWindow(QStringLiteral("ReportOutline")));
+    ASSERT_NE(tree, nullptr);
+    Select({1});
+    EXPECT_EQ(tree->GetSelectedObject(), labels[1]);
+    Select({2, 0});
+    EXPECT_EQ(tree->GetSelectedObject(), labels[2]);
+
+    tree->ObjectOutline()->SelectObject(labels[3]);
+    QApplication::processEvents();
+    ASSERT_EQ(window->Selection().size(), 1u);
+    EXPECT_EQ(window->Selection().front(), labels[3]);
+
+    tree->ObjectOutline()->SelectObject(report->GetBand(ppbtHeader, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Selection().empty());
+    EXPECT_EQ(window->CurrentBand(), report->GetBand(ppbtHeader, 0));
 }
 
 // Every toolbar shown from the Toolbars menu, the window's picture in the build folder for a

@@ -377,6 +377,29 @@ TEST_F(ReportTreeWindow, SettingsGoUnderReportOutlineAndComeBack) {
     EXPECT_EQ(other.divider, 77);
 }
 
+// A first start has no stored divider: the names column keeps its width instead of none.
+TEST_F(ReportTreeWindow, WithoutAStoredDividerTheInspectorKeepsItsOwn) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("first.ini"));
+    TOwned<TppReportTreeWindow> fresh(NewObject<TppReportTreeWindow>(nullptr));
+    fresh->SetName(QStringLiteral("ReportOutline"));
+    FakeInspector own;
+    own.divider = 120;
+    fresh->SetInspector(NewObject<TPanel>(fresh.get()), &own);
+    EXPECT_EQ(own.divider, 120);
+    {
+        TOwned<TppIniStorage> storage(NewObject<TppIniFile>(path));
+        fresh->LoadSettings(storage.get());
+    }
+    EXPECT_EQ(own.divider, 120);
+    own.divider = 95;
+    TOwned<TppIniStorage> storage(NewObject<TppIniFile>(path));
+    fresh->SaveSettings(storage.get());
+    EXPECT_EQ(storage->ReadInteger(QStringLiteral("ReportOutline"),
+                                   QStringLiteral("ObjectInspectorDivider"), -1),
+              95);
+}
+
 TEST_F(ReportTreeWindow, SettingsThatHideEveryPaneLeaveTheObjectOutline) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("broken.ini"));
