@@ -461,6 +461,16 @@ void TForm::ApplyLook() {
     window_->setFont(font_->ToQFont(window_->logicalDpiY()));
 }
 
+namespace {
+// A floating tool window belongs to its owner's window: it stays usable while that window is
+// modal (a modal window blocks every window not its own) and stays above it.
+QWidget* OwnerWindowOf(TForm* form, Qt::WindowFlags flags) {
+    if ((flags & Qt::WindowType_Mask) != Qt::Tool) return nullptr;
+    auto* owner = dynamic_cast<TForm*>(form->Owner());
+    return owner && owner != form && owner->HasWidget() ? owner->Widget() : nullptr;
+}
+} // namespace
+
 void TForm::ApplyFlags() {
     if (!window_ || hostDockSite_) return;
     const int topBefore = ClientTop();
@@ -489,8 +499,12 @@ void TForm::ApplyFlags() {
     // be dragged onto a dock site.
     if (HasDockCaption())
         flags = Qt::Tool | Qt::FramelessWindowHint | (flags & Qt::WindowStaysOnTopHint);
+    QWidget* parent = OwnerWindowOf(this, flags);
     const bool shown = window_->isVisible();
-    window_->setWindowFlags(flags); // hides the window
+    if (window_->parentWidget() != parent)
+        window_->setParent(parent, flags); // hides the window
+    else
+        window_->setWindowFlags(flags); // hides the window
     ApplyGeometry();
     if (shown) window_->show();
     if (ClientTop() != topBefore) Realign();
@@ -683,6 +697,8 @@ void TForm::Show() {
     }
     DoShow();
     visible_ = true;
+    // The owner's window may have come after this one.
+    if (w->parentWidget() != OwnerWindowOf(this, w->windowFlags())) ApplyFlags();
     PlaceForShow();
     w->show();
     w->activateWindow();

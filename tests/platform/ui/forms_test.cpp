@@ -5,6 +5,7 @@
 #include "platform/ui/timers.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,47 @@ TEST(FormTest, ShowModalReturnsEveryModalResult) {
         });
         EXPECT_EQ(form->ShowModal(), mr);
     }
+}
+
+// A modal form blocks every other window, but not the floating tool windows it owns (the
+// designer's report tree while the designer runs modally). Qt tells a window that it is
+// blocked, and then drops the user's input to it.
+TEST(FormTest, AModalFormBlocksOtherWindowsButNotItsOwnToolWindows) {
+    class BlockedLog : public QObject {
+    public:
+        bool blocked = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::WindowBlocked) blocked = true;
+            if (event->type() == QEvent::WindowUnblocked) blocked = false;
+            return false;
+        }
+    };
+    TOwned<TForm> owner(NewObject<TForm>(nullptr));
+    auto* tool = NewObject<TForm>(owner.get());
+    TOwned<TForm> stranger(NewObject<TForm>(nullptr));
+    BlockedLog logs[2];
+    bool blockedWhileModal[2] = {false, false};
+    TForm* forms[2] = {tool, stranger.get()};
+    for (int i = 0; i < 2; ++i) {
+        forms[i]->SetBorderStyle(bsSizeToolWin);
+        forms[i]->Widget()->installEventFilter(&logs[i]);
+    }
+    auto timer = ResultTimer(owner.get(), [&](TTimer* t) {
+        t->SetEnabled(false);
+        for (TForm* form : forms)
+            form->Show();
+        QApplication::processEvents();
+        for (int i = 0; i < 2; ++i)
+            blockedWhileModal[i] = logs[i].blocked;
+        owner->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(owner->ShowModal(), mrOk);
+    EXPECT_FALSE(blockedWhileModal[0]);
+    EXPECT_TRUE(blockedWhileModal[1]);
+    stranger->Widget()->removeEventFilter(&logs[1]);
+    // Freeing the owner frees its tool window with the window it belongs to.
+    tool->Widget()->removeEventFilter(&logs[0]);
+    owner.reset();
 }
 
 TEST(FormTest, CloseQueryAndCloseActionCanKeepAModalFormOpen) {

@@ -28,7 +28,6 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFont>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
@@ -289,9 +288,8 @@ TEST_F(RtfEditorToolbar, FollowsTheSelectionAndFormatsIt) {
     EXPECT_FALSE(editor->Button(QStringLiteral("LeftAlign"))->Down());
     EXPECT_TRUE(editor->Button(QStringLiteral("BulletsButton"))->Down());
     EXPECT_EQ(editor->FontSize()->Text(), QStringLiteral("12"));
-    // The edit's Arial, or the family that stands in for it here.
-    EXPECT_EQ(editor->FontComboBox()->Text(), QFontInfo(QFont(QStringLiteral("Arial"))).family());
-    EXPECT_FALSE(editor->FontComboBox()->Text().isEmpty());
+    // The edit's Arial by its own name, though another family stands in for it here.
+    EXPECT_EQ(editor->FontComboBox()->Text(), QStringLiteral("Arial"));
     // Nothing selected: no cut or copy.
     EXPECT_FALSE(editor->Button(QStringLiteral("CutButton"))->Enabled());
     EXPECT_FALSE(editor->MenuItem(QStringLiteral("EditCopyItem"))->Enabled());
