@@ -3,7 +3,6 @@
 #include "platform/core/collection.h"
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"
-#include "platform/streaming/cp1252.h"
 #include "platform/streaming/filer.h"
 
 #include <cstring>
@@ -34,7 +33,6 @@ TShortBytes Captured(const std::function<void(TWriter&)>& write) {
 TWriteStep StepOf(const TPropInfo* prop) {
     TWriteStep step;
     step.Prop = prop;
-    step.Name = StringToCp1252(prop->Name);
     step.NameStr = Captured([prop](TWriter& w) { w.WriteStr(prop->Name); });
     const TTypeInfo* type = prop->PropType;
     switch (prop->Kind()) {

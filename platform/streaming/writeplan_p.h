@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 #include <vector>
 
@@ -39,12 +40,17 @@ struct TWriteStep {
     };
     const TPropInfo* Prop = nullptr;
     Action Kind = Other;
-    // The name in the stream's single-byte code page; as a short string (length included).
-    QByteArray Name;
+    // The name in the stream's single-byte code page, as a short string (length included).
     TShortBytes NameStr;
     // Enumeration: each value as written (tag and identifier). Set: each member's name as a
     // short string, empty for a member without one.
     std::vector<TShortBytes> Values;
+
+    // The name's bytes alone.
+    QByteArrayView Name() const {
+        return NameStr.IsShort() ? QByteArrayView(NameStr.Data + 1, NameStr.Size - 1)
+                                 : QByteArrayView(NameStr.Long).sliced(1);
+    }
 };
 
 struct TWritePlan {

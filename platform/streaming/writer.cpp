@@ -418,7 +418,8 @@ void TWriter::WriteStepName(const TWriteStep& step) {
         bufPos_ += 1 + length;
         return;
     }
-    WritePropName(step.Name.constData(), step.Name.size());
+    const QByteArrayView name = step.Name();
+    WritePropName(name.data(), name.size());
 }
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
@@ -622,16 +623,16 @@ void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
         // Grown and cut back in place: no new path per nested property.
         const qsizetype length = pathLength_;
         auto restore = qScopeGuard([&] { pathLength_ = length; });
-        const qsizetype nameSize = step.Name.size();
+        const QByteArrayView name = step.Name();
+        const qsizetype nameSize = name.size();
         if (pathLength_ + nameSize + 1 <= static_cast<qsizetype>(path_.size())) {
-            std::memcpy(path_.data() + pathLength_, step.Name.constData(),
-                        static_cast<size_t>(nameSize));
+            std::memcpy(path_.data() + pathLength_, name.data(), static_cast<size_t>(nameSize));
             path_[static_cast<size_t>(pathLength_ + nameSize)] = '.';
         } else {
             // Only what a name can hold is kept.
             for (qsizetype i = 0; i <= nameSize; ++i)
                 if (pathLength_ + i < static_cast<qsizetype>(path_.size()))
-                    path_[static_cast<size_t>(pathLength_ + i)] = i < nameSize ? step.Name[i] : '.';
+                    path_[static_cast<size_t>(pathLength_ + i)] = i < nameSize ? name[i] : '.';
         }
         pathLength_ += nameSize + 1;
         WriteProperties(static_cast<TPersistent*>(object), *plan);
