@@ -113,6 +113,8 @@ function(rl_add_tests name)
   if(NOT ARG_CASES)
     set(ARG_CASES ${RL_CASES_PER_ENTRY})
   endif()
+  # A case on an X server of its own takes tens of seconds.
+  list(APPEND ARG_SLOW_SUITES "UnderX$=1")
   rl_add_suite_entries(${name} ${ARG_CASES} "${ARG_SLOW_SUITES}")
 endfunction()
 
