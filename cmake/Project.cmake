@@ -76,10 +76,15 @@ endfunction()
 # rebuild after editing one file).
 set(RL_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together as one unit")
 
-# rl_add_tests(<name> DEPS <targets...> [GUI] [AUTOMOC])
-# One test program per folder of tests/; every case is its own ctest entry.
+# Cases run together in one process, a suite or a chunk of it each (cmake/SuiteEntries.cmake):
+# at most this many in a chunk, unless rl_add_tests says otherwise.
+set(RL_CASES_PER_ENTRY 100 CACHE STRING "Most GoogleTest cases one ctest entry runs")
+
+# rl_add_tests(<name> DEPS <targets...> [GUI] [AUTOMOC] [CASES <n>] [SLOW_SUITES <regex>=<n>...])
+# One test program per folder of tests/; one ctest entry per suite, or per chunk of CASES
+# cases of a long suite. A suite that matches one of SLOW_SUITES gets chunks of its <n>.
 function(rl_add_tests name)
-  cmake_parse_arguments(ARG "AUTOMOC;GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC;GUI" "CASES" "DEPS;SLOW_SUITES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -105,9 +110,41 @@ function(rl_add_tests name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   rl_unity_batches(${name} ${RL_TEST_UNITY_BATCH})
+  if(NOT ARG_CASES)
+    set(ARG_CASES ${RL_CASES_PER_ENTRY})
+  endif()
+  # A case on an X server of its own takes tens of seconds.
+  list(APPEND ARG_SLOW_SUITES "UnderX$=1")
+  rl_add_suite_entries(${name} ${ARG_CASES} "${ARG_SLOW_SUITES}")
+endfunction()
+
+set(RL_SUITE_ENTRIES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/SuiteEntries.cmake")
+
+# Lists the program when ctest starts (as gtest_discover_tests does in its PRE_TEST mode), so
+# that a new case joins by itself; again whenever the program or this script changed.
+function(rl_add_suite_entries target cases slow_suites)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  set(program "$<TARGET_FILE:${target}>")
   # A slow or busy machine can take more than the default 5 s to list a sanitized program.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS [==[${program}]==])
+  if(NOT EXISTS [==[${base}_tests.cmake]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[${program}]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[${RL_SUITE_ENTRIES_SCRIPT}]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${RL_SUITE_ENTRIES_SCRIPT}]==])
+    rl_write_suite_entries(PROGRAM [==[${program}]==]
+      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] CASES ${cases} TIMEOUT 120
+      OUTPUT [==[${base}_tests.cmake]==] LABEL ${target}
+      SLOW_SUITES [==[${slow_suites}]==]
+      ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  include([==[${base}_tests.cmake]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # rl_add_shared_test_source(<target> <source> DEPS <targets...> [INCLUDES <dirs...>])

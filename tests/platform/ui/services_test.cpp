@@ -373,8 +373,18 @@ TEST(ClipboardTest, CustomFormatTravelsBesideTheText) {
 // ---------------------------------------------------------------------------------------
 // Modules and the application
 
-TEST(ApplicationTest, ModulesStartInOrderAndStopInReverse) {
-    ClearModules();
+// A run leaves the process's application terminated, which ends every later modal loop at
+// once: each test gets a fresh one, and no modules of its own.
+class ApplicationTest : public testing::Test {
+protected:
+    void SetUp() override { ClearModules(); }
+    void TearDown() override {
+        ClearModules();
+        FreeApplication();
+    }
+};
+
+TEST_F(ApplicationTest, ModulesStartInOrderAndStopInReverse) {
     QStringList log;
     auto module = [&](const QString& name, int order) {
         RegisterModule(
@@ -400,11 +410,9 @@ TEST(ApplicationTest, ModulesStartInOrderAndStopInReverse) {
     EXPECT_EQ(log, QStringList({"start foundation", "start model", "start components",
                                 "stop components", "stop model", "stop foundation"}));
     EXPECT_FALSE(ModulesStarted());
-    ClearModules();
 }
 
-TEST(ApplicationTest, RunEndsWhenTheMainFormClosesThenFreesFormsLastFirstBeforeModules) {
-    ClearModules();
+TEST_F(ApplicationTest, RunEndsWhenTheMainFormClosesThenFreesFormsLastFirstBeforeModules) {
     QStringList log;
     RegisterModule(
         "foundation", 1, [&] { log << "start"; }, [&] { log << "stop"; });
@@ -429,7 +437,6 @@ TEST(ApplicationTest, RunEndsWhenTheMainFormClosesThenFreesFormsLastFirstBeforeM
     EXPECT_EQ(log, QStringList({"start", "closing", "second freed", "main freed", "stop"}));
     EXPECT_FALSE(app->HelpCommand(1, 0));
     EXPECT_FALSE(app->HelpKeyword("TppReport_Object;"));
-    ClearModules();
 }
 
 } // namespace
