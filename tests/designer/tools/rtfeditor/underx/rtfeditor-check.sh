@@ -55,6 +55,19 @@ wait_for_dialog() { # WINDOW WHAT: until a window other than WINDOW has the keyb
     echo "gave up waiting for $what"; kill "$pid" 2>/dev/null || true
     exit 1
 }
+# Keys typed before a menu's list shows go to the text instead. The list is a window of its own.
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+open_menu() { # NAME: clicks the menu's title, then waits until its list shows
+    local before
+    before=$(windows)
+    click "$1"
+    for _ in $(seq 1 600); do
+        [ "$(windows)" -gt "$before" ] && { sleep 0.3; return 0; }
+        sleep 0.1
+    done
+    echo "gave up waiting for the menu $1"; kill "$pid" 2>/dev/null || true
+    exit 1
+}
 
 click RICHEDIT
 xdotool type --delay 20 "Trust account receipt"
@@ -84,7 +97,7 @@ sleep 0.5
 # File > Close (the menu's last item); the text is modified, so the editor asks
 # "Save changes?": Yes.
 editor=$(focused)
-click FILEMENU
+open_menu FILEMENU
 xdotool key Up Return
 wait_for_dialog "$editor" "the question \"Save changes?\""
 import -window root "$out/rtfeditor-save-changes.png"
