@@ -28,10 +28,12 @@ if(RL_HAVE_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-# Most of a file's compile is parsing the Qt headers and ours; compiled in batches, a target
-# parses them once a batch. A file-local helper therefore needs a name no other file of its
-# target uses. 1 compiles each file alone (a shorter rebuild after editing one file).
-set(RL_UNITY_BATCH 16 CACHE STRING "Library files compiled together as one unit")
+# Most of a file's compile is parsing the Qt headers and ours and emitting the same inline
+# code again; compiled in batches, a target does that once a batch (a precompiled header of
+# the Qt, GoogleTest and platform headers saved nothing: GCC's loading of it costs what it
+# saves). A file-local helper therefore needs a name no other file of its target uses. 1
+# compiles each file alone (a shorter rebuild after editing one file).
+set(RL_UNITY_BATCH 32 CACHE STRING "Library files compiled together as one unit")
 
 function(rl_unity_batches target batch)
   if(batch GREATER 1)
@@ -71,10 +73,11 @@ function(rl_add_layer target)
   endif()
 endfunction()
 
-# Test files spend most of their compile parsing the same Qt and GoogleTest headers; compiled
-# in batches, a program parses them once a batch. 1 compiles each file alone (a shorter
-# rebuild after editing one file).
-set(RL_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together as one unit")
+# Test files spend most of their compile parsing the same Qt and GoogleTest headers and
+# emitting the same sanitized inline code; compiled in batches, a program does that once a
+# batch (29 files in one unit took 40 % less CPU than in four). 1 compiles each file alone (a
+# shorter rebuild after editing one file).
+set(RL_TEST_UNITY_BATCH 32 CACHE STRING "Test files compiled together as one unit")
 
 # Cases run together in one process, a suite or a chunk of it each (cmake/SuiteEntries.cmake):
 # at most this many in a chunk, unless rl_add_tests says otherwise.

@@ -25,7 +25,7 @@ constexpr int kHideOutline = 1041;
 constexpr int kShowOutline = 1042;
 constexpr int kExpandOutline = 1043;
 constexpr int kCollapseOutline = 1044;
-constexpr int kMore = 1045;
+constexpr int kOutlineMoreText = 1045;
 
 // The walkie talkie goes only with its outline viewer: a Free from elsewhere is refused
 // before anything of it is touched.
@@ -182,7 +182,8 @@ void TppOutlineViewer::UpdateFromPage(TppPage* page) {
     if (!root || root->Children.empty() || root->Children[0]->NodeType == ntNoOutline)
         MarkComplete();
     const auto& roots = Items()->Roots();
-    if (!roots.empty() && roots.back()->Text() == ppGetLanguageText(kMore)) roots.back()->Delete();
+    if (!roots.empty() && roots.back()->Text() == ppGetLanguageText(kOutlineMoreText))
+        roots.back()->Delete();
 }
 
 void TppOutlineViewer::Reload(const TppOutlineEntry& root, bool completed) {
@@ -195,7 +196,7 @@ void TppOutlineViewer::Reload(const TppOutlineEntry& root, bool completed) {
     nodeCount_ = Descendants(root);
     if (nodeCount_ > 0 && !complete_) {
         AddItem(nullptr, QString(), 0);
-        AddItem(nullptr, ppGetLanguageText(kMore), 0);
+        AddItem(nullptr, ppGetLanguageText(kOutlineMoreText), 0);
     }
     if (nodeCount_ == 1 && completed) MarkComplete();
 }
