@@ -321,12 +321,14 @@ void SetPropValue(TObject* obj, const TPropInfo* prop, const TPropValue& value) 
 }
 
 std::int64_t GetOrdProp(const TObject* obj, const TPropInfo* prop) {
+    if (prop->ReadOrd) return prop->ReadOrd(*prop, obj);
     return rl_detail::PropValueToInt(prop->Getter(obj));
 }
 void SetOrdProp(TObject* obj, const TPropInfo* prop, std::int64_t value) {
     SetPropValue(obj, prop, value);
 }
 double GetFloatProp(const TObject* obj, const TPropInfo* prop) {
+    if (prop->ReadFloat) return prop->ReadFloat(*prop, obj);
     return rl_detail::PropValueToFloat(prop->Getter(obj));
 }
 void SetFloatProp(TObject* obj, const TPropInfo* prop, double value) {
@@ -336,12 +338,14 @@ void SetFloatProp(TObject* obj, const TPropInfo* prop, double value) {
         SetPropValue(obj, prop, value);
 }
 QString GetStrProp(const TObject* obj, const TPropInfo* prop) {
+    if (prop->ReadStr) return prop->ReadStr(*prop, obj);
     return rl_detail::PropValueToString(prop->Getter(obj));
 }
 void SetStrProp(TObject* obj, const TPropInfo* prop, const QString& value) {
     SetPropValue(obj, prop, value);
 }
 TObject* GetObjectProp(const TObject* obj, const TPropInfo* prop) {
+    if (prop->ReadObject) return prop->ReadObject(*prop, obj);
     return rl_detail::PropValueToObject(prop->Getter(obj));
 }
 void SetObjectProp(TObject* obj, const TPropInfo* prop, TObject* value) {

@@ -7,6 +7,8 @@
 #include "platform/core/typeinfo.h"
 
 #include <QString>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,14 @@ struct TPropInfo {
     std::function<bool(const TObject*)> StoredFn; // empty: StoredConst decides
     bool StoredConst = true;
     int Index = 0; // position in the class's full property list
+    // Reads without the untyped value (the component stream reads every property of every
+    // page): made by the class builder for ordinal, floating, string and object getters;
+    // null where only Getter serves. They go through Member, the getter's member pointer.
+    std::int64_t (*ReadOrd)(const TPropInfo&, const TObject*) = nullptr;
+    double (*ReadFloat)(const TPropInfo&, const TObject*) = nullptr;
+    QString (*ReadStr)(const TPropInfo&, const TObject*) = nullptr;
+    TObject* (*ReadObject)(const TPropInfo&, const TObject*) = nullptr;
+    alignas(std::max_align_t) unsigned char Member[16] = {};
 
     bool IsReadOnly() const { return !Setter; }
     bool IsStored(const TObject* obj) const { return StoredFn ? StoredFn(obj) : StoredConst; }
@@ -249,6 +259,48 @@ template <class S> struct SetterTraits;
 template <class C, class V> struct SetterTraits<void (C::*)(V)> {
     using Value = std::remove_cvref_t<V>;
 };
+
+// The value of the member kept in prop.Member (a const member function or a field of T).
+template <class T, class M> decltype(auto) ReadMember(const TPropInfo& prop, const TObject* obj) {
+    M member;
+    std::memcpy(&member, prop.Member, sizeof(M));
+    const T* self = static_cast<const T*>(obj);
+    if constexpr (std::is_member_function_pointer_v<M>)
+        return (self->*member)();
+    else
+        return (self->*member);
+}
+
+// Gives prop the typed read its value type allows, with the same result as Getter and
+// the PropValueTo... conversions.
+template <class T, class V, class M> void SetTypedRead(TPropInfo& prop, M member) {
+    static_assert(sizeof(M) <= sizeof(prop.Member) && std::is_trivially_copyable_v<M>);
+    std::memcpy(prop.Member, &member, sizeof(M));
+    if constexpr (std::is_same_v<V, bool> || std::is_integral_v<V> || std::is_enum_v<V>)
+        prop.ReadOrd = [](const TPropInfo& p, const TObject* o) {
+            return static_cast<std::int64_t>(ReadMember<T, M>(p, o));
+        };
+    else if constexpr (std::is_same_v<V, QChar>)
+        prop.ReadOrd = [](const TPropInfo& p, const TObject* o) {
+            return static_cast<std::int64_t>(ReadMember<T, M>(p, o).unicode());
+        };
+    else if constexpr (IsTSet<V>::value)
+        prop.ReadOrd = [](const TPropInfo& p, const TObject* o) {
+            return static_cast<std::int64_t>(ReadMember<T, M>(p, o).Bits());
+        };
+    else if constexpr (std::is_floating_point_v<V>)
+        prop.ReadFloat = [](const TPropInfo& p, const TObject* o) {
+            return static_cast<double>(ReadMember<T, M>(p, o));
+        };
+    else if constexpr (std::is_same_v<V, QString>)
+        prop.ReadStr = [](const TPropInfo& p, const TObject* o) {
+            return QString(ReadMember<T, M>(p, o));
+        };
+    else if constexpr (std::is_pointer_v<V> && std::is_convertible_v<V, const TObject*>)
+        prop.ReadObject = [](const TPropInfo& p, const TObject* o) {
+            return static_cast<TObject*>(ReadMember<T, M>(p, o));
+        };
+}
 } // namespace rl_detail
 
 // Chained settings of one published property.
@@ -304,6 +356,7 @@ public:
         p.Getter = [getter](const TObject* obj) {
             return rl_detail::ToPropValue<V>((static_cast<const T*>(obj)->*getter)());
         };
+        rl_detail::SetTypedRead<T, V>(p, getter);
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             using W = typename rl_detail::SetterTraits<S>::Value;
             p.Setter = [setter](TObject* obj, const TPropValue& v) {
@@ -322,6 +375,7 @@ public:
         p.Getter = [field](const TObject* obj) {
             return rl_detail::ToPropValue<V>(static_cast<const T*>(obj)->*field);
         };
+        rl_detail::SetTypedRead<T, V>(p, field);
         p.Setter = [field](TObject* obj, const TPropValue& v) {
             static_cast<T*>(obj)->*field = rl_detail::FromPropValue<V>(v);
         };

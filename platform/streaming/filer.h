@@ -3,6 +3,7 @@
 // with the fix-ups of references after a read and the pending references to global
 // components (other windows) that are resolved once such a component appears.
 
+#include "platform/core/callref.h"
 #include "platform/core/component.h"
 #include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
@@ -63,9 +64,10 @@ enum TFilerFlag : std::uint8_t {
 // Lists, collections and objects nest at most this deep in a stream we read.
 constexpr int kMaxStreamNesting = 128;
 
-using TReaderProc = std::function<void(TReader&)>;
-using TWriterProc = std::function<void(TWriter&)>;
-using TStreamProc = std::function<void(TStream&)>;
+// Called, if at all, before the filer's call returns (see TCallRef).
+using TReaderProc = TCallRef<void(TReader&)>;
+using TWriterProc = TCallRef<void(TWriter&)>;
+using TStreamProc = TCallRef<void(TStream&)>;
 
 class TFiler {
 public:
@@ -185,6 +187,8 @@ private:
     void WriteProperties(TPersistent* instance, const rl_filer::TWritePlan& plan);
     void WriteStep(TPersistent* instance, const rl_filer::TWriteStep& step);
     void WriteObjectStep(TPersistent* instance, const rl_filer::TWriteStep& step);
+    // Name and value of an ordinal step that is not left out.
+    void WriteOrdinalStep(const rl_filer::TWriteStep& step, std::int64_t value);
     // Characters, event handlers and variants.
     void WriteOtherProperty(TPersistent* instance, const TPropInfo* prop);
     void WriteNamedInteger(const TTypeInfo* type, std::int64_t value);
@@ -200,7 +204,7 @@ private:
     qsizetype pathLength_ = 0;
     std::array<char, 255> path_{};
     // The plans this writer used.
-    std::vector<std::pair<TClass, const rl_filer::TWritePlan*>> plans_;
+    std::array<std::pair<TClass, const rl_filer::TWritePlan*>, 64> plans_{};
     int depth_ = 0;
 };
 

@@ -71,6 +71,16 @@ TWriteStep StepOf(const TPropInfo* prop) {
         step.Kind = TWriteStep::Other;
         break;
     }
+    const bool ordinal = step.Kind == TWriteStep::Integer ||
+                         step.Kind == TWriteStep::NamedInteger ||
+                         step.Kind == TWriteStep::Enumeration || step.Kind == TWriteStep::Set ||
+                         step.Kind == TWriteStep::Int64;
+    if (ordinal && prop->ReadOrd && !prop->StoredFn && prop->StoredConst) {
+        step.ReadOrd = prop->ReadOrd;
+        // A 64-bit integer is left out at zero, whatever its default.
+        step.HasSkip = step.Kind == TWriteStep::Int64 || prop->HasDefault;
+        step.Skip = step.Kind == TWriteStep::Int64 ? 0 : prop->Default;
+    }
     return step;
 }
 
@@ -84,8 +94,11 @@ std::unique_ptr<TWritePlan> MakePlan(TClass cls) {
     for (const TPropInfo* prop : cls->Properties()) {
         // Only a sub-component is written through a read-only property.
         if (prop->IsReadOnly() && prop->Kind() != tkClass) continue;
+        if (!prop->StoredFn && !prop->StoredConst) continue;
         plan->Steps.push_back(StepOf(prop));
     }
+    plan->IsPlainStrings = (cls == TStrings::StaticClass() || cls == TStringList::StaticClass()) &&
+                           plan->Steps.empty();
     return plan;
 }
 

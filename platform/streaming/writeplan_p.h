@@ -22,7 +22,7 @@ struct TShortBytes {
     alignas(16) char Data[kRoom] = {};
     int Size = 0;
     QByteArray Long;
-    bool IsShort() const { return Long.isEmpty(); }
+    bool IsShort() const { return Size <= kRoom; }
     void Set(const QByteArray& bytes);
 };
 
@@ -38,7 +38,13 @@ struct TWriteStep {
         Object,
         Other, // characters, event handlers, variants: the general rule
     };
+    // What the writer's loop reads of every step comes first, in one cache line.
     const TPropInfo* Prop = nullptr;
+    // An ordinal always stored, with a typed read: the writer's loop reads it and leaves out
+    // the value Skip (when HasSkip) without a call per property. Null for the other steps.
+    std::int64_t (*ReadOrd)(const TPropInfo&, const TObject*) = nullptr;
+    std::int64_t Skip = 0;
+    bool HasSkip = false;
     Action Kind = Other;
     // The name in the stream's single-byte code page, as a short string (length included).
     TShortBytes NameStr;
@@ -63,6 +69,9 @@ struct TWritePlan {
     bool IsComponent = false;
     bool IsCollection = false;
     bool IsStrings = false;
+    // A list of the platform's own that streams only its lines (an empty one writes
+    // nothing: a page's texts each hold two).
+    bool IsPlainStrings = false;
 };
 
 // Made on first use and kept for the life of the program; safe from any thread.

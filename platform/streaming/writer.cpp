@@ -17,13 +17,17 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace rl_filer;
 
 namespace {
 
-// The ordinal value straight from the untyped one the getter gives.
+// The ordinal value, by the typed read where the property has one.
 inline std::int64_t OrdOf(const TPersistent* instance, const TPropInfo* prop) {
+    if (prop->ReadOrd) return prop->ReadOrd(*prop, instance);
     const TPropValue value = prop->Getter(instance);
     if (const auto* ord = std::get_if<std::int64_t>(&value)) return *ord;
     return rl_detail::PropValueToInt(value);
@@ -40,8 +44,24 @@ bool IsOwnedBy(TComponent* component, TComponent* root) {
 char16_t NarrowInto(const QString& text, char* out) {
     // constData: utf16() would copy a string made from static data to end it with a zero.
     const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
     char16_t all = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters a move: every text of every page goes through here.
+    __m128i any = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        any = _mm_or_si128(any, wide);
+        // Saturated bytes are wrong only where a character is not ASCII, which `all` tells.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(wide, wide));
+    }
+    alignas(16) std::array<char16_t, 8> lanes;
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), any);
+    for (char16_t lane : lanes)
+        all |= lane;
+#endif
+    for (; i < size; ++i) {
         all |= chars[i];
         out[i] = static_cast<char>(chars[i]);
     }
@@ -100,6 +120,30 @@ inline void TWriter::WriteShort(const TShortBytes& bytes) {
     } else {
         Write(bytes.Data, bytes.Size);
     }
+}
+
+inline void TWriter::WriteStepName(const TWriteStep& step) {
+    if (pathLength_ == 0) {
+        WriteShort(step.NameStr);
+        return;
+    }
+    // A short path and name: moves of fixed size from the path's and the name's room, each
+    // later one writing over what the one before copied beyond its part.
+    constexpr qsizetype kPathRoom = 64;
+    constexpr qsizetype kNameRoom = TShortBytes::kRoom - 1;
+    const qsizetype nameSize = step.NameStr.Size - 1;
+    if (step.NameStr.IsShort() && pathLength_ <= kPathRoom &&
+        bufSize_ - bufPos_ >= 1 + kPathRoom + kNameRoom) {
+        const qsizetype length = pathLength_ + nameSize;
+        char* out = buffer_ + bufPos_;
+        out[0] = static_cast<char>(length);
+        std::memcpy(out + 1, path_.data(), kPathRoom);
+        std::memcpy(out + 1 + pathLength_, step.NameStr.Data + 1, kNameRoom);
+        bufPos_ += 1 + length;
+        return;
+    }
+    const QByteArrayView name = step.Name();
+    WritePropName(name.data(), name.size());
 }
 
 void TWriter::WriteValue(TValueType value) {
@@ -398,30 +442,6 @@ void TWriter::WritePropName(const char* name, qsizetype size) {
     Write(name, length - fromPath);
 }
 
-void TWriter::WriteStepName(const TWriteStep& step) {
-    if (pathLength_ == 0) {
-        WriteShort(step.NameStr);
-        return;
-    }
-    // A short path and name: moves of fixed size from the path's and the name's room, each
-    // later one writing over what the one before copied beyond its part.
-    constexpr qsizetype kPathRoom = 64;
-    constexpr qsizetype kNameRoom = TShortBytes::kRoom - 1;
-    const qsizetype nameSize = step.NameStr.Size - 1;
-    if (step.NameStr.IsShort() && pathLength_ <= kPathRoom &&
-        bufSize_ - bufPos_ >= 1 + kPathRoom + kNameRoom) {
-        const qsizetype length = pathLength_ + nameSize;
-        char* out = buffer_ + bufPos_;
-        out[0] = static_cast<char>(length);
-        std::memcpy(out + 1, path_.data(), kPathRoom);
-        std::memcpy(out + 1 + pathLength_, step.NameStr.Data + 1, kNameRoom);
-        bufPos_ += 1 + length;
-        return;
-    }
-    const QByteArrayView name = step.Name();
-    WritePropName(name.data(), name.size());
-}
-
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
                              bool hasData) {
     if (!hasData || !writeData) return;
@@ -465,10 +485,8 @@ void TWriter::WriteDescendent(TComponent* component, TComponent*) {
 
 const TWritePlan& TWriter::PlanOf(TClass cls) {
     // A slot per class by its address; a page holds few classes.
-    constexpr size_t kSlots = 64;
-    if (plans_.empty()) plans_.resize(kSlots, {nullptr, nullptr});
     const auto hash = reinterpret_cast<std::uintptr_t>(cls) * std::uint64_t{0x9E3779B97F4A7C15};
-    auto& slot = plans_[static_cast<size_t>(hash >> 58) % kSlots];
+    auto& slot = plans_[static_cast<size_t>(hash >> 58) % plans_.size()];
     if (slot.first != cls) slot = {cls, &WritePlanOf(cls)};
     return *slot.second;
 }
@@ -479,8 +497,15 @@ void TWriter::WriteProperties(TPersistent* instance) {
 
 void TWriter::WriteProperties(TPersistent* instance, const TWritePlan& plan) {
     NestGuard guard(depth_, true);
-    for (const TWriteStep& step : plan.Steps)
+    for (const TWriteStep& step : plan.Steps) {
+        // Most properties of a page's objects are ordinals at their default.
+        if (step.ReadOrd) {
+            const std::int64_t v = step.ReadOrd(*step.Prop, instance);
+            if (!step.HasSkip || v != step.Skip) WriteOrdinalStep(step, v);
+            continue;
+        }
         WriteStep(instance, step);
+    }
     DefineAllProperties(this, instance, plan.IsComponent, plan.IsStrings);
 }
 
@@ -513,36 +538,12 @@ void TWriter::WriteStep(TPersistent* instance, const TWriteStep& step) {
     if (!prop->IsStored(instance)) return;
     switch (step.Kind) {
     case TWriteStep::Integer:
-    case TWriteStep::NamedInteger: {
-        const std::int64_t v = OrdOf(instance, prop);
-        if (prop->HasDefault && v == prop->Default) return;
-        WriteStepName(step);
-        if (step.Kind == TWriteStep::NamedInteger)
-            WriteNamedInteger(prop->PropType, v);
-        else
-            WriteInteger(static_cast<std::int32_t>(v));
-        return;
-    }
-    case TWriteStep::Enumeration: {
-        const std::int64_t v = OrdOf(instance, prop);
-        if (prop->HasDefault && v == prop->Default) return;
-        WriteStepName(step);
-        if (v >= 0 && v < static_cast<std::int64_t>(step.Values.size())) {
-            WriteShort(step.Values[static_cast<size_t>(v)]);
-        } else {
-            WriteIdent(prop->PropType->EnumName(v));
-        }
-        return;
-    }
+    case TWriteStep::NamedInteger:
+    case TWriteStep::Enumeration:
     case TWriteStep::Set: {
         const std::int64_t v = OrdOf(instance, prop);
         if (prop->HasDefault && v == prop->Default) return;
-        WriteStepName(step);
-        WriteValue(vaSet);
-        // Members in order from bit 0; only the 32 bits a set has.
-        for (auto bits = static_cast<std::uint32_t>(v); bits != 0; bits &= bits - 1)
-            WriteShort(step.Values[static_cast<size_t>(std::countr_zero(bits))]);
-        WriteStr(QString());
+        WriteOrdinalStep(step, v);
         return;
     }
     case TWriteStep::Float: {
@@ -562,11 +563,38 @@ void TWriter::WriteStep(TPersistent* instance, const TWriteStep& step) {
     case TWriteStep::Int64: {
         const std::int64_t v = OrdOf(instance, prop);
         if (v == 0) return;
-        WriteStepName(step);
-        WriteInteger(v);
+        WriteOrdinalStep(step, v);
         return;
     }
     default:
+        return;
+    }
+}
+
+void TWriter::WriteOrdinalStep(const TWriteStep& step, std::int64_t value) {
+    WriteStepName(step);
+    switch (step.Kind) {
+    case TWriteStep::Integer:
+        WriteInteger(static_cast<std::int32_t>(value));
+        return;
+    case TWriteStep::NamedInteger:
+        WriteNamedInteger(step.Prop->PropType, value);
+        return;
+    case TWriteStep::Enumeration:
+        if (value >= 0 && value < static_cast<std::int64_t>(step.Values.size()))
+            WriteShort(step.Values[static_cast<size_t>(value)]);
+        else
+            WriteIdent(step.Prop->PropType->EnumName(value));
+        return;
+    case TWriteStep::Set:
+        WriteValue(vaSet);
+        // Members in order from bit 0; only the 32 bits a set has.
+        for (auto bits = static_cast<std::uint32_t>(value); bits != 0; bits &= bits - 1)
+            WriteShort(step.Values[static_cast<size_t>(std::countr_zero(bits))]);
+        WriteStr(QString());
+        return;
+    default:
+        WriteInteger(value);
         return;
     }
 }
@@ -619,6 +647,7 @@ void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
         return;
     }
     if (!plan->IsPersistent) return;
+    if (plan->IsPlainStrings && static_cast<TStrings*>(object)->Count() == 0) return;
     {
         // Grown and cut back in place: no new path per nested property.
         const qsizetype length = pathLength_;

@@ -302,7 +302,15 @@ QString ppPlaceholdersToFormat(const QString& text) {
 }
 
 QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args) {
-    return Format(ppPlaceholdersToFormat(ppGetLanguageText(n)), args);
+    // A file device formats the same status text for every page: its form is made once.
+    thread_local QString lastText;
+    thread_local QString lastForm;
+    const QString text = ppGetLanguageText(n);
+    if (text != lastText || lastForm.isNull()) {
+        lastForm = ppPlaceholdersToFormat(text);
+        lastText = text;
+    }
+    return Format(lastForm, args);
 }
 
 QImage ppLoadBitmap(const QString& resourceName) {

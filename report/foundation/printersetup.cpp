@@ -551,23 +551,26 @@ void TppPrinterSetup::DefineProperties(TFiler* filer) {
     inherited::DefineProperties(filer);
     auto* ancestor = dynamic_cast<TppPrinterSetup*>(filer->Ancestor());
     struct Extra {
-        const char* Name;
+        QString Name;
         int (TppPageDef::*Get)() const;
         void (TppPageDef::*Set)(int);
     };
+    // Every page of an archive streams its printer setup: the names are made once.
     static const Extra extras[] = {
-        {"mmMarginBottom", &TppPageDef::mmMarginBottom, &TppPageDef::SetmmMarginBottom},
-        {"mmMarginLeft", &TppPageDef::mmMarginLeft, &TppPageDef::SetmmMarginLeft},
-        {"mmMarginRight", &TppPageDef::mmMarginRight, &TppPageDef::SetmmMarginRight},
-        {"mmMarginTop", &TppPageDef::mmMarginTop, &TppPageDef::SetmmMarginTop},
-        {"mmPaperHeight", &TppPageDef::mmHeight, &TppPageDef::SetmmHeight},
-        {"mmPaperWidth", &TppPageDef::mmWidth, &TppPageDef::SetmmWidth},
+        {QStringLiteral("mmMarginBottom"), &TppPageDef::mmMarginBottom,
+         &TppPageDef::SetmmMarginBottom},
+        {QStringLiteral("mmMarginLeft"), &TppPageDef::mmMarginLeft, &TppPageDef::SetmmMarginLeft},
+        {QStringLiteral("mmMarginRight"), &TppPageDef::mmMarginRight,
+         &TppPageDef::SetmmMarginRight},
+        {QStringLiteral("mmMarginTop"), &TppPageDef::mmMarginTop, &TppPageDef::SetmmMarginTop},
+        {QStringLiteral("mmPaperHeight"), &TppPageDef::mmHeight, &TppPageDef::SetmmHeight},
+        {QStringLiteral("mmPaperWidth"), &TppPageDef::mmWidth, &TppPageDef::SetmmWidth},
     };
     for (const Extra& e : extras) {
         int value = (pageDef_->*e.Get)();
         bool has = !ancestor || (ancestor->pageDef_->*e.Get)() != value;
         filer->DefineProperty(
-            QString::fromLatin1(e.Name),
+            e.Name,
             [page = pageDef_, set = e.Set](TReader& reader) {
                 (page->*set)(ppReadMMValue(reader));
             },

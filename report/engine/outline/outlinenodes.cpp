@@ -200,10 +200,13 @@ void TppOutlineNode::RemoveChild(TppRelative* child) {
 
 void TppOutlineNode::GetChildren(const TGetChildProc& proc, TComponent* root) {
     if (view_) {
-        // The writer is done with each child when proc returns.
+        if (view_->Children.empty()) return;
+        // The writer is done with each child when proc returns: one node stands for each
+        // in turn (an archive's last page carries a node per group and page).
+        TOwned<TppOutlineNode> node(NewObject<TppOutlineNode>(nullptr));
+        node->IncludeState(csWriting);
         for (const TppOutlineEntryPtr& child : view_->Children) {
-            TOwned<TppOutlineNode> node(WritingView(*child));
-            node->IncludeState(csWriting);
+            node->ShowEntry(*child);
             proc(node.get());
         }
         return;
@@ -214,11 +217,15 @@ void TppOutlineNode::GetChildren(const TGetChildProc& proc, TComponent* root) {
 
 TppOutlineNode* TppOutlineNode::WritingView(const TppOutlineEntry& entry) {
     auto* node = NewObject<TppOutlineNode>(nullptr);
-    node->caption_ = entry.Caption;
-    node->pageReference_ = entry.PageReference;
-    node->nodeType_ = entry.NodeType;
-    node->view_ = &entry;
+    node->ShowEntry(entry);
     return node;
+}
+
+void TppOutlineNode::ShowEntry(const TppOutlineEntry& entry) {
+    caption_ = entry.Caption;
+    pageReference_ = entry.PageReference;
+    nodeType_ = entry.NodeType;
+    view_ = &entry;
 }
 
 void TppOutlineNode::BeforeDestruction() {

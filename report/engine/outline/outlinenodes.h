@@ -136,6 +136,8 @@ private:
     void CountWaiting(TppRelative* child, int sign);
     // This node and its ancestors need their copies made again.
     void Changed();
+    // Makes this node the writing view of entry.
+    void ShowEntry(const TppOutlineEntry& entry);
 
     QString caption_;
     TppOutlineNodeType nodeType_ = ntOther;

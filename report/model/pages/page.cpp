@@ -214,7 +214,8 @@ void TppPage::UpdateDrawCommands(TppDevice* device) {
 
 TppDrawCommand* TppPage::GetOutlineDrawCommand() const {
     for (TppDrawCommand* command : drawCommands_)
-        if (command->ClassName() == QLatin1String("TppOutlineDrawCommand")) return command;
+        if (command->ClassType()->ClassName() == QLatin1String("TppOutlineDrawCommand"))
+            return command;
     return nullptr;
 }
 
