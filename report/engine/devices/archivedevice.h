@@ -3,8 +3,8 @@
 // component stream, in a file with an index. Layout (32-bit signed little-endian integers):
 // H = 4 + 8 n at offset 0; n index entries (record offset from the start of the page
 // data, AbsolutePageNo); from H the page records one after the other, each "TPF0" and one
-// TppPage object record. Pages are written to a temporary "arc" file until the index is
-// complete.
+// TppPage object record. Until the job is complete the index stays in memory and the
+// records go, in blocks, to a temporary "arc" file.
 
 #include "report/engine/devices/filedevice.h"
 #include "report/foundation/language.h"
