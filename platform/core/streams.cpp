@@ -85,7 +85,14 @@ qint64 TMemoryStream::Read(void* buffer, qint64 count) {
 qint64 TMemoryStream::Write(const void* buffer, qint64 count) {
     if (position_ < 0 || count <= 0) return 0;
     qint64 end = position_ + count;
-    if (end > Size()) SetSize(end);
+    if (end > Size()) {
+        // The copy below fills the new bytes; only a gap left by a seek past the end needs
+        // the zeros SetSize would give.
+        const qint64 old = Size();
+        data_.resize(static_cast<qsizetype>(end));
+        if (position_ > old)
+            std::memset(data_.data() + old, 0, static_cast<size_t>(position_ - old));
+    }
     std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
     position_ = end;
     return count;

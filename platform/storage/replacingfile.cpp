@@ -6,13 +6,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// Large enough that a file of pages goes in few calls; the kernel may copy less.
+constexpr size_t kCopyChunk = size_t(1) << 30;
+constexpr size_t kCopyBlock = size_t(1) << 20;
+
 QString SystemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
@@ -57,6 +63,45 @@ qint64 TReplacingFileStream::Write(const void* buffer, qint64 count) {
         done += written;
     }
     return done;
+}
+
+bool TReplacingFileStream::AppendFile(const QString& path) {
+    if (handle_ < 0) {
+        error_ = QStringLiteral("the file is closed");
+        return false;
+    }
+    const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        error_ = SystemError();
+        return false;
+    }
+    auto close = qScopeGuard([source] { ::close(source); });
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(source, &offset, handle_, nullptr, kCopyChunk, 0);
+        if (copied > 0) continue;
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL &&
+            errno != EOPNOTSUPP) {
+            error_ = SystemError();
+            return false;
+        }
+        // Another file system, a kernel without the call, or the end: some file systems
+        // report an end early, so the end is confirmed by reading.
+        break;
+    }
+    std::unique_ptr<char[]> block(new char[kCopyBlock]);
+    for (;;) {
+        const ssize_t read = ::pread(source, block.get(), kCopyBlock, offset);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
+            error_ = SystemError();
+            return false;
+        }
+        if (read == 0) return true;
+        if (Write(block.get(), read) != read) return false;
+        offset += read;
+    }
 }
 
 qint64 TReplacingFileStream::Seek(qint64 offset, TSeekOrigin origin) {

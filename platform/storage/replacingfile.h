@@ -22,6 +22,10 @@ public:
     qint64 Read(void* buffer, qint64 count) override;
     // The bytes written; fewer than count after a failure, whose reason ErrorString tells.
     qint64 Write(const void* buffer, qint64 count) override;
+    // Writes the whole of the file at path at the position, copied by the kernel where the
+    // two file systems allow it. False after a failure (some of it may be written), whose
+    // reason ErrorString tells.
+    bool AppendFile(const QString& path);
     qint64 Seek(qint64 offset, TSeekOrigin origin) override;
     qint64 Size() const override;
     void SetSize(qint64 size) override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
+#include "platform/storage/replacingfile.h"
 #include "platform/streaming/componentstream.h"
 #include "report/foundation/errors.h"
 #include "report/model/draw/drawcommand.h"
@@ -26,6 +27,7 @@ void TppArchiveDevice::StartJob() {
     try {
         dataFileName_ = GetTempFileName(QStringLiteral("arc"));
         data_ = std::make_unique<TFileStream>(dataFileName_, fmOpenReadWrite);
+        pages_ = std::make_unique<TMemoryStream>();
     } catch (const EStreamError&) {
         const QString name =
             dataFileName_.isEmpty() ? QDir::tempPath() + QStringLiteral("/arc") : dataFileName_;
@@ -45,7 +47,7 @@ void TppArchiveDevice::ReceivePage(TppPage* page) {
 }
 
 void TppArchiveDevice::WritePage(TppPage* page) {
-    const qint64 offset = data_->Position();
+    const qint64 offset = dataSize_ + pages_->Size();
     if (offset > maxDataOffset_)
         throw EPrintError(QStringLiteral("The archive \"%1\" cannot hold page %2: its index "
                                          "reaches only %3 bytes of pages.")
@@ -59,14 +61,18 @@ void TppArchiveDevice::WritePage(TppPage* page) {
     auto restore = qScopeGuard([&] {
         if (outline) page->AddDrawCommand(outline);
     });
-    std::array<uchar, 8> entry{};
+    std::array<char, 8> entry{};
     qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(offset), entry.data());
     qToLittleEndian<std::int32_t>(page->AbsolutePageNo(), entry.data() + 4);
-    WriteBuffer(entry.data(), entry.size());
-    if (!record_) record_ = std::make_unique<TMemoryStream>();
-    record_->SetSize(0);
-    WriteComponentToStream(*record_, page);
-    data_->WriteBuffer(record_->Memory(), record_->Size());
+    WriteComponentToStream(*pages_, page);
+    index_.append(entry.data(), entry.size());
+    if (pages_->Size() >= pageBlockSize_) FlushPages();
+}
+
+void TppArchiveDevice::FlushPages() {
+    data_->WriteBuffer(pages_->Memory(), pages_->Size());
+    dataSize_ += pages_->Size();
+    pages_->SetSize(0);
 }
 
 void TppArchiveDevice::EndJob() {
@@ -87,14 +93,25 @@ void TppArchiveDevice::EndJob() {
 
 void TppArchiveDevice::FinishArchive() {
     TStream* output = OutputStream();
+    WriteBuffer(index_.constData(), index_.size());
     const qint64 header = output->Position();
-    data_->Seek(0, soFromBeginning);
-    QByteArray block;
-    for (;;) {
-        block = data_->ReadByteArray(1 << 20);
-        if (block.isEmpty()) break;
-        WriteBuffer(block.constData(), block.size());
+    if (dataSize_ > 0) {
+        auto* file = dynamic_cast<TReplacingFileStream*>(output);
+        if (file) {
+            if (!file->AppendFile(dataFileName_))
+                throw EWriteError(QStringLiteral("Stream write error"));
+        } else {
+            data_->Seek(0, soFromBeginning);
+            QByteArray block;
+            for (;;) {
+                block = data_->ReadByteArray(qint64(1) << 20);
+                if (block.isEmpty()) break;
+                WriteBuffer(block.constData(), block.size());
+            }
+        }
     }
+    // The last records never went to the data file.
+    WriteBuffer(pages_->Memory(), pages_->Size());
     output->Seek(0, soFromBeginning);
     std::array<uchar, 4> value{};
     qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(header), value.data());
@@ -108,7 +125,9 @@ void TppArchiveDevice::AbortOutput() {
 
 void TppArchiveDevice::DropDataFile() {
     data_.reset();
-    record_.reset();
+    dataSize_ = 0;
+    pages_.reset();
+    index_ = QByteArray();
     if (!dataFileName_.isEmpty()) QFile::remove(dataFileName_);
     dataFileName_.clear();
 }

@@ -178,6 +178,28 @@ TEST(TMemoryStreamTest, SetSizeKeepsAPositionInsideAndNegativePositionsMoveNothi
     EXPECT_EQ(s.Bytes(), QByteArray("abcd"));
 }
 
+TEST(TMemoryStreamTest, WritesThatGrowItKeepEveryByteAndAGapPastTheEndIsZero) {
+    TMemoryStream s;
+    QByteArray expected;
+    // Pieces of uneven sizes, so that growth falls inside a piece as well as between two.
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray piece(1 + (i * 37) % 700, static_cast<char>('a' + i % 26));
+        EXPECT_EQ(s.Write(piece.constData(), piece.size()), piece.size());
+        expected += piece;
+    }
+    EXPECT_EQ(s.Bytes(), expected);
+    EXPECT_EQ(s.Position(), expected.size());
+
+    // Shrinking keeps the old bytes in the array's memory: none of them may come back.
+    s.SetSize(2);
+    s.SetPosition(6);
+    s.WriteByteArray("xy");
+    EXPECT_EQ(s.Bytes(), expected.left(2) + QByteArray(4, '\0') + "xy");
+    s.SetSize(3);
+    s.SetSize(8);
+    EXPECT_EQ(s.Bytes(), expected.left(2) + QByteArray(6, '\0'));
+}
+
 TEST(TMemoryStreamTest, LoadAndSaveUseTheWholeContents) {
     TBytesStream source("0123456789");
     source.SetPosition(6);

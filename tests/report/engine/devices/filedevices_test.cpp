@@ -192,6 +192,58 @@ TEST_F(Archive, APageRangeIndexesItsPagesAndWithoutTheLastPageNoOutline) {
     EXPECT_TRUE(ReadAll(Path("range.raf")).contains("TppOutlineDrawCommand"));
 }
 
+TEST_F(Archive, TheFileIsTheSameHoweverThePagesPassThroughTheDataFile) {
+    Pages(70);
+    // A device stays on the publisher until freed: each job here has one of its own.
+    auto job = [this](qint64 blockSize, TStream* output) {
+        TppArchiveDevice* archive = NewArchive("blocks.raf");
+        if (blockSize) archive->SetPageBlockSize(blockSize);
+        if (output) archive->SetOutputStream(output);
+        Run(archive);
+        archive->Free();
+        QByteArray bytes = output ? QByteArray() : ReadAll(Path("blocks.raf"));
+        QFile::remove(Path("blocks.raf"));
+        return bytes;
+    };
+    // The first job learns the page count, which the pages of later jobs carry.
+    job(0, nullptr);
+    const QByteArray whole = job(0, nullptr);
+    ASSERT_EQ(whole.count("TPF0"), 3);
+    struct Case {
+        const char* name;
+        qint64 blockSize;
+        bool toMemory; // an output stream of the caller's, not a file
+    };
+    // A block of one byte sends every page to the data file; one of 10,000 bytes gathers
+    // two pages in a block, and the last page stays in memory.
+    const Case cases[] = {
+        {"page by page", 1, false},
+        {"some pages together", 10000, false},
+        {"into a stream", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream memory;
+        const QByteArray bytes = job(c.blockSize, c.toMemory ? &memory : nullptr);
+        // Not EXPECT_EQ: a difference would print every byte.
+        EXPECT_TRUE((c.toMemory ? memory.Bytes() : bytes) == whole);
+    }
+    EXPECT_EQ(Files(), QStringList());
+
+    // The pages all went to the data file and fit there, but not into the archive.
+    const QByteArray old("the archive of yesterday");
+    WriteAll(Path("old.raf"), old);
+    TppArchiveDevice* archive = NewArchive("old.raf");
+    archive->SetPageBlockSize(1);
+    sizeLimit = std::make_unique<FileSizeLimit>(whole.size() - 1);
+    EXPECT_THROW(Run(archive), EWriteError);
+    sizeLimit.reset();
+    archive->EndJob();
+    archive->Free();
+    EXPECT_TRUE(ReadAll(Path("old.raf")) == old);
+    EXPECT_EQ(Files(), QStringList{"old.raf"});
+}
+
 TEST_F(Archive, TheReportPrintsToItByDeviceType) {
     Pages(40);
     report->SetDeviceType(QStringLiteral("ArchiveFile"));
