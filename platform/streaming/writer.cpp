@@ -17,9 +17,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace rl_filer;
 
@@ -44,24 +41,8 @@ bool IsOwnedBy(TComponent* component, TComponent* root) {
 char16_t NarrowInto(const QString& text, char* out) {
     // constData: utf16() would copy a string made from static data to end it with a zero.
     const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
     char16_t all = 0;
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Eight characters a move: every text of every page goes through here.
-    __m128i any = _mm_setzero_si128();
-    for (; i + 8 <= size; i += 8) {
-        const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
-        any = _mm_or_si128(any, wide);
-        // Saturated bytes are wrong only where a character is not ASCII, which `all` tells.
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(wide, wide));
-    }
-    alignas(16) std::array<char16_t, 8> lanes;
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), any);
-    for (char16_t lane : lanes)
-        all |= lane;
-#endif
-    for (; i < size; ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         all |= chars[i];
         out[i] = static_cast<char>(chars[i]);
     }
