@@ -366,3 +366,144 @@ TEST(FloatText, ExtendedValuesUseAllTheirBits) {
 }
 
 } // namespace
+
+// Integers without a default, never stored and stored on a condition.
+class TStoredHolder : public TComponent {
+    RL_CLASS(TStoredHolder, TComponent)
+public:
+    explicit TStoredHolder(TComponent* owner) : TComponent(owner) {}
+    int Always() const { return always_; }
+    void SetAlways(int v) { always_ = v; }
+    int Never() const { return never_; }
+    void SetNever(int v) { never_ = v; }
+    int WhenOdd() const { return whenOdd_; }
+    void SetWhenOdd(int v) { whenOdd_ = v; }
+    bool IsOdd() const { return whenOdd_ % 2 != 0; }
+    std::int64_t Big() const { return big_; }
+    void SetBig(std::int64_t v) { big_ = v; }
+
+private:
+    int always_ = 0;
+    int never_ = 0;
+    int whenOdd_ = 0;
+    std::int64_t big_ = 0;
+};
+
+RL_DEFINE_CLASS(TStoredHolder) {
+    b.Property("Always", &TStoredHolder::Always, &TStoredHolder::SetAlways);
+    b.Property("Never", &TStoredHolder::Never, &TStoredHolder::SetNever).Stored(false);
+    b.Property("WhenOdd", &TStoredHolder::WhenOdd, &TStoredHolder::SetWhenOdd)
+        .Stored(&TStoredHolder::IsOdd);
+    // A 64-bit integer is left out at zero even with another default.
+    b.Property("Big", &TStoredHolder::Big, &TStoredHolder::SetBig).Default(7);
+}
+
+TEST(StreamStoredRules, EachPropertyIsWrittenByItsOwnRule) {
+    struct Case {
+        const char* label;
+        std::function<void(TStoredHolder*)> set;
+        QByteArray text; // the properties as the text form shows them
+    };
+    const Case cases[] = {
+        {"defaults", [](TStoredHolder*) {}, "  Always = 0\r\n"},
+        {"never stored", [](TStoredHolder* h) { h->SetNever(5); }, "  Always = 0\r\n"},
+        {"stored when odd", [](TStoredHolder* h) { h->SetWhenOdd(3); },
+         "  Always = 0\r\n  WhenOdd = 3\r\n"},
+        {"not stored when even", [](TStoredHolder* h) { h->SetWhenOdd(4); }, "  Always = 0\r\n"},
+        {"int64 at its declared default", [](TStoredHolder* h) { h->SetBig(7); },
+         "  Always = 0\r\n  Big = 7\r\n"},
+        {"int64 at zero", [](TStoredHolder* h) { h->SetBig(0); }, "  Always = 0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TOwned<TStoredHolder> holder(NewObject<TStoredHolder>(nullptr));
+        holder->SetName(QStringLiteral("S"));
+        c.set(holder.get());
+        EXPECT_EQ(BinaryToText(WriteBinary(holder.get())),
+                  "object S: TStoredHolder\r\n" + c.text + "end\r\n");
+    }
+}
+
+// The typed reads the writer uses give what the untyped getter gives.
+TEST(StreamTypedReads, AgreeWithTheUntypedValueForEveryKind) {
+    TOwned<TValueHolder> holder(NewObject<TValueHolder>(nullptr));
+    holder->SetInt(-70000);
+    holder->SetColor(0xFFFFFF);
+    holder->SetShade(shDark);
+    holder->SetFlag(true);
+    holder->SetLetter(QChar(0x20AC));
+    holder->SetText(QStringLiteral("text \u00e9"));
+    holder->SetRatio(-2.25);
+    holder->SetBig(5000000000);
+    holder->SetMarks({smBold, smUnderline});
+    holder->SetData(Variant(3));
+    struct Expect {
+        const char* name;
+        char read; // 'o'rdinal, 'f'loat, 's'tring or '-' for none
+    };
+    for (const Expect& e :
+         {Expect{"Int", 'o'}, Expect{"Color", 'o'}, Expect{"Shade", 'o'}, Expect{"Flag", 'o'},
+          Expect{"Letter", 'o'}, Expect{"Big", 'o'}, Expect{"Marks", 'o'}, Expect{"Ratio", 'f'},
+          Expect{"Text", 's'}, Expect{"Data", '-'}}) {
+        SCOPED_TRACE(e.name);
+        const TPropInfo* prop = GetPropInfo(holder.get(), QString::fromLatin1(e.name));
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(prop->ReadOrd != nullptr, e.read == 'o');
+        EXPECT_EQ(prop->ReadFloat != nullptr, e.read == 'f');
+        EXPECT_EQ(prop->ReadStr != nullptr, e.read == 's');
+        EXPECT_EQ(prop->ReadObject, nullptr);
+        const TPropValue untyped = prop->Getter(holder.get());
+        if (prop->ReadOrd) {
+            EXPECT_EQ(prop->ReadOrd(*prop, holder.get()), rl_detail::PropValueToInt(untyped));
+            EXPECT_EQ(GetOrdProp(holder.get(), prop), rl_detail::PropValueToInt(untyped));
+        }
+        if (prop->ReadFloat) {
+            EXPECT_EQ(prop->ReadFloat(*prop, holder.get()), rl_detail::PropValueToFloat(untyped));
+        }
+        if (prop->ReadStr) {
+            EXPECT_EQ(prop->ReadStr(*prop, holder.get()), rl_detail::PropValueToString(untyped));
+        }
+    }
+
+    // An object property.
+    TOwned<TSampleNode> node(NewObject<TSampleNode>(nullptr));
+    const TPropInfo* font = GetPropInfo(node.get(), QStringLiteral("Font"));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->ReadObject, nullptr);
+    EXPECT_EQ(font->ReadObject(*font, node.get()), node->Font());
+    EXPECT_EQ(GetObjectProp(node.get(), font), node->Font());
+}
+
+// A list of the project's own that streams more than its lines.
+class TTaggedLines : public TStringList {
+    RL_CLASS(TTaggedLines, TStringList)
+public:
+    TTaggedLines() = default;
+    int Tag = 4;
+    void DefineProperties(TFiler* filer) override {
+        TStringList::DefineProperties(filer);
+        filer->DefineProperty(
+            QStringLiteral("Tag"), [this](TReader& r) { Tag = r.ReadInteger(); },
+            [this](TWriter& w) { w.WriteInteger(std::int32_t{Tag}); }, true);
+    }
+};
+RL_DEFINE_CLASS(TTaggedLines) {}
+
+class TTaggedHolder : public TComponent {
+    RL_CLASS(TTaggedHolder, TComponent)
+public:
+    explicit TTaggedHolder(TComponent* owner) : TComponent(owner) {}
+    TTaggedLines* Lines() const { return lines_.get(); }
+    void SetLines(TTaggedLines* v) { lines_->Assign(v); }
+
+private:
+    TOwned<TTaggedLines> lines_{new TTaggedLines};
+};
+RL_DEFINE_CLASS(TTaggedHolder) {
+    b.Property("Lines", &TTaggedHolder::Lines, &TTaggedHolder::SetLines);
+}
+
+TEST(StreamLists, AnEmptyListOfADescendantStillWritesWhatItDefines) {
+    TOwned<TTaggedHolder> holder(NewObject<TTaggedHolder>(nullptr));
+    EXPECT_TRUE(BinaryToText(WriteBinary(holder.get())).contains("Lines.Tag = 4"));
+}
