@@ -189,6 +189,8 @@ private:
     void WriteObjectStep(TPersistent* instance, const rl_filer::TWriteStep& step);
     // Name and value of an ordinal step that is not left out.
     void WriteOrdinalStep(const rl_filer::TWriteStep& step, std::int64_t value);
+    // The same for the commonest case, when it is one; false when it is not.
+    bool WriteOrdinalStepInPlace(const rl_filer::TWriteStep& step, std::int64_t value);
     // Characters, event handlers and variants.
     void WriteOtherProperty(TPersistent* instance, const TPropInfo* prop);
     void WriteNamedInteger(const TTypeInfo* type, std::int64_t value);

@@ -49,6 +49,24 @@ char16_t NarrowInto(const QString& text, char* out) {
     return all;
 }
 
+// The integer's tag and value in the smallest form, into out (room for five bytes); answers
+// the bytes it took.
+inline qsizetype EncodeInteger(std::int32_t value, char* out) {
+    if (value >= -128 && value <= 127) {
+        out[0] = static_cast<char>(vaInt8);
+        out[1] = static_cast<char>(value);
+        return 2;
+    }
+    if (value >= -32768 && value <= 32767) {
+        out[0] = static_cast<char>(vaInt16);
+        qToLittleEndian(static_cast<std::int16_t>(value), out + 1);
+        return 3;
+    }
+    out[0] = static_cast<char>(vaInt32);
+    qToLittleEndian(value, out + 1);
+    return 5;
+}
+
 } // namespace
 
 TWriter::TWriter(TStream& stream, int bufSize) : TFiler(stream, bufSize) {
@@ -153,6 +171,15 @@ void TWriter::WriteStr(const QString& value) {
     // Names are ASCII, where the code page's bytes are the characters: written without a
     // converted copy.
     if (value.size() <= 255) {
+        if (bufSize_ - bufPos_ > value.size()) {
+            // Narrowed straight into the buffer, which counts the bytes only when they do.
+            char* out = buffer_ + bufPos_;
+            out[0] = static_cast<char>(value.size());
+            if (NarrowInto(value, out + 1) < 0x80) {
+                bufPos_ += value.size() + 1;
+                return;
+            }
+        }
         std::array<char, 256> bytes;
         bytes[0] = static_cast<char>(value.size());
         if (NarrowInto(value, bytes.data() + 1) < 0x80) {
@@ -164,29 +191,12 @@ void TWriter::WriteStr(const QString& value) {
 }
 
 void TWriter::WriteInteger(std::int32_t value) {
-    // Tag and value in one write.
-    std::array<uchar, 5> bytes{};
-    qsizetype size;
-    if (value >= -128 && value <= 127) {
-        bytes[0] = vaInt8;
-        bytes[1] = static_cast<uchar>(static_cast<std::int8_t>(value));
-        size = 2;
-    } else if (value >= -32768 && value <= 32767) {
-        bytes[0] = vaInt16;
-        qToLittleEndian(static_cast<std::int16_t>(value), bytes.data() + 1);
-        size = 3;
-    } else {
-        bytes[0] = vaInt32;
-        qToLittleEndian(value, bytes.data() + 1);
-        size = 5;
-    }
     if (bufSize_ - bufPos_ >= 5) {
-        // All five in one move; only size bytes count.
-        std::memcpy(buffer_ + bufPos_, bytes.data(), bytes.size());
-        bufPos_ += size;
+        bufPos_ += EncodeInteger(value, buffer_ + bufPos_);
         return;
     }
-    Write(bytes.data(), size);
+    std::array<char, 5> bytes{};
+    Write(bytes.data(), EncodeInteger(value, bytes.data()));
 }
 
 void TWriter::WriteInteger(std::int64_t value) {
@@ -275,6 +285,15 @@ void TWriter::WriteString(const QString& value) {
     if (value.size() > 0 && value.size() < 256) {
         // Plain ASCII is the single-byte form as it is: no converted copy. (The empty
         // string takes the wide form below.)
+        if (bufSize_ - bufPos_ >= value.size() + 2) {
+            char* out = buffer_ + bufPos_;
+            if (NarrowInto(value, out + 2) < 0x80) {
+                out[0] = static_cast<char>(vaString);
+                out[1] = static_cast<char>(value.size());
+                bufPos_ += value.size() + 2;
+                return;
+            }
+        }
         std::array<char, 257> bytes;
         if (NarrowInto(value, bytes.data() + 2) < 0x80) {
             bytes[0] = static_cast<char>(vaString);
@@ -476,13 +495,38 @@ void TWriter::WriteProperties(TPersistent* instance) {
     WriteProperties(instance, PlanOf(instance->ClassType()));
 }
 
+inline bool TWriter::WriteOrdinalStepInPlace(const TWriteStep& step, std::int64_t value) {
+    // Most of a page's values: an integer or an enumeration under a name without a path,
+    // moved straight in.
+    if (pathLength_ != 0 || !step.NameStr.IsShort() || bufSize_ - bufPos_ < 2 * TShortBytes::kRoom)
+        return false;
+    char* out = buffer_ + bufPos_;
+    if (step.Kind == TWriteStep::Integer) {
+        std::memcpy(out, step.NameStr.Data, TShortBytes::kRoom);
+        out += step.NameStr.Size;
+        bufPos_ += step.NameStr.Size + EncodeInteger(static_cast<std::int32_t>(value), out);
+        return true;
+    }
+    if (step.Kind == TWriteStep::Enumeration && value >= 0 &&
+        value < static_cast<std::int64_t>(step.Values.size())) {
+        const TShortBytes& ident = step.Values[static_cast<size_t>(value)];
+        if (!ident.IsShort()) return false;
+        std::memcpy(out, step.NameStr.Data, TShortBytes::kRoom);
+        std::memcpy(out + step.NameStr.Size, ident.Data, TShortBytes::kRoom);
+        bufPos_ += step.NameStr.Size + ident.Size;
+        return true;
+    }
+    return false;
+}
+
 void TWriter::WriteProperties(TPersistent* instance, const TWritePlan& plan) {
     NestGuard guard(depth_, true);
     for (const TWriteStep& step : plan.Steps) {
         // Most properties of a page's objects are ordinals at their default.
         if (step.ReadOrd) {
             const std::int64_t v = step.ReadOrd(*step.Prop, instance);
-            if (!step.HasSkip || v != step.Skip) WriteOrdinalStep(step, v);
+            if ((!step.HasSkip || v != step.Skip) && !WriteOrdinalStepInPlace(step, v))
+                WriteOrdinalStep(step, v);
             continue;
         }
         WriteStep(instance, step);
@@ -612,13 +656,14 @@ void TWriter::WriteNamedInteger(const TTypeInfo* type, std::int64_t value) {
 
 void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
     const TPropInfo* prop = step.Prop;
-    TObject* object = GetObjectProp(instance, prop);
-    const TWritePlan* plan = object ? &PlanOf(object->ClassType()) : nullptr;
-    auto* component = plan && plan->IsComponent ? static_cast<TComponent*>(object) : nullptr;
+    TObject* object =
+        prop->ReadObject ? prop->ReadObject(*prop, instance) : GetObjectProp(instance, prop);
+    if (!object) return;
+    const TWritePlan* plan = &PlanOf(object->ClassType());
+    auto* component = plan->IsComponent ? static_cast<TComponent*>(object) : nullptr;
     const bool sub = component && component->ComponentStyle().Contains(csSubComponent);
     if (prop->IsReadOnly() && !sub) return;
     if (!prop->IsStored(instance)) return;
-    if (!object) return;
     if (component && !sub) {
         // An unnamed target cannot be found again: leave the entry out.
         QString ref = ComponentReferenceName(component);
@@ -635,7 +680,13 @@ void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
         auto restore = qScopeGuard([&] { pathLength_ = length; });
         const QByteArrayView name = step.Name();
         const qsizetype nameSize = name.size();
-        if (pathLength_ + nameSize + 1 <= static_cast<qsizetype>(path_.size())) {
+        constexpr qsizetype kNameRoom = TShortBytes::kRoom - 1;
+        if (step.NameStr.IsShort() &&
+            pathLength_ + kNameRoom + 1 <= static_cast<qsizetype>(path_.size())) {
+            // The name's whole room in one move; the dot goes over what lies beyond it.
+            std::memcpy(path_.data() + pathLength_, step.NameStr.Data + 1, kNameRoom);
+            path_[static_cast<size_t>(pathLength_ + nameSize)] = '.';
+        } else if (pathLength_ + nameSize + 1 <= static_cast<qsizetype>(path_.size())) {
             std::memcpy(path_.data() + pathLength_, name.data(), static_cast<size_t>(nameSize));
             path_[static_cast<size_t>(pathLength_ + nameSize)] = '.';
         } else {

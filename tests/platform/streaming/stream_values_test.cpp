@@ -367,6 +367,42 @@ TEST(FloatText, ExtendedValuesUseAllTheirBits) {
 
 } // namespace
 
+// The writer moves short names and values straight into its buffer when they fit: near the
+// buffer's end, and with buffers smaller than a name, the bytes must be the same.
+TEST_F(StreamValues, TheBytesDoNotDependOnTheWritersBuffer) {
+    std::vector<TOwned<TComponent>> objects;
+    for (const ValueCase& c : Cases()) {
+        TOwned<TValueHolder> holder(NewObject<TValueHolder>(nullptr));
+        holder->SetName(QStringLiteral("V"));
+        c.set(holder.get());
+        objects.emplace_back(holder.release());
+    }
+    // Nested properties (a path before the name), a long name and several values at once.
+    TOwned<TSampleNode> node(NewObject<TSampleNode>(nullptr));
+    node->SetName(QStringLiteral("NodeWithAQuiteLongNameToStretchTheBuffer"));
+    node->SetWidth(40000);
+    node->SetShade(shDark);
+    node->SetMarks({});
+    node->SetCaption(QStringLiteral("caption \u00e9"));
+    node->Font()->SetSize(12);
+    node->Font()->SetStyle({smBold, smUnderline});
+    node->Font()->SetColor(0xFFFFFF);
+    objects.emplace_back(node.release());
+    for (const TOwned<TComponent>& object : objects) {
+        const QByteArray expected = WriteBinary(object.get());
+        for (int size : {1, 2, 5, 63, 64, 65, 127, 128, 129, 200}) {
+            SCOPED_TRACE(testing::Message()
+                         << object->ClassName().toStdString() << ", buffer " << size);
+            TMemoryStream stream;
+            {
+                TWriter writer(stream, size);
+                writer.WriteRootComponent(object.get());
+            }
+            EXPECT_EQ(stream.Bytes(), expected);
+        }
+    }
+}
+
 // Integers without a default, never stored and stored on a condition.
 class TStoredHolder : public TComponent {
     RL_CLASS(TStoredHolder, TComponent)
