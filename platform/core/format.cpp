@@ -182,6 +182,8 @@ public:
     QString Run() {
         QString out;
         const qsizetype size = format_.size();
+        // Room for the usual arguments: no new block per piece appended.
+        out.reserve(size + 24 * static_cast<qsizetype>(args_.size()));
         while (pos_ < size) {
             const qsizetype percent = format_.indexOf(u'%', pos_);
             if (percent < 0) {

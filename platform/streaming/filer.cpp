@@ -30,12 +30,10 @@ void WriteFailed() {
     throw EWriteError(QStringLiteral("Stream write error"));
 }
 
-NestGuard::NestGuard(int& depth, bool writing) : depth_(depth) {
-    if (++depth_ > kMaxStreamNesting) {
-        --depth_;
-        if (writing) WriteFailed();
-        TooDeep();
-    }
+void NestGuard::Exceeded(bool writing) {
+    --depth_;
+    if (writing) WriteFailed();
+    TooDeep();
 }
 
 void TFreeWatcher::Notification(TComponent* component, TOperation operation) {
@@ -49,7 +47,9 @@ void DefineAllProperties(TFiler* filer, TPersistent* instance) {
 }
 
 void DefineAllProperties(TFiler* filer, TPersistent* instance, bool isComponent, bool isStrings) {
-    if (isComponent) {
+    // A component placed at the origin of its designer (every one a report makes) writes no
+    // place.
+    if (isComponent && (!filer->Writing() || static_cast<TComponent*>(instance)->DesignInfo())) {
         auto* component = static_cast<TComponent*>(instance);
         auto half = [component](bool top) {
             auto info = static_cast<std::uint32_t>(component->DesignInfo());

@@ -25,12 +25,17 @@ inline bool IsIntTag(TValueType t) {
 // Counts one level of nesting; too deep a stream fails as a format (or write) error.
 class NestGuard {
 public:
-    NestGuard(int& depth, bool writing);
+    // Inline: every object a page streams passes here.
+    NestGuard(int& depth, bool writing) : depth_(depth) {
+        if (++depth_ > kMaxStreamNesting) Exceeded(writing);
+    }
     ~NestGuard() { --depth_; }
     NestGuard(const NestGuard&) = delete;
     NestGuard& operator=(const NestGuard&) = delete;
 
 private:
+    // Raises the error of a stream nested too deep.
+    [[noreturn]] void Exceeded(bool writing);
     int& depth_;
 };
 
