@@ -3,7 +3,10 @@
 // outline has a node per group and page entries, so every page carries a copy of a growing
 // outline. Each run is a process of its own, so its peak memory is its own. Prints pages/s,
 // the time each export adds, the memory before generation (the records) and peak memory,
-// for 1,000 and 10,000 pages. Build in Release:
+// for 1,000 and 10,000 pages. A shared machine's times wander from run to run: every
+// configuration runs RL_BENCH_ROUNDS times (5 unless set), the rounds interleaved, and the
+// summary gives each one's best and median wall time and the share each export adds to
+// generation alone by both. Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_export
 // "bench_export <pages> <none|archive|text>" runs one configuration; with RL_BENCH_NO_OUTLINE
@@ -38,8 +41,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -158,7 +164,7 @@ int Run(int pages, const QString& mode) {
     // Processor time as well: the machine may be shared, which wall time shows.
     const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const int made = report->AbsolutePageCount();
-    std::printf("%6d pages  %-8s %7.2f s (processor %6.2f s) %7.0f pages/s  file %7.1f MB  "
+    std::printf("%6d pages  %-8s %7.3f s (processor %6.3f s) %7.0f pages/s  file %7.1f MB  "
                 "data %4.0f MB  peak %5.0f MB\n",
                 made, mode.toLatin1().constData(), seconds, cpu, made / cpu,
                 file.isEmpty() ? 0.0 : QFileInfo(file).size() / 1048576.0, data, ProcMB("VmHWM:"));
@@ -183,15 +189,58 @@ int main(int argc, char** argv) {
         return result;
     }
     QCoreApplication app(argc, argv);
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("RL_BENCH_ROUNDS") > 0
+                                       ? qEnvironmentVariableIntValue("RL_BENCH_ROUNDS")
+                                       : 5);
+    const char* const modes[] = {"none", "archive", "text"};
+    // Wall and processor seconds of each run by pages and mode.
+    std::map<std::pair<int, QString>, std::vector<double>> walls;
+    std::map<std::pair<int, QString>, std::vector<double>> cpus;
     int failures = 0;
-    for (int pages : {1000, 10000})
-        for (const char* mode : {"none", "archive", "text"}) {
-            QProcess run;
-            run.setProcessChannelMode(QProcess::ForwardedChannels);
-            run.start(QCoreApplication::applicationFilePath(),
-                      {QString::number(pages), QString::fromLatin1(mode)});
-            run.waitForFinished(-1);
-            if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) ++failures;
+    for (int round = 0; round < rounds; ++round)
+        for (int pages : {1000, 10000})
+            for (const char* mode : modes) {
+                QProcess run;
+                run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                run.start(QCoreApplication::applicationFilePath(),
+                          {QString::number(pages), QString::fromLatin1(mode)});
+                run.waitForFinished(-1);
+                const QByteArray line = run.readAllStandardOutput();
+                std::fputs(line.constData(), stdout);
+                std::fflush(stdout);
+                const QList<QByteArray> words = line.simplified().split(' ');
+                if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0 ||
+                    words.size() < 7) {
+                    ++failures;
+                    continue;
+                }
+                walls[{pages, QString::fromLatin1(mode)}].push_back(words[3].toDouble());
+                cpus[{pages, QString::fromLatin1(mode)}].push_back(words[6].toDouble());
+            }
+    auto best = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    for (const auto* table : {&walls, &cpus}) {
+        std::printf("\n%d rounds, %s seconds, best and median; what each export adds to "
+                    "generation alone\n",
+                    rounds, table == &walls ? "wall" : "processor");
+        for (int pages : {1000, 10000}) {
+            const auto none = table->find({pages, QStringLiteral("none")});
+            if (none == table->end()) continue;
+            for (const char* mode : modes) {
+                const auto times = table->find({pages, QString::fromLatin1(mode)});
+                if (times == table->end()) continue;
+                std::printf("%6d pages  %-8s best %6.3f s  median %6.3f s", pages, mode,
+                            best(times->second), median(times->second));
+                if (QLatin1String(mode) != QLatin1String("none"))
+                    std::printf("  adds %+5.1f %% (best)  %+5.1f %% (median)",
+                                100 * (best(times->second) / best(none->second) - 1),
+                                100 * (median(times->second) / median(none->second) - 1));
+                std::printf("\n");
+            }
         }
+    }
     return failures == 0 ? 0 : 1;
 }
