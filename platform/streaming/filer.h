@@ -143,7 +143,10 @@ public:
     void WritePrefix(int flags, int childPos);
 
     // Values.
-    void WriteValue(TValueType value);
+    void WriteValue(TValueType value) {
+        const auto tag = static_cast<std::uint8_t>(value);
+        Write(&tag, 1);
+    }
     void WriteListBegin() { WriteValue(vaList); }
     void WriteListEnd() { WriteValue(vaNull); }
     void WriteInteger(std::int32_t value); // smallest of tags 2, 3, 4

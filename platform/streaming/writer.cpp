@@ -145,11 +145,6 @@ inline void TWriter::WriteStepName(const TWriteStep& step) {
     WritePropName(name.data(), name.size());
 }
 
-void TWriter::WriteValue(TValueType value) {
-    auto b = static_cast<std::uint8_t>(value);
-    Write(&b, 1);
-}
-
 void TWriter::WriteSignature() {
     Write("TPF0", 4);
 }
@@ -168,6 +163,12 @@ void TWriter::WriteRawStr(const QByteArray& bytes) {
 }
 
 void TWriter::WriteStr(const QString& value) {
+    // The name of every component a report makes, and the end of every set.
+    if (value.isEmpty()) {
+        const char none = 0;
+        Write(&none, 1);
+        return;
+    }
     // Names are ASCII, where the code page's bytes are the characters: written without a
     // converted copy.
     if (value.size() <= 255) {
