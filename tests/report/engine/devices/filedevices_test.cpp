@@ -301,6 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                        test.sizeLimit = std::make_unique<FileSizeLimit>(3000);
                    },
                    "Stream write error"},
+        // Blocks of one page: the data file, written while the report goes on, fills.
+        TBrokenJob{"DataFileFull",
+                   [](Archive& test, TppArchiveDevice* archive) {
+                       archive->SetPageBlockSize(1);
+                       test.sizeLimit = std::make_unique<FileSizeLimit>(3000);
+                   },
+                   "Stream write error"},
         TBrokenJob{"ReportFailsHalfWay",
                    [](Archive& test, TppArchiveDevice*) { test.LimitPages(3); }, "beyond 3 pages"}),
     [](const auto& info) { return std::string(info.param.name); });
