@@ -5,8 +5,9 @@
 // the time each export adds, the memory before generation (the records) and peak memory,
 // for 1,000 and 10,000 pages. A shared machine's times wander from run to run: every
 // configuration runs RL_BENCH_ROUNDS times (5 unless set), the rounds interleaved, and the
-// summary gives each one's best and median wall time and the share each export adds to
-// generation alone by both. Build in Release:
+// summary gives each one's best and median wall and processor time and the share each
+// export adds to generation alone by both, and the median of the rounds' own shares. Build in
+// Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_export
 // "bench_export <pages> <none|archive|text>" runs one configuration; with RL_BENCH_NO_OUTLINE
@@ -42,8 +43,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -209,17 +212,29 @@ int main(int argc, char** argv) {
                 std::fputs(line.constData(), stdout);
                 std::fflush(stdout);
                 const QList<QByteArray> words = line.simplified().split(' ');
-                if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0 ||
-                    words.size() < 7) {
-                    ++failures;
-                    continue;
-                }
-                walls[{pages, QString::fromLatin1(mode)}].push_back(words[3].toDouble());
-                cpus[{pages, QString::fromLatin1(mode)}].push_back(words[6].toDouble());
+                // A failed run keeps its place in the round, as no figure.
+                const bool failed = run.exitStatus() != QProcess::NormalExit ||
+                                    run.exitCode() != 0 || words.size() < 7;
+                if (failed) ++failures;
+                const double none = std::numeric_limits<double>::quiet_NaN();
+                walls[{pages, QString::fromLatin1(mode)}].push_back(failed ? none
+                                                                           : words[3].toDouble());
+                cpus[{pages, QString::fromLatin1(mode)}].push_back(failed ? none
+                                                                          : words[6].toDouble());
             }
-    auto best = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
-    auto median = [](std::vector<double> v) {
+    auto figures = [](std::vector<double> v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }),
+                v.end());
         std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto best = [&](const std::vector<double>& all) {
+        const std::vector<double> v = figures(all);
+        return v.empty() ? std::numeric_limits<double>::quiet_NaN() : v.front();
+    };
+    auto median = [&](const std::vector<double>& all) {
+        const std::vector<double> v = figures(all);
+        if (v.empty()) return std::numeric_limits<double>::quiet_NaN();
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
     for (const auto* table : {&walls, &cpus}) {
@@ -234,10 +249,17 @@ int main(int argc, char** argv) {
                 if (times == table->end()) continue;
                 std::printf("%6d pages  %-8s best %6.3f s  median %6.3f s", pages, mode,
                             best(times->second), median(times->second));
-                if (QLatin1String(mode) != QLatin1String("none"))
-                    std::printf("  adds %+5.1f %% (best)  %+5.1f %% (median)",
+                if (QLatin1String(mode) != QLatin1String("none")) {
+                    // Each round's runs follow one another: the median of the rounds' shares
+                    // is the least moved by a machine whose speed drifts.
+                    std::vector<double> shares;
+                    for (size_t i = 0; i < times->second.size() && i < none->second.size(); ++i)
+                        shares.push_back(times->second[i] / none->second[i] - 1);
+                    std::printf("  adds %+5.1f %% (best)  %+5.1f %% (median)  %+5.1f %% (rounds)",
                                 100 * (best(times->second) / best(none->second) - 1),
-                                100 * (median(times->second) / median(none->second) - 1));
+                                100 * (median(times->second) / median(none->second) - 1),
+                                100 * median(shares));
+                }
                 std::printf("\n");
             }
         }
