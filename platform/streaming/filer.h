@@ -198,6 +198,9 @@ private:
     void WriteOtherProperty(TPersistent* instance, const TPropInfo* prop);
     void WriteNamedInteger(const TTypeInfo* type, std::int64_t value);
     void WriteShort(const rl_filer::TShortBytes& bytes);
+    // The prefix and the text's characters as single bytes, when the text is ASCII (at most
+    // 255 characters); false, with nothing written, when it is not.
+    bool WriteNarrowed(const QString& value, const char* prefix, qsizetype prefixSize);
     void WritePropName(const QString& name);
     // The property path and name as one short string (cut at 255 bytes).
     void WritePropName(const char* name, qsizetype size);

@@ -22,14 +22,6 @@ using namespace rl_filer;
 
 namespace {
 
-// The ordinal value, by the typed read where the property has one.
-inline std::int64_t OrdOf(const TPersistent* instance, const TPropInfo* prop) {
-    if (prop->ReadOrd) return prop->ReadOrd(*prop, instance);
-    const TPropValue value = prop->Getter(instance);
-    if (const auto* ord = std::get_if<std::int64_t>(&value)) return *ord;
-    return rl_detail::PropValueToInt(value);
-}
-
 bool IsOwnedBy(TComponent* component, TComponent* root) {
     for (TComponent* c = component; c; c = c->Owner())
         if (c == root) return true;
@@ -162,6 +154,22 @@ void TWriter::WriteRawStr(const QByteArray& bytes) {
     Write(bytes.constData(), len);
 }
 
+inline bool TWriter::WriteNarrowed(const QString& value, const char* prefix, qsizetype prefixSize) {
+    const qsizetype size = prefixSize + value.size();
+    // Narrowed straight into the buffer when it has room (the buffer counts the bytes only
+    // when they do), else through a copy.
+    std::array<char, 2 + 255> bytes;
+    const bool inPlace = bufSize_ - bufPos_ >= size;
+    char* out = inPlace ? buffer_ + bufPos_ : bytes.data();
+    if (NarrowInto(value, out + prefixSize) >= 0x80) return false;
+    std::memcpy(out, prefix, static_cast<size_t>(prefixSize));
+    if (inPlace)
+        bufPos_ += size;
+    else
+        Write(bytes.data(), size);
+    return true;
+}
+
 void TWriter::WriteStr(const QString& value) {
     // The name of every component a report makes, and the end of every set.
     if (value.isEmpty()) {
@@ -172,21 +180,8 @@ void TWriter::WriteStr(const QString& value) {
     // Names are ASCII, where the code page's bytes are the characters: written without a
     // converted copy.
     if (value.size() <= 255) {
-        if (bufSize_ - bufPos_ > value.size()) {
-            // Narrowed straight into the buffer, which counts the bytes only when they do.
-            char* out = buffer_ + bufPos_;
-            out[0] = static_cast<char>(value.size());
-            if (NarrowInto(value, out + 1) < 0x80) {
-                bufPos_ += value.size() + 1;
-                return;
-            }
-        }
-        std::array<char, 256> bytes;
-        bytes[0] = static_cast<char>(value.size());
-        if (NarrowInto(value, bytes.data() + 1) < 0x80) {
-            Write(bytes.data(), value.size() + 1);
-            return;
-        }
+        const char length = static_cast<char>(value.size());
+        if (WriteNarrowed(value, &length, 1)) return;
     }
     WriteRawStr(StringToCp1252(value));
 }
@@ -286,22 +281,8 @@ void TWriter::WriteString(const QString& value) {
     if (value.size() > 0 && value.size() < 256) {
         // Plain ASCII is the single-byte form as it is: no converted copy. (The empty
         // string takes the wide form below.)
-        if (bufSize_ - bufPos_ >= value.size() + 2) {
-            char* out = buffer_ + bufPos_;
-            if (NarrowInto(value, out + 2) < 0x80) {
-                out[0] = static_cast<char>(vaString);
-                out[1] = static_cast<char>(value.size());
-                bufPos_ += value.size() + 2;
-                return;
-            }
-        }
-        std::array<char, 257> bytes;
-        if (NarrowInto(value, bytes.data() + 2) < 0x80) {
-            bytes[0] = static_cast<char>(vaString);
-            bytes[1] = static_cast<char>(value.size());
-            Write(bytes.data(), value.size() + 2);
-            return;
-        }
+        const char tagAndLength[] = {static_cast<char>(vaString), static_cast<char>(value.size())};
+        if (WriteNarrowed(value, tagAndLength, 2)) return;
     }
     QByteArray utf8 = value.toUtf8();
     if (utf8.size() < 2 * value.size()) {
@@ -567,7 +548,7 @@ void TWriter::WriteStep(TPersistent* instance, const TWriteStep& step) {
     case TWriteStep::NamedInteger:
     case TWriteStep::Enumeration:
     case TWriteStep::Set: {
-        const std::int64_t v = OrdOf(instance, prop);
+        const std::int64_t v = GetOrdProp(instance, prop);
         if (prop->HasDefault && v == prop->Default) return;
         WriteOrdinalStep(step, v);
         return;
@@ -587,7 +568,7 @@ void TWriter::WriteStep(TPersistent* instance, const TWriteStep& step) {
         return;
     }
     case TWriteStep::Int64: {
-        const std::int64_t v = OrdOf(instance, prop);
+        const std::int64_t v = GetOrdProp(instance, prop);
         if (v == 0) return;
         WriteOrdinalStep(step, v);
         return;
@@ -657,8 +638,7 @@ void TWriter::WriteNamedInteger(const TTypeInfo* type, std::int64_t value) {
 
 void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
     const TPropInfo* prop = step.Prop;
-    TObject* object =
-        prop->ReadObject ? prop->ReadObject(*prop, instance) : GetObjectProp(instance, prop);
+    TObject* object = GetObjectProp(instance, prop);
     if (!object) return;
     const TWritePlan* plan = &PlanOf(object->ClassType());
     auto* component = plan->IsComponent ? static_cast<TComponent*>(object) : nullptr;

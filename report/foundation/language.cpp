@@ -306,7 +306,7 @@ QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args) {
     thread_local QString lastText;
     thread_local QString lastForm;
     const QString text = ppGetLanguageText(n);
-    if (text != lastText || lastForm.isNull()) {
+    if (text != lastText) {
         lastForm = ppPlaceholdersToFormat(text);
         lastText = text;
     }
