@@ -3,17 +3,21 @@
 #   scripts/cups-test-server.sh COMMAND [ARGS...]
 # The server listens only on a Unix socket in a temporary folder. While the command runs:
 #   CUPS_SERVER            the socket
-#   RL_CUPS_TEST_PRINTER   the queue's name (also the server's default printer)
-#   RL_CUPS_TEST_OUTPUT    the file the queue writes each job to
-#   RL_CUPS_TEST_TRAYS     a second queue like the first, with two-sided printing and
+#   RL_CUPS_TEST_PRINTER   the queue's name (also the server's default printer); what it
+#                          prints is not kept, as any test may print to it at any time
+#   RL_CUPS_TEST_READBACK  a queue like the first for the tests that read a job back:
+#                          one at a time prints to it, holding "<its output>.lock" with
+#                          flock (tests/support/queue_hold.h)
+#   RL_CUPS_TEST_READBACK_OUTPUT  the file that queue writes each job to
+#   RL_CUPS_TEST_TRAYS     another queue like the first, with two-sided printing and
 #                          three paper sources (automatic, manual, tray 3)
-#   RL_CUPS_TEST_MARGINS   a third PDF queue whose printable area leaves margins (0.25 in
+#   RL_CUPS_TEST_MARGINS   a PDF queue whose printable area leaves margins (0.25 in
 #                          left and right, 0.5 in top and bottom on A4 and Letter), so
 #                          that drawing offsets show
-#   RL_CUPS_TEST_MARGINS_OUTPUT  the file that queue writes each job to, as PDF
+#   RL_CUPS_TEST_MARGINS_OUTPUT  the file that queue writes each job to, as PDF; held
+#                          as the read-back queue is
 # The queue uses cups-pdf's description of a PDF printer; the device is the cups-pdf
-# backend when RL_CUPS_DEVICE=cups-pdf, else a file: device in the temporary folder, which
-# needs no home folder and keeps the output where the test can read it.
+# backend when RL_CUPS_DEVICE=cups-pdf, else a file: device, which needs no home folder.
 # Needs root (cupsd drops to the lp user for filters).
 set -euo pipefail
 
@@ -37,7 +41,6 @@ mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state/certs,log,out}
 chmod 1777 "$dir/out"
 socket="$dir/cups.sock"
 printer=RL_PDF
-output="$dir/out/job.out"
 
 cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
@@ -106,7 +109,7 @@ export CUPS_SERVER="$socket"
 if [ "${RL_CUPS_DEVICE:-file}" = cups-pdf ]; then
     uri=cups-pdf:/
 else
-    uri="file://$output"
+    uri="file:///dev/null"
 fi
 lpadmin -p "$printer" -E -v "$uri" -P "$ppd" 2>&1 | grep -v "deprecated" >&2 || true
 lpadmin -d "$printer"
@@ -134,6 +137,11 @@ cat >>"$trays_ppd" <<'PPD'
 PPD
 lpadmin -p "$trays" -E -v "file:///dev/null" -P "$trays_ppd" 2>&1 | grep -v "deprecated" >&2 || true
 
+readback=RL_PDF_READBACK
+readback_output="$dir/out/readback.out"
+lpadmin -p "$readback" -E -v "file://$readback_output" -P "$ppd" 2>&1 \
+    | grep -v "deprecated" >&2 || true
+
 margins=RL_PDF_MARGINS
 margins_output="$dir/out/margins.out"
 margins_ppd="$dir/margins.ppd"
@@ -145,7 +153,7 @@ printf '*cupsFilter2: "application/pdf application/pdf 0 gziptoany"\n' >>"$margi
 lpadmin -p "$margins" -E -v "file://$margins_output" -P "$margins_ppd" 2>&1 \
     | grep -v "deprecated" >&2 || true
 
-for queue in "$printer" "$trays" "$margins"; do
+for queue in "$printer" "$trays" "$readback" "$margins"; do
     if ! lpstat -p "$queue" >/dev/null 2>&1; then
         echo "cups-test-server: the queue $queue could not be made:" >&2
         cat "$dir/log/error_log" >&2 2>/dev/null || true
@@ -154,7 +162,8 @@ for queue in "$printer" "$trays" "$margins"; do
 done
 
 export RL_CUPS_TEST_PRINTER="$printer"
-export RL_CUPS_TEST_OUTPUT="$output"
+export RL_CUPS_TEST_READBACK="$readback"
+export RL_CUPS_TEST_READBACK_OUTPUT="$readback_output"
 export RL_CUPS_TEST_TRAYS="$trays"
 export RL_CUPS_TEST_MARGINS="$margins"
 export RL_CUPS_TEST_MARGINS_OUTPUT="$margins_output"

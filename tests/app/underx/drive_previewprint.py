@@ -1,6 +1,6 @@
 """The designer's Preview tab against the printer: the receipt shown at 100 % on the Preview
 tab of the real program, and the same receipt printed from the designer (Ctrl+P, OK in the
-print dialog) to the private print server's PDF queue and rendered by pdftoppm at 96 dpi,
+print dialog) to the private print server's read-back queue and rendered by pdftoppm at 96 dpi,
 the screen's resolution. Ink is grouped into boxes in both pictures, by a routine of this
 script's own; every box of the screen must have one on paper whose left, top and bottom
 edges lie within one pixel, and the other way round. Text is drawn hinted on the screen, with
@@ -14,6 +14,7 @@ usage: drive_previewprint.py PROGRAM SCREENSHOT_FOLDER
 Run beside a print server (scripts/cups-test-server.sh); exits 77 (skipped) without one.
 """
 
+import fcntl
 import os
 import shutil
 import subprocess
@@ -167,10 +168,16 @@ def printed_page(output, folder, shots):
 
 
 def run(program, shots):
-    output = os.environ.get("RL_CUPS_TEST_OUTPUT")
-    if not os.environ.get("CUPS_SERVER") or not output or not shutil.which("pdftoppm"):
+    queue = os.environ.get("RL_CUPS_TEST_READBACK")
+    output = os.environ.get("RL_CUPS_TEST_READBACK_OUTPUT")
+    if not (os.environ.get("CUPS_SERVER") and queue and output and shutil.which("pdftoppm")):
         print("skipped: no print server (scripts/cups-test-server.sh) or no pdftoppm")
         sys.exit(77)
+    # The queue is held as the other tests that read a job back hold it
+    # (tests/support/queue_hold.h), and the program has it as the default printer.
+    hold = open(output + ".lock", "a")
+    fcntl.flock(hold, fcntl.LOCK_EX)
+    os.environ["LPDEST"] = queue
     if os.path.exists(output):
         os.remove(output)
     folder = tempfile.mkdtemp(prefix="receipt-previewprint-")

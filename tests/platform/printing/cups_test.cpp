@@ -1,4 +1,5 @@
 #include "platform/printing/cupsspooler.h"
+#include "tests/support/queue_hold.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -92,30 +93,32 @@ TEST_F(CupsServer, ListsTheQueueWithItsPapers) {
 }
 
 TEST_F(CupsServer, PrintsAPageThroughTheQueue) {
+    const TReadbackQueue readback;
+    if (!readback.Available()) GTEST_SKIP() << "the print server has no read-back queue";
+    ASSERT_TRUE(readback.Held());
+    const QString& queue = readback.Name();
+    const QString& output = readback.Output();
     const QString title =
         QStringLiteral("rl-cups-test-%1").arg(QDateTime::currentMSecsSinceEpoch());
     TDeviceMode mode;
     mode.Fields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
     mode.PaperSize = DMPAPER_A4;
     {
-        auto dc = spooler_.CreateDC(printer_, &mode);
+        auto dc = spooler_.CreateDC(queue, &mode);
         dc->StartDoc(title);
         dc->StartPage();
         dc->Painter()->drawText(300, 300, QStringLiteral("Receipt"));
         dc->EndPage();
         dc->EndDoc();
     }
-    EXPECT_EQ(FinalJobState(printer_, title), IPP_JSTATE_COMPLETED);
+    ASSERT_EQ(FinalJobState(queue, title), IPP_JSTATE_COMPLETED);
 
-    const QString output = qEnvironmentVariable("RL_CUPS_TEST_OUTPUT");
-    if (!output.isEmpty()) {
-        QFile file(output);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray data = file.readAll();
-        ASSERT_TRUE(data.startsWith("%!PS") || data.startsWith("%PDF")) << data.left(20).data();
-        if (data.startsWith("%!PS")) {
-            EXPECT_EQ(data.count("\n%%Page:"), 1);
-        }
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    ASSERT_TRUE(data.startsWith("%!PS") || data.startsWith("%PDF")) << data.left(20).data();
+    if (data.startsWith("%!PS")) {
+        EXPECT_EQ(data.count("\n%%Page:"), 1);
     }
 }
 

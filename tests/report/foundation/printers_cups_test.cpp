@@ -3,6 +3,7 @@
 #include "report/foundation/papers.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
+#include "tests/support/queue_hold.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,11 @@ extern "C" const char* __lsan_default_suppressions() {
 TEST(CupsPrinters, ListsTheQueueAndPrintsAPageToIt) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
         GTEST_SKIP() << "CUPS_SERVER is not set; run the tests under scripts/cups-test-server.sh";
-    const QString queue = qEnvironmentVariable("RL_CUPS_TEST_PRINTER", QStringLiteral("RL_PDF"));
-    const QString output = qEnvironmentVariable("RL_CUPS_TEST_OUTPUT");
-    if (!output.isEmpty()) QFile::remove(output);
+    const TReadbackQueue readback;
+    if (!readback.Available()) GTEST_SKIP() << "the print server has no read-back queue";
+    ASSERT_TRUE(readback.Held());
+    const QString& queue = readback.Name();
+    const QString& output = readback.Output();
 
     ppGetPrinterList()->Refresh();
     TppPrinterInfo* info = ppGetPrinterList()->FindPrinterInfo(queue);
@@ -51,7 +54,6 @@ TEST(CupsPrinters, ListsTheQueueAndPrintsAPageToIt) {
     printer->EndDoc();
     EXPECT_FALSE(printer->Printing());
 
-    if (output.isEmpty()) return;
     QElapsedTimer timer;
     timer.start();
     QByteArray data;

@@ -18,6 +18,7 @@
 #include "report/model/data/field.h"
 #include "report/model/report/report.h"
 #include "report/templates/template.h"
+#include "tests/support/queue_hold.h"
 #include "tests/support/test_pipeline.h"
 
 #include "tests/designer/dialogs/xvfb/run_between_layers.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QThread>
 #include <cstdio>
 
@@ -37,9 +37,8 @@ bool PrintToTheQueue(TppReport* report, const QString& job) {
     const QString output = qEnvironmentVariable("RL_CUPS_TEST_MARGINS_OUTPUT");
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || queue.isEmpty() || output.isEmpty())
         return false;
-    QLockFile lock(output + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.lock()) return false;
+    const TQueueHold hold(output);
+    if (!hold.Held()) return false;
     QFile::remove(output);
     ppGetPrinterList()->Refresh();
     report->SetDeviceType(QStringLiteral("Printer"));

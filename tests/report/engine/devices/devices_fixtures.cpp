@@ -130,9 +130,8 @@ TMarginsQueue::TMarginsQueue() {
     const QString name = qEnvironmentVariable("RL_CUPS_TEST_MARGINS");
     const QString output = qEnvironmentVariable("RL_CUPS_TEST_MARGINS_OUTPUT");
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || name.isEmpty() || output.isEmpty()) return;
-    lock_ = std::make_unique<QLockFile>(output + QStringLiteral(".lock"));
-    lock_->setStaleLockTime(0);
-    if (!lock_->lock()) return;
+    hold_ = std::make_unique<TQueueHold>(output);
+    if (!hold_->Held()) return;
     name_ = name;
     output_ = output;
     QFile::remove(output_);

@@ -6,9 +6,9 @@
 #include "report_fixture.h"
 
 #include "report/engine/devices/screendevice.h"
+#include "tests/support/queue_hold.h"
 
 #include <QImage>
-#include <QLockFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -99,7 +99,7 @@ public:
 private:
     QString name_;
     QString output_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<TQueueHold> hold_;
     QTemporaryDir dir_;
 };
 
