@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
-#include <QThread>
 
 // libcups leaks a few strings each time Qt's print plugin marks the options of a queue made
 // from a printer description.
@@ -26,7 +23,6 @@ TEST(CupsPrinters, ListsTheQueueAndPrintsAPageToIt) {
     if (!readback.Available()) GTEST_SKIP() << "the print server has no read-back queue";
     ASSERT_TRUE(readback.Held());
     const QString& queue = readback.Name();
-    const QString& output = readback.Output();
 
     ppGetPrinterList()->Refresh();
     TppPrinterInfo* info = ppGetPrinterList()->FindPrinterInfo(queue);
@@ -54,16 +50,6 @@ TEST(CupsPrinters, ListsTheQueueAndPrintsAPageToIt) {
     printer->EndDoc();
     EXPECT_FALSE(printer->Printing());
 
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray data;
-    while (timer.elapsed() < 30000) {
-        QFile file(output);
-        if (file.open(QIODevice::ReadOnly)) {
-            data = file.readAll();
-            if (data.contains("%%EOF")) break;
-        }
-        QThread::msleep(100);
-    }
+    const QByteArray data = readback.WaitForJob();
     EXPECT_TRUE(data.startsWith("%!PS") || data.startsWith("%PDF")) << data.left(20).data();
 }

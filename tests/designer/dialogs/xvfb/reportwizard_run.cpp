@@ -24,42 +24,25 @@
 #include "tests/designer/dialogs/xvfb/run_between_layers.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <cstdio>
 
 namespace {
 
 // Prints to the margins queue, holding it as the print tests do, and keeps the whole job.
 bool PrintToTheQueue(TppReport* report, const QString& job) {
-    const QString queue = qEnvironmentVariable("RL_CUPS_TEST_MARGINS");
-    const QString output = qEnvironmentVariable("RL_CUPS_TEST_MARGINS_OUTPUT");
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || queue.isEmpty() || output.isEmpty())
-        return false;
-    const TQueueHold hold(output);
-    if (!hold.Held()) return false;
-    QFile::remove(output);
+    const THeldQueue queue("RL_CUPS_TEST_MARGINS", "RL_CUPS_TEST_MARGINS_OUTPUT");
+    if (!queue.Available() || !queue.Held()) return false;
     ppGetPrinterList()->Refresh();
     report->SetDeviceType(QStringLiteral("Printer"));
     report->SetShowPrintDialog(false);
     report->SetShowCancelDialog(false);
-    report->PrinterSetup()->SetPrinterName(queue);
+    report->PrinterSetup()->SetPrinterName(queue.Name());
     report->Print();
-    const QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired()) {
-        QFile file(output);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray data = file.readAll();
-            if (data.right(16).contains("%%EOF")) {
-                QFile::remove(output);
-                QFile copy(job);
-                return copy.open(QIODevice::WriteOnly) && copy.write(data) == data.size();
-            }
-        }
-        QThread::msleep(100);
-    }
-    return false;
+    const QByteArray data = queue.WaitForJob();
+    if (data.isEmpty()) return false;
+    QFile copy(job);
+    return copy.open(QIODevice::WriteOnly) && copy.write(data) == data.size();
 }
 
 int Run(const QString& output) {

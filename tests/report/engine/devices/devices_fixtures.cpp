@@ -13,12 +13,10 @@
 #include "report/model/pages/page.h"
 #include "report/model/producer/producer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 void TFakeViewer::RepaintRect(const TRect&) {
@@ -126,17 +124,7 @@ QByteArray RunTool(const QString& program, const QStringList& arguments) {
     return process.readAllStandardOutput();
 }
 
-TMarginsQueue::TMarginsQueue() {
-    const QString name = qEnvironmentVariable("RL_CUPS_TEST_MARGINS");
-    const QString output = qEnvironmentVariable("RL_CUPS_TEST_MARGINS_OUTPUT");
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || name.isEmpty() || output.isEmpty()) return;
-    hold_ = std::make_unique<TQueueHold>(output);
-    if (!hold_->Held()) return;
-    name_ = name;
-    output_ = output;
-    QFile::remove(output_);
-}
-
+TMarginsQueue::TMarginsQueue() = default;
 TMarginsQueue::~TMarginsQueue() = default;
 
 void TMarginsQueue::Receive(TppProducer* report) const {
@@ -144,11 +132,11 @@ void TMarginsQueue::Receive(TppProducer* report) const {
     report->SetDeviceType(QStringLiteral("Printer"));
     report->SetShowPrintDialog(false);
     report->SetShowCancelDialog(false);
-    report->PrinterSetup()->SetPrinterName(name_);
+    report->PrinterSetup()->SetPrinterName(Name());
 }
 
 bool TMarginsQueue::ReceiveOrSkip(TppProducer* report) const {
-    if (name_.isEmpty()) {
+    if (Name().isEmpty()) {
         // The skip macro returns from the function it stands in, so it has one of its own.
         [] {
             GTEST_SKIP() << "no print server; run the tests under scripts/cups-test-server.sh";
@@ -160,26 +148,12 @@ bool TMarginsQueue::ReceiveOrSkip(TppProducer* report) const {
 }
 
 QString TMarginsQueue::WaitForPdf() {
-    if (output_.isEmpty()) return {};
-    // A job is whole once its trailer is there (after PostScript an end of transmission
-    // may follow it).
-    const auto whole = [](const QByteArray& d) { return d.right(16).contains("%%EOF"); };
-    const QDeadlineTimer deadline(60000);
-    QByteArray data;
-    while (!deadline.hasExpired()) {
-        QFile file(output_);
-        if (file.open(QIODevice::ReadOnly)) {
-            data = file.readAll();
-            if (whole(data)) break;
-        }
-        QThread::msleep(100);
-    }
-    if (!whole(data)) {
+    if (Name().isEmpty()) return {};
+    const QByteArray data = queue_.WaitForJob();
+    if (data.isEmpty()) {
         ADD_FAILURE() << "the queue wrote no whole job";
         return {};
     }
-    // The next job starts on an empty file.
-    QFile::remove(output_);
     const QString pdf = dir_.filePath(QStringLiteral("job.pdf"));
     const bool postScript = data.startsWith("%!");
     const QString written = postScript ? dir_.filePath(QStringLiteral("job.ps")) : pdf;

@@ -88,7 +88,7 @@ public:
     TMarginsQueue& operator=(const TMarginsQueue&) = delete;
 
     // Empty when the print server is not running (the test skips).
-    QString Name() const { return name_; }
+    QString Name() const { return queue_.Held() ? queue_.Name() : QString(); }
     // The report prints here from now on, with no print or cancel dialog.
     void Receive(TppProducer* report) const;
     // The same; without a print server the running test is skipped and this says false.
@@ -97,9 +97,7 @@ public:
     QString WaitForPdf();
 
 private:
-    QString name_;
-    QString output_;
-    std::unique_ptr<TQueueHold> hold_;
+    THeldQueue queue_{"RL_CUPS_TEST_MARGINS", "RL_CUPS_TEST_MARGINS_OUTPUT"};
     QTemporaryDir dir_;
 };
 
