@@ -192,9 +192,8 @@ int main(int argc, char** argv) {
         return result;
     }
     QCoreApplication app(argc, argv);
-    const int rounds = std::max(1, qEnvironmentVariableIntValue("RL_BENCH_ROUNDS") > 0
-                                       ? qEnvironmentVariableIntValue("RL_BENCH_ROUNDS")
-                                       : 5);
+    const int asked = qEnvironmentVariableIntValue("RL_BENCH_ROUNDS");
+    const int rounds = asked > 0 ? asked : 5;
     const char* const modes[] = {"none", "archive", "text"};
     // Wall and processor seconds of each run by pages and mode.
     std::map<std::pair<int, QString>, std::vector<double>> walls;
