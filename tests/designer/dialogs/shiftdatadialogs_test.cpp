@@ -102,7 +102,9 @@ struct DataDialog : ::testing::Test {
     DialogOf<TppCustomDataDialog> dialog;
 };
 
-TEST_F(DataDialog, AReportWithoutPipelinesOffersOnlyNoneAndOKClearsThePipeline) {
+// The list shows only "<None>" for a pipeline the report does not reach; an untouched OK
+// keeps that pipeline, a click on "<None>" clears it.
+TEST_F(DataDialog, AReportWithoutPipelinesOffersOnlyNoneAndOKKeepsAPipelineItDoesNotShow) {
     auto* elsewhere = NewObject<TppTestPipeline>(nullptr);
     elsewhere->SetUserName(QStringLiteral("Elsewhere"));
     Load(elsewhere, nullptr);
@@ -119,8 +121,19 @@ TEST_F(DataDialog, AReportWithoutPipelinesOffersOnlyNoneAndOKClearsThePipeline) 
     EXPECT_EQ(items, QStringList{"<None>"});
     EXPECT_FALSE(detailShown);
     EXPECT_LT(height, 190);
-    EXPECT_EQ(dialog->DataPipeline, nullptr);
+    EXPECT_EQ(dialog->DataPipeline, elsewhere);
     EXPECT_EQ(dialog->DetailDataPipeline, nullptr);
+
+    DialogOf<TppCustomDataDialog> cleared;
+    cleared->SetReport(report);
+    cleared->DataPipeline = elsewhere;
+    cleared->LoadFromComponent();
+    ModalDriver clicks([&](QWidget* w) {
+        ClickItem(w, "lbxMasterData", QStringLiteral("<None>"));
+        Click(w, "btnOK");
+    });
+    EXPECT_EQ(cleared->ShowModal(), mrOk);
+    EXPECT_EQ(cleared->DataPipeline, nullptr);
     elsewhere->Free();
 }
 
