@@ -10,6 +10,8 @@
 #include "report/model/report/report.h"
 #include "tests/support/test_pipeline.h"
 
+#include <QImage>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,19 +66,47 @@ TEST_F(ShiftDialog, MatchesTheStoredNameAgainstTheNamePartExactly) {
     }
 }
 
+// Return in the list presses OK, the default button.
 TEST_F(ShiftDialog, OKTakesTheNamePartOfTheChosenItem) {
     dialog->SelectedComponent = QStringLiteral("Label1");
     QString caption;
-    ModalDriver driver([&](QWidget* w) {
-        caption = w->windowTitle();
-        auto* combo = Child<QComboBox>(w, "cbxSelectionList");
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Down);
-        Click(w, "btnOK");
-    });
+    bool stayedOpen = false;
+    ModalDriver driver(std::vector<ModalDriver::Step>{[&](QWidget* w) {
+                                                          caption = w->windowTitle();
+                                                          auto* combo = Child<QComboBox>(
+                                                              w, "cbxSelectionList");
+                                                          combo->setFocus();
+                                                          QTest::keyClick(combo, Qt::Key_Down);
+                                                          QTest::keyClick(combo, Qt::Key_Return);
+                                                      },
+                                                      [&](QWidget* w) {
+                                                          stayedOpen = true;
+                                                          Click(w, "btnCancel");
+                                                      }});
     EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(dialog->SelectedComponent, "Memo1");
     EXPECT_EQ(caption, "Shift Relative To");
+}
+
+// The frame around the choice is a windowless control placed on the form itself: the form's
+// window draws it.
+TEST_F(ShiftDialog, TheBorderAroundTheChoiceIsDrawn) {
+    QImage picture;
+    QColor face;
+    ModalDriver driver([&](QWidget* w) {
+        picture = w->grab().toImage();
+        face = w->palette().color(QPalette::Window);
+        Click(w, "btnCancel");
+    });
+    dialog->ShowModal();
+    ASSERT_FALSE(picture.isNull());
+    // bvlBorder at 1, 2, 243 x 55: its edges differ from the face, its inside does not.
+    const qreal ratio = picture.devicePixelRatio();
+    auto at = [&](int x, int y) { return QColor(picture.pixel(int(x * ratio), int(y * ratio))); };
+    EXPECT_NE(at(120, 2), face);
+    EXPECT_NE(at(1, 40), face);
+    EXPECT_EQ(at(5, 50), face);
 }
 
 struct DataDialog : ::testing::Test {
