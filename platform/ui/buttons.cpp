@@ -172,6 +172,7 @@ void TSpeedButton::AssignLook(const TSpeedButton* source) {
 
 RL_DEFINE_CLASS(TButton) {
     b.Property("Caption", &TButton::Caption, &TButton::SetCaption);
+    b.Property("Default", &TButton::Default, &TButton::SetDefault).Default(false);
     b.Field("OnClick", &TButton::OnClick);
 }
 
@@ -192,6 +193,12 @@ QWidget* TButton::CreateWidget(QWidget* parentWidget) {
 void TButton::InitWidget(QWidget* widget) {
     inherited::InitWidget(widget);
     static_cast<QPushButton*>(widget)->setText(caption_);
+    static_cast<QPushButton*>(widget)->setDefault(default_);
+}
+
+void TButton::SetDefault(bool value) {
+    default_ = value;
+    if (QWidget* w = ExistingWidget()) static_cast<QPushButton*>(w)->setDefault(value);
 }
 
 void TButton::Click() {

@@ -72,6 +72,10 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& value);
+    // The form's default button: Return or Enter pressed where the focused control does not
+    // use it presses this one (TForm::PressDialogButton).
+    bool Default() const { return default_; }
+    void SetDefault(bool value);
 
     TNotifyEvent OnClick;
     // As a press of the button does: OnClick when enabled.
@@ -85,4 +89,5 @@ protected:
 
 private:
     QString caption_;
+    bool default_ = false;
 };

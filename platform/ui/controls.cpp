@@ -21,6 +21,8 @@
 
 RL_DEFINE_CLASS(TControl) {
     b.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+    b.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors)
+        .Default(TAnchors{akLeft, akTop});
     b.Property("Left", &TControl::Left, &TControl::SetLeft);
     b.Property("Top", &TControl::Top, &TControl::SetTop);
     b.Property("Width", &TControl::Width, &TControl::SetWidth);
@@ -85,6 +87,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_) parent_->RemoveControl(this);
     parent_ = parent;
     if (parent_) parent_->InsertControl(this);
+    KeepAnchorRule();
     ParentChanged();
     RequestAlign();
     WidgetsWithParent();
@@ -102,6 +105,7 @@ void TControl::SetParentForm(TForm* form) {
         parentForm_->FreeNotification(this);
         parentForm_->controls_.push_back(this);
     }
+    KeepAnchorRule();
     ParentChanged();
     RequestAlign();
     WidgetsWithParent();
@@ -148,8 +152,59 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
+    if (!anchoring_) KeepAnchorRule();
     BoundsChanged();
     RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors value) {
+    anchors_ = value;
+    KeepAnchorRule();
+}
+
+void TControl::KeepAnchorRule() {
+    anchorRule_.Set = false;
+    if (anchors_ == TAnchors{akLeft, akTop}) return;
+    int width = 0;
+    int height = 0;
+    if (parent_) {
+        const TControlRect client = parent_->ClientRect();
+        width = client.Right - client.Left;
+        height = client.Bottom - client.Top;
+    } else if (parentForm_) {
+        width = parentForm_->ClientWidth();
+        height = parentForm_->ClientHeight() - parentForm_->ClientTop();
+    }
+    anchorRule_ = {BoundsRect(), width, height, width > 0 && height > 0};
+}
+
+void TControl::AnchorTo(int parentWidth, int parentHeight) {
+    if (align_ != alNone || anchors_ == TAnchors{akLeft, akTop}) return;
+    // The first size the parent is seen at is the one the bounds were set for.
+    if (!anchorRule_.Set) {
+        KeepAnchorRule();
+        return;
+    }
+    const TAnchorRule& rule = anchorRule_;
+    auto follow = [](bool nearSide, bool farSide, int start, int size, int change, int& newStart,
+                     int& newSize) {
+        newStart = start;
+        newSize = size;
+        if (farSide && nearSide)
+            newSize = std::max(size + change, 0);
+        else if (farSide)
+            newStart = start + change;
+        else if (!nearSide)
+            newStart = start + change / 2;
+    };
+    int left = 0, width = 0, top = 0, height = 0;
+    follow(anchors_.Contains(akLeft), anchors_.Contains(akRight), rule.Bounds.Left,
+           rule.Bounds.Right - rule.Bounds.Left, parentWidth - rule.ParentWidth, left, width);
+    follow(anchors_.Contains(akTop), anchors_.Contains(akBottom), rule.Bounds.Top,
+           rule.Bounds.Bottom - rule.Bounds.Top, parentHeight - rule.ParentHeight, top, height);
+    anchoring_ = true;
+    auto done = qScopeGuard([this] { anchoring_ = false; });
+    SetBounds(left, top, width, height);
 }
 
 void TControl::SetVisible(bool value) {
@@ -242,6 +297,8 @@ void TControl::BeforeDestruction() {
 }
 
 void AlignControlsIn(const std::vector<TControl*>& controls, TControlRect rect) {
+    for (TControl* c : controls)
+        c->AnchorTo(rect.Right - rect.Left, rect.Bottom - rect.Top);
     auto of = [&controls](TAlign align) {
         std::vector<TControl*> list;
         for (TControl* c : controls)
@@ -546,7 +603,10 @@ void TGraphicControl::BeforeDestruction() {
 }
 
 void TGraphicControl::InvalidateArea(const TControlRect& r) {
-    if (Parent()) Parent()->InvalidateRect(r);
+    if (Parent())
+        Parent()->InvalidateRect(r);
+    else if (ParentForm())
+        ParentForm()->InvalidateRect(r);
 }
 
 void TGraphicControl::Invalidate() {
@@ -574,17 +634,17 @@ void TGraphicControl::ParentChanged() {
     Invalidate();
 }
 
-void TGraphicControl::PaintOn(QPaintDevice* device, const QRect& dirty) {
+void TGraphicControl::PaintOn(QPaintDevice* device, const QRect& dirty, int top) {
     if (!Visible() || Width() <= 0 || Height() <= 0) return;
-    const QRect area(Left(), Top(), Width(), Height());
+    const QRect area(Left(), Top() + top, Width(), Height());
     const QRect clip = area & dirty;
     if (clip.isEmpty()) return;
     canvas_->ClearClip();
     canvas_->SetDevice(device);
     auto done = qScopeGuard([this] { canvas_->SetDevice(nullptr); });
-    canvas_->Painter()->translate(Left(), Top());
+    canvas_->Painter()->translate(Left(), Top() + top);
     // The canvas answers the area being painted as its clip rectangle.
-    const QRect own = clip.translated(-Left(), -Top());
+    const QRect own = clip.translated(-Left(), -Top() - top);
     canvas_->SetClipRect(TRect{own.left(), own.top(), own.right() + 1, own.bottom() + 1});
     Paint();
 }

@@ -39,6 +39,19 @@ enum TAlign {
 };
 RL_ENUM_TYPE(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
 
+// The edges of its parent a control keeps its distance to when the parent is sized: with
+// both sides of a direction anchored it stretches, with the far side only it moves, with
+// neither it keeps its centre in proportion.
+enum TAnchorKind {
+    akLeft,
+    akTop,
+    akRight,
+    akBottom
+};
+RL_ENUM_TYPE(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom");
+using TAnchors = TSet<TAnchorKind>;
+RL_SET_TYPE_NAME(TAnchorKind, "TAnchors");
+
 // How a drag starts: by BeginDrag only, or by pressing the left button on the control.
 enum TDragMode {
     dmManual,
@@ -108,6 +121,11 @@ public:
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors value);
+    // The parent's client area is now this size: a control that is not aligned follows its
+    // anchors from where its bounds were last set.
+    void AnchorTo(int parentWidth, int parentHeight);
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool value);
@@ -206,6 +224,16 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     TAlign align_ = alNone;
+    TAnchors anchors_{akLeft, akTop};
+    // The bounds last set and the parent's client size then, which the anchors keep to.
+    struct TAnchorRule {
+        TControlRect Bounds;
+        int ParentWidth = 0;
+        int ParentHeight = 0;
+        bool Set = false;
+    } anchorRule_;
+    bool anchoring_ = false;
+    void KeepAnchorRule();
     QString hint_;
     TCursor cursor_ = crDefault;
     TCursor dragCursor_ = crDrag;
@@ -231,8 +259,9 @@ public:
     // Its area on the parent is painted again at once.
     void Repaint();
     // Paints the control at its place on the parent's device (a widget being painted);
-    // dirty is the parent's area being painted.
-    void PaintOn(QPaintDevice* device, const QRect& dirty);
+    // dirty is the parent's area being painted. top is where the parent's client area
+    // begins on the device (below a form's menu bar).
+    void PaintOn(QPaintDevice* device, const QRect& dirty, int top = 0);
 
     void BeforeDestruction() override;
 

@@ -10,6 +10,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/thread.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,12 +19,16 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QSizeGrip>
+#include <QTextEdit>
 #include <QWidget>
 
 RL_DEFINE_CLASS(TForm) {
@@ -109,6 +114,11 @@ protected:
 
 namespace {
 
+bool IsReturnKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // Sits on every control of the form that takes the focus: the menu's short cut of an
 // enabled command wins over the control's own use of the key (a line edit keeps Ctrl+Z,
 // Ctrl+C and Ctrl+V for itself otherwise); a disabled command leaves the key to it.
@@ -117,7 +127,14 @@ public:
     TShortCutGuard(TForm* form, QObject* parent) : QObject(parent), form_(form) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && IsReturnKey(*static_cast<QKeyEvent*>(e))) {
+            bool pressed = false;
+            RunGuarded(form_, [&] {
+                pressed = form_->PressDialogButton(qobject_cast<QWidget*>(watched));
+            });
+            return pressed;
+        }
         if (e->type() != QEvent::ShortcutOverride) return false;
         TMainMenu* menu = form_->Menu();
         const auto* key = static_cast<QKeyEvent*>(e);
@@ -165,7 +182,22 @@ protected:
             RunGuarded(form_, [this] { form_->WindowEscape(); });
             return;
         }
+        if (IsReturnKey(*e)) {
+            bool pressed = false;
+            RunGuarded(form_, [&] { pressed = form_->PressDialogButton(focusWidget()); });
+            if (pressed) {
+                e->accept();
+                return;
+            }
+        }
         QWidget::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QWidget::paintEvent(e);
+        const int top = form_->ClientTop();
+        for (TControl* control : form_->FormControls())
+            if (auto* graphic = dynamic_cast<TGraphicControl*>(control))
+                graphic->PaintOn(this, e->rect(), top);
     }
     void closeEvent(QCloseEvent* e) override {
         e->ignore(); // the form decides, and hides the window itself
@@ -356,6 +388,10 @@ void TForm::Realign() {
         if (auto* w = dynamic_cast<TWinControl*>(control)) w->PlaceWidget();
 }
 
+void TForm::InvalidateRect(const TControlRect& r) {
+    if (window_) window_->update(r.Left, r.Top + ClientTop(), r.Right - r.Left, r.Bottom - r.Top);
+}
+
 void TForm::SetCaption(const QString& caption) {
     caption_ = caption;
     if (window_) window_->setWindowTitle(caption);
@@ -377,7 +413,29 @@ void TForm::SetTop(int value) {
     ApplyGeometry();
 }
 
+int TForm::ConstrainedWidth(int width) const {
+    if (constraints_.MaxWidth > 0) width = std::min(width, constraints_.MaxWidth);
+    return std::max(width, constraints_.MinWidth);
+}
+
+int TForm::ConstrainedHeight(int height) const {
+    if (constraints_.MaxHeight > 0) height = std::min(height, constraints_.MaxHeight);
+    return std::max(height, constraints_.MinHeight);
+}
+
+void TForm::SetConstraints(const TSizeConstraints& value) {
+    constraints_ = value;
+    const int width = ConstrainedWidth(clientWidth_);
+    const int height = ConstrainedHeight(clientHeight_);
+    clientWidth_ = width;
+    clientHeight_ = height;
+    ApplyGeometry();
+    Realign();
+    DoResize();
+}
+
 void TForm::SetClientWidth(int value) {
+    value = ConstrainedWidth(value);
     if (clientWidth_ == value) return;
     clientWidth_ = value;
     ApplyGeometry();
@@ -386,6 +444,7 @@ void TForm::SetClientWidth(int value) {
 }
 
 void TForm::SetClientHeight(int value) {
+    value = ConstrainedHeight(value);
     if (clientHeight_ == value) return;
     clientHeight_ = value;
     ApplyGeometry();
@@ -394,6 +453,17 @@ void TForm::SetClientHeight(int value) {
 }
 
 void TForm::WindowResizedByUser(int width, int height) {
+    // A window system that does not keep to the limits gets the size back within them.
+    const int allowedWidth = ConstrainedWidth(width);
+    const int allowedHeight = ConstrainedHeight(height);
+    if ((allowedWidth != width || allowedHeight != height) && window_ && !window_->applying) {
+        const bool was = window_->applying;
+        window_->applying = true;
+        window_->resize(allowedWidth, allowedHeight);
+        window_->applying = was;
+    }
+    width = allowedWidth;
+    height = allowedHeight;
     if (clientWidth_ == width && clientHeight_ == height) return;
     clientWidth_ = width;
     clientHeight_ = height;
@@ -433,8 +503,9 @@ void TForm::ApplyGeometry() {
     if (fixed) {
         window_->setFixedSize(clientWidth_, clientHeight_);
     } else {
-        window_->setMinimumSize(0, 0);
-        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        auto limit = [](int max) { return max > 0 ? max : QWIDGETSIZE_MAX; };
+        window_->setMinimumSize(constraints_.MinWidth, constraints_.MinHeight);
+        window_->setMaximumSize(limit(constraints_.MaxWidth), limit(constraints_.MaxHeight));
         window_->resize(clientWidth_, clientHeight_);
     }
     window_->move(left_, top_);
@@ -811,6 +882,40 @@ void TForm::WindowCloseRequested() {
 
 void TForm::WindowEscape() {
     if (modal_) Close();
+}
+
+namespace {
+
+// A control that takes Return as input of its own.
+bool WantsReturn(QWidget* control) {
+    if (auto* text = qobject_cast<QTextEdit*>(control)) return !text->isReadOnly();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(control)) return !text->isReadOnly();
+    // The editor of a cell or an item: Return ends the editing there.
+    for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(w)) return true;
+    return false;
+}
+
+} // namespace
+
+bool TForm::PressDialogButton(QWidget* focused) {
+    if (!window_ || (focused && !window_->isAncestorOf(focused) && focused != window_.get()))
+        return false;
+    auto usable = [this](QPushButton* b) {
+        return b && b->isEnabled() && b->isVisibleTo(window_.get());
+    };
+    auto* button = qobject_cast<QPushButton*>(focused);
+    if (!usable(button)) {
+        button = nullptr;
+        for (QPushButton* b : window_->findChildren<QPushButton*>())
+            if (b->isDefault() && usable(b)) {
+                button = b;
+                break;
+            }
+        if (!button || WantsReturn(focused)) return false;
+    }
+    button->click();
+    return true;
 }
 
 void TForm::RunHandler(const std::function<void()>& fn) {

@@ -61,6 +61,14 @@ RL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
 // an exit forced before OK closes the dialog).
 using TControlExitHandler = std::function<void(QWidget* control, QWidget* next)>;
 
+// The client sizes a form may take, whoever sizes it; 0 leaves that limit open.
+struct TSizeConstraints {
+    int MinWidth = 0;
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+};
+
 class TForm : public TComponent {
     RL_CLASS(TForm, TComponent)
 public:
@@ -89,6 +97,9 @@ public:
     // The user sized the window through the window system: the form takes that size at once,
     // without placing the window again (which would undo a move made since).
     void WindowResizedByUser(int width, int height);
+    const TSizeConstraints& Constraints() const { return constraints_; }
+    // The size goes into the limits at once; the window system is told them.
+    void SetConstraints(const TSizeConstraints& value);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition value) { position_ = value; }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
@@ -148,6 +159,9 @@ public:
 
     // The controls placed on the form itself, in the order they came.
     const std::vector<TControl*>& FormControls() const { return controls_; }
+    // The windowless controls placed on the form itself are painted on its window, under
+    // the windowed ones; an area of the client (form pixels) is painted again soon.
+    void InvalidateRect(const TControlRect& r);
     // Arranges the aligned controls on the form in the area below the menu bar.
     void Realign();
 
@@ -212,6 +226,11 @@ public:
     virtual void WindowCloseRequested();
     // Escape on the window: a modal form closes with mrCancel.
     virtual void WindowEscape();
+    // Return or Enter, before the focused control sees it, as a dialog takes it: a focused
+    // push button is pressed, else the form's default button (visible and enabled); a
+    // control that uses the key itself (a multi-line text, a cell being edited) keeps it.
+    // False when no button took the key.
+    bool PressDialogButton(QWidget* focused);
     void WindowActivated();
     void ControlFocused(QWidget* old, QWidget* now);
 
@@ -258,6 +277,9 @@ private:
     int top_ = 0;
     int clientWidth_ = 320;
     int clientHeight_ = 240;
+    TSizeConstraints constraints_;
+    int ConstrainedWidth(int width) const;
+    int ConstrainedHeight(int height) const;
     int pixelsPerInch_ = 96;
     TPosition position_ = poDesigned;
     TFormBorderStyle borderStyle_ = bsSizeable;

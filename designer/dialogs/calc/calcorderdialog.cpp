@@ -49,7 +49,7 @@ TppCalcOrderDialog::TppCalcOrderDialog(TComponent* owner) : TppValueDialog(owner
     moveDown_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { MoveDown(); }, this);
     order_ = AddLabel(QStringLiteral("lblOrder"), QStringLiteral("Order"), 326, 60);
     order_->SetVisible(false);
-    AddOkCancel(198, 229, 279, 229, 1, 2);
+    AddOkCancel(198, 229, 279, 229, 1, 2, {}, false);
     LanguageChanged();
 }
 

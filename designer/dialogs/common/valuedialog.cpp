@@ -7,6 +7,7 @@
 #include "report/foundation/language.h"
 #include "report/ui/updown.h"
 
+#include <QPushButton>
 #include <QWidget>
 #include <cmath>
 #include <limits>
@@ -103,9 +104,10 @@ TButton* TppValueDialog::AddButton(const QString& name, const QString& caption, 
 }
 
 void TppValueDialog::AddOkCancel(int okLeft, int okTop, int cancelLeft, int cancelTop, int okTab,
-                                 int cancelTab, std::function<void()> accept) {
+                                 int cancelTab, std::function<void()> accept, bool okDefault) {
     ok_ = AddButton(QStringLiteral("btnOK"), ppGetLanguageText(ppTextOK), okLeft, okTop, okTab,
                     [this, accept = std::move(accept)] { OkClick(accept); });
+    ok_->SetDefault(okDefault);
     cancel_ = AddButton(QStringLiteral("btnCancel"), ppGetLanguageText(ppTextCancel), cancelLeft,
                         cancelTop, cancelTab, [this] { SetModalResult(mrCancel); });
 }
@@ -120,40 +122,18 @@ void TppValueDialog::OkClick(const std::function<void()>& accept) {
 }
 
 bool TppValueDialog::TakeFocusedValue() {
-    ExitActiveEdit();
-    for (const auto& watched : watched_) {
-        TEdit* edit = watched.first;
-        if (!refused_.count(edit) || !edit->Visible() || !edit->Enabled()) continue;
-        // Text refused when it was left still stands in its edit, and was answered then;
-        // leaving it again repeats the answer.
-        if (HasWidget()) SetActiveControl(edit->Widget());
-        return false;
-    }
-    return true;
+    return values_.TakeForOk();
 }
 
 void TppValueDialog::WatchEdit(TEdit* edit, std::function<bool()> commit) {
-    watched_.emplace_back(edit, std::move(commit));
-    edit->OnKeyDown = TKeyEvent::FromFunction(
-        [this, edit](TObject*, int& key, TShiftState) {
-            if (key != VK_RETURN) return;
-            key = 0;
-            Commit(edit);
-        },
-        this);
+    if (edit->HandleAllocated())
+        values_.Watch(edit->Widget(), std::move(commit));
+    else
+        pending_.emplace_back(edit, std::move(commit));
 }
 
-void TppValueDialog::Commit(TEdit* edit) {
-    // Text already refused is not answered twice (leaving the edit for OK, then OK).
-    auto refused = refused_.find(edit);
-    if (refused != refused_.end() && refused->second == edit->Text()) return;
-    for (const auto& [watched, commit] : watched_) {
-        if (watched != edit) continue;
-        if (commit())
-            refused_.erase(edit);
-        else
-            refused_[edit] = edit->Text();
-    }
+void TppValueDialog::WatchBox(QWidget* box, std::function<bool()> commit) {
+    values_.Watch(box, std::move(commit));
 }
 
 TppUpDown* TppValueDialog::AddUpDown(TEdit* edit, std::function<void(int)> step) {
@@ -165,7 +145,7 @@ TppUpDown* TppValueDialog::AddUpDown(TEdit* edit, std::function<void(int)> step)
         [this, edit, upDown, step = std::move(step)](TObject*, TUDBtnType button) {
             upDown->SetPosition(0);
             step(button == btNext ? 1 : -1);
-            refused_.erase(edit);
+            if (edit->HandleAllocated()) values_.Forget(edit->Widget());
         },
         this);
     return upDown;
@@ -208,7 +188,7 @@ void TppValueDialog::InvalidValue() {
 }
 
 void TppValueDialog::ModalRejected() {
-    refused_.clear();
+    values_.Reset();
     RestoreValues();
     inherited::ModalRejected();
 }
@@ -218,15 +198,9 @@ void TppValueDialog::WindowCreated() {
     for (TControl* control : FormControls())
         if (auto* windowed = dynamic_cast<TWinControl*>(control))
             windowed->Widget()->setObjectName(windowed->Name());
-    for (const auto& watched : watched_) {
-        TEdit* edit = watched.first;
-        SetExitHandler(edit->Widget(), [this, edit](QWidget*, QWidget* next) {
-            // Nothing is checked on the way out of a cancelled dialog: a focus change that
-            // arrives after Cancel or Escape (a late window activation) would otherwise warn
-            // and clear the result, leaving the dialog open with nothing left to close it.
-            if (ModalResult() == mrCancel) return;
-            if (next && cancel_ && next == cancel_->Widget()) return;
-            Commit(edit);
-        });
-    }
+    values_.SetButtons(ok_ ? qobject_cast<QPushButton*>(ok_->Widget()) : nullptr,
+                       cancel_ ? qobject_cast<QPushButton*>(cancel_->Widget()) : nullptr);
+    for (auto& [edit, commit] : pending_)
+        values_.Watch(edit->Widget(), std::move(commit));
+    pending_.clear();
 }

@@ -1,15 +1,15 @@
 #pragma once
 // TppValueDialog: the small value dialogs' common ground. Controls are placed at their
-// stored pixels and named for tests; an edit takes its value when it is left (unless the
-// focus goes to Cancel) and on Enter; OK takes the focused edit's value first and closes
-// only when no edit holds text that was refused; every rejection (Cancel, Escape, the close
-// box) puts the values back as they were when the dialog was filled.
+// stored pixels and named for tests; the edits' typed values follow TppTypedValues (taken
+// when left and on Enter, refused OK keeps the dialog open); every rejection (Cancel, Escape,
+// the close box) puts the values back as they were when the dialog was filled.
 
 #include "report/ui/ppform.h"
+#include "report/ui/typedvalues.h"
 
 #include <QString>
 #include <functional>
-#include <map>
+#include <vector>
 
 class TButton;
 class TCheckBox;
@@ -57,12 +57,15 @@ protected:
                            int width, int tabOrder);
     TButton* AddButton(const QString& name, const QString& caption, int left, int top, int tabOrder,
                        std::function<void()> click);
-    // The OK and Cancel buttons; OK runs accept once the focused edit's value is taken.
+    // The OK and Cancel buttons; OK runs accept once the focused edit's value is taken. OK is
+    // the default button (Return presses it) unless the form's design says otherwise.
     void AddOkCancel(int okLeft, int okTop, int cancelLeft, int cancelTop, int okTab, int cancelTab,
-                     std::function<void()> accept = {});
+                     std::function<void()> accept = {}, bool okDefault = true);
     // The edit's value goes through commit when it is left and on Enter; commit answers
     // false for text it refused (and has said so).
     void WatchEdit(TEdit* edit, std::function<bool()> commit);
+    // An editable combo box's text, likewise (once its widget exists).
+    void WatchBox(QWidget* box, std::function<bool()> commit);
     // Arrows inside the edit's right edge; step gets +1 (up) or -1 (down).
     TppUpDown* AddUpDown(TEdit* edit, std::function<void(int direction)> step);
     // Takes the focused edit's value; false while any edit holds text that was refused
@@ -84,11 +87,10 @@ protected:
 
 private:
     void OkClick(const std::function<void()>& accept);
-    void Commit(TEdit* edit);
 
     TButton* ok_ = nullptr;
     TButton* cancel_ = nullptr;
-    std::vector<std::pair<TEdit*, std::function<bool()>>> watched_;
-    // The edits whose text was refused, with that text.
-    std::map<TEdit*, QString> refused_;
+    // Edits made before the window, watched once their widgets exist.
+    std::vector<std::pair<TEdit*, std::function<bool()>>> pending_;
+    TppTypedValues values_{this};
 };

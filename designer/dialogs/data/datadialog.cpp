@@ -6,6 +6,8 @@
 #include "report/model/data/datapipeline.h"
 #include "report/model/data/pipelinelist.h"
 
+#include <QListWidget>
+
 RL_DEFINE_CLASS(TppDataDialog) {}
 
 namespace {
@@ -76,8 +78,9 @@ void TppDataDialog::Fill(TChoice& choice, TComponent* pipeline) {
     for (int i = 1; i < items->Count() && selected < 0; ++i)
         if (!choice.Name.isEmpty() && items->Get(i).compare(choice.Name, Qt::CaseInsensitive) == 0)
             selected = i;
+    // A pipeline the list does not show stays chosen: "<None>" is only shown, and OK keeps
+    // the pipeline unless the user clicks an item.
     choice.List->SetItemIndex(selected < 0 ? 0 : selected);
-    Choose(choice);
 }
 
 void TppDataDialog::LoadFromComponent() {
@@ -113,6 +116,16 @@ void TppDataDialog::Resolve() {
                 *choice->Value = found;
         }
     }
+}
+
+void TppDataDialog::WindowCreated() {
+    inherited::WindowCreated();
+    // The list tells a change of the selection; a click on the item already selected (the
+    // "<None>" shown for a pipeline the list lacks) chooses it as well.
+    for (TChoice* choice : {&master_, &detail_})
+        QObject::connect(static_cast<QListWidget*>(choice->List->Widget()),
+                         &QListWidget::itemClicked, Widget(),
+                         Guarded([this, choice] { Choose(*choice); }));
 }
 
 void TppDataDialog::SaveValues() {

@@ -2,7 +2,9 @@
 // TppDataDialog (registered for TppCustomDataDialog): chooses the report's data pipeline
 // and, when the detail band has one of its own, the detail band's. Each list shows the
 // pipelines the report can reach by user name, with "<None>" at the top. OK with nothing
-// chosen in a list keeps that list's pipeline. Controls: lblMaster, lbxMasterData,
+// chosen in a list keeps that list's pipeline, also one the list does not show (it shows
+// "<None>" selected then); a click on an item chooses it, the item shown selected too.
+// Controls: lblMaster, lbxMasterData,
 // lblDetail, lbxDetailData, btnOK, btnCancel.
 
 #include "designer/dialogs/common/valuedialog.h"
@@ -26,6 +28,7 @@ public:
 protected:
     void SaveValues() override;
     void RestoreValues() override;
+    void WindowCreated() override;
 
 private:
     struct TChoice {

@@ -110,7 +110,9 @@ TppGroupOptions* TppGroupDialog::Entry(int index) const {
 }
 
 int TppGroupDialog::Selected() const {
-    return list_ ? list_->currentRow() : -1;
+    // The current row stays when a Ctrl+click takes the selection away.
+    QListWidgetItem* item = list_ ? list_->currentItem() : nullptr;
+    return item && item->isSelected() ? list_->currentRow() : -1;
 }
 
 void TppGroupDialog::WindowCreated() {
@@ -190,8 +192,10 @@ void TppGroupDialog::WindowCreated() {
 
     QObject::connect(add_, &QPushButton::clicked, window,
                      Guarded([this] { AddEntry(EntryCount()); }));
-    QObject::connect(insert_, &QPushButton::clicked, window,
-                     Guarded([this] { AddEntry(Selected() >= 0 ? Selected() : 0); }));
+    // Insert goes in front of the selected entry; with none selected there is no place.
+    QObject::connect(insert_, &QPushButton::clicked, window, Guarded([this] {
+                         if (Selected() >= 0) AddEntry(Selected());
+                     }));
     QObject::connect(delete_, &QPushButton::clicked, window, Guarded([this] { DeleteEntry(); }));
     QObject::connect(list_, &QListWidget::currentRowChanged, window,
                      Guarded([this](int row) { ShowEntry(row); }));
@@ -218,12 +222,9 @@ void TppGroupDialog::WindowCreated() {
     store(resetPageNo_, &TppGroupOptions::ResetPageNo);
     store(reprintOnPage_, &TppGroupOptions::ReprintOnSubsequentPage);
     store(reprintOnColumn_, &TppGroupOptions::ReprintOnSubsequentColumn);
-    for (QLineEdit* edit : {newPageThreshold_.data(), newColumnThreshold_.data()}) {
-        SetExitHandler(edit,
-                       [this, edit](QWidget*, QWidget* next) { CommitThreshold(edit, next); });
-        QObject::connect(edit, &QLineEdit::returnPressed, window,
-                         Guarded([this, edit] { CommitThreshold(edit, nullptr); }));
-    }
+    values_.SetButtons(ok_, cancel_);
+    for (QLineEdit* edit : {newPageThreshold_.data(), newColumnThreshold_.data()})
+        values_.Watch(edit, [this, edit] { return CommitThreshold(edit); });
     QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { Accept(); }));
     QObject::connect(cancel_, &QPushButton::clicked, window,
                      Guarded([this] { SetModalResult(mrCancel); }));
@@ -505,14 +506,13 @@ void TppGroupDialog::NewPageClicked() {
     newPageLabel_->setEnabled(!on);
     newPageThreshold_->setEnabled(!on);
     if (!e) return;
+    // The box only shows that a new page overrides keep-together: the group's own option
+    // stays, and comes back into the box when the new page is unticked.
     e->NewPage = on;
-    if (on) {
+    if (on)
         e->NewPageThreshold = 0;
-        e->KeepTogether = false;
-    } else {
+    else
         e->ResetPageNo = false;
-        e->KeepTogether = keepTogether_->isChecked();
-    }
 }
 
 void TppGroupDialog::NewColumnClicked() {
@@ -524,14 +524,14 @@ void TppGroupDialog::NewColumnClicked() {
         newColumnThreshold_->setText(QStringLiteral("0"));
     } else if (!newPage_->isChecked()) {
         keepTogether_->setEnabled(true);
-        keepTogether_->setChecked(true);
+        keepTogether_->setChecked(e ? e->KeepTogether : true);
     }
     newColumnLabel_->setEnabled(!on);
     newColumnThreshold_->setEnabled(!on);
     if (!e) return;
+    // As for a new page: the group's keep-together option stays as it was.
     e->NewColumn = on;
     if (on) e->NewColumnThreshold = 0;
-    e->KeepTogether = keepTogether_->isChecked();
 }
 
 void TppGroupDialog::KeepTogetherClicked() {
@@ -545,7 +545,7 @@ void TppGroupDialog::KeepTogetherClicked() {
             Entry(i)->KeepTogether = false;
 }
 
-bool TppGroupDialog::CommitThreshold(QLineEdit* edit, QWidget* next) {
+bool TppGroupDialog::CommitThreshold(QLineEdit* edit) {
     TppGroupOptions* e = Entry(Selected());
     if (!e || !edit->isEnabled()) return true;
     float& stored = edit == newPageThreshold_ ? e->NewPageThreshold : e->NewColumnThreshold;
@@ -555,7 +555,6 @@ bool TppGroupDialog::CommitThreshold(QLineEdit* edit, QWidget* next) {
         stored = value;
         return true;
     }
-    if (next && next == ok_) refusedOnOk_ = true;
     ShowWarning(ppGetLanguageText(kInvalidNumber));
     edit->setText(ppValueText(stored));
     SetActiveControl(edit);
@@ -564,13 +563,8 @@ bool TppGroupDialog::CommitThreshold(QLineEdit* edit, QWidget* next) {
 }
 
 void TppGroupDialog::Accept() {
+    if (!values_.TakeForOk()) return;
     SetModalResult(mrOk);
-    ExitActiveEdit();
-    if (refusedOnOk_ || ModalResult() == mrNone) {
-        refusedOnOk_ = false;
-        SetModalResult(mrNone);
-        return;
-    }
     WriteBack();
 }
 

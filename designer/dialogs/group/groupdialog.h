@@ -12,6 +12,7 @@
 #include "designer/dialogs/group/groupoptions.h"
 #include "report/foundation/designerdialogs.h"
 #include "report/ui/ppform.h"
+#include "report/ui/typedvalues.h"
 
 #include <QPointer>
 #include <memory>
@@ -62,7 +63,7 @@ private:
     void NewPageClicked();
     void NewColumnClicked();
     void KeepTogetherClicked();
-    bool CommitThreshold(QLineEdit* edit, QWidget* next);
+    bool CommitThreshold(QLineEdit* edit);
     void Accept();
     void WriteBack();
     bool TakeBreakField(TppGroupOptions& options, int descriptionIndex) const;
@@ -73,7 +74,7 @@ private:
     TStringList* dataDescriptions_;
     TStringList* customNames_;
     TStringList* customDescriptions_;
-    bool refusedOnOk_ = false;
+    TppTypedValues values_{this};
     bool sortedDescriptions_ = true;
 
     QPointer<QLabel> groupsLabel_;

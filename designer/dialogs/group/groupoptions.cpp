@@ -23,13 +23,16 @@ void TppGroupOptions::Apply(TppGroup* group) const {
     if (group->BreakType() != BreakType) group->SetBreakType(static_cast<TppBreakType>(BreakType));
     if (group->BreakName() != BreakName) group->SetBreakName(BreakName);
     if (group->DataPipeline() != DataPipeline) group->SetDataPipeline(DataPipeline);
-    // Keep-together and new page/column exclude each other: the one switched on goes last.
-    if (!KeepTogether) group->SetKeepTogether(false);
+    // Keep-together and new page/column exclude each other in the group; a new page or column
+    // wins, while the option kept for it stays in the entry (the dialog shows it again when
+    // the new page is unticked).
+    const bool keepTogether = KeepTogether && !NewPage && !NewColumn;
+    if (!keepTogether) group->SetKeepTogether(false);
     group->SetNewColumn(NewColumn);
     group->SetNewColumnThreshold(NewColumnThreshold);
     group->SetNewPage(NewPage);
     group->SetNewPageThreshold(NewPageThreshold);
-    if (KeepTogether) group->SetKeepTogether(true);
+    if (keepTogether) group->SetKeepTogether(true);
     group->SetReprintOnSubsequentColumn(ReprintOnSubsequentColumn);
     group->SetReprintOnSubsequentPage(ReprintOnSubsequentPage);
     group->SetResetPageNo(ResetPageNo);

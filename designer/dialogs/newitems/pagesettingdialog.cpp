@@ -66,7 +66,8 @@ TppPageSettingDialog::TppPageSettingDialog(TComponent* owner) : TppValueDialog(o
     description_->SetAutoSize(false);
     description_->SetWordWrap(true);
     description_->SetBounds(20, 110, 210, 42);
-    AddOkCancel(247, 14, 247, 44, 5, 6, [this] { Accept(); });
+    AddOkCancel(
+        247, 14, 247, 44, 5, 6, [this] { Accept(); }, false);
     LanguageChanged();
 }
 

@@ -1,5 +1,10 @@
 #include "designer/dialogs/pagesetup/pagepreview.h"
 
+#include "platform/graphics/colors.h"
+
+#include <QPainter>
+#include <QPolygon>
+
 #include <cmath>
 
 TppPreviewLayout ppLayoutPagePreview(QSize control, const TppPreviewPage& page, int columns,
@@ -39,4 +44,28 @@ TppPreviewLayout ppLayoutPagePreview(QSize control, const TppPreviewPage& page, 
         for (int col = areaLeft; col + dash <= areaRight; col += dash + gap)
             layout.Dashes.emplace_back(col, row, dash, 1);
     return layout;
+}
+
+QImage ppOrientationPicture(bool landscape) {
+    const QSize size = landscape ? QSize(40, 32) : QSize(32, 40);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ColorToQColor(clBtnFace));
+    QPainter painter(&image);
+    const QRect sheet = landscape ? QRect(2, 5, 35, 25) : QRect(5, 2, 25, 35);
+    constexpr int fold = 7;
+    const QPolygon outline({sheet.topLeft(), QPoint(sheet.right() - fold, sheet.top()),
+                            QPoint(sheet.right(), sheet.top() + fold), sheet.bottomRight(),
+                            sheet.bottomLeft()});
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(outline);
+    // The folded corner.
+    painter.drawPolyline(QPolygon({QPoint(sheet.right() - fold, sheet.top()),
+                                   QPoint(sheet.right() - fold, sheet.top() + fold),
+                                   QPoint(sheet.right(), sheet.top() + fold)}));
+    painter.setPen(ColorToQColor(clBtnShadow));
+    for (int y = sheet.top() + fold + 4; y < sheet.bottom() - 2; y += 4)
+        painter.drawLine(sheet.left() + 4, y, sheet.right() - 4, y);
+    painter.drawLine(sheet.left() + 4, sheet.top() + 4, sheet.right() - fold - 3, sheet.top() + 4);
+    return image;
 }

@@ -3,6 +3,7 @@
 // that stand for text lines go in a control of a given size. No dash is placed when the
 // margins leave no printable area or the columns leave no room for a dash.
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <vector>
@@ -27,3 +28,7 @@ struct TppPreviewLayout {
 
 TppPreviewLayout ppLayoutPagePreview(QSize control, const TppPreviewPage& page, int columns,
                                      float rowSpacing);
+
+// The picture beside the orientation buttons: a sheet upright or on its side, its corner
+// folded, lines of text across it; the face is the button face colour.
+QImage ppOrientationPicture(bool landscape);

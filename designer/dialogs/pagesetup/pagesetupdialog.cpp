@@ -13,15 +13,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -139,13 +142,13 @@ int TppPageSetupDialog::MaxColumns() const {
     return std::max(1, setup_->PageDef()->GetPrintableWidth() / kMinColumnWidth);
 }
 
-QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* name,
-                                         const QString& caption,
+QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* name, int text,
+                                         const char* english,
                                          std::function<bool(const QString&)> commit,
                                          std::function<void(int)> step) {
     auto* grid = static_cast<QGridLayout*>(page->layout());
     auto* edit = NamedWidget(new QLineEdit, name);
-    auto* label = new QLabel(caption);
+    QLabel* label = Label(text, english);
     label->setObjectName(QStringLiteral("lbl") + QLatin1String(name + 3));
     label->setBuddy(edit);
     grid->addWidget(label, row, 0);
@@ -162,13 +165,7 @@ QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* nam
         }
     }
     numbers_.emplace_back(edit, std::move(commit));
-    SetExitHandler(edit, [this, edit](QWidget*, QWidget* next) {
-        if (next && next == cancel_) return;
-        // Refused on the way to OK (or by OK itself): OK leaves the dialog open.
-        if (!Commit(edit) && (!next || next == ok_)) refused_ = true;
-    });
-    QObject::connect(edit, &QLineEdit::returnPressed, Widget(),
-                     Guarded([this, edit] { Commit(edit); }));
+    values_.Watch(edit, [this, edit] { return Commit(edit); });
     return edit;
 }
 
@@ -191,7 +188,7 @@ void TppPageSetupDialog::StepEdit(QLineEdit* edit, float step, int direction) {
     float value = 0;
     if (!ppParseValue(edit->text(), value)) value = 0;
     edit->setText(ppValueText(value + direction * step));
-    Commit(edit);
+    values_.Commit(edit);
 }
 
 void TppPageSetupDialog::WindowCreated() {
@@ -200,25 +197,28 @@ void TppPageSetupDialog::WindowCreated() {
     auto* top = new QHBoxLayout(window);
     tabs_ = NamedWidget(new QTabWidget, "nbkPageSetup");
     top->addWidget(tabs_, 1);
-    auto newPage = [this](const char* name, const QString& title) {
+    auto newPage = [this](const char* name, int text, const char* english) {
         auto* page = NamedWidget(new QWidget, name);
         new QGridLayout(page);
-        tabs_->addTab(page, title);
+        tabs_->addTab(page, QString());
+        Captioned([this, page, text, english] {
+            tabs_->setTabText(tabs_->indexOf(page), ppLanguageTextOr(text, english));
+        });
         return page;
     };
     auto number = [](const QString& text, float& value) { return ppParseValue(text, value); };
 
     // Printer.
-    QWidget* printer = newPage("tsPrinter", ppLanguageTextOr(25, "Printer"));
+    QWidget* printer = newPage("tsPrinter", 25, "Printer");
     auto* pg = static_cast<QGridLayout*>(printer->layout());
     printers_ = NamedWidget(new QComboBox, "cbxPrinterNames");
-    pg->addWidget(new QLabel(ppLanguageTextOr(25, "Printer")), 0, 0);
+    pg->addWidget(Label(25, "Printer"), 0, 0);
     pg->addWidget(printers_, 0, 1, 1, 3);
     documentName_ = NamedWidget(new QLineEdit, "edtDocumentName");
-    pg->addWidget(new QLabel(ppLanguageTextOr(1127, "Document Name")), 1, 0);
+    pg->addWidget(Label(1127, "Document Name"), 1, 0);
     pg->addWidget(documentName_, 1, 1, 1, 3);
     copies_ = AddNumber(
-        printer, 2, "edtCopies", ppLanguageTextOr(7, "Copies"),
+        printer, 2, "edtCopies", 7, "Copies",
         [this](const QString& text) {
             int n = 0;
             if (!ppParseInteger(text, n)) return false;
@@ -227,25 +227,29 @@ void TppPageSetupDialog::WindowCreated() {
         },
         [this](int d) {
             copies_->setText(QString::number(std::max(1, copies_->text().toInt() + d)));
-            Commit(copies_);
+            values_.Commit(copies_);
         });
-    collate_ = NamedWidget(
-        new QCheckBox(ppLanguageTextOr(1015, "Collate").remove(QLatin1Char('&'))), "cbxCollate");
+    collate_ = NamedWidget(new QCheckBox, "cbxCollate");
+    Captioned(
+        [this] { collate_->setText(ppLanguageTextOr(1015, "Colla&te").remove(QLatin1Char('&'))); });
     pg->addWidget(collate_, 3, 1);
     duplex_ = NamedWidget(new QComboBox, "cbxDuplex");
-    duplex_->addItems({ppLanguageTextOr(474, "None"), ppLanguageTextOr(1129, "Horizontal"),
-                       ppLanguageTextOr(626, "Vertical")});
-    pg->addWidget(new QLabel(ppLanguageTextOr(1128, "Duplex")), 4, 0);
+    Captioned([this] {
+        Refill(duplex_, {ppLanguageTextOr(474, "None"), ppLanguageTextOr(1129, "Horizontal"),
+                         ppLanguageTextOr(626, "Vertical")});
+    });
+    pg->addWidget(Label(1128, "Duplex"), 4, 0);
     pg->addWidget(duplex_, 4, 1, 1, 3);
     pg->setRowStretch(5, 1);
 
     // Paper size.
-    QWidget* paper = newPage("tsPaperSize", ppLanguageTextOr(219, "Paper Size"));
+    QWidget* paper = newPage("tsPaperSize", 219, "Paper Size");
     auto* sg = static_cast<QGridLayout*>(paper->layout());
     papers_ = NamedWidget(new QComboBox, "cbxPaperNames");
-    sg->addWidget(papers_, 0, 0, 1, 4);
+    sg->addWidget(Label(219, "Paper Size"), 0, 0);
+    sg->addWidget(papers_, 0, 1, 1, 3);
     paperWidth_ = AddNumber(
-        paper, 1, "edtPaperWidth", ppLanguageTextOr(183, "Width"),
+        paper, 1, "edtPaperWidth", 183, "Width",
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || !LeavesPrintableArea(false, v)) return false;
@@ -255,7 +259,7 @@ void TppPageSetupDialog::WindowCreated() {
         },
         [this](int d) { StepEdit(paperWidth_, PaperStep(), d); });
     paperHeight_ = AddNumber(
-        paper, 2, "edtPaperHeight", ppLanguageTextOr(184, "Height"),
+        paper, 2, "edtPaperHeight", 184, "Height",
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || !LeavesPrintableArea(true, v)) return false;
@@ -264,32 +268,48 @@ void TppPageSetupDialog::WindowCreated() {
             return true;
         },
         [this](int d) { StepEdit(paperHeight_, PaperStep(), d); });
-    portrait_ = NamedWidget(new QRadioButton(ppLanguageTextOr(148, "Portrait")), "rdbPortrait");
-    landscape_ = NamedWidget(new QRadioButton(ppLanguageTextOr(147, "Landscape")), "rdbLandscape");
-    sg->addWidget(portrait_, 3, 0);
-    sg->addWidget(landscape_, 3, 1);
+    // The orientation: two buttons and the picture of the one chosen.
+    auto* orientation = NamedWidget(new QGroupBox, "gbxOrientation");
+    Captioned([orientation] { orientation->setTitle(ppLanguageTextOr(217, "Orientation")); });
+    auto* og = new QGridLayout(orientation);
+    portrait_ = NamedWidget(new QRadioButton, "rdbPortrait");
+    landscape_ = NamedWidget(new QRadioButton, "rdbLandscape");
+    Captioned([this] {
+        portrait_->setText(ppLanguageTextOr(148, "Portrait"));
+        landscape_->setText(ppLanguageTextOr(147, "Landscape"));
+    });
+    portraitPicture_ = NamedWidget(new QLabel, "imgPortrait");
+    portraitPicture_->setPixmap(QPixmap::fromImage(ppOrientationPicture(false)));
+    landscapePicture_ = NamedWidget(new QLabel, "imgLandScape");
+    landscapePicture_->setPixmap(QPixmap::fromImage(ppOrientationPicture(true)));
+    og->addWidget(portrait_, 0, 0);
+    og->addWidget(landscape_, 1, 0);
+    og->addWidget(portraitPicture_, 0, 1, 2, 1, Qt::AlignCenter);
+    og->addWidget(landscapePicture_, 0, 1, 2, 1, Qt::AlignCenter);
+    sg->addWidget(orientation, 3, 0, 1, 4);
     sg->setRowStretch(4, 1);
 
     // Paper source.
-    QWidget* source = newPage("tsPaperSource", ppLanguageTextOr(220, "Paper Source"));
+    QWidget* source = newPage("tsPaperSource", 220, "Paper Source");
     bins_ = NamedWidget(new QListWidget, "lbxBinNames");
-    static_cast<QGridLayout*>(source->layout())->addWidget(bins_, 0, 0);
+    static_cast<QGridLayout*>(source->layout())->addWidget(Label(221, "Paper Tray"), 0, 0);
+    static_cast<QGridLayout*>(source->layout())->addWidget(bins_, 1, 0);
 
     // Layout.
-    QWidget* layout = newPage("tsLayout", ppLanguageTextOr(216, "Layout"));
+    QWidget* layout = newPage("tsLayout", 216, "Layout");
     auto* lg = static_cast<QGridLayout*>(layout->layout());
     columns_ = AddNumber(
-        layout, 0, "edtColumns", ppLanguageTextOr(214, "Columns"),
+        layout, 0, "edtColumns", 214, "Columns",
         [this](const QString& text) {
             int n = 0;
             return ppParseInteger(text, n) && SetColumns(n);
         },
         [this](int d) {
             columns_->setText(QString::number(std::max(1, report_->Columns() + d)));
-            Commit(columns_);
+            values_.Commit(columns_);
         });
     columnWidth_ = AddNumber(
-        layout, 1, "edtColumnWidth", ppLanguageTextOr(213, "Column Width"),
+        layout, 1, "edtColumnWidth", 213, "Column Width",
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || v <= 0) return false;
@@ -300,7 +320,7 @@ void TppPageSetupDialog::WindowCreated() {
         },
         [this](int d) { StepEdit(columnWidth_, MarginStep(), d); });
     rowSpacing_ = AddNumber(
-        layout, 2, "edtRowSpacing", ppLanguageTextOr(222, "Row Spacing"),
+        layout, 2, "edtRowSpacing", 222, "Row Spacing",
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v)) return false;
@@ -315,22 +335,24 @@ void TppPageSetupDialog::WindowCreated() {
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setFixedHeight(72);
-    lg->addWidget(new QLabel(ppLanguageTextOr(212, "Column Positions")), 3, 0);
+    lg->addWidget(Label(212, "Column Positions"), 3, 0);
     lg->addWidget(grid_, 4, 0, 1, 4);
     traversal_ = NamedWidget(new QComboBox, "cbxColumnTraversal");
-    traversal_->addItems(
-        {ppLanguageTextOr(1136, "Top to Bottom"), ppLanguageTextOr(1137, "Left to Right")});
-    lg->addWidget(new QLabel(ppLanguageTextOr(1135, "Column Traversal")), 5, 0);
+    Captioned([this] {
+        Refill(traversal_,
+               {ppLanguageTextOr(1136, "Top to Bottom"), ppLanguageTextOr(1137, "Left to Right")});
+    });
+    lg->addWidget(Label(1135, "Column Traversal"), 5, 0);
     lg->addWidget(traversal_, 5, 1, 1, 3);
 
     // Margins.
-    QWidget* margins = newPage("tsMargins", ppLanguageTextOr(376, "Margins"));
+    QWidget* margins = newPage("tsMargins", 376, "Margins");
     const char* names[] = {"edtMarginTop", "edtMarginBottom", "edtMarginLeft", "edtMarginRight"};
-    const QString captions[] = {ppLanguageTextOr(182, "Top"), ppLanguageTextOr(325, "Bottom"),
-                                ppLanguageTextOr(181, "Left"), ppLanguageTextOr(327, "Right")};
+    const std::pair<int, const char*> captions[] = {
+        {182, "Top"}, {325, "Bottom"}, {181, "Left"}, {327, "Right"}};
     for (int i = 0; i < 4; ++i)
         margins_[i] = AddNumber(
-            margins, i, names[i], captions[i],
+            margins, i, names[i], captions[i].first, captions[i].second,
             [this, i, number](const QString& text) {
                 float v = 0;
                 return number(text, v) && SetMargin(i, v);
@@ -340,11 +362,16 @@ void TppPageSetupDialog::WindowCreated() {
 
     auto* side = new QVBoxLayout;
     preview_ = NamedWidget(new TppPageImage, "imgPreview");
-    side->addWidget(new QLabel(ppLanguageTextOr(186, "Preview")));
+    side->addWidget(Label(186, "Preview"));
     side->addWidget(preview_, 1);
-    ok_ = NamedWidget(new QPushButton(ppLanguageTextOr(17, "OK")), "btnOK");
-    cancel_ = NamedWidget(new QPushButton(ppLanguageTextOr(5, "Cancel")), "btnCancel");
+    ok_ = NamedWidget(new QPushButton, "btnOK");
+    cancel_ = NamedWidget(new QPushButton, "btnCancel");
+    Captioned([this] {
+        ok_->setText(ppLanguageTextOr(17, "OK"));
+        cancel_->setText(ppLanguageTextOr(5, "Cancel"));
+    });
     ok_->setDefault(true);
+    values_.SetButtons(ok_, cancel_);
     side->addWidget(ok_);
     side->addWidget(cancel_);
     top->addLayout(side);
@@ -419,6 +446,7 @@ void TppPageSetupDialog::InitialiseOnFirstShow() {
 
 void TppPageSetupDialog::ModalRejected() {
     inherited::ModalRejected();
+    values_.Reset();
     if (!saved_ || !report_) return;
     setup_->Assign(savedSetup_);
     report_->SetColumns(savedColumns_);
@@ -431,12 +459,7 @@ void TppPageSetupDialog::ModalRejected() {
 }
 
 void TppPageSetupDialog::Accept() {
-    SetModalResult(mrOk);
-    ExitActiveEdit();
-    if (refused_) {
-        refused_ = false;
-        SetModalResult(mrNone);
-    }
+    SetModalResult(values_.TakeForOk() ? mrOk : mrNone);
 }
 
 void TppPageSetupDialog::FillPrinterLists() {
@@ -475,6 +498,8 @@ void TppPageSetupDialog::ShowPrinterValues() {
     preview_->SetPage(PreviewPage(setup_->PageDef()));
     portrait_->setChecked(setup_->Orientation() == poPortrait);
     landscape_->setChecked(setup_->Orientation() == poLandscape);
+    portraitPicture_->setVisible(setup_->Orientation() != poLandscape);
+    landscapePicture_->setVisible(setup_->Orientation() == poLandscape);
     const auto found = bins_->findItems(setup_->BinName(), Qt::MatchFixedString);
     bins_->setCurrentItem(found.isEmpty() ? nullptr : found.first());
 }
@@ -592,4 +617,25 @@ bool TppPageSetupDialog::SetMargin(int which, float value) {
 
 void TppPageSetupDialog::LanguageChanged() {
     SetCaption(ppLanguageTextOr(218, "Page Setup"));
+    for (const auto& caption : captions_)
+        caption();
+}
+
+void TppPageSetupDialog::Captioned(std::function<void()> set) {
+    set();
+    captions_.push_back(std::move(set));
+}
+
+QLabel* TppPageSetupDialog::Label(int text, const char* english) {
+    auto* label = new QLabel;
+    Captioned([label, text, english] { label->setText(ppLanguageTextOr(text, english)); });
+    return label;
+}
+
+void TppPageSetupDialog::Refill(QComboBox* box, const QStringList& items) {
+    const QSignalBlocker blocker(box);
+    const int index = box->currentIndex();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(index);
 }

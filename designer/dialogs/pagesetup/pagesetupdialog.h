@@ -14,13 +14,17 @@
 #include "designer/dialogs/pagesetup/pagepreview.h"
 #include "report/foundation/designerdialogs.h"
 #include "report/ui/ppform.h"
+#include "report/ui/typedvalues.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -73,9 +77,14 @@ protected:
     void ModalRejected() override;
 
 private:
-    QLineEdit* AddNumber(QWidget* page, int row, const char* name, const QString& caption,
+    QLineEdit* AddNumber(QWidget* page, int row, const char* name, int text, const char* english,
                          std::function<bool(const QString&)> commit,
                          std::function<void(int)> step = {});
+    // Sets a text now and again at every language change.
+    void Captioned(std::function<void()> set);
+    QLabel* Label(int text, const char* english);
+    // New items for a list, keeping the chosen index.
+    static void Refill(QComboBox* box, const QStringList& items);
     // False when the text was refused (and said so).
     bool Commit(QLineEdit* edit);
     void FillPrinterLists();
@@ -105,7 +114,7 @@ private:
     int savedTraversal_ = 0;
     bool saved_ = false;
     bool showing_ = false;
-    bool refused_ = false;
+    TppTypedValues values_{this};
     std::vector<std::pair<QLineEdit*, std::function<bool(const QString&)>>> numbers_;
 
     QPointer<QTabWidget> tabs_;
@@ -119,6 +128,9 @@ private:
     QPointer<QLineEdit> paperHeight_;
     QPointer<QRadioButton> portrait_;
     QPointer<QRadioButton> landscape_;
+    QPointer<QLabel> portraitPicture_;
+    QPointer<QLabel> landscapePicture_;
+    std::vector<std::function<void()>> captions_;
     QPointer<QListWidget> bins_;
     QPointer<QLineEdit> columns_;
     QPointer<QLineEdit> columnWidth_;

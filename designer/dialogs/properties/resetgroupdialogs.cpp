@@ -2,7 +2,6 @@
 
 #include "platform/core/lists.h"
 #include "platform/ui/buttons.h"
-#include "platform/ui/inputtypes.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
 
@@ -59,34 +58,6 @@ bool TppResetGroupBox::Check(int& index) {
     return false;
 }
 
-void TppResetGroupBox::Watch() {
-    box_->OnChange =
-        TNotifyEvent::FromFunction([this](TObject*) { refusedOnWayToOk_ = false; }, form_);
-    box_->OnKeyDown = TKeyEvent::FromFunction(
-        [this](TObject*, int& key, TShiftState) {
-            if (key != VK_RETURN) return;
-            key = 0;
-            int index = -1;
-            Check(index);
-        },
-        form_);
-    form_->SetExitHandler(box_->Widget(), [this](QWidget*, QWidget* next) {
-        if (next && form_->CancelButton() && next == form_->CancelButton()->Widget()) return;
-        int index = -1;
-        if (!Check(index) && next && form_->OkButton() && next == form_->OkButton()->Widget())
-            refusedOnWayToOk_ = true;
-    });
-}
-
-bool TppResetGroupBox::CheckForOk(int& index) {
-    if (refusedOnWayToOk_) {
-        refusedOnWayToOk_ = false;
-        form_->SetModalResult(mrNone);
-        return false;
-    }
-    return Check(index);
-}
-
 // --- data text -----------------------------------------------------------------------------------
 
 TppDBTextDialog::TppDBTextDialog(TComponent* owner)
@@ -98,7 +69,7 @@ TppDBTextDialog::TppDBTextDialog(TComponent* owner)
     label_ = AddLabel(QStringLiteral("lblResetGroup"), QStringLiteral("Reset Group"), 9, 9);
     AddOkCancel(33, 76, 114, 76, 1, 2, [this] {
         int index = -1;
-        if (!resetGroup_.CheckForOk(index)) return;
+        if (!resetGroup_.Check(index)) return;
         ResetGroup = index;
     });
 }
@@ -115,7 +86,10 @@ TStrings* TppDBTextDialog::GetResetGroups() {
 
 void TppDBTextDialog::WindowCreated() {
     inherited::WindowCreated();
-    resetGroup_.Watch();
+    WatchBox(resetGroup_.Box()->Widget(), [this] {
+        int index = -1;
+        return resetGroup_.Check(index);
+    });
 }
 
 void TppDBTextDialog::InitialiseOnFirstShow() {
@@ -146,7 +120,7 @@ TppDBCalcDialog::TppDBCalcDialog(TComponent* owner)
         AddLabel(QStringLiteral("lblResetGroup"), QStringLiteral("Reset Group"), 9, 54);
     AddOkCancel(33, 107, 114, 107, 2, 3, [this] {
         int index = -1;
-        if (!resetGroup_.CheckForOk(index)) return;
+        if (!resetGroup_.Check(index)) return;
         CalcType = calcType_->ItemIndex();
         ResetGroup = index;
     });
@@ -165,7 +139,10 @@ TStrings* TppDBCalcDialog::GetResetGroups() {
 
 void TppDBCalcDialog::WindowCreated() {
     inherited::WindowCreated();
-    resetGroup_.Watch();
+    WatchBox(resetGroup_.Box()->Widget(), [this] {
+        int index = -1;
+        return resetGroup_.Check(index);
+    });
 }
 
 void TppDBCalcDialog::InitialiseOnFirstShow() {

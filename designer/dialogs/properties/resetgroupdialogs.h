@@ -21,19 +21,14 @@ public:
     TComboBox* Box() const { return box_; }
     void Select(int index);
     // The box's text as a group index: true with the index; false for a text that names no
-    // group, after the warning, with the box back on the group it showed before.
+    // group, after the warning, with the box back on the group it showed before. The dialog
+    // checks it when the box is left, on Enter and on OK.
     bool Check(int& index);
-    // Enter in the box and leaving it check the text.
-    void Watch();
-    // Check for OK: a text refused as the focus went to OK keeps the dialog open without a
-    // second warning.
-    bool CheckForOk(int& index);
 
 private:
     TppValueDialog* form_;
     TComboBox* box_;
     int shown_ = -1;
-    bool refusedOnWayToOk_ = false;
 };
 
 class TppDBTextDialog : public TppValueDialog, public TppCustomDBTextDialog {

@@ -398,13 +398,19 @@ void TppTextSearchCustomEngine::CreateHighlightDrawCommand(TppDrawCommand* drawC
     highlighter->VerticalScale = verticalScale_;
     BeforeHighlight();
     TppDrawCommand* highlight = nullptr;
-    try {
-        highlight = highlighter->CreateHighlight(drawCommand, occurrence, canvas_, searchText_);
-    } catch (const ESearchHighlightError& e) {
+    auto failed = [drawCommand](const Exception& e) {
         EngineError(QStringLiteral("TppTextSearchCustomEngine.CreateHighlightDrawCommand: Could "
                                    "not create highlight draw command for ") +
                     drawCommand->ClassName() + QStringLiteral(".") + QStringLiteral("\r\n") +
                     e.Message());
+    };
+    // The rich text highlighter's errors are highlight errors too.
+    try {
+        highlight = highlighter->CreateHighlight(drawCommand, occurrence, canvas_, searchText_);
+    } catch (const ESearchHighlightError& e) {
+        failed(e);
+    } catch (const ERichTextHighlightError& e) {
+        failed(e);
     }
     if (highlight) {
         AddNotifyLink(highlight);

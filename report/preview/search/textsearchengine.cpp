@@ -238,7 +238,7 @@ void TppTextSearchEngine::CreateSingleHighlight(TppPage* page) {
                                                 "assigned."));
     if (index < 0 || index >= page->GetDrawCommandCount())
         throw ESearchEngineError(QStringLiteral(
-            "TppTextSearchEngine.CreateEntirePageHighlights: The draw command info list is "
+            "TppTextSearchEngine.CreateSingleHighlight: The draw command info list is "
             "out of sync with the current viewer's page."));
     BeforeSingleHighlight();
     const int before = HighlightCount();

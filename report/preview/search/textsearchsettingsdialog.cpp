@@ -25,6 +25,9 @@ const QString kTextSearchSettingsSection = QStringLiteral("TextSearchSettingsDia
 TppTextSearchSettingsDialog::TppTextSearchSettingsDialog(TComponent* owner) : TppForm(owner) {
     SetLeft(837);
     SetTop(296);
+    // The height is fixed; the width may go from 235 to 436.
+    SetConstraints(
+        {ScaleToScreen(235), ScaleToScreen(327), ScaleToScreen(436), ScaleToScreen(327)});
     SetWidth(ScaleToScreen(265));
     SetHeight(ScaleToScreen(327));
     SetCaption(QStringLiteral("Text Search Settings"));
@@ -47,6 +50,7 @@ void TppTextSearchSettingsDialog::BuildControls() {
     bevel_->SetStyle(bsRaised);
     bevel_->SetParent(parent);
     bevel_->SetBounds(0, 18, 257, 232);
+    bevel_->SetAnchors({akLeft, akTop, akRight});
     cbxEnabled_ = ppPlaceControl<TCheckBox>(this, parent, "cbxEnabled", 8, 10, 65, 17);
     cbxEnabled_->SetChecked(true);
     cbxShowAll_ = ppPlaceControl<TCheckBox>(this, parent, "cbxShowAll", 24, 38, 201, 17);
@@ -68,6 +72,8 @@ void TppTextSearchSettingsDialog::BuildControls() {
     edtSearchString_ = ppPlaceControl<TEdit>(this, parent, "edtSearchString", 24, 223, 224, 21);
     btnOK_ = ppPlaceControl<TButton>(this, parent, "btnOK", 96, 270, 75, 25);
     btnCancel_ = ppPlaceControl<TButton>(this, parent, "btnCancel", 174, 270, 75, 25);
+    for (TButton* button : {btnOK_, btnCancel_})
+        button->SetAnchors({akRight, akBottom});
 
     cbxEnabled_->OnClick = TNotifyEvent::FromFunction([this](TObject*) {
         enabled_ = !enabled_;
@@ -126,11 +132,10 @@ void TppTextSearchSettingsDialog::LoadSettings() {
         width = ScaleToScreen(storage->ReadInteger(
             kTextSearchSettingsSection, QStringLiteral("FormWidth"), ScaleToForm(width)));
     }
-    // The height is fixed; the width stays within its range.
+    // The constraints keep the height and the width's range.
     SetLeft(left);
     SetTop(top);
-    SetWidth(std::clamp(width, ScaleToScreen(235), ScaleToScreen(436)));
-    SetHeight(ScaleToScreen(327));
+    SetWidth(width);
     SetPosition(poDesigned);
     ShowSettings();
     EnableControls(enabled_);

@@ -1,10 +1,10 @@
 """Drives the page setup dialog of the real receipt-layout program on an X server with
 xdotool. Open, close the designer and Save: the file as it was. Open again, File > Page
 Setup..., 3 columns of 2 in and a left margin of 1.5 in typed, Cancel, close, Save: the file
-must be byte-identical to the first. Open again, 3 columns of 2 in with the left margin left
-at 0.25 in, OK, close, Save: the saved template, read back with componentstream.py, holds 3
-columns 2 in wide at 0.25, 2.25 and 4.25 in. Screenshots of the dialog are kept for a
-person to look at.
+must be byte-identical to the first. Open again, 3 columns and the width 2 in typed but not
+left, Return (OK is the default button), close, Save: the saved template, read back with
+componentstream.py, holds 3 columns 2 in wide at 0.25, 2.25 and 4.25 in. Screenshots of the
+dialog are kept for a person to look at.
 
 usage: drive_pagesetup.py PROGRAM SCREENSHOT_FOLDER
 """
@@ -69,10 +69,15 @@ def close_and_save(main, saved):
         return f.read()
 
 
-def three_columns(dialog):
+def three_columns(dialog, leave=True):
+    """3 columns 2 in wide; without leave the width stays typed in its edit."""
     click(dialog, LAYOUT_TAB)
     type_into(dialog, COLUMNS, "3")
-    type_into(dialog, COLUMN_WIDTH, "2")
+    if leave:
+        type_into(dialog, COLUMN_WIDTH, "2")
+    else:
+        click(dialog, COLUMN_WIDTH)
+        xdotool("key", "ctrl+a", "type", "--delay", "30", "2")
 
 
 def check_columns(data):
@@ -108,14 +113,15 @@ def run(program, shots):
             raise Failure("Cancel in the page setup dialog changed the saved template")
         print("Cancel: the saved template is byte-identical")
 
-        # The same columns and OK.
+        # The same columns, the width left in its edit, and Return: OK is the default button,
+        # and it takes the value still in the edit.
         xdotool("mousemove", geometry(main)[0] + 53, geometry(main)[1] + 28, "click", 1)
         wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))
         dialog = page_setup()
-        three_columns(dialog)
+        three_columns(dialog, leave=False)
         settled_screenshot(shots, "pagesetup-columns-under-x.png")
-        click(dialog, OK)
-        wait_for("the dialog to close", lambda: not visible_windows(TITLE))
+        xdotool("key", "Return")
+        wait_for("Return to close the dialog", lambda: not visible_windows(TITLE))
         check_columns(close_and_save(main, saved))
 
         send_close(main)

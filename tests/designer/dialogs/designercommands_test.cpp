@@ -106,6 +106,32 @@ TEST_F(DesignerCommands, DataSetsTheReportsPipelineFromTheClickedEntry) {
     EXPECT_EQ(report->DataPipeline(), customers);
 }
 
+// Report > Data on a report whose pipeline the list does not show: OK (Return) keeps it.
+TEST_F(DesignerCommands, DataKeepsAPipelineTheListDoesNotShow) {
+    auto* elsewhere = NewObject<TppTestPipeline>(nullptr);
+    elsewhere->SetUserName(QStringLiteral("Elsewhere"));
+    report->SetDataPipeline(elsewhere);
+    QString shown;
+    bool stayedOpen = false;
+    ModalDriver driver(std::vector<ModalDriver::Step>{
+        [&](QWidget* w) {
+            auto* list = Child<QListWidget>(w, "lbxMasterData");
+            ASSERT_NE(list, nullptr);
+            shown = list->currentItem() ? list->currentItem()->text() : QString();
+            QTest::keyClick(list, Qt::Key_Return);
+        },
+        [&](QWidget* w) {
+            stayedOpen = true;
+            Click(w, "btnCancel");
+        }});
+    Item("mniReportData")->Click();
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(shown, "<None>");
+    EXPECT_EQ(report->DataPipeline(), elsewhere);
+    report->SetDataPipeline(nullptr);
+    elsewhere->Free();
+}
+
 TEST_F(DesignerCommands, GroupsOpensTheGroupDialogOnTheReportAndItsOKAddsTheGroup) {
     auto* customers = NewObject<TppTestPipeline>(form);
     customers->SetName(QStringLiteral("plCustomers"));

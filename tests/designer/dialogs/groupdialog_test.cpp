@@ -226,6 +226,77 @@ TEST_F(GroupDialog, KeepTogetherOnTheThirdGroupClearsItOnTheOuterOnes) {
     EXPECT_TRUE(groups[2]->KeepTogether());
 }
 
+// A new page or column overrides keep-together while it is ticked: the box shows that, but
+// the group's own option stays and comes back into the box when it is unticked, and the
+// group keeps it.
+TEST_F(GroupDialog, StartingANewPageOrColumnLeavesTheGroupsKeepTogether) {
+    struct Case {
+        const char* box;
+        bool untick;
+    };
+    for (const Case& c : {Case{"cbxNewPage", true}, Case{"cbxNewColumn", true},
+                          Case{"cbxNewPage", false}, Case{"cbxNewColumn", false}}) {
+        SCOPED_TRACE(std::string(c.box) + (c.untick ? " ticked and unticked" : " left ticked"));
+        for (TppGroup* g : groups)
+            g->Free();
+        groups.clear();
+        ThreeGroups();
+        report->SetColumns(2);
+        groups[0]->SetKeepTogether(true);
+        DialogOf<TppCustomGroupDialog> d;
+        d->SetReport(report);
+        bool ticked = true, backAfterUntick = false;
+        ModalDriver driver([&](QWidget* w) {
+            ClickBox(w, c.box);
+            ticked = Child<QCheckBox>(w, "cbxKeepTogether")->isChecked();
+            if (c.untick) {
+                ClickBox(w, c.box);
+                backAfterUntick = Child<QCheckBox>(w, "cbxKeepTogether")->isChecked();
+            }
+            Click(w, "btnOK");
+        });
+        ASSERT_EQ(d->ShowModal(), mrOk);
+        EXPECT_FALSE(ticked) << "the box shows the override";
+        if (c.untick) {
+            EXPECT_TRUE(backAfterUntick) << "the group's option is back in the box";
+        }
+        // Ticked at OK, the new page or column wins in the group (the two exclude each other).
+        EXPECT_EQ(groups[0]->KeepTogether(), c.untick);
+        const bool started = !c.untick;
+        EXPECT_EQ(QLatin1String(c.box) == QLatin1String("cbxNewPage") ? groups[0]->NewPage()
+                                                                      : groups[0]->NewColumn(),
+                  started);
+    }
+}
+
+TEST_F(GroupDialog, InsertGoesBeforeTheSelectedEntryAndWithNoneSelectedInsertsNothing) {
+    ThreeGroups();
+    dialog->SetReport(report);
+    QStringList deselected, inserted;
+    ModalDriver driver([&](QWidget* w) {
+        auto* list = Child<QListWidget>(w, "lstGroups");
+        auto* combo = Child<QComboBox>(w, "cbxBreakDescriptions");
+        // A Ctrl+click on the selected entry takes the selection away.
+        list->setCurrentRow(1);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Customers.Country")));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(1)).center());
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+        Click(w, "btnInsert");
+        deselected = Entries(w);
+        list->setCurrentRow(1);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Customers.Country")));
+        Click(w, "btnInsert");
+        inserted = Entries(w);
+        Click(w, "btnCancel");
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(deselected, QStringList({"Group[0]:Customers.Name", "Group[1]:Customers.City",
+                                       "Group[2]:Customers.Country"}));
+    EXPECT_EQ(inserted, QStringList({"Group[0]:Customers.Name", "Group[1]:Customers.Country",
+                                     "Group[2]:Customers.City", "Group[3]:Customers.Country"}));
+}
+
 TEST_F(GroupDialog, AGroupWithoutItsPipelineShowsItsBreakNameAndKeepsTheStoredName) {
     TppGroup* orphan = AddGroup(QStringLiteral("grpRegion"), QStringLiteral("Region"), nullptr);
     orphan->SetDataPipelineName(QStringLiteral("plRegions"));

@@ -391,10 +391,14 @@ TEST_F(NoLabels, TheWizardCannotBeConfirmedWithoutALabel) {
     int asked = 0;
     wizard_->OnCreateReport =
         TppCreateReportEvent::FromFunction([&](TObject*, const QString&, TObject*&) { ++asked; });
-    // The disabled OK does nothing; Enter neither; the user can only cancel.
-    ModalDriver driver(std::vector<ModalDriver::Step>{
-        [](QWidget* w) { Click(w, "btnOK"); },
-        [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, [](QWidget* w) { Escape(w); }});
+    // The disabled OK does nothing; Enter in the label list neither; the user can only cancel.
+    ModalDriver driver(std::vector<ModalDriver::Step>{[](QWidget* w) { Click(w, "btnOK"); },
+                                                      [](QWidget* w) {
+                                                          QWidget* list = Child(w, "lbxLabels");
+                                                          list->setFocus();
+                                                          QTest::keyClick(list, Qt::Key_Return);
+                                                      },
+                                                      [](QWidget* w) { Escape(w); }});
     EXPECT_FALSE(wizard_->Execute());
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(asked, 0);

@@ -6,15 +6,23 @@
 #include "designer/dialogs/pagesetup/pagesetupdialog.h"
 #include "dialog_support.h"
 #include "saved_template.h"
+#include "tests/support/reference_image.h"
 
 #include "report/foundation/designerdialogs.h"
+#include "report/foundation/language.h"
 #include "report/foundation/printersetup.h"
 #include "report/model/bands/detailband.h"
 #include "report/model/report/report.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +222,88 @@ TEST_F(PageSetupDialog, ArrowsStepPapersAndMarginsByTheReportsUnits) {
     ASSERT_EQ(d->ShowModal(), mrOk);
     EXPECT_NEAR(report->PrinterSetup()->PaperWidth(), width + 5, 0.01);
     EXPECT_NEAR(report->PrinterSetup()->MarginTop(), top - 1, 0.01);
+}
+
+TEST_F(PageSetupDialog, ThePictureOfTheChosenOrientationShows) {
+    QStringList shown;
+    ModalDriver driver([&](QWidget* w) {
+        Child<QTabWidget>(w, "nbkPageSetup")->setCurrentIndex(1);
+        auto state = [w] {
+            return QStringLiteral("%1 %2")
+                .arg(Child(w, "imgPortrait")->isVisible())
+                .arg(Child(w, "imgLandScape")->isVisible());
+        };
+        shown << state();
+        ClickRadio(w, "rdbLandscape");
+        shown << state();
+        w->grab().save(QStringLiteral(RL_BUILD_DIR "/screenshots/pagesetup-landscape.png"));
+        ClickRadio(w, "rdbPortrait");
+        shown << state();
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(shown, QStringList({"1 0", "0 1", "1 0"}));
+    EXPECT_EQ(report->PrinterSetup()->Orientation(), poPortrait);
+}
+
+TEST(PageSetupPictures, ContactSheetMatchesItsReference) {
+    QImage sheet(96, 48, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(4, 4, ppOrientationPicture(false));
+    painter.drawImage(44, 8, ppOrientationPicture(true));
+    painter.end();
+    ExpectMatchesColourReference(sheet, QStringLiteral("designer/orientation-pictures.png"), 8);
+}
+
+// Under a language module that marks every text, the language step leaves no caption of the
+// dialog unmarked.
+TEST_F(PageSetupDialog, TheLanguageStepSetsEveryCaption) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        QFile module(folder.path() + QStringLiteral("/qxIDE.fra"));
+        ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+        for (int n : {5,   7,   17,  25,  147,  148,  181,  182,  183,  184,  186,
+                      212, 213, 214, 216, 217,  218,  219,  220,  221,  222,  325,
+                      327, 376, 474, 626, 1015, 1127, 1128, 1129, 1135, 1136, 1137})
+            module.write(QStringLiteral("%1\t#%1\n").arg(n).toUtf8());
+    }
+    const QByteArray saved = qgetenv("RL_LANGUAGE_DIR");
+    qputenv("RL_LANGUAGE_DIR", folder.path().toUtf8());
+    ppResourceManager()->AddModule(QStringLiteral("qxIDE"));
+    auto restore = qScopeGuard([&] {
+        ppResourceManager()->SetLanguage(lgDefault);
+        ppResourceManager()->RemoveModule(QStringLiteral("qxIDE"));
+        qputenv("RL_LANGUAGE_DIR", saved);
+    });
+    QStringList unmarked;
+    QString title;
+    ModalDriver driver([&](QWidget* w) {
+        ASSERT_TRUE(ppResourceManager()->SetLanguage(lgFrench));
+        dialog->SetLanguageIndex(lgFrench);
+        title = w->windowTitle();
+        auto check = [&](const QString& text) {
+            if (!text.isEmpty() && !text.startsWith(QLatin1Char('#'))) unmarked << text;
+        };
+        for (auto* label : w->findChildren<QLabel*>())
+            if (label->pixmap().isNull()) check(label->text());
+        for (auto* button : w->findChildren<QAbstractButton*>())
+            if (!qobject_cast<QToolButton*>(button)) check(button->text());
+        for (auto* box : w->findChildren<QGroupBox*>())
+            check(box->title());
+        for (auto* combo :
+             {Child<QComboBox>(w, "cbxDuplex"), Child<QComboBox>(w, "cbxColumnTraversal")})
+            for (int i = 0; i < combo->count(); ++i)
+                check(combo->itemText(i));
+        auto* tabs = Child<QTabWidget>(w, "nbkPageSetup");
+        for (int i = 0; i < tabs->count(); ++i)
+            check(tabs->tabText(i));
+        Click(w, "btnCancel");
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(title, "#218");
+    EXPECT_EQ(unmarked, QStringList());
 }
 
 } // namespace

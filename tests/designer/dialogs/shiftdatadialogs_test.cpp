@@ -10,6 +10,8 @@
 #include "report/model/report/report.h"
 #include "tests/support/test_pipeline.h"
 
+#include <QImage>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,19 +66,47 @@ TEST_F(ShiftDialog, MatchesTheStoredNameAgainstTheNamePartExactly) {
     }
 }
 
+// Return in the list presses OK, the default button.
 TEST_F(ShiftDialog, OKTakesTheNamePartOfTheChosenItem) {
     dialog->SelectedComponent = QStringLiteral("Label1");
     QString caption;
-    ModalDriver driver([&](QWidget* w) {
-        caption = w->windowTitle();
-        auto* combo = Child<QComboBox>(w, "cbxSelectionList");
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Down);
-        Click(w, "btnOK");
-    });
+    bool stayedOpen = false;
+    ModalDriver driver(std::vector<ModalDriver::Step>{[&](QWidget* w) {
+                                                          caption = w->windowTitle();
+                                                          auto* combo = Child<QComboBox>(
+                                                              w, "cbxSelectionList");
+                                                          combo->setFocus();
+                                                          QTest::keyClick(combo, Qt::Key_Down);
+                                                          QTest::keyClick(combo, Qt::Key_Return);
+                                                      },
+                                                      [&](QWidget* w) {
+                                                          stayedOpen = true;
+                                                          Click(w, "btnCancel");
+                                                      }});
     EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(dialog->SelectedComponent, "Memo1");
     EXPECT_EQ(caption, "Shift Relative To");
+}
+
+// The frame around the choice is a windowless control placed on the form itself: the form's
+// window draws it.
+TEST_F(ShiftDialog, TheBorderAroundTheChoiceIsDrawn) {
+    QImage picture;
+    QColor face;
+    ModalDriver driver([&](QWidget* w) {
+        picture = w->grab().toImage();
+        face = w->palette().color(QPalette::Window);
+        Click(w, "btnCancel");
+    });
+    dialog->ShowModal();
+    ASSERT_FALSE(picture.isNull());
+    // bvlBorder at 1, 2, 243 x 55: its edges differ from the face, its inside does not.
+    const qreal ratio = picture.devicePixelRatio();
+    auto at = [&](int x, int y) { return QColor(picture.pixel(int(x * ratio), int(y * ratio))); };
+    EXPECT_NE(at(120, 2), face);
+    EXPECT_NE(at(1, 40), face);
+    EXPECT_EQ(at(5, 50), face);
 }
 
 struct DataDialog : ::testing::Test {
@@ -102,7 +132,9 @@ struct DataDialog : ::testing::Test {
     DialogOf<TppCustomDataDialog> dialog;
 };
 
-TEST_F(DataDialog, AReportWithoutPipelinesOffersOnlyNoneAndOKClearsThePipeline) {
+// The list shows only "<None>" for a pipeline the report does not reach; an untouched OK
+// keeps that pipeline, a click on "<None>" clears it.
+TEST_F(DataDialog, AReportWithoutPipelinesOffersOnlyNoneAndOKKeepsAPipelineItDoesNotShow) {
     auto* elsewhere = NewObject<TppTestPipeline>(nullptr);
     elsewhere->SetUserName(QStringLiteral("Elsewhere"));
     Load(elsewhere, nullptr);
@@ -119,8 +151,19 @@ TEST_F(DataDialog, AReportWithoutPipelinesOffersOnlyNoneAndOKClearsThePipeline) 
     EXPECT_EQ(items, QStringList{"<None>"});
     EXPECT_FALSE(detailShown);
     EXPECT_LT(height, 190);
-    EXPECT_EQ(dialog->DataPipeline, nullptr);
+    EXPECT_EQ(dialog->DataPipeline, elsewhere);
     EXPECT_EQ(dialog->DetailDataPipeline, nullptr);
+
+    DialogOf<TppCustomDataDialog> cleared;
+    cleared->SetReport(report);
+    cleared->DataPipeline = elsewhere;
+    cleared->LoadFromComponent();
+    ModalDriver clicks([&](QWidget* w) {
+        ClickItem(w, "lbxMasterData", QStringLiteral("<None>"));
+        Click(w, "btnOK");
+    });
+    EXPECT_EQ(cleared->ShowModal(), mrOk);
+    EXPECT_EQ(cleared->DataPipeline, nullptr);
     elsewhere->Free();
 }
 

@@ -21,6 +21,70 @@ struct ContainersTest : ::testing::Test {
     TForm* form = NewObject<TForm>(nullptr);
 };
 
+// A 200 x 100 area grows to 260 x 140 (on the form, and inside a panel): each control keeps
+// its distance to the edges it is anchored to.
+TEST_F(ContainersTest, AnchoredControlsFollowTheEdgesTheyAreAnchoredTo) {
+    struct Case {
+        const char* why;
+        TAnchors anchors;
+        TControlRect after;
+    };
+    const Case cases[] = {
+        {"left and top: stays", {akLeft, akTop}, {10, 20, 60, 50}},
+        {"right and bottom: moves", {akRight, akBottom}, {70, 60, 120, 90}},
+        {"left and right: stretches", {akLeft, akTop, akRight}, {10, 20, 120, 50}},
+        {"top and bottom: stretches", {akLeft, akTop, akBottom}, {10, 20, 60, 90}},
+        {"no side: keeps its centre in proportion", {}, {40, 40, 90, 70}},
+    };
+    for (bool inPanel : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (inPanel ? " in a panel" : " on the form"));
+            TForm* f = NewObject<TForm>(nullptr);
+            f->SetClientWidth(200);
+            f->SetClientHeight(100);
+            auto* control = NewObject<TPanel>(f);
+            TPanel* panel = nullptr;
+            if (inPanel) {
+                panel = NewObject<TPanel>(f);
+                panel->SetParentForm(f);
+                panel->SetBevelOuter(bvNone);
+                panel->SetAlign(alClient);
+                control->SetParent(panel);
+            } else {
+                control->SetParentForm(f);
+            }
+            control->SetBounds(10, 20, 50, 30);
+            control->SetAnchors(c.anchors);
+            f->SetClientWidth(260);
+            f->SetClientHeight(140);
+            EXPECT_EQ(control->BoundsRect(), c.after);
+            // Back to the first size: back where it was set.
+            f->SetClientWidth(200);
+            f->SetClientHeight(100);
+            EXPECT_EQ(control->BoundsRect(), (TControlRect{10, 20, 60, 50}));
+            f->Free();
+        }
+    }
+}
+
+TEST_F(ContainersTest, AFormKeepsWithinItsSizeConstraints) {
+    form->SetClientWidth(300);
+    form->SetClientHeight(300);
+    form->SetConstraints({235, 327, 436, 327});
+    EXPECT_EQ(form->ClientWidth(), 300);
+    EXPECT_EQ(form->ClientHeight(), 327);
+    form->SetClientWidth(1000);
+    EXPECT_EQ(form->ClientWidth(), 436);
+    form->SetClientWidth(10);
+    EXPECT_EQ(form->ClientWidth(), 235);
+    form->WindowResizedByUser(600, 200);
+    EXPECT_EQ(form->ClientWidth(), 436);
+    EXPECT_EQ(form->ClientHeight(), 327);
+    form->SetConstraints({});
+    form->SetClientHeight(50);
+    EXPECT_EQ(form->ClientHeight(), 50);
+}
+
 TEST_F(ContainersTest, AlignedControlsShareTheParentInThePlatformsOrder) {
     form->SetClientWidth(400);
     form->SetClientHeight(300);

@@ -213,6 +213,25 @@ TEST_F(PrintDialogTest, TheRequestShownComesBackWithCurrentPageAndOddPages) {
     EXPECT_EQ(request_->PageRange(), prOddPages);
 }
 
+// OK is the default button: Return where the focus is (the copies edit, the printer list)
+// presses it, and OK takes what was typed.
+TEST_F(PrintDialogTest, ReturnPressesOK) {
+    for (const char* focus : {"edtCopies", "cbxPrinters"}) {
+        SCOPED_TRACE(focus);
+        Open();
+        auto* copies = Child<QLineEdit>(dialog_, "edtCopies");
+        copies->setText(QStringLiteral("4"));
+        QWidget* control = Child<QWidget>(dialog_, focus);
+        dialog_->Activate();
+        dialog_->SetActiveControl(control);
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_EQ(dialog_->ModalResult(), mrOk);
+        EXPECT_EQ(printer_->GetPrinterSetup()->Copies(), 4);
+        dialog_->FreeForm();
+        dialog_ = nullptr;
+    }
+}
+
 TEST_F(PrintDialogTest, TheUpDownStepsCopiesWithinOneTo999) {
     struct Case {
         const char* start;

@@ -114,16 +114,22 @@ TEST(TextSearchEngine, EmptyTextFindsNothingAndAnEngineWithoutViewerCannotSearch
     EXPECT_EQ(f.SearchAll(QStringLiteral("total")), 0);
 }
 
+// Page 9 with one rich text command, "a total here".
+TppPage* RichTextPage() {
+    TppPage* page = MakePage(9, {});
+    auto* rich = NewObject<TppDrawRichText>(nullptr);
+    rich->RichTextStream()->WriteByteArray("{\\rtf1 a total here}");
+    rich->SetStartCharPos(0);
+    rich->SetEndCharPos(12);
+    rich->SetPage(page);
+    return page;
+}
+
 TEST(TextSearchEngine, OnlyTheFullSearchLooksIntoRichText) {
     for (bool full : {false, true}) {
         Fixture f(full ? NewObject<TppTextSearchRichTextEngine>(nullptr)
                        : NewObject<TppTextSearchEngine>(nullptr));
-        TOwned<TppPage> page(MakePage(9, {}));
-        auto* rich = NewObject<TppDrawRichText>(nullptr);
-        rich->RichTextStream()->WriteByteArray("{\\rtf1 a total here}");
-        rich->SetStartCharPos(0);
-        rich->SetEndCharPos(12);
-        rich->SetPage(page.get());
+        TOwned<TppPage> page(RichTextPage());
         EXPECT_EQ(f.engine->SearchPage(page.get(), QStringLiteral("total")), full);
     }
 }
@@ -140,3 +146,45 @@ TEST(TextSearchEngineRegistry, OnlyFullSearchIsRegistered) {
 }
 
 } // namespace
+
+// A highlight that cannot be made names the engine's step that failed and, for a highlighter's
+// own error, wraps it: the rich text highlighter's as well as the text highlighter's.
+TEST(TextSearchEngine, HighlightErrorsNameTheStepAndWrapTheHighlightersMessage) {
+    struct Case {
+        const char* why;
+        // Changes the searched page (or gives another in its place) before the highlight.
+        TppPage* (*damage)(TppPage* searched);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rich text that no longer holds the match",
+         [](TppPage* searched) {
+             auto* rich = static_cast<TppDrawRichText*>(searched->GetDrawCommand(0));
+             rich->RichTextStream()->Clear();
+             rich->RichTextStream()->WriteByteArray("{\\rtf1 tot}");
+             return searched;
+         },
+         "TppTextSearchCustomEngine.CreateHighlightDrawCommand: Could not create highlight draw "
+         "command for TppDrawRichText.\r\nTppTextSearchRichTextHighlighter.ApplyRichColours: "},
+        {"a page with fewer draw commands than the results",
+         [](TppPage*) { return MakePage(9, {}); },
+         "TppTextSearchEngine.CreateSingleHighlight: The draw command info list is out of sync "
+         "with the current viewer's page."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f(NewObject<TppTextSearchRichTextEngine>(nullptr));
+        TOwned<TppPage> page(RichTextPage());
+        ASSERT_TRUE(f.engine->SearchPage(page.get(), QStringLiteral("total")));
+        ASSERT_TRUE(f.engine->FirstOccurrence());
+        TppPage* shown = c.damage(page.get());
+        TOwned<TppPage> other(shown == page.get() ? nullptr : shown);
+        QString message;
+        try {
+            f.engine->HighlightCurrentDrawCommand(shown);
+        } catch (const ESearchEngineError& e) {
+            message = e.Message();
+        }
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.message))) << message.toStdString();
+    }
+}

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,46 @@ TEST_F(TextSearchSettingsDialog, ComesBackWhereItWasAndCentredTheFirstTime) {
     Open();
     EXPECT_EQ(dialog->Left(), left + 40);
     EXPECT_EQ(dialog->Top(), top + 30);
+}
+
+// The window system may offer any size (a drag on the frame); the dialog keeps its height of
+// 327 and a width from 235 to 436, and OK and Cancel follow its right and bottom edges. A
+// stored width outside the range comes back within it.
+TEST_F(TextSearchSettingsDialog, KeepsItsHeightAndWidthRangeWithTheButtonsOnTheRightAndBottom) {
+    struct Case {
+        int width, height;
+        int expectedWidth;
+    };
+    for (const Case& c : {Case{600, 500, 436}, Case{100, 100, 235}, Case{300, 200, 300}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Open();
+        dialog->Show();
+        dialog->WindowResizedByUser(c.width, c.height);
+        EXPECT_EQ(dialog->Width(), c.expectedWidth);
+        EXPECT_EQ(dialog->Height(), 327);
+        EXPECT_EQ(dialog->Widget()->size(), QSize(c.expectedWidth, 327));
+        const int grown = c.expectedWidth - 265;
+        EXPECT_EQ(dialog->OkButton()->Left(), 96 + grown);
+        EXPECT_EQ(dialog->CancelButton()->Left(), 174 + grown);
+        EXPECT_EQ(dialog->OkButton()->Top(), 270);
+        EXPECT_EQ(dialog->OkButton()->Widget()->geometry(), QRect(96 + grown, 270, 75, 25));
+        EXPECT_EQ(dialog->SearchStringEdit()->Left(), 24) << "not anchored: stays";
+        dialog->Close();
+        dialog->Free();
+        dialog = nullptr;
+        Open();
+        EXPECT_EQ(dialog->Width(), c.expectedWidth) << "the stored width";
+        dialog->Free();
+        dialog = nullptr;
+    }
+    {
+        QFile ini(config.path() + QStringLiteral("/Quorvex.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[TextSearchSettingsDialog]\nFormWidth=900\nFormHeight=900\n");
+    }
+    Open();
+    EXPECT_EQ(dialog->Width(), 436);
+    EXPECT_EQ(dialog->Height(), 327);
 }
 
 } // namespace
