@@ -209,16 +209,16 @@ void TppPageSetupDialog::WindowCreated() {
     auto number = [](const QString& text, float& value) { return ppParseValue(text, value); };
 
     // Printer.
-    QWidget* printer = newPage("tsPrinter", ppLanguageTextOr(25, "Printer"));
+    QWidget* printer = newPage("tsPrinter", ppGetLanguageText(25));
     auto* pg = static_cast<QGridLayout*>(printer->layout());
     printers_ = NamedWidget(new QComboBox, "cbxPrinterNames");
-    pg->addWidget(new QLabel(ppLanguageTextOr(25, "Printer")), 0, 0);
+    pg->addWidget(new QLabel(ppGetLanguageText(25)), 0, 0);
     pg->addWidget(printers_, 0, 1, 1, 3);
     documentName_ = NamedWidget(new QLineEdit, "edtDocumentName");
-    pg->addWidget(new QLabel(ppLanguageTextOr(1127, "Document Name")), 1, 0);
+    pg->addWidget(new QLabel(ppGetLanguageText(1127)), 1, 0);
     pg->addWidget(documentName_, 1, 1, 1, 3);
     copies_ = AddNumber(
-        printer, 2, "edtCopies", ppLanguageTextOr(7, "Copies"),
+        printer, 2, "edtCopies", ppGetLanguageText(7),
         [this](const QString& text) {
             int n = 0;
             if (!ppParseInteger(text, n)) return false;
@@ -229,23 +229,22 @@ void TppPageSetupDialog::WindowCreated() {
             copies_->setText(QString::number(std::max(1, copies_->text().toInt() + d)));
             Commit(copies_);
         });
-    collate_ = NamedWidget(
-        new QCheckBox(ppLanguageTextOr(1015, "Collate").remove(QLatin1Char('&'))), "cbxCollate");
+    collate_ =
+        NamedWidget(new QCheckBox(ppGetLanguageText(1015).remove(QLatin1Char('&'))), "cbxCollate");
     pg->addWidget(collate_, 3, 1);
     duplex_ = NamedWidget(new QComboBox, "cbxDuplex");
-    duplex_->addItems({ppLanguageTextOr(474, "None"), ppLanguageTextOr(1129, "Horizontal"),
-                       ppLanguageTextOr(626, "Vertical")});
-    pg->addWidget(new QLabel(ppLanguageTextOr(1128, "Duplex")), 4, 0);
+    duplex_->addItems({ppGetLanguageText(474), ppGetLanguageText(1129), ppGetLanguageText(626)});
+    pg->addWidget(new QLabel(ppGetLanguageText(1128)), 4, 0);
     pg->addWidget(duplex_, 4, 1, 1, 3);
     pg->setRowStretch(5, 1);
 
     // Paper size.
-    QWidget* paper = newPage("tsPaperSize", ppLanguageTextOr(219, "Paper Size"));
+    QWidget* paper = newPage("tsPaperSize", ppGetLanguageText(219));
     auto* sg = static_cast<QGridLayout*>(paper->layout());
     papers_ = NamedWidget(new QComboBox, "cbxPaperNames");
     sg->addWidget(papers_, 0, 0, 1, 4);
     paperWidth_ = AddNumber(
-        paper, 1, "edtPaperWidth", ppLanguageTextOr(183, "Width"),
+        paper, 1, "edtPaperWidth", ppGetLanguageText(183),
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || !LeavesPrintableArea(false, v)) return false;
@@ -255,7 +254,7 @@ void TppPageSetupDialog::WindowCreated() {
         },
         [this](int d) { StepEdit(paperWidth_, PaperStep(), d); });
     paperHeight_ = AddNumber(
-        paper, 2, "edtPaperHeight", ppLanguageTextOr(184, "Height"),
+        paper, 2, "edtPaperHeight", ppGetLanguageText(184),
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || !LeavesPrintableArea(true, v)) return false;
@@ -264,22 +263,22 @@ void TppPageSetupDialog::WindowCreated() {
             return true;
         },
         [this](int d) { StepEdit(paperHeight_, PaperStep(), d); });
-    portrait_ = NamedWidget(new QRadioButton(ppLanguageTextOr(148, "Portrait")), "rdbPortrait");
-    landscape_ = NamedWidget(new QRadioButton(ppLanguageTextOr(147, "Landscape")), "rdbLandscape");
+    portrait_ = NamedWidget(new QRadioButton(ppGetLanguageText(148)), "rdbPortrait");
+    landscape_ = NamedWidget(new QRadioButton(ppGetLanguageText(147)), "rdbLandscape");
     sg->addWidget(portrait_, 3, 0);
     sg->addWidget(landscape_, 3, 1);
     sg->setRowStretch(4, 1);
 
     // Paper source.
-    QWidget* source = newPage("tsPaperSource", ppLanguageTextOr(220, "Paper Source"));
+    QWidget* source = newPage("tsPaperSource", ppGetLanguageText(220));
     bins_ = NamedWidget(new QListWidget, "lbxBinNames");
     static_cast<QGridLayout*>(source->layout())->addWidget(bins_, 0, 0);
 
     // Layout.
-    QWidget* layout = newPage("tsLayout", ppLanguageTextOr(216, "Layout"));
+    QWidget* layout = newPage("tsLayout", ppGetLanguageText(216));
     auto* lg = static_cast<QGridLayout*>(layout->layout());
     columns_ = AddNumber(
-        layout, 0, "edtColumns", ppLanguageTextOr(214, "Columns"),
+        layout, 0, "edtColumns", ppGetLanguageText(214),
         [this](const QString& text) {
             int n = 0;
             return ppParseInteger(text, n) && SetColumns(n);
@@ -289,7 +288,7 @@ void TppPageSetupDialog::WindowCreated() {
             Commit(columns_);
         });
     columnWidth_ = AddNumber(
-        layout, 1, "edtColumnWidth", ppLanguageTextOr(213, "Column Width"),
+        layout, 1, "edtColumnWidth", ppGetLanguageText(213),
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || v <= 0) return false;
@@ -300,7 +299,7 @@ void TppPageSetupDialog::WindowCreated() {
         },
         [this](int d) { StepEdit(columnWidth_, MarginStep(), d); });
     rowSpacing_ = AddNumber(
-        layout, 2, "edtRowSpacing", ppLanguageTextOr(222, "Row Spacing"),
+        layout, 2, "edtRowSpacing", ppGetLanguageText(222),
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v)) return false;
@@ -315,19 +314,18 @@ void TppPageSetupDialog::WindowCreated() {
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setFixedHeight(72);
-    lg->addWidget(new QLabel(ppLanguageTextOr(212, "Column Positions")), 3, 0);
+    lg->addWidget(new QLabel(ppGetLanguageText(212)), 3, 0);
     lg->addWidget(grid_, 4, 0, 1, 4);
     traversal_ = NamedWidget(new QComboBox, "cbxColumnTraversal");
-    traversal_->addItems(
-        {ppLanguageTextOr(1136, "Top to Bottom"), ppLanguageTextOr(1137, "Left to Right")});
-    lg->addWidget(new QLabel(ppLanguageTextOr(1135, "Column Traversal")), 5, 0);
+    traversal_->addItems({ppGetLanguageText(1136), ppGetLanguageText(1137)});
+    lg->addWidget(new QLabel(ppGetLanguageText(1135)), 5, 0);
     lg->addWidget(traversal_, 5, 1, 1, 3);
 
     // Margins.
-    QWidget* margins = newPage("tsMargins", ppLanguageTextOr(376, "Margins"));
+    QWidget* margins = newPage("tsMargins", ppGetLanguageText(376));
     const char* names[] = {"edtMarginTop", "edtMarginBottom", "edtMarginLeft", "edtMarginRight"};
-    const QString captions[] = {ppLanguageTextOr(182, "Top"), ppLanguageTextOr(325, "Bottom"),
-                                ppLanguageTextOr(181, "Left"), ppLanguageTextOr(327, "Right")};
+    const QString captions[] = {ppGetLanguageText(182), ppGetLanguageText(325),
+                                ppGetLanguageText(181), ppGetLanguageText(327)};
     for (int i = 0; i < 4; ++i)
         margins_[i] = AddNumber(
             margins, i, names[i], captions[i],
@@ -340,10 +338,10 @@ void TppPageSetupDialog::WindowCreated() {
 
     auto* side = new QVBoxLayout;
     preview_ = NamedWidget(new TppPageImage, "imgPreview");
-    side->addWidget(new QLabel(ppLanguageTextOr(186, "Preview")));
+    side->addWidget(new QLabel(ppGetLanguageText(186)));
     side->addWidget(preview_, 1);
-    ok_ = NamedWidget(new QPushButton(ppLanguageTextOr(17, "OK")), "btnOK");
-    cancel_ = NamedWidget(new QPushButton(ppLanguageTextOr(5, "Cancel")), "btnCancel");
+    ok_ = NamedWidget(new QPushButton(ppGetLanguageText(17)), "btnOK");
+    cancel_ = NamedWidget(new QPushButton(ppGetLanguageText(5)), "btnCancel");
     ok_->setDefault(true);
     side->addWidget(ok_);
     side->addWidget(cancel_);
@@ -503,8 +501,8 @@ void TppPageSetupDialog::ShowLayoutValues() {
     for (int c = 1; c < grid_->columnCount(); ++c) {
         grid_->setColumnWidth(c, 72);
         auto* head = new QTableWidgetItem(columns == 1 ? QString()
-                                                       : ppLanguageTextOr(372, "Column") +
-                                                             QLatin1Char(' ') + QString::number(c));
+                                                       : ppGetLanguageText(372) + QLatin1Char(' ') +
+                                                             QString::number(c));
         head->setFlags(Qt::ItemIsEnabled);
         grid_->setItem(0, c, head);
         auto* cell = new QTableWidgetItem(
@@ -591,5 +589,5 @@ bool TppPageSetupDialog::SetMargin(int which, float value) {
 }
 
 void TppPageSetupDialog::LanguageChanged() {
-    SetCaption(ppLanguageTextOr(218, "Page Setup"));
+    SetCaption(ppGetLanguageText(218));
 }
