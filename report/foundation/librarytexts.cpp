@@ -420,6 +420,7 @@ static const TppLibraryText texts[] = {
     {519, u"(small > large)"},
     {520, u"(z > a)"},
     {523, u"<name> already exists."},
+    {524, u"Do you want to replace it\?"},
     {542, u"Rena&me"},
     {559, u"DataPipelineTraversal"},
     {569, u"Name"},

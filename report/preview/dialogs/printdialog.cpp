@@ -59,7 +59,8 @@ enum : int {
     kNoPages = 32,
     kNoFileName = 33,
     kNotAPageRange = 69,
-    kOverwrite = 356,
+    kAlreadyExists = 523,
+    kReplaceIt = 524,
     kCannotPrint = 459,
     kName = 1010,
     kType = 1011,
@@ -685,7 +686,8 @@ bool TppPrintDialog::CheckFile() {
     RememberFileName(name);
     if (QFileInfo::exists(name)) {
         QApplication::beep();
-        const QString question = ppFormatLanguageText(kOverwrite, {name});
+        const QString question = ppFormatLanguageText(kAlreadyExists, {name}) + QLatin1Char('\n') +
+                                 ppGetLanguageText(kReplaceIt);
         if (MessageDlg(question, mtWarning, TMsgDlgButtons{mbYes, mbNo}) != mrYes) {
             SetModalResult(mrNone);
             return false;

@@ -109,8 +109,7 @@ public:
         QByteArray module;
         for (const TppLibraryText& t : ppLibraryTexts())
             module += QString::number(t.Number).toUtf8() + '\t' +
-                      Escaped(kTextOpen + QString::fromUtf16(t.Text) + kTextClose).toUtf8() +
-                      '\n';
+                      Escaped(kTextOpen + QString::fromUtf16(t.Text) + kTextClose).toUtf8() + '\n';
         for (const char* name : {"qxPrint.cst", "qxIDE.cst"}) {
             QFile file(dir_.filePath(QLatin1String(name)));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -136,6 +135,14 @@ private:
     bool hadSaved_ = false;
 };
 
+// Every component the owner owns, and theirs.
+void ForEachComponent(TComponent* owner, const std::function<void(TComponent*)>& visit) {
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        visit(owner->Components(i));
+        ForEachComponent(owner->Components(i), visit);
+    }
+}
+
 struct TShown {
     QString Control;
     QString Text;
@@ -149,16 +156,12 @@ bool ExplicitlyHidden(const QWidget* w) {
 // The controls that show the system's data, named by their widgets or their components.
 struct TDataControls {
     TDataControls(const std::set<QString>& names, TComponent* form) : names_(names) {
-        std::function<void(TComponent*)> walk = [&](TComponent* owner) {
-            for (int i = 0; i < owner->ComponentCount(); ++i) {
-                TComponent* c = owner->Components(i);
-                auto* control = dynamic_cast<TWinControl*>(c);
-                if (control && control->HandleAllocated() && names.count(c->Name()))
-                    widgets_.insert(control->Widget());
-                walk(c);
-            }
-        };
-        if (form) walk(form);
+        if (!form) return;
+        ForEachComponent(form, [&](TComponent* c) {
+            auto* control = dynamic_cast<TWinControl*>(c);
+            if (control && control->HandleAllocated() && names.count(c->Name()))
+                widgets_.insert(control->Widget());
+        });
     }
     bool Shows(const QWidget* w, const QWidget* window) const {
         for (; w && w != window; w = w->parentWidget())
@@ -225,35 +228,31 @@ std::vector<TShown> ShownTexts(QWidget* window, TComponent* form,
                     shown.push_back(
                         {name, header->model()->headerData(i, header->orientation()).toString()});
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) shown.push_back({name, edit->placeholderText()});
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            shown.push_back({name, edit->placeholderText()});
         if (auto* text = qobject_cast<QPlainTextEdit*>(w))
             shown.push_back({name, text->toPlainText()});
         if (auto* text = qobject_cast<QTextEdit*>(w)) shown.push_back({name, text->toPlainText()});
         if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) ActionTexts(w, name, shown);
     }
     // Captions and hints the platform's controls paint themselves, and menu items.
-    std::function<void(TComponent*)> walk = [&](TComponent* owner) {
-        for (int i = 0; i < owner->ComponentCount(); ++i) {
-            TComponent* c = owner->Components(i);
-            if (auto* control = dynamic_cast<TControl*>(c)) {
-                auto* windowed = dynamic_cast<TWinControl*>(control);
-                QWidget* w = windowed && windowed->HandleAllocated() ? windowed->Widget() : nullptr;
-                if (!control->Visible() || dataNames.count(c->Name()) ||
-                    (w && data.Shows(w, window)))
-                    continue;
-            }
-            for (const char* property : {"Caption", "Hint"})
-                if (const TPropInfo* info = GetPropInfo(c, QLatin1String(property)))
-                    shown.push_back({c->Name(), GetStrProp(c, info)});
-            if (auto* bar = dynamic_cast<TStatusBar*>(c)) {
-                shown.push_back({c->Name(), bar->SimpleText()});
-                for (int p = 0; p < bar->Panels().Count(); ++p)
-                    shown.push_back({c->Name(), bar->Panels().Items(p).Text});
-            }
-            walk(c);
+    if (!form) return shown;
+    ForEachComponent(form, [&](TComponent* c) {
+        if (auto* control = dynamic_cast<TControl*>(c)) {
+            auto* windowed = dynamic_cast<TWinControl*>(control);
+            QWidget* w = windowed && windowed->HandleAllocated() ? windowed->Widget() : nullptr;
+            if (!control->Visible() || dataNames.count(c->Name()) || (w && data.Shows(w, window)))
+                return;
         }
-    };
-    if (form) walk(form);
+        for (const char* property : {"Caption", "Hint"})
+            if (const TPropInfo* info = GetPropInfo(c, QLatin1String(property)))
+                shown.push_back({c->Name(), GetStrProp(c, info)});
+        if (auto* bar = dynamic_cast<TStatusBar*>(c)) {
+            shown.push_back({c->Name(), bar->SimpleText()});
+            for (int p = 0; p < bar->Panels().Count(); ++p)
+                shown.push_back({c->Name(), bar->Panels().Items(p).Text});
+        }
+    });
     return shown;
 }
 
@@ -318,21 +317,16 @@ struct TTextsReport {
     // the dialogs show as they are.
     QSet<QString> Names() const {
         QSet<QString> names;
-        std::function<void(TComponent*)> walk = [&](TComponent* owner) {
-            for (int i = 0; i < owner->ComponentCount(); ++i) {
-                TComponent* c = owner->Components(i);
-                names << c->Name();
-                if (auto* communicator = dynamic_cast<TppCommunicator*>(c))
-                    names << communicator->GetUserName();
-                if (auto* pipeline = dynamic_cast<TppDataPipeline*>(c))
-                    for (int f = 0; f < pipeline->GetFieldCount(); ++f)
-                        names << TypeInfoTraits<TppDataType>::Get()
-                                     ->EnumName(pipeline->Fields(f)->DataType())
-                                     .mid(2);
-                walk(c);
-            }
-        };
-        walk(form);
+        ForEachComponent(form, [&](TComponent* c) {
+            names << c->Name();
+            if (auto* communicator = dynamic_cast<TppCommunicator*>(c))
+                names << communicator->GetUserName();
+            if (auto* pipeline = dynamic_cast<TppDataPipeline*>(c))
+                for (int f = 0; f < pipeline->GetFieldCount(); ++f)
+                    names << TypeInfoTraits<TppDataType>::Get()
+                                 ->EnumName(pipeline->Fields(f)->DataType())
+                                 .mid(2);
+        });
         return names;
     }
     TStringList* List(std::initializer_list<std::pair<QString, TObject*>> items) {
@@ -377,6 +371,25 @@ template <class D> D* Make(TTextsReport& r) {
     return dialog;
 }
 
+// The print dialog as a report makes it, printing to the device type given.
+struct TPrintDialogOf {
+    TPrintDialogOf(TTextsReport& r, const QString& deviceType, const QString& fileName = {})
+        : dialog(Make<TppCustomPrintDialog>(r)) {
+        dialog->Printer = printer.get();
+        dialog->AllowPrintToFile = true;
+        dialog->AllowPrintToArchive = true;
+        dialog->DeviceType = deviceType;
+        dialog->TextFileName = fileName;
+        dialog->SetBackgroundPrintSettings(background.get());
+        dialog->SetPageRequest(request.get());
+        dialog->InitDialog();
+    }
+    TOwned<TppPrinter> printer{NewObject<TppPrinter>()};
+    TOwned<TppPageRequest> request{NewObject<TppPageRequest>()};
+    TOwned<TppBackgroundPrintSettings> background{NewObject<TppBackgroundPrintSettings>()};
+    TppCustomPrintDialog* dialog;
+};
+
 struct TDialogRun {
     const char* name;
     std::set<QString> data; // controls that show the system's data
@@ -384,29 +397,37 @@ struct TDialogRun {
 };
 
 const TDialogRun kDialogs[] = {
-    {"grid", {}, [](TTextsReport& r, const TLook& look) {
-         ShowAndLook(Make<TppCustomGridDialog>(r), look);
-     }},
-    {"position", {}, [](TTextsReport& r, const TLook& look) {
+    {"grid",
+     {},
+     [](TTextsReport& r, const TLook& look) { ShowAndLook(Make<TppCustomGridDialog>(r), look); }},
+    {"position",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomPositionDialog>(r);
          d->Component = r.label;
          d->Units = utInches;
          d->ShowValues();
          ShowAndLook(d, look);
      }},
-    {"band position", {}, [](TTextsReport& r, const TLook& look) {
+    {"band position",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomBandPositionDialog>(r);
          d->Band = r.detail;
          d->Units = utInches;
          d->ShowValues();
          ShowAndLook(d, look);
      }},
-    {"shift", {}, [](TTextsReport& r, const TLook& look) {
+    {"shift",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomShiftDialog>(r);
          d->SetSelectionList(r.List({{Data("Label1"), nullptr}}));
          ShowAndLook(d, look);
      }},
-    {"data", {}, [](TTextsReport& r, const TLook& look) {
+    {"data",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomDataDialog>(r);
          d->DataPipeline = r.customers;
          d->DetailDataPipeline = r.orders;
@@ -414,7 +435,9 @@ const TDialogRun kDialogs[] = {
          ShowAndLook(d, look);
      }},
     // Symbology names are names in every language.
-    {"bar code", {"cbxBarCodeType"}, [](TTextsReport& r, const TLook& look) {
+    {"bar code",
+     {"cbxBarCodeType"},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomBarCodeDialog>(r);
          d->BarCodeType = bcEAN_13;
          d->Units = utInches;
@@ -422,41 +445,56 @@ const TDialogRun kDialogs[] = {
          d->WideBarRatio = 3;
          ShowAndLook(d, look);
      }},
-    {"group", {}, [](TTextsReport& r, const TLook& look) {
-         ShowAndLook(Make<TppCustomGroupDialog>(r), look);
-     }},
-    {"page setup", {"cbxPrinterNames", "cbxPaperNames", "lbxBinNames"},
+    {"group",
+     {},
+     [](TTextsReport& r, const TLook& look) { ShowAndLook(Make<TppCustomGroupDialog>(r), look); }},
+    {"page setup",
+     {"cbxPrinterNames", "cbxPaperNames", "lbxBinNames"},
      [](TTextsReport& r, const TLook& look) {
          ShowAndLook(Make<TppCustomPageSetupDialog>(r), look);
      }},
     // Samples of dates and numbers in the user's own settings.
-    {"format", {"lbxDisplayFormats"}, [](TTextsReport& r, const TLook& look) {
+    {"format",
+     {"lbxDisplayFormats"},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomFormatDialog>(r);
-         d->SetDisplayFormats(r.List({{QStringLiteral("Monday\x01" "dddd"), nullptr}}));
+         d->SetDisplayFormats(r.List({{QStringLiteral("Monday\x01"
+                                                      "dddd"),
+                                       nullptr}}));
          ShowAndLook(d, look);
      }},
-    {"memo", {}, [](TTextsReport& r, const TLook& look) {
+    {"memo",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomMemoDialog>(r);
          d->SetLines(r.List({{Data("Received from"), nullptr}}));
          ShowAndLook(d, look);
      }},
-    {"reset group", {}, [](TTextsReport& r, const TLook& look) {
+    {"reset group",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomDBTextDialog>(r);
          d->SetResetGroups(r.List({{Data("City"), nullptr}}));
          ShowAndLook(d, look);
      }},
-    {"calculations", {}, [](TTextsReport& r, const TLook& look) {
+    {"calculations",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomDBCalcDialog>(r);
          d->SetResetGroups(r.List({{Data("City"), nullptr}}));
          ShowAndLook(d, look);
      }},
-    {"drill-down", {}, [](TTextsReport& r, const TLook& look) {
+    {"drill-down",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomDrillDownDialog>(r);
          d->SetSelectionList(
              r.List({{ppGetLanguageText(ppTextNone), nullptr}, {Data("Label1"), nullptr}}));
          ShowAndLook(d, look);
      }},
-    {"calculation timing", {}, [](TTextsReport& r, const TLook& look) {
+    {"calculation timing",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomCalcTimingDialog>(r);
          d->SetDataPipelineList(r.List({{r.customers->GetUserName(), r.customers}}));
          d->SetGroupList(r.List({{Data("City"), r.group}}));
@@ -464,83 +502,108 @@ const TDialogRun kDialogs[] = {
          d->ResetType = veGroupEnd;
          ShowAndLook(d, look);
      }},
-    {"calculation order", {}, [](TTextsReport& r, const TLook& look) {
+    {"calculation order",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomCalcOrderDialog>(r);
          d->SelectObject(r.detail);
          ShowAndLook(d, look);
      }},
-    {"new items", {}, [](TTextsReport& r, const TLook& look) {
+    {"new items",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomNewDialog>(r);
          TppClassEntries wizards;
          ppGetReportWizardList(wizards);
          d->SetWizards(wizards);
          ShowAndLook(d, look);
      }},
-    {"page setting", {}, [](TTextsReport& r, const TLook& look) {
+    {"page setting",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          ShowAndLook(Make<TppCustomPageSettingDialog>(r), look);
      }},
     // The product's name is a name in every language.
-    {"about", {"lblProductName"}, [](TTextsReport& r, const TLook& look) {
-         ShowAndLook(Make<TppCustomAboutDialog>(r), look);
-     }},
+    {"about",
+     {"lblProductName"},
+     [](TTextsReport& r, const TLook& look) { ShowAndLook(Make<TppCustomAboutDialog>(r), look); }},
     // Font names, and samples of formats in the user's own settings.
-    {"rich text editor", {"FontName", "lbxDisplayFormats"}, [](TTextsReport& r, const TLook& look) {
+    {"rich text editor",
+     {"FontName", "lbxDisplayFormats"},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomRTFEditor>(r);
          d->MailMerge = true;
          ShowAndLook(d, look);
      }},
-    {"print", {"cbxPrinters", "lblTypeValue", "lblWhereValue"},
+    {"print",
+     {"cbxPrinters", "lblTypeValue", "lblWhereValue"},
      [](TTextsReport& r, const TLook& look) {
-         auto* d = Make<TppCustomPrintDialog>(r);
-         TOwned<TppPrinter> printer(NewObject<TppPrinter>());
-         TOwned<TppPageRequest> request(NewObject<TppPageRequest>());
-         TOwned<TppBackgroundPrintSettings> background(NewObject<TppBackgroundPrintSettings>());
-         d->Printer = printer.get();
-         d->AllowPrintToFile = true;
-         d->AllowPrintToArchive = true;
-         d->DeviceType = QStringLiteral("Printer");
-         d->SetBackgroundPrintSettings(background.get());
-         d->SetPageRequest(request.get());
-         d->InitDialog();
-         ShowAndLook(d, look);
+         TPrintDialogOf print(r, QStringLiteral("Printer"));
+         ShowAndLook(print.dialog, look);
      }},
-    {"print to file setup", {}, [](TTextsReport& r, const TLook& look) {
+    // The report's own window for its pages, in the report's language.
+    {"print preview",
+     {},
+     [](TTextsReport& r, const TLook& look) {
+         r.report->SetLanguage(lgCustom);
+         r.report->SetDeviceType(QStringLiteral("Screen"));
+         r.report->SetModalPreview(true);
+         ModalDriver driver([&](QWidget* w) {
+             look(w, r.report->PreviewForm()->FormComponent());
+             Escape(w);
+         });
+         r.report->Print();
+         EXPECT_TRUE(driver.Done());
+     }},
+    {"print to file setup",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomPrintToFileSetupDialog>(r);
          d->SetReportAndRefresh(r.report);
          ShowAndLook(d, look);
      }},
-    {"cancel", {}, [](TTextsReport& r, const TLook& look) {
+    {"cancel",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomCancelDialog>(r);
          d->SetPrintProgress(ppFormatLanguageText(4, {QStringLiteral("1"), r.report->Name()}));
          ShowAndLook(d, look);
      }},
-    {"no data", {}, [](TTextsReport& r, const TLook& look) {
-         ShowAndLook(Make<TppCustomNoDataDialog>(r), look);
-     }},
-    {"outline settings", {}, [](TTextsReport& r, const TLook& look) {
+    {"no data",
+     {},
+     [](TTextsReport& r, const TLook& look) { ShowAndLook(Make<TppCustomNoDataDialog>(r), look); }},
+    {"outline settings",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          ShowAndLook(Make<TppCustomOutlineSettingsDialog>(r), look);
      }},
-    {"text search settings", {"edtSearchString"}, [](TTextsReport& r, const TLook& look) {
+    {"text search settings",
+     {"edtSearchString"},
+     [](TTextsReport& r, const TLook& look) {
          ShowAndLook(Make<TppCustomTextSearchSettingsDialog>(r), look);
      }},
-    {"auto search", {}, [](TTextsReport& r, const TLook& look) {
+    {"auto search",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          for (auto [field, op, mandatory] :
               {std::tuple{"Company", soLike, false}, std::tuple{"City", soInList, true},
                std::tuple{"Amount", soBetween, false}, std::tuple{"Region", soNotBlank, false}})
-             r.report->CreateAutoSearchCriteria(QStringLiteral("plCustomers"), Data(field), op,
-                                                {}, mandatory);
+             r.report->CreateAutoSearchCriteria(QStringLiteral("plCustomers"), Data(field), op, {},
+                                                mandatory);
          auto* d = Make<TppCustomAutoSearchDialog>(r);
          d->AutoSearchReport = r.report;
          d->AddAutoSearchFields();
          d->CreateSearchPanels();
          ShowAndLook(d, look);
      }},
-    {"report wizard", {}, [](TTextsReport& r, const TLook& look) {
+    {"report wizard",
+     {},
+     [](TTextsReport& r, const TLook& look) {
          TOwned<TppReportWizard> wizard(NewObject<TppReportWizard>(nullptr));
          wizard->OnGetDataNames = TppGetDataNamesEvent::FromFunction(
              [&r](TObject*, TStrings* list) { list->Add(r.customers->GetUserName()); });
-         wizard->OnGetFields = TppGetFieldsEvent::FromFunction(
-             [&r](TObject*, const QString&, TStrings* list) {
+         wizard->OnGetFields =
+             TppGetFieldsEvent::FromFunction([&r](TObject*, const QString&, TStrings* list) {
                  for (int i = 0; i < r.customers->GetFieldCount(); ++i)
                      list->AddObject(r.customers->Fields(i)->FieldAlias(), r.customers->Fields(i));
              });
@@ -561,8 +624,8 @@ const TDialogRun kDialogs[] = {
      }},
     // Label products, their sizes and the printer's trays are data.
     {"label wizard",
-     {"cbxFamilies", "lbxLabels", "cbxPaperTray", "lblTypeValue", "lblHeightValue",
-      "lblWidthValue", "lblPaperSizeValue", "vwrSample"},
+     {"cbxFamilies", "lbxLabels", "cbxPaperTray", "lblTypeValue", "lblHeightValue", "lblWidthValue",
+      "lblPaperSizeValue", "vwrSample"},
      [](TTextsReport&, const TLook& look) {
          TOwned<TppLabelTemplateWizard> wizard(NewObject<TppLabelTemplateWizard>(nullptr));
          wizard->SetActive(ppResourceManager()->Language());
@@ -626,7 +689,8 @@ struct TMessageRun {
 };
 
 const TMessageRun kMessages[] = {
-    {"calculation timing: a group event without its group", 1, false, [](TTextsReport& r, const QString&) {
+    {"calculation timing: a group event without its group", 1, false,
+     [](TTextsReport& r, const QString&) {
          auto* d = Make<TppCustomCalcTimingDialog>(r);
          d->SetGroupList(r.List({{Data("City"), r.group}}));
          d->CalcType = veGroupEnd;
@@ -636,13 +700,12 @@ const TMessageRun kMessages[] = {
      [](TTextsReport& r, const QString& scratch) {
          QDir(scratch).mkpath(QStringLiteral("folder.txt"));
          int asked = 0;
-         const TOpenDialog::THandler previous =
-             TOpenDialog::SetHandler([&](TOpenDialog& dialog) {
-                 dialog.Accept({scratch + (++asked == 1 ? QStringLiteral("/missing.txt")
-                                                        : QStringLiteral("/folder.txt"))},
-                               1);
-                 return true;
-             });
+         const TOpenDialog::THandler previous = TOpenDialog::SetHandler([&](TOpenDialog& dialog) {
+             dialog.Accept({scratch + (++asked == 1 ? QStringLiteral("/missing.txt")
+                                                    : QStringLiteral("/folder.txt"))},
+                           1);
+             return true;
+         });
          auto* d = Make<TppCustomMemoDialog>(r);
          ShowAndLook(d, [](QWidget* w, TComponent*) {
              Click(w, "btnLoad");
@@ -650,10 +713,11 @@ const TMessageRun kMessages[] = {
          });
          TOpenDialog::SetHandler(previous);
      }},
-    {"rich text editor: a font size that is no number", 1, false, [](TTextsReport& r, const QString&) {
+    {"rich text editor: a font size that is no number", 1, false,
+     [](TTextsReport& r, const QString&) {
          ShowAndLook(Make<TppCustomRTFEditor>(r), [](QWidget*, TComponent* form) {
-             auto* edit = qobject_cast<QLineEdit*>(
-                 dynamic_cast<TppRTFEditor*>(form)->FontSize()->Widget());
+             auto* edit =
+                 qobject_cast<QLineEdit*>(dynamic_cast<TppRTFEditor*>(form)->FontSize()->Widget());
              ASSERT_NE(edit, nullptr);
              edit->setFocus();
              edit->selectAll();
@@ -661,7 +725,8 @@ const TMessageRun kMessages[] = {
              QTest::keyClick(edit, Qt::Key_Return);
          });
      }},
-    {"rich text editor: fields a mail-merge tag cannot carry", 3, false, [](TTextsReport&, const QString&) {
+    {"rich text editor: fields a mail-merge tag cannot carry", 3, false,
+     [](TTextsReport&, const QString&) {
          for (const TppMergeTagField& field :
               {TppMergeTagField{{}, {}, Data("Company"), QStringLiteral("'x'")},
                TppMergeTagField{{}, {}, Data("a<b"), {}}, TppMergeTagField{}})
@@ -671,18 +736,8 @@ const TMessageRun kMessages[] = {
      [](TTextsReport& r, const QString& scratch) {
          const QString existing = scratch + QStringLiteral("/report.txt");
          QFile(existing).open(QIODevice::WriteOnly);
-         auto* d = Make<TppCustomPrintDialog>(r);
-         TOwned<TppPrinter> printer(NewObject<TppPrinter>());
-         TOwned<TppPageRequest> request(NewObject<TppPageRequest>());
-         TOwned<TppBackgroundPrintSettings> background(NewObject<TppBackgroundPrintSettings>());
-         d->Printer = printer.get();
-         d->AllowPrintToFile = true;
-         d->DeviceType = QStringLiteral("TextFile");
-         d->TextFileName = existing;
-         d->SetBackgroundPrintSettings(background.get());
-         d->SetPageRequest(request.get());
-         d->InitDialog();
-         ShowAndLook(d, [](QWidget* w, TComponent*) {
+         TPrintDialogOf print(r, QStringLiteral("TextFile"), existing);
+         ShowAndLook(print.dialog, [](QWidget* w, TComponent*) {
              // Typing into the page list chooses "Pages".
              auto* pages = Child<QLineEdit>(w, "edtPageRange");
              pages->setFocus();
