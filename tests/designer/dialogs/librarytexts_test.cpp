@@ -200,7 +200,11 @@ void ActionTexts(const QWidget* w, const QString& control, std::vector<TShown>& 
 std::vector<TShown> ShownTexts(QWidget* window, TComponent* form,
                                const std::set<QString>& dataNames = {}) {
     const TDataControls data(dataNames, form);
-    std::vector<TShown> shown{{QStringLiteral("(title)"), window->windowTitle()}};
+    // A label or title left empty shows a text number the library lacks.
+    const auto caption = [](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("(empty)") : text;
+    };
+    std::vector<TShown> shown{{QStringLiteral("(title)"), caption(window->windowTitle())}};
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {
@@ -209,13 +213,14 @@ std::vector<TShown> ShownTexts(QWidget* window, TComponent* form,
                                  ? QString::fromLatin1(w->metaObject()->className())
                                  : w->objectName();
         shown.push_back({name, w->toolTip()});
-        if (auto* label = qobject_cast<QLabel*>(w)) shown.push_back({name, label->text()});
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull())
+            shown.push_back({name, caption(label->text())});
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             shown.push_back({name, button->text()});
         if (auto* box = qobject_cast<QGroupBox*>(w)) shown.push_back({name, box->title()});
         if (auto* tabs = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < tabs->count(); ++i) {
-                shown.push_back({name, tabs->tabText(i)});
+                shown.push_back({name, caption(tabs->tabText(i))});
                 shown.push_back({name, tabs->tabToolTip(i)});
             }
         if (auto* combo = qobject_cast<QComboBox*>(w))
