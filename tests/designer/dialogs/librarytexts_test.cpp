@@ -1,9 +1,10 @@
 // Every text the dialogs of the preview, the designer and its wizards show a reader comes from
 // the library texts, so that a language module translates all of it: each dialog runs under a
 // module in which every library text is marked, and no title, caption, list entry, tab, menu
-// item, hint or message may show a word outside the marks. The test's own data (pipeline,
-// field and group names) carries marks of its own; lists that show the system's data
-// (printers, papers, fonts, label products) are named where a dialog is run.
+// item, hint or message may show a word outside the marks, nor a label be left empty. The
+// test's own data (field aliases, group names) carries marks of its own and its objects' names
+// pass as they are; lists that show the system's data (printers, papers, fonts, label
+// products) are named where a dialog is run.
 
 #include "dialog_support.h"
 #include "tests/platform/storage/storage_fixture.h"
