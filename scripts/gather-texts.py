@@ -120,10 +120,13 @@ def write_cpp(path):
     print()
     print('#include "report/foundation/librarytexts.h"')
     print()
+    # One text a line, however long, so that the table reads as the data file does.
+    print('// clang-format off')
     print('static const TppLibraryText texts[] = {')
     for n, text in rows:
         print(f'    {{{n}, {cpp_literal(text)}}},')
     print('};')
+    print('// clang-format on')
     print()
     print('std::span<const TppLibraryText> ppLibraryTexts() {')
     print('    return texts;')

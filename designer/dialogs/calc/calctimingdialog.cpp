@@ -14,6 +14,7 @@ namespace {
 constexpr int kCalcTimingCaption = 688;
 constexpr int kCalcOn = 504;
 constexpr int kResetOn = 501;
+constexpr int kChooseObject = 659;
 // The event names in TppVarEventType order.
 constexpr int kEventTexts[] = {282, 559, 271, 224, 628, 393, 262, 1103, 1104, 1105, 1106, 1107};
 constexpr int kEventCount = static_cast<int>(std::size(kEventTexts));
@@ -130,8 +131,7 @@ bool TppCalcTimingDialog::TakeObject(const TSide& side, TComponent*& object) {
     object =
         index < 0 ? nullptr : dynamic_cast<TComponent*>(side.Component->Items()->Objects(index));
     if (object) return true;
-    ShowWarning(QStringLiteral("Choose the %1 the variable is to follow, or another event.")
-                    .arg(side.ComponentLabel->Caption().toLower()));
+    ShowWarning(ppFormatLanguageText(kChooseObject, {side.ComponentLabel->Caption().toLower()}));
     if (HasWidget()) SetActiveControl(side.Component->Widget());
     return false;
 }

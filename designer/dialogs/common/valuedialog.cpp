@@ -31,11 +31,6 @@ float ppUnitStep(int units) {
     }
 }
 
-QString ppLanguageTextOr(int n, const char* english) {
-    const QString text = ppGetLanguageText(n);
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
-
 QString ppValueText(double value) {
     return FloatToStrF(value, ffGeneral, 7, 0);
 }

@@ -21,8 +21,6 @@ class TppUpDown;
 // Steps of the arrows by the report's units: screen pixels 1, inches 0.1, millimetres 1,
 // printer pixels 50, thousandths of a millimetre 1000.
 float ppUnitStep(int units);
-// Library text n; the English text given while the library's table lacks it.
-QString ppLanguageTextOr(int n, const char* english);
 // A number as the dialogs show it: general format, 7 significant digits.
 QString ppValueText(double value);
 // False for text that is no number (or out of the single-precision range).

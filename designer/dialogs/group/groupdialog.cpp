@@ -599,25 +599,23 @@ void TppGroupDialog::WriteBack() {
 
 void TppGroupDialog::LanguageChanged() {
     if (!HasWidget()) return;
-    SetCaption(ppLanguageTextOr(kGroups, "Groups"));
-    groupsLabel_->setText(ppLanguageTextOr(kGroups, "Groups"));
-    breakOn_->setTitle(ppLanguageTextOr(kBreakOn, "Break On"));
-    dataField_->setText(ppLanguageTextOr(kDataField, "Data Field"));
-    customField_->setText(ppLanguageTextOr(kCustomField, "Custom Field"));
-    newColumnLabel_->setText(ppLanguageTextOr(kNewColumnThreshold, "New Column Threshold"));
-    newPageLabel_->setText(ppLanguageTextOr(kNewPageThreshold, "New Page Threshold"));
-    resetPageNo_->setText(ppLanguageTextOr(kResetPageNo, "Reset page number"));
-    keepTogether_->setText(ppLanguageTextOr(kKeepTogether, "Keep group together"));
-    newColumn_->setText(ppLanguageTextOr(kNewColumn, "Start new column"));
-    newPage_->setText(ppLanguageTextOr(kNewPage, "Start new page"));
-    onBreak_->setTitle(ppLanguageTextOr(kOnGroupBreak, "On Group Break"));
-    reprintOnPage_->setText(
-        ppLanguageTextOr(kReprintOnPage, "Reprint group headers on subsequent pages"));
-    reprintOnColumn_->setText(
-        ppLanguageTextOr(kReprintOnColumn, "Reprint group headers on subsequent columns"));
-    add_->setText(ppLanguageTextOr(kAdd, "&Add"));
-    delete_->setText(ppLanguageTextOr(kDelete, "&Delete"));
-    insert_->setText(ppLanguageTextOr(kInsert, "&Insert"));
-    ok_->setText(ppLanguageTextOr(ppTextOK, "OK"));
-    cancel_->setText(ppLanguageTextOr(ppTextCancel, "Cancel"));
+    SetCaption(ppGetLanguageText(kGroups));
+    groupsLabel_->setText(ppGetLanguageText(kGroups));
+    breakOn_->setTitle(ppGetLanguageText(kBreakOn));
+    dataField_->setText(ppGetLanguageText(kDataField));
+    customField_->setText(ppGetLanguageText(kCustomField));
+    newColumnLabel_->setText(ppGetLanguageText(kNewColumnThreshold));
+    newPageLabel_->setText(ppGetLanguageText(kNewPageThreshold));
+    resetPageNo_->setText(ppGetLanguageText(kResetPageNo));
+    keepTogether_->setText(ppGetLanguageText(kKeepTogether));
+    newColumn_->setText(ppGetLanguageText(kNewColumn));
+    newPage_->setText(ppGetLanguageText(kNewPage));
+    onBreak_->setTitle(ppGetLanguageText(kOnGroupBreak));
+    reprintOnPage_->setText(ppGetLanguageText(kReprintOnPage));
+    reprintOnColumn_->setText(ppGetLanguageText(kReprintOnColumn));
+    add_->setText(ppGetLanguageText(kAdd));
+    delete_->setText(ppGetLanguageText(kDelete));
+    insert_->setText(ppGetLanguageText(kInsert));
+    ok_->setText(ppGetLanguageText(ppTextOK));
+    cancel_->setText(ppGetLanguageText(ppTextCancel));
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/graphiccontrols.h"
 #include "platform/ui/stdctrls.h"
+#include "report/foundation/language.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,6 +20,18 @@ namespace {
 constexpr int kPictureWidth = 120;
 constexpr int kPictureHeight = 333;
 constexpr int kTextLeft = 136;
+constexpr int kAboutCaption = 670;
+constexpr int kVersion = 674;
+
+// The labels' library texts; the product's name is the same in every language.
+const struct {
+    const char* Name;
+    int Text;
+} kLabelTexts[] = {{"lblNotice", 671},
+                   {"lblCredit", 672},
+                   {"lblEdition", 673},
+                   {"lblDisclaimer1", 675},
+                   {"lblDisclaimer2", 676}};
 
 TLabel* NewLabel(TForm* form, const char* name, const QString& caption, int top, int size = 8,
                  bool bold = false) {
@@ -36,7 +49,6 @@ TLabel* NewLabel(TForm* form, const char* name, const QString& caption, int top,
 } // namespace
 
 TppAboutDialog::TppAboutDialog(TComponent* owner) : TppForm(owner) {
-    SetCaption(QStringLiteral("About"));
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     SetClientWidth(406);
@@ -44,32 +56,38 @@ TppAboutDialog::TppAboutDialog(TComponent* owner) : TppForm(owner) {
     Font()->SetName(QStringLiteral("Arial"));
 
     NewLabel(this, "lblProductName", QStringLiteral("Receipt Layout"), 16, 16, true);
-    NewLabel(this, "lblNotice", QStringLiteral("A banded report library and its designer"), 48);
-    NewLabel(this, "lblCredit", QStringLiteral("Object inspector, trees and wizards included"), 66);
-    NewLabel(this, "lblEdition", QStringLiteral("Edition: desktop (Linux)"), 100);
-    NewLabel(this, "lblVersion", VersionText(), 118);
-    auto* disclaimer = NewLabel(
-        this, "lblDisclaimer1",
-        QStringLiteral("This program is given as it is, without warranty of any kind. Check "
-                       "every printed receipt against the account before you hand it out."),
-        164);
+    NewLabel(this, "lblNotice", {}, 48);
+    NewLabel(this, "lblCredit", {}, 66);
+    NewLabel(this, "lblEdition", {}, 100);
+    NewLabel(this, "lblVersion", {}, 118);
+    auto* disclaimer = NewLabel(this, "lblDisclaimer1", {}, 164);
     disclaimer->SetAutoSize(false);
     disclaimer->SetWordWrap(true);
     disclaimer->SetBounds(kTextLeft, 164, 262, 42);
-    NewLabel(this, "lblDisclaimer2", QStringLiteral("Use it at your own risk."), 208);
+    NewLabel(this, "lblDisclaimer2", {}, 208);
 
-    auto* ok = NewObject<TSpeedButton>(this);
-    ok->SetName(QStringLiteral("spbOK"));
-    ok->SetParentForm(this);
-    ok->SetCaption(QStringLiteral("OK"));
-    ok->SetBounds(323, 314, 75, 25);
-    ok->OnClick = TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrOk); }, this);
+    ok_ = NewObject<TSpeedButton>(this);
+    ok_->SetName(QStringLiteral("spbOK"));
+    ok_->SetParentForm(this);
+    ok_->SetBounds(323, 314, 75, 25);
+    ok_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrOk); }, this);
+    LanguageChanged();
 }
 
 TppAboutDialog::~TppAboutDialog() = default;
 
 QString TppAboutDialog::VersionText() {
-    return QStringLiteral("Version %1").arg(QLatin1String(RL_PROJECT_VERSION));
+    return ppFormatLanguageText(kVersion, {QLatin1String(RL_PROJECT_VERSION)});
+}
+
+void TppAboutDialog::LanguageChanged() {
+    SetCaption(ppGetLanguageText(kAboutCaption));
+    for (const auto& label : kLabelTexts)
+        if (auto* control = dynamic_cast<TLabel*>(FindComponent(QLatin1String(label.Name))))
+            control->SetCaption(ppGetLanguageText(label.Text));
+    if (auto* version = dynamic_cast<TLabel*>(FindComponent(QStringLiteral("lblVersion"))))
+        version->SetCaption(VersionText());
+    ok_->SetCaption(ppGetLanguageText(ppTextOK));
 }
 
 QImage TppAboutDialog::Picture(int width, int height) {

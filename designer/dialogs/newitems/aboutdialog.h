@@ -10,6 +10,7 @@
 #include <QImage>
 
 class TLabel;
+class TSpeedButton;
 
 class TppAboutDialog : public TppForm, public TppCustomAboutDialog {
     RL_CLASS(TppAboutDialog, TppForm)
@@ -21,7 +22,11 @@ public:
     // The picture at the left: a page of bands, drawn here.
     static QImage Picture(int width, int height);
     static QString VersionText();
+    void LanguageChanged() override;
 
 protected:
     void WindowCreated() override;
+
+private:
+    TSpeedButton* ok_ = nullptr;
 };

@@ -14,6 +14,8 @@ RL_DEFINE_CLASS(TppNewDialog) {}
 
 namespace {
 constexpr int kNewCaption = 690;
+constexpr int kNewTab = 668;
+constexpr int kTemplatesTab = 669;
 constexpr int kIconSize = 32;
 
 QListWidget* NewIconView(const char* name) {
@@ -77,8 +79,8 @@ void TppNewDialog::WindowCreated() {
     pages_->setGeometry(8, 8, 382, 229);
     wizardView_ = NewIconView("lvwWizards");
     templateView_ = NewIconView("lvwTemplates");
-    pages_->addTab(wizardView_, QStringLiteral("New"));
-    pages_->addTab(templateView_, QStringLiteral("Templates"));
+    pages_->addTab(wizardView_, ppGetLanguageText(kNewTab));
+    pages_->addTab(templateView_, ppGetLanguageText(kTemplatesTab));
     pages_->tabBar()->hide();
     for (QListWidget* view : {wizardView_.data(), templateView_.data()})
         QObject::connect(view, &QListWidget::itemDoubleClicked, Widget(),
@@ -134,4 +136,8 @@ void TppNewDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kNewCaption));
     ok_->SetCaption(ppGetLanguageText(17));
     cancel_->SetCaption(ppGetLanguageText(5));
+    if (pages_) {
+        pages_->setTabText(0, ppGetLanguageText(kNewTab));
+        pages_->setTabText(1, ppGetLanguageText(kTemplatesTab));
+    }
 }

@@ -143,12 +143,11 @@ int TppPageSetupDialog::MaxColumns() const {
 }
 
 QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* name, int text,
-                                         const char* english,
                                          std::function<bool(const QString&)> commit,
                                          std::function<void(int)> step) {
     auto* grid = static_cast<QGridLayout*>(page->layout());
     auto* edit = NamedWidget(new QLineEdit, name);
-    QLabel* label = Label(text, english);
+    QLabel* label = Label(text);
     label->setObjectName(QStringLiteral("lbl") + QLatin1String(name + 3));
     label->setBuddy(edit);
     grid->addWidget(label, row, 0);
@@ -197,28 +196,28 @@ void TppPageSetupDialog::WindowCreated() {
     auto* top = new QHBoxLayout(window);
     tabs_ = NamedWidget(new QTabWidget, "nbkPageSetup");
     top->addWidget(tabs_, 1);
-    auto newPage = [this](const char* name, int text, const char* english) {
+    auto newPage = [this](const char* name, int text) {
         auto* page = NamedWidget(new QWidget, name);
         new QGridLayout(page);
         tabs_->addTab(page, QString());
-        Captioned([this, page, text, english] {
-            tabs_->setTabText(tabs_->indexOf(page), ppLanguageTextOr(text, english));
+        Captioned([this, page, text] {
+            tabs_->setTabText(tabs_->indexOf(page), ppGetLanguageText(text));
         });
         return page;
     };
     auto number = [](const QString& text, float& value) { return ppParseValue(text, value); };
 
     // Printer.
-    QWidget* printer = newPage("tsPrinter", 25, "Printer");
+    QWidget* printer = newPage("tsPrinter", 25);
     auto* pg = static_cast<QGridLayout*>(printer->layout());
     printers_ = NamedWidget(new QComboBox, "cbxPrinterNames");
-    pg->addWidget(Label(25, "Printer"), 0, 0);
+    pg->addWidget(Label(25), 0, 0);
     pg->addWidget(printers_, 0, 1, 1, 3);
     documentName_ = NamedWidget(new QLineEdit, "edtDocumentName");
-    pg->addWidget(Label(1127, "Document Name"), 1, 0);
+    pg->addWidget(Label(1127), 1, 0);
     pg->addWidget(documentName_, 1, 1, 1, 3);
     copies_ = AddNumber(
-        printer, 2, "edtCopies", 7, "Copies",
+        printer, 2, "edtCopies", 7,
         [this](const QString& text) {
             int n = 0;
             if (!ppParseInteger(text, n)) return false;
@@ -230,26 +229,24 @@ void TppPageSetupDialog::WindowCreated() {
             values_.Commit(copies_);
         });
     collate_ = NamedWidget(new QCheckBox, "cbxCollate");
-    Captioned(
-        [this] { collate_->setText(ppLanguageTextOr(1015, "Colla&te").remove(QLatin1Char('&'))); });
+    Captioned([this] { collate_->setText(ppGetLanguageText(1015).remove(QLatin1Char('&'))); });
     pg->addWidget(collate_, 3, 1);
     duplex_ = NamedWidget(new QComboBox, "cbxDuplex");
     Captioned([this] {
-        Refill(duplex_, {ppLanguageTextOr(474, "None"), ppLanguageTextOr(1129, "Horizontal"),
-                         ppLanguageTextOr(626, "Vertical")});
+        Refill(duplex_, {ppGetLanguageText(474), ppGetLanguageText(1129), ppGetLanguageText(626)});
     });
-    pg->addWidget(Label(1128, "Duplex"), 4, 0);
+    pg->addWidget(Label(1128), 4, 0);
     pg->addWidget(duplex_, 4, 1, 1, 3);
     pg->setRowStretch(5, 1);
 
     // Paper size.
-    QWidget* paper = newPage("tsPaperSize", 219, "Paper Size");
+    QWidget* paper = newPage("tsPaperSize", 219);
     auto* sg = static_cast<QGridLayout*>(paper->layout());
     papers_ = NamedWidget(new QComboBox, "cbxPaperNames");
-    sg->addWidget(Label(219, "Paper Size"), 0, 0);
+    sg->addWidget(Label(219), 0, 0);
     sg->addWidget(papers_, 0, 1, 1, 3);
     paperWidth_ = AddNumber(
-        paper, 1, "edtPaperWidth", 183, "Width",
+        paper, 1, "edtPaperWidth", 183,
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || !LeavesPrintableArea(false, v)) return false;
@@ -259,7 +256,7 @@ void TppPageSetupDialog::WindowCreated() {
         },
         [this](int d) { StepEdit(paperWidth_, PaperStep(), d); });
     paperHeight_ = AddNumber(
-        paper, 2, "edtPaperHeight", 184, "Height",
+        paper, 2, "edtPaperHeight", 184,
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || !LeavesPrintableArea(true, v)) return false;
@@ -270,13 +267,13 @@ void TppPageSetupDialog::WindowCreated() {
         [this](int d) { StepEdit(paperHeight_, PaperStep(), d); });
     // The orientation: two buttons and the picture of the one chosen.
     auto* orientation = NamedWidget(new QGroupBox, "gbxOrientation");
-    Captioned([orientation] { orientation->setTitle(ppLanguageTextOr(217, "Orientation")); });
+    Captioned([orientation] { orientation->setTitle(ppGetLanguageText(217)); });
     auto* og = new QGridLayout(orientation);
     portrait_ = NamedWidget(new QRadioButton, "rdbPortrait");
     landscape_ = NamedWidget(new QRadioButton, "rdbLandscape");
     Captioned([this] {
-        portrait_->setText(ppLanguageTextOr(148, "Portrait"));
-        landscape_->setText(ppLanguageTextOr(147, "Landscape"));
+        portrait_->setText(ppGetLanguageText(148));
+        landscape_->setText(ppGetLanguageText(147));
     });
     portraitPicture_ = NamedWidget(new QLabel, "imgPortrait");
     portraitPicture_->setPixmap(QPixmap::fromImage(ppOrientationPicture(false)));
@@ -290,16 +287,16 @@ void TppPageSetupDialog::WindowCreated() {
     sg->setRowStretch(4, 1);
 
     // Paper source.
-    QWidget* source = newPage("tsPaperSource", 220, "Paper Source");
+    QWidget* source = newPage("tsPaperSource", 220);
     bins_ = NamedWidget(new QListWidget, "lbxBinNames");
-    static_cast<QGridLayout*>(source->layout())->addWidget(Label(221, "Paper Tray"), 0, 0);
+    static_cast<QGridLayout*>(source->layout())->addWidget(Label(221), 0, 0);
     static_cast<QGridLayout*>(source->layout())->addWidget(bins_, 1, 0);
 
     // Layout.
-    QWidget* layout = newPage("tsLayout", 216, "Layout");
+    QWidget* layout = newPage("tsLayout", 216);
     auto* lg = static_cast<QGridLayout*>(layout->layout());
     columns_ = AddNumber(
-        layout, 0, "edtColumns", 214, "Columns",
+        layout, 0, "edtColumns", 214,
         [this](const QString& text) {
             int n = 0;
             return ppParseInteger(text, n) && SetColumns(n);
@@ -309,7 +306,7 @@ void TppPageSetupDialog::WindowCreated() {
             values_.Commit(columns_);
         });
     columnWidth_ = AddNumber(
-        layout, 1, "edtColumnWidth", 213, "Column Width",
+        layout, 1, "edtColumnWidth", 213,
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v) || v <= 0) return false;
@@ -320,7 +317,7 @@ void TppPageSetupDialog::WindowCreated() {
         },
         [this](int d) { StepEdit(columnWidth_, MarginStep(), d); });
     rowSpacing_ = AddNumber(
-        layout, 2, "edtRowSpacing", 222, "Row Spacing",
+        layout, 2, "edtRowSpacing", 222,
         [this, number](const QString& text) {
             float v = 0;
             if (!number(text, v)) return false;
@@ -335,24 +332,20 @@ void TppPageSetupDialog::WindowCreated() {
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setFixedHeight(72);
-    lg->addWidget(Label(212, "Column Positions"), 3, 0);
+    lg->addWidget(Label(212), 3, 0);
     lg->addWidget(grid_, 4, 0, 1, 4);
     traversal_ = NamedWidget(new QComboBox, "cbxColumnTraversal");
-    Captioned([this] {
-        Refill(traversal_,
-               {ppLanguageTextOr(1136, "Top to Bottom"), ppLanguageTextOr(1137, "Left to Right")});
-    });
-    lg->addWidget(Label(1135, "Column Traversal"), 5, 0);
+    Captioned([this] { Refill(traversal_, {ppGetLanguageText(1136), ppGetLanguageText(1137)}); });
+    lg->addWidget(Label(1135), 5, 0);
     lg->addWidget(traversal_, 5, 1, 1, 3);
 
     // Margins.
-    QWidget* margins = newPage("tsMargins", 376, "Margins");
+    QWidget* margins = newPage("tsMargins", 376);
     const char* names[] = {"edtMarginTop", "edtMarginBottom", "edtMarginLeft", "edtMarginRight"};
-    const std::pair<int, const char*> captions[] = {
-        {182, "Top"}, {325, "Bottom"}, {181, "Left"}, {327, "Right"}};
+    const int captions[] = {182, 325, 181, 327};
     for (int i = 0; i < 4; ++i)
         margins_[i] = AddNumber(
-            margins, i, names[i], captions[i].first, captions[i].second,
+            margins, i, names[i], captions[i],
             [this, i, number](const QString& text) {
                 float v = 0;
                 return number(text, v) && SetMargin(i, v);
@@ -362,13 +355,13 @@ void TppPageSetupDialog::WindowCreated() {
 
     auto* side = new QVBoxLayout;
     preview_ = NamedWidget(new TppPageImage, "imgPreview");
-    side->addWidget(Label(186, "Preview"));
+    side->addWidget(Label(186));
     side->addWidget(preview_, 1);
     ok_ = NamedWidget(new QPushButton, "btnOK");
     cancel_ = NamedWidget(new QPushButton, "btnCancel");
     Captioned([this] {
-        ok_->setText(ppLanguageTextOr(17, "OK"));
-        cancel_->setText(ppLanguageTextOr(5, "Cancel"));
+        ok_->setText(ppGetLanguageText(17));
+        cancel_->setText(ppGetLanguageText(5));
     });
     ok_->setDefault(true);
     values_.SetButtons(ok_, cancel_);
@@ -528,8 +521,8 @@ void TppPageSetupDialog::ShowLayoutValues() {
     for (int c = 1; c < grid_->columnCount(); ++c) {
         grid_->setColumnWidth(c, 72);
         auto* head = new QTableWidgetItem(columns == 1 ? QString()
-                                                       : ppLanguageTextOr(372, "Column") +
-                                                             QLatin1Char(' ') + QString::number(c));
+                                                       : ppGetLanguageText(372) + QLatin1Char(' ') +
+                                                             QString::number(c));
         head->setFlags(Qt::ItemIsEnabled);
         grid_->setItem(0, c, head);
         auto* cell = new QTableWidgetItem(
@@ -616,7 +609,7 @@ bool TppPageSetupDialog::SetMargin(int which, float value) {
 }
 
 void TppPageSetupDialog::LanguageChanged() {
-    SetCaption(ppLanguageTextOr(218, "Page Setup"));
+    SetCaption(ppGetLanguageText(218));
     for (const auto& caption : captions_)
         caption();
 }
@@ -626,9 +619,9 @@ void TppPageSetupDialog::Captioned(std::function<void()> set) {
     captions_.push_back(std::move(set));
 }
 
-QLabel* TppPageSetupDialog::Label(int text, const char* english) {
+QLabel* TppPageSetupDialog::Label(int text) {
     auto* label = new QLabel;
-    Captioned([label, text, english] { label->setText(ppLanguageTextOr(text, english)); });
+    Captioned([label, text] { label->setText(ppGetLanguageText(text)); });
     return label;
 }
 

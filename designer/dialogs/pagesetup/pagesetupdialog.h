@@ -77,12 +77,12 @@ protected:
     void ModalRejected() override;
 
 private:
-    QLineEdit* AddNumber(QWidget* page, int row, const char* name, int text, const char* english,
+    QLineEdit* AddNumber(QWidget* page, int row, const char* name, int text,
                          std::function<bool(const QString&)> commit,
                          std::function<void(int)> step = {});
     // Sets a text now and again at every language change.
     void Captioned(std::function<void()> set);
-    QLabel* Label(int text, const char* english);
+    QLabel* Label(int text);
     // New items for a list, keeping the chosen index.
     static void Refill(QComboBox* box, const QStringList& items);
     // False when the text was refused (and said so).

@@ -14,7 +14,7 @@ namespace {
 struct TPositionRow {
     const char* Name;
     const char* Caption;
-    int Text; // 0: keeps its caption
+    int Text;
     int Top;
 };
 
@@ -23,7 +23,7 @@ const TPositionRow kPositionRows[] = {
     {"Top", "Top", 182, 30},
     {"Width", "Width", 183, 56},
     {"Height", "Height", 184, 82},
-    {"Angle", "Angle", 0, 108},
+    {"Angle", "Angle", 667, 108},
     {"BottomOffset", "Bottom Offset", 397, 133},
     {"OverFlowOffset", "Overflow Offset", 419, 159},
     {"StopPosition", "Stop Position", 507, 185},
@@ -179,9 +179,8 @@ void TppPositionDialog::RestoreValues() {
 void TppPositionDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kPositionCaption));
     for (int row = 0; row < rwCount; ++row)
-        if (kPositionRows[row].Text)
-            rows_[static_cast<size_t>(row)].Label->SetCaption(
-                ppGetLanguageText(kPositionRows[row].Text));
+        rows_[static_cast<size_t>(row)].Label->SetCaption(
+            ppGetLanguageText(kPositionRows[row].Text));
     OkButton()->SetCaption(ppGetLanguageText(ppTextOK));
     CancelButton()->SetCaption(ppGetLanguageText(ppTextCancel));
     apply_->SetCaption(ppGetLanguageText(ppTextApply));

@@ -108,7 +108,7 @@ void TppFormatDialog::InitialiseOnFirstShow() {
 
 void TppFormatDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kFormatCaption));
-    label_->SetCaption(ppLanguageTextOr(kDisplayFormat, "Display Format"));
+    label_->SetCaption(ppGetLanguageText(kDisplayFormat));
     OkButton()->SetCaption(ppGetLanguageText(17));
     CancelButton()->SetCaption(ppGetLanguageText(5));
 }

@@ -17,6 +17,8 @@ namespace {
 constexpr int kMemoCaption = 211;
 constexpr int kLoad = 266;
 constexpr int kSave = 268;
+constexpr int kUnableToOpen = 67;
+constexpr int kUnableToSave = 68;
 constexpr const char* kDefaultExt = "TXT";
 } // namespace
 
@@ -86,13 +88,15 @@ TStrings* TppMemoDialog::GetLines() {
 bool TppMemoDialog::LoadFrom(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        MessageDlg(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()),
+        MessageDlg(ppFormatLanguageText(kUnableToOpen, {fileName}) + QLatin1Char('\n') +
+                       file.errorString(),
                    mtError, TMsgDlgButtons{mbOK});
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        MessageDlg(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()),
+        MessageDlg(ppFormatLanguageText(kUnableToOpen, {fileName}) + QLatin1Char('\n') +
+                       file.errorString(),
                    mtError, TMsgDlgButtons{mbOK});
         return false;
     }
@@ -112,7 +116,8 @@ bool TppMemoDialog::SaveTo(const QString& fileName) {
         format_.Lines << lines->Get(i);
     const QString failure = WriteFileReplacing(fileName, format_.Encode());
     if (!failure.isEmpty()) {
-        MessageDlg(failure, mtError, TMsgDlgButtons{mbOK});
+        MessageDlg(ppFormatLanguageText(kUnableToSave, {fileName}) + QLatin1Char('\n') + failure,
+                   mtError, TMsgDlgButtons{mbOK});
         return false;
     }
     fileName_ = fileName;

@@ -155,7 +155,7 @@ void TppDBCalcDialog::InitialiseOnFirstShow() {
 
 void TppDBCalcDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kCalculations));
-    calcTypeLabel_->SetCaption(ppLanguageTextOr(kCalcType, "Calc Type"));
+    calcTypeLabel_->SetCaption(ppGetLanguageText(kCalcType));
     resetGroupLabel_->SetCaption(ppGetLanguageText(kResetGroup));
     const int selected = calcType_->ItemIndex();
     TStringList types;

@@ -20,6 +20,7 @@ RL_DEFINE_CLASS(TppReportWizard) {}
 namespace {
 constexpr int kReportWizardDescription = 620;
 constexpr int kFieldsRequired = 608;
+constexpr int kReportTitle = 579;
 
 bool Contains(const std::vector<TppField*>& list, const TppField* field) {
     return std::find(list.begin(), list.end(), field) != list.end();
@@ -318,7 +319,7 @@ bool TppReportWizard::ChangePage(int step) {
 }
 
 QString TppReportWizard::DefaultTitle() const {
-    return DataName + QStringLiteral(" Report");
+    return DataName + QLatin1Char(' ') + ppGetLanguageText(kReportTitle);
 }
 
 void TppReportWizard::Confirm(const QString& title, bool preview) {

@@ -21,71 +21,10 @@ RL_DEFINE_CLASS(TppReportWizardDialog) {}
 
 namespace {
 
-// Library texts with the wording shown when the library has none.
-struct TText {
-    int id;
-    const char* fallback;
-};
-constexpr TText kCaption{620, "Report Wizard"};
-constexpr TText kFinish{609, "&Finish"};
-constexpr TText kCancel{5, "Cancel"};
-constexpr TText kNext{614, "&Next"};
-constexpr TText kBack{600, "&Back"};
-
-QString Text(int id, const char* fallback) {
-    const QString text = ppGetLanguageText(id);
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
-QString Text(const TText& t) {
-    return Text(t.id, t.fallback);
-}
-
-const char* Fallback(int id) {
-    static const struct {
-        int id;
-        const char* text;
-    } texts[] = {{147, "&Landscape"},
-                 {148, "&Portrait"},
-                 {204, "Groups"},
-                 {217, "Orientation"},
-                 {255, "Order"},
-                 {596, "Adjust the field widths so that all fields fit on a page"},
-                 {597, "Align Left 1"},
-                 {598, "Align Left 2"},
-                 {599, "Available fields:"},
-                 {601, "Block"},
-                 {602, "Bold"},
-                 {603, "Casual"},
-                 {604, "Compact"},
-                 {605, "Corporate"},
-                 {606, "Data pipeline name"},
-                 {607, "What would you like to do next?"},
-                 {610, "Formal"},
-                 {611, "How would you like to lay out your report?"},
-                 {612, "Layout"},
-                 {613, "Modify the report's design"},
-                 {615, "Outline 1"},
-                 {616, "Outline 2"},
-                 {617, "The wizard has all it needs to create your report."},
-                 {618, "Preview the report"},
-                 {619, "Priority"},
-                 {621, "Selected fields:"},
-                 {622, "Soft Gray"},
-                 {623, "Stepped"},
-                 {624, "Tabular"},
-                 {625, "What title would you like for your report?"},
-                 {626, "Vertical"},
-                 {627, "What style would you like?"},
-                 {629, "Which fields would you like in your report?"},
-                 {630, "Do you want to add any grouping levels?"}};
-    for (const auto& t : texts)
-        if (t.id == id) return t.text;
-    return "";
-}
-
-QString LibraryText(int id) {
-    return Text(id, Fallback(id));
-}
+constexpr int kCaption = 620;
+constexpr int kFinish = 609;
+constexpr int kNext = 614;
+constexpr int kBack = 600;
 
 constexpr int kStyleTexts[6] = {602, 603, 604, 605, 610, 622};
 
@@ -157,16 +96,16 @@ public:
 } // namespace
 
 TppReportWizardDialog::TppReportWizardDialog(TComponent* owner) : TppForm(owner) {
-    SetCaption(Text(kCaption));
+    SetCaption(ppGetLanguageText(kCaption));
     TPanel* bottom = ppMakeWizardFrame(this);
     btnCancel = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnCancel"), 86, 17, 75, 25);
     btnBack = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnBack"), 229, 17, 75, 25);
     btnNext = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnNext"), 306, 17, 75, 25);
     btnFinish = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnFinish"), 403, 17, 75, 25);
-    btnCancel->SetCaption(Text(kCancel));
-    btnBack->SetCaption(QStringLiteral("< ") + Text(kBack));
-    btnNext->SetCaption(Text(kNext) + QStringLiteral(" >"));
-    btnFinish->SetCaption(Text(kFinish));
+    btnCancel->SetCaption(ppGetLanguageText(ppTextCancel));
+    btnBack->SetCaption(QStringLiteral("< ") + ppGetLanguageText(kBack));
+    btnNext->SetCaption(ppGetLanguageText(kNext) + QStringLiteral(" >"));
+    btnFinish->SetCaption(ppGetLanguageText(kFinish));
 
     CreatePages();
     ConnectHandlers();
@@ -177,12 +116,12 @@ TppReportWizardDialog::TppReportWizardDialog(TComponent* owner) : TppForm(owner)
 TppReportWizardDialog::~TppReportWizardDialog() = default;
 
 void TppReportWizardDialog::Caption(TLabel* label, int text) {
-    label->SetCaption(LibraryText(text));
+    label->SetCaption(ppGetLanguageText(text));
     labelTexts_.emplace_back(label, text);
 }
 
 void TppReportWizardDialog::Caption(TRadioButton* button, int text) {
-    button->SetCaption(LibraryText(text));
+    button->SetCaption(ppGetLanguageText(text));
     radioTexts_.emplace_back(button, text);
 }
 
@@ -343,7 +282,7 @@ void TppReportWizardDialog::CreateStylesPage(TPanel* page) {
     Caption(MakeWizardLabel(this, page, QStringLiteral("lblStyleQuestion"), 10, 10, 235), 627);
     lbxStyles = ppPlaceControl<TListBox>(this, page, QStringLiteral("lbxStyles"), 10, 50, 150, 120);
     for (int text : kStyleTexts)
-        lbxStyles->Items()->Add(LibraryText(text));
+        lbxStyles->Items()->Add(ppGetLanguageText(text));
     imgStyle = MakeImage(this, page, QStringLiteral("imgStyle"), 255, 8, 225, 201);
 }
 
@@ -449,20 +388,20 @@ void TppReportWizardDialog::WindowCreated() {
 
 void TppReportWizardDialog::SetLanguage() {
     if (!wizard_) return;
-    SetCaption(Text(kCaption));
-    btnFinish->SetCaption(Text(kFinish));
-    btnCancel->SetCaption(Text(kCancel));
-    btnNext->SetCaption(Text(kNext) + QStringLiteral(" >"));
-    btnBack->SetCaption(QStringLiteral("< ") + Text(kBack));
+    SetCaption(ppGetLanguageText(kCaption));
+    btnFinish->SetCaption(ppGetLanguageText(kFinish));
+    btnCancel->SetCaption(ppGetLanguageText(ppTextCancel));
+    btnNext->SetCaption(ppGetLanguageText(kNext) + QStringLiteral(" >"));
+    btnBack->SetCaption(QStringLiteral("< ") + ppGetLanguageText(kBack));
     for (const auto& [label, text] : labelTexts_)
-        label->SetCaption(LibraryText(text));
+        label->SetCaption(ppGetLanguageText(text));
     for (const auto& [button, text] : radioTexts_)
-        button->SetCaption(LibraryText(text));
+        button->SetCaption(ppGetLanguageText(text));
     const int style = lbxStyles->ItemIndex();
     QScopedValueRollback guard(updating_, true);
     lbxStyles->Items()->Clear();
     for (int text : kStyleTexts)
-        lbxStyles->Items()->Add(LibraryText(text));
+        lbxStyles->Items()->Add(ppGetLanguageText(text));
     lbxStyles->SetItemIndex(style);
 }
 

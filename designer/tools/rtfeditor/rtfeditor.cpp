@@ -57,7 +57,11 @@ constexpr int kSaveChangesTo = 357;
 constexpr int kRow = 358;
 constexpr int kCol = 359;
 constexpr int kModified = 360;
-const QString kUntitled = QStringLiteral("Untitled");
+constexpr int kUntitled = 660;
+constexpr int kMailMerge = 661;
+constexpr int kAddField = 662;
+constexpr int kFontSizeInvalid = 663;
+constexpr int kDisplayFormat = 199;
 const QString kFilter = QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT");
 
 struct TButtonText {
@@ -178,7 +182,7 @@ TppRTFEditor::TppRTFEditor(TComponent* owner) : TppForm(owner) {
         dialog->SetInitialDir(programDir);
     }
 
-    fileName_ = kUntitled;
+    fileName_ = ppGetLanguageText(kUntitled);
     UpdateCaption();
     statusFormat_ = ppGetLanguageText(kRow) + QStringLiteral(": %1   ") + ppGetLanguageText(kCol) +
                     QStringLiteral(": %2");
@@ -220,6 +224,9 @@ void TppRTFEditor::LanguageChanged() {
             item->SetCaption(ppGetLanguageText(m.Text));
     fontCombo_->SetHint(ppGetLanguageText(168));
     fontSize_->SetHint(ppGetLanguageText(169));
+    cbxMailMerge_->SetCaption(ppGetLanguageText(kMailMerge));
+    btnAddField_->SetCaption(ppGetLanguageText(kAddField));
+    lblDisplayFormat_->SetCaption(ppGetLanguageText(kDisplayFormat));
     statusFormat_ = ppGetLanguageText(kRow) + QStringLiteral(": %1   ") + ppGetLanguageText(kCol) +
                     QStringLiteral(": %2");
     UpdateStatus();
@@ -412,8 +419,7 @@ void TppRTFEditor::ApplyFontSize(bool reportInvalid) {
     const std::optional<int> size = ppParseFontSize(fontSize_->Text());
     if (!size) {
         if (reportInvalid) {
-            MessageDlg(QStringLiteral("Font size: type a whole number of at least 1."), mtError,
-                       TMsgDlgButtons{mbOK});
+            MessageDlg(ppGetLanguageText(kFontSizeInvalid), mtError, TMsgDlgButtons{mbOK});
             updating_ = true;
             const auto done = qScopeGuard([this] { updating_ = false; });
             fontSize_->SetText(QString::number(richEdit_->SelAttributes()->Size()));
@@ -467,7 +473,7 @@ bool TppRTFEditor::KeepChanges() {
 
 void TppRTFEditor::FileNew() {
     if (!KeepChanges()) return;
-    fileName_ = kUntitled;
+    fileName_ = ppGetLanguageText(kUntitled);
     UpdateCaption();
     richEdit_->Clear();
     richEdit_->SetModified(true);

@@ -180,7 +180,6 @@ void TppRTFEditor::BuildMailMergePane() {
     cbxMailMerge_ = NewObject<TCheckBox>(this);
     cbxMailMerge_->SetName(QStringLiteral("cbxMailMerge"));
     cbxMailMerge_->SetParent(mailMergeTitle_);
-    cbxMailMerge_->SetCaption(QStringLiteral("Mail Merge"));
     cbxMailMerge_->SetBounds(20, 4, 150, 17);
     cbxMailMerge_->OnClick = TNotifyEvent::FromFunction(
         [this](TObject*) { SetMailMergeState(cbxMailMerge_->Checked()); });
@@ -194,7 +193,6 @@ void TppRTFEditor::BuildMailMergePane() {
     btnAddField_ = NewObject<TButton>(this);
     btnAddField_->SetName(QStringLiteral("btnAddField"));
     btnAddField_->SetParent(buttonPanel_);
-    btnAddField_->SetCaption(QStringLiteral("Add Field"));
     btnAddField_->SetBounds(61, 5, 75, 25);
     btnAddField_->SetEnabled(false);
     btnAddField_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { AddField(); });
@@ -213,7 +211,6 @@ void TppRTFEditor::BuildMailMergePane() {
     lblDisplayFormat_ = NewObject<TLabel>(this);
     lblDisplayFormat_->SetName(QStringLiteral("lblDisplayFormat"));
     lblDisplayFormat_->SetParent(formatTitle);
-    lblDisplayFormat_->SetCaption(QStringLiteral("Display Format"));
     lblDisplayFormat_->SetBounds(6, 3, 100, 14);
     edtDisplayFormat_ = NewObject<TEdit>(this);
     edtDisplayFormat_->SetName(QStringLiteral("edtDisplayFormat"));

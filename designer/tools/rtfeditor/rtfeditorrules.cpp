@@ -1,10 +1,15 @@
 #include "designer/tools/rtfeditor/rtfeditorrules.h"
 
 #include "platform/core/rounding.h"
+#include "report/foundation/language.h"
 
 #include <cmath>
 
 namespace {
+
+constexpr int kFormatHoldsQuote = 664;
+constexpr int kAliasHoldsBracket = 665;
+constexpr int kNoAlias = 666;
 
 int PointsToPixels(int points) {
     return RoundHalfEven(points * 4.0 / 3.0);
@@ -18,15 +23,10 @@ int PixelsToPoints(int pixels) {
 
 QString ppMergeTagProblem(const TppMergeTagField& field) {
     if (field.DisplayFormat.contains(QLatin1Char('\'')))
-        return QStringLiteral("The display format %1 holds a single quote (').\n"
-                              "A mail-merge field cannot carry it: remove the quote or choose "
-                              "another format.")
-            .arg(field.DisplayFormat);
+        return ppFormatLanguageText(kFormatHoldsQuote, {field.DisplayFormat});
     if (field.Alias.contains(QLatin1Char('<')) || field.Alias.contains(QLatin1Char('>')))
-        return QStringLiteral("The field %1 has a \"<\" or \">\" in its alias.\n"
-                              "A mail-merge field cannot carry it: rename the field's alias.")
-            .arg(field.Alias);
-    if (field.Alias.isEmpty()) return QStringLiteral("The field has no alias to insert.");
+        return ppFormatLanguageText(kAliasHoldsBracket, {field.Alias});
+    if (field.Alias.isEmpty()) return ppGetLanguageText(kNoAlias);
     return {};
 }
 

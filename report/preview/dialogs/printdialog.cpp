@@ -58,6 +58,9 @@ enum : int {
     kPrintToFile = 26,
     kNoPages = 32,
     kNoFileName = 33,
+    kNotAPageRange = 69,
+    kAlreadyExists = 523,
+    kReplaceIt = 524,
     kCannotPrint = 459,
     kName = 1010,
     kType = 1011,
@@ -654,8 +657,8 @@ bool TppPrintDialog::CheckPages() {
     if (!text.contains(digit)) return refuse(ppGetLanguageText(kNoPages));
     const QString bad = ppInvalidPageListPiece(text);
     if (!bad.isEmpty())
-        return refuse(QStringLiteral("\"%1\" is not a page or a range of pages.\n%2")
-                          .arg(bad, ppGetLanguageText(kPrintDescription)));
+        return refuse(ppFormatLanguageText(kNotAPageRange, {bad}) + QLatin1Char('\n') +
+                      ppGetLanguageText(kPrintDescription));
     TOwned<TStringList> list(NewObject<TStringList>());
     try {
         // "2 - 4" is the range its pieces allow, not the pages 2 and 4.
@@ -683,8 +686,8 @@ bool TppPrintDialog::CheckFile() {
     RememberFileName(name);
     if (QFileInfo::exists(name)) {
         QApplication::beep();
-        const QString question =
-            name + QStringLiteral(" already exists.\nDo you want to replace it?");
+        const QString question = ppFormatLanguageText(kAlreadyExists, {name}) + QLatin1Char('\n') +
+                                 ppGetLanguageText(kReplaceIt);
         if (MessageDlg(question, mtWarning, TMsgDlgButtons{mbYes, mbNo}) != mrYes) {
             SetModalResult(mrNone);
             return false;

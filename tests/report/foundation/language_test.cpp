@@ -1,4 +1,5 @@
 #include "report/foundation/language.h"
+#include "report/foundation/librarytexts.h"
 
 #include "platform/core/exceptions.h"
 
@@ -269,6 +270,40 @@ TEST_F(LanguageTest, ModuleFormat) {
         EXPECT_EQ(m->SetLanguage(lgDutch), c.loads);
         EXPECT_EQ(m->GetString(ppLanguageTextBase + 16), c.text16);
         m->Free();
+    }
+}
+
+// The program's own table is made from the data file by scripts/gather-texts.py; an edit of
+// the file that was not carried into the table would leave a text out of every dialog.
+TEST(LibraryTextTable, HoldsTheDataFileExactly) {
+    QFile file(QStringLiteral(RL_TEST_DATA "/../../resources/texts/library-texts.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::vector<std::pair<int, QString>> lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        ASSERT_GT(tab, 0) << qPrintable(line);
+        QString text;
+        for (qsizetype i = tab + 1; i < line.size(); ++i) {
+            if (line[i] != QLatin1Char('\\') || i + 1 == line.size()) {
+                text += line[i];
+                continue;
+            }
+            const QChar c = line[++i];
+            text += c == QLatin1Char('n') ? QChar(u'\n') : c == QLatin1Char('t') ? QChar(u'\t') : c;
+        }
+        lines.emplace_back(line.left(tab).toInt(), text);
+    }
+    const auto table = ppLibraryTexts();
+    ASSERT_EQ(table.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].first);
+        EXPECT_EQ(table[i].Number, lines[i].first);
+        EXPECT_EQ(QString::fromUtf16(table[i].Text), lines[i].second);
+        EXPECT_TRUE(lines[i].first >= 1 && lines[i].first <= 1156);
+        if (i > 0) {
+            EXPECT_LT(lines[i - 1].first, lines[i].first);
+        }
     }
 }
 
