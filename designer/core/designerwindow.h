@@ -424,7 +424,8 @@ public:
     // False when the user cancelled (also when a Save it asked for did not happen).
     bool QuerySaveChanges(TppCustomReport* report);
     // Writes the report where its template names, or asks where (Save As) for a report
-    // never saved or a read-only file; false when nothing was written.
+    // never saved, a read-only file or a folder not on this system; false when nothing was
+    // written.
     bool SaveReport(TppCustomReport* report);
     void WindowCloseRequested() override;
 
