@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class TCustomEdit;
 class TEdit;
 class TIcon;
 class TFont;
@@ -412,8 +413,12 @@ public:
     void EditSelectAllClick(TObject* sender);
     void EditBringToFrontClick(TObject* sender);
     void EditSendToBackClick(TObject* sender);
-    // Paste is offered while the clipboard holds report components.
+    // Paste is offered while the clipboard holds report components, or text while the
+    // Edit toolbar's text box is the active control.
     void UpdatePasteItem();
+    // The Edit toolbar's text box while it is the active control: the Edit commands then
+    // act on its text, not on the selected components.
+    TCustomEdit* ActiveTextBox() const;
     TPoint PasteOrigin() const { return pasteOrigin_; }
     TPoint CascadePoint() const { return cascadePoint_; }
 
