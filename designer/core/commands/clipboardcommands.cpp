@@ -262,7 +262,8 @@ void TppDesignerWindow::UpdatePasteItem() {
 TCustomEdit* TppDesignerWindow::ActiveTextBox() const {
     TCustomEdit* box = toolbars_ ? toolbars_->TextBox() : nullptr;
     if (!box || !box->HandleAllocated() || !box->Enabled()) return nullptr;
-    QWidget* active = ActiveControl();
+    // While the focus moves, the control it moves to.
+    QWidget* active = FocusingControl() ? FocusingControl() : ActiveControl();
     return active && active == box->Widget() && active->isVisible() ? box : nullptr;
 }
 
