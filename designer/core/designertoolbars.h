@@ -7,6 +7,7 @@
 #include <vector>
 
 class TComponent;
+class TCustomEdit;
 class TObject;
 class TppBorder;
 class TppComponent;
@@ -42,6 +43,8 @@ public:
     virtual void SelectObjectPressed() = 0;
     // The font the Format toolbar's size box shows again.
     virtual void ShowFontSize(int size) = 0;
+    // The Edit toolbar's text box, where the Edit commands act while it has the focus.
+    virtual TCustomEdit* TextBox() const = 0;
 };
 
 using TppDesignerToolbarsFactory = TppDesignerToolbars* (*)(TppDesignerWindow* window);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class TCustomEdit;
 class TEdit;
 class TIcon;
 class TFont;
@@ -412,8 +413,12 @@ public:
     void EditSelectAllClick(TObject* sender);
     void EditBringToFrontClick(TObject* sender);
     void EditSendToBackClick(TObject* sender);
-    // Paste is offered while the clipboard holds report components.
+    // Paste is offered while the clipboard holds report components, or text while the
+    // Edit toolbar's text box is the active control.
     void UpdatePasteItem();
+    // The Edit toolbar's text box while it is the active control: the Edit commands then
+    // act on its text, not on the selected components.
+    TCustomEdit* ActiveTextBox() const;
     TPoint PasteOrigin() const { return pasteOrigin_; }
     TPoint CascadePoint() const { return cascadePoint_; }
 
@@ -424,7 +429,8 @@ public:
     // False when the user cancelled (also when a Save it asked for did not happen).
     bool QuerySaveChanges(TppCustomReport* report);
     // Writes the report where its template names, or asks where (Save As) for a report
-    // never saved or a read-only file; false when nothing was written.
+    // never saved, a read-only file or a folder not on this system; false when nothing was
+    // written.
     bool SaveReport(TppCustomReport* report);
     void WindowCloseRequested() override;
 

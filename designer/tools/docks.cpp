@@ -4,6 +4,7 @@
 #include "designer/tools/toolwindow.h"
 #include "platform/graphics/canvas.h"
 #include "platform/ui/application.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/splitter.h"
 
 #include <QScopedValueRollback>
@@ -118,7 +119,8 @@ void TppVerticalDock::DockOver(TDragDockObject* source, int x, int y, TDragState
     }
     accept = true;
     const QPoint origin = Widget()->mapToGlobal(QPoint(0, 0));
-    const int width = window->UndockWidth();
+    // A floating window as wide as the user left it; a docked one as wide as it was before.
+    const int width = window->Floating() ? window->Width() : window->UndockWidth();
     const int left = Align() == alRight ? origin.x() + Width() - width : origin.x();
     source->DockRect = Bounds(left, origin.y(), width, Height());
     if (OnDockOver) OnDockOver(this, source, x, y, state, accept);
@@ -126,6 +128,8 @@ void TppVerticalDock::DockOver(TDragDockObject* source, int x, int y, TDragState
 
 void TppVerticalDock::DockDrop(TDragDockObject* source, int x, int y) {
     const int dropWidth = source->DockRect.Width();
+    // Known before the window arrives: its arrival already widens an empty dock.
+    if (DockClientCount() == 0) expandWidth_ = dropWidth;
     inherited::DockDrop(source, x, y);
     if (DockClientCount() == 1) {
         expandWidth_ = dropWidth;
@@ -147,6 +151,10 @@ void TppVerticalDock::ControlsAligned() {
 
 void TppVerticalDock::Expand() {
     if (Width() != 0) return;
+    // Docked without a mouse drop (the saved layout docks by code): no drop gave a width,
+    // so the window takes its own.
+    if (expandWidth_ <= 0) expandWidth_ = VisibleClientWidth();
+    if (expandWidth_ <= 0) return;
     QScopedValueRollback<bool> guard(resizing_, true);
     TDockTree* manager = DockManager();
     manager->BeginUpdate();
@@ -154,6 +162,16 @@ void TppVerticalDock::Expand() {
     ShowSplitter();
     manager->EndUpdate();
     manager->ResetBounds(true);
+}
+
+int TppVerticalDock::VisibleClientWidth() const {
+    for (int i = 0; i < DockClientCount(); ++i) {
+        TComponent* client = DockClients(i);
+        if (!ppDockClientVisible(client)) continue;
+        if (auto* form = dynamic_cast<TForm*>(client)) return form->UndockWidth();
+        if (auto* control = dynamic_cast<TControl*>(client)) return control->UndockWidth();
+    }
+    return 0;
 }
 
 void TppVerticalDock::Collapse() {

@@ -57,6 +57,8 @@ protected:
 
 private:
     void ShowSplitter();
+    // The undocked width of the first visible client, 0 without one.
+    int VisibleClientWidth() const;
 
     int expandWidth_ = 0;
     TSplitter* splitter_ = nullptr;

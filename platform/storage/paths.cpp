@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -62,15 +63,29 @@ bool IsReadOnlyFile(const QString& path) {
     return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
 }
 
-QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
+QString WriteFileReplacing(const QString& path, const QByteArray& bytes, TMissingFolder folder) {
     try {
-        TReplacingFileStream file(path);
+        TReplacingFileStream file(path, folder);
         if (file.Write(bytes.constData(), bytes.size()) != bytes.size()) return file.ErrorString();
         file.Commit();
     } catch (const Exception& e) {
         return e.Message();
     }
     return {};
+}
+
+QString MissingFolderOf(const QString& fileName) {
+    const QString path = MapPathSeparators(fileName);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    static const QRegularExpression foreign(QStringLiteral("^(?:[A-Za-z]:|//)"));
+    if (foreign.match(path).hasMatch()) {
+        // The name as stored, up to its last separator ("C:" for "C:x.rtm").
+        const qsizetype end = slash >= 0 ? slash : path.indexOf(QLatin1Char(':')) + 1;
+        return fileName.left(end);
+    }
+    if (slash < 0) return QDir::current().exists() ? QString() : QStringLiteral(".");
+    const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    return QFileInfo(folder).isDir() ? QString() : fileName.left(slash == 0 ? 1 : slash);
 }
 
 QString DecodeSettingsText(const QByteArray& bytes) {

@@ -33,10 +33,23 @@ TFileStamp FileStampOf(const QString& path);
 // read-only mark), or this user may not write it.
 bool IsReadOnlyFile(const QString& path);
 
-// Replaces the file through a temporary file and a rename, creating its folder when
-// missing, so a failed write never leaves half a file. Returns an explanation on failure,
-// empty on success.
-QString WriteFileReplacing(const QString& path, const QByteArray& bytes);
+// What a write does when the file's folder is not there: settings files make their own
+// folder; a file the user names goes only where a folder already is.
+enum class TMissingFolder {
+    Create,
+    Refuse
+};
+
+// Replaces the file through a temporary file and a rename, so a failed write never leaves
+// half a file. Returns an explanation on failure, empty on success.
+QString WriteFileReplacing(const QString& path, const QByteArray& bytes,
+                           TMissingFolder folder = TMissingFolder::Create);
+
+// The folder of a stored file name ("\" or "/" between its parts) that is not on this
+// system, as the name gives it, or empty when the folder is there. A drive letter ("C:") or
+// a network share ("\\server") is never there: stored from Windows, such a name would
+// otherwise be read as a folder below the current one.
+QString MissingFolderOf(const QString& fileName);
 
 // Text of a settings file: UTF-8 (a leading BOM skipped), else read as Latin-1 so that
 // files from older systems still load.

@@ -24,12 +24,15 @@ QString SystemError() {
 }
 } // namespace
 
-TReplacingFileStream::TReplacingFileStream(const QString& path) : path_(path) {
+TReplacingFileStream::TReplacingFileStream(const QString& path, TMissingFolder folder)
+    : path_(path) {
     const QFileInfo info(path);
     // A rename would replace a read-only file; the user meant it to stay as it is.
     if (info.exists() && (!info.isFile() || IsReadOnlyFile(path)))
         throw EFCreateError(QStringLiteral("the file is not writable"));
     const QString dir = info.absolutePath();
+    if (folder == TMissingFolder::Refuse && !QFileInfo(dir).isDir())
+        throw EFCreateError(QStringLiteral("the folder %1 does not exist").arg(dir));
     if (!QDir().mkpath(dir))
         throw EFCreateError(QStringLiteral("cannot create the folder %1").arg(dir));
     file_ = std::make_unique<QSaveFile>(path);

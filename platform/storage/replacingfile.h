@@ -5,6 +5,7 @@
 // size limit) is seen, never taken for success.
 
 #include "platform/core/streams.h"
+#include "platform/storage/paths.h"
 
 #include <memory>
 
@@ -12,9 +13,10 @@ class QSaveFile;
 
 class TReplacingFileStream : public TStream {
 public:
-    // Creates the target's folder when missing. Raises EFCreateError with the reason when
-    // the file cannot be started (among them a read-only target).
-    explicit TReplacingFileStream(const QString& path);
+    // Creates the target's folder when missing unless told to refuse. Raises EFCreateError
+    // with the reason when the file cannot be started (among them a read-only target).
+    explicit TReplacingFileStream(const QString& path,
+                                  TMissingFolder folder = TMissingFolder::Create);
     // Discards the file unless it was committed.
     ~TReplacingFileStream() override;
 

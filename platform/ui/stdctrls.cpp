@@ -86,6 +86,35 @@ void TCustomEdit::KeyDown(int& key, TShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
+namespace {
+
+QLineEdit* LineEditOf(QWidget* widget) {
+    return qobject_cast<QLineEdit*>(widget);
+}
+
+} // namespace
+
+void TCustomEdit::CutToClipboard() {
+    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->cut();
+}
+
+void TCustomEdit::CopyToClipboard() {
+    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->copy();
+}
+
+void TCustomEdit::PasteFromClipboard() {
+    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->paste();
+}
+
+void TCustomEdit::ClearSelection() {
+    if (QLineEdit* edit = LineEditOf(ExistingWidget()); edit && edit->hasSelectedText())
+        edit->del();
+}
+
+void TCustomEdit::SelectAll() {
+    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->selectAll();
+}
+
 void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }

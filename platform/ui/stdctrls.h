@@ -20,6 +20,15 @@ public:
     // A key pressed in the box; fires OnKeyDown.
     virtual void KeyDown(int& key, TShiftState shift);
 
+    // The box's selected text and the clipboard, as its own keys do; each fires OnChange
+    // when the text changes. Nothing before the box has a widget.
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    // Deletes the selected text.
+    void ClearSelection();
+    void SelectAll();
+
     // The widget reports the user's typing here.
     void WidgetTextChanged(const QString& text);
 

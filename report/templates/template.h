@@ -85,6 +85,9 @@ public:
     virtual TComponent* GetDesignerLink() const { return nullptr; }
     // FileName is set and names a file that may not be written.
     virtual bool GetReadOnly() const;
+    // The folder of FileName that this system does not have (a drive letter or a network
+    // share never is here), as FileName gives it; empty when a file can go there.
+    QString MissingFolder() const;
     // Each top object read.
     virtual void ComponentRead(TComponent* component);
     // A stored name the owner's owner already holds is replaced by the owner's default

@@ -84,6 +84,10 @@ bool TppTemplate::GetReadOnly() const {
     return !FileName().isEmpty() && IsReadOnlyFile(MapPathSeparators(FileName()));
 }
 
+QString TppTemplate::MissingFolder() const {
+    return MissingFolderOf(FileName());
+}
+
 bool TppTemplate::LocateRecord() {
     TppTemplateDBSettings* settings = DatabaseSettings();
     const bool own = OnFindRecord.Assigned();
@@ -182,7 +186,12 @@ void TppTemplate::SaveToStorage(TStorage storage) {
             if (GetReadOnly())
                 throw ETemplateSaveError(
                     AboutFile(FileName(), ppGetLanguageText(ppTextFileIsReadOnly)));
-            const QString why = WriteFileReplacing(MapPathSeparators(FileName()), stream.Bytes());
+            // A name stored on another machine is no place to write; no folder is made for it.
+            if (const QString folder = MissingFolder(); !folder.isEmpty())
+                throw ETemplateSaveError(AboutFile(
+                    FileName(), QStringLiteral("The folder %1 does not exist.").arg(folder)));
+            const QString why = WriteFileReplacing(MapPathSeparators(FileName()), stream.Bytes(),
+                                                   TMissingFolder::Refuse);
             if (!why.isEmpty())
                 throw ETemplateSaveError(
                     AboutFile(FileName(), QStringLiteral("Cannot write the file: %1.").arg(why)));

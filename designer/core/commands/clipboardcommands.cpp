@@ -1,8 +1,9 @@
 // The designer window's Edit menu: cut, copy and paste of report components through the
 // clipboard format "CF_PPDATA" (a component stream, with its byte count as text beside
-// it), delete, select all and the z-order commands. The Edit toolbar's text box takes
-// these commands once it exists.
+// it), delete, select all and the z-order commands. While the Edit toolbar's text box is
+// the active control, cut, copy, paste, delete and select all act on its text instead.
 
+#include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/workspace.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/stdctrls.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
@@ -26,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QWidget>
 #include <algorithm>
 #include <iterator>
 
@@ -253,7 +256,15 @@ void TppDesignerWindow::PasteFromClipboard() {
 
 void TppDesignerWindow::UpdatePasteItem() {
     if (TMenuItem* paste = FindMenuItem(QStringLiteral("mniEditPaste")))
-        paste->SetEnabled(Clipboard()->HasFormat(PasteFormat()));
+        paste->SetEnabled(Clipboard()->HasFormat(ActiveTextBox() ? CF_TEXT : PasteFormat()));
+}
+
+TCustomEdit* TppDesignerWindow::ActiveTextBox() const {
+    TCustomEdit* box = toolbars_ ? toolbars_->TextBox() : nullptr;
+    if (!box || !box->HandleAllocated() || !box->Enabled()) return nullptr;
+    // While the focus moves, the control it moves to.
+    QWidget* active = FocusingControl() ? FocusingControl() : ActiveControl();
+    return active && active == box->Widget() && active->isVisible() ? box : nullptr;
 }
 
 // --- deleting ------------------------------------------------------------------------------------
@@ -305,6 +316,11 @@ void TppDesignerWindow::DeleteSelection() {
 // --- commands ------------------------------------------------------------------------------------
 
 void TppDesignerWindow::EditCutClick(TObject*) {
+    if (TCustomEdit* box = ActiveTextBox()) {
+        box->CutToClipboard();
+        UpdatePasteItem();
+        return;
+    }
     RunCommand([this] {
         if (selection_.empty()) return;
         CopySelection();
@@ -326,6 +342,11 @@ void TppDesignerWindow::EditCutClick(TObject*) {
 }
 
 void TppDesignerWindow::EditCopyClick(TObject*) {
+    if (TCustomEdit* box = ActiveTextBox()) {
+        box->CopyToClipboard();
+        UpdatePasteItem();
+        return;
+    }
     RunCommand([this] {
         if (selection_.empty()) return;
         CopySelection();
@@ -334,6 +355,10 @@ void TppDesignerWindow::EditCopyClick(TObject*) {
 }
 
 void TppDesignerWindow::EditPasteClick(TObject*) {
+    if (TCustomEdit* box = ActiveTextBox()) {
+        box->PasteFromClipboard();
+        return;
+    }
     RunCommand([this] {
         undoManager_->SetActive(false);
         // What was read is undone in one step, also when the paste stopped part way; a
@@ -357,11 +382,19 @@ void TppDesignerWindow::EditPasteClick(TObject*) {
 }
 
 void TppDesignerWindow::EditDeleteClick(TObject*) {
+    if (TCustomEdit* box = ActiveTextBox()) {
+        box->ClearSelection();
+        return;
+    }
     RunCommand([this] { DeleteSelection(); });
 }
 
 void TppDesignerWindow::EditSelectAllClick(TObject*) {
     if (!currentReport_) return;
+    if (TCustomEdit* box = ActiveTextBox()) {
+        box->SelectAll();
+        return;
+    }
     RunCommand([this] {
         BeginRefreshLock();
         auto unlock = qScopeGuard([this] { EndRefreshLock(); });

@@ -360,6 +360,10 @@ bool TppDesignerWindow::SaveReport(TppCustomReport* report) {
         MessageDlg(ppGetLanguageText(kFileIsReadOnly), mtWarning, TMsgDlgButtons{mbOK});
         return SaveReportAs(report);
     }
+    // A name stored on another machine (a drive letter, a folder not here): the user
+    // chooses where the template writes the file.
+    if (!OnCustomSaveDoc && store && store->SaveTo() == stFile && !store->MissingFolder().isEmpty())
+        return SaveReportAs(report);
     WriteReport(report);
     return true;
 }

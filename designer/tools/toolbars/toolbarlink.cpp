@@ -200,8 +200,14 @@ void TppDesignerToolbarLink::WireToolbars() {
             Command([w](TObject* s) { w->EditSendToBackClick(s); });
     }
     if (auto* edit = Toolbar<TppEditToolbar>(m, "Edit")) {
-        edit->TextBox()->OnChange = TNotifyEvent(this, &TppDesignerToolbarLink::TextChanged);
-        edit->TextBox()->OnKeyDown = TKeyEvent(this, &TppDesignerToolbarLink::TextKeyDown);
+        TEdit* box = edit->TextBox();
+        box->OnChange = TNotifyEvent(this, &TppDesignerToolbarLink::TextChanged);
+        box->OnKeyDown = TKeyEvent(this, &TppDesignerToolbarLink::TextKeyDown);
+        // Leaving the box gives the component what was typed, as Enter does.
+        w->SetExitHandler(box->Widget(), [this, w](QWidget*, QWidget*) {
+            CommitTyped();
+            w->UpdatePasteItem();
+        });
         edit->FieldComboBox()->OnClick = TNotifyEvent(this, &TppDesignerToolbarLink::FieldChosen);
         edit->PipelineComboBox()->OnClick =
             TNotifyEvent(this, &TppDesignerToolbarLink::PipelineChosen);
@@ -265,6 +271,11 @@ void TppDesignerToolbarLink::UpdateComponentButtons(const QStringList& className
 
 void TppDesignerToolbarLink::SelectObjectPressed() {
     manager_->PressSelectButton();
+}
+
+TCustomEdit* TppDesignerToolbarLink::TextBox() const {
+    auto* edit = Toolbar<TppEditToolbar>(manager_.get(), "Edit");
+    return edit ? edit->TextBox() : nullptr;
 }
 
 void TppDesignerToolbarLink::ShowFontSize(int size) {
@@ -344,6 +355,13 @@ TppComponent* TppDesignerToolbarLink::EditedComponent() const {
 void TppDesignerToolbarLink::ShowEditor(TppComponent* c) {
     auto* edit = Toolbar<TppEditToolbar>(manager_.get(), "Edit");
     if (!edit || !edit->TextBox()) return;
+    // The selection moved on while a value was typed: it belongs to the component it was
+    // typed for, not to the next one, and is not dropped.
+    try {
+        CommitTyped();
+    } catch (...) {
+        Application()->HandleException(nullptr, std::current_exception());
+    }
     QScopedValueRollback showing(showing_, true);
     if (!c || c->DefaultPropName().isEmpty()) {
         edit->ShowEditor(nullptr);
@@ -424,10 +442,26 @@ void TppDesignerToolbarLink::PlaceHandles(TppComponent* c) {
 void TppDesignerToolbarLink::TextChanged(TObject* sender) {
     TppComponent* c = EditedComponent();
     auto* box = dynamic_cast<TEdit*>(sender);
-    if (showing_ || !c || !box || c->DefaultPropEditType() != peCaption) return;
+    if (showing_ || !c || !box) return;
+    if (c->DefaultPropEditType() != peCaption) {
+        // Taken on Enter or when the box is left.
+        if (c->DefaultPropEditType() == peDefault) typedFor_ = c;
+        return;
+    }
     if (const TraRTTI* rtti = RttiOf(c))
         rtti->SetPropValueFromString(c, c->DefaultPropName(), box->Text());
     PlaceHandles(c);
+}
+
+void TppDesignerToolbarLink::CommitTyped() {
+    TppComponent* c = typedFor_.Get();
+    typedFor_ = nullptr;
+    TCustomEdit* box = TextBox();
+    if (!c || !box || c->DefaultPropEditType() != peDefault) return;
+    if (const TraRTTI* rtti = RttiOf(c)) {
+        rtti->SetPropValueFromString(c, c->DefaultPropName(), box->Text());
+        PlaceHandles(c);
+    }
 }
 
 void TppDesignerToolbarLink::TextKeyDown(TObject* sender, int& key, TShiftState) {
@@ -438,6 +472,7 @@ void TppDesignerToolbarLink::TextKeyDown(TObject* sender, int& key, TShiftState)
     const TraRTTI* rtti = RttiOf(c);
     if (!rtti) return;
     if (c->DefaultPropEditType() == peDefault) {
+        typedFor_ = nullptr;
         rtti->SetPropValueFromString(c, c->DefaultPropName(), box->Text());
         PlaceHandles(c);
     }

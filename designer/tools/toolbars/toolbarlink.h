@@ -4,6 +4,7 @@
 // selection (fonts, colours, lines, anchors, borders and the Edit toolbar's editor).
 
 #include "designer/core/designertoolbars.h"
+#include "platform/core/componentref.h"
 #include "platform/core/object.h"
 #include "platform/ui/inputtypes.h"
 
@@ -30,6 +31,7 @@ public:
     void UpdateComponentButtons(const QStringList& classNames) override;
     void SelectObjectPressed() override;
     void ShowFontSize(int size) override;
+    TCustomEdit* TextBox() const override;
 
 private:
     void WireToolbars();
@@ -40,6 +42,8 @@ private:
     // The Edit toolbar's controls.
     void TextChanged(TObject* sender);
     void TextKeyDown(TObject* sender, int& key, TShiftState shift);
+    // What was typed in the box and not yet given to the component it was typed for.
+    void CommitTyped();
     void FieldChosen(TObject* sender);
     void PipelineChosen(TObject* sender);
     void FillFields(TppComponent* component);
@@ -53,6 +57,8 @@ private:
     TppVerticalDock* right_ = nullptr;
     // Set while the toolbars show the selection: their changes are no commands.
     bool showing_ = false;
+    // The component whose value the user is typing in the text box, until it takes it.
+    TComponentRef<TppComponent> typedFor_;
 };
 
 // The factory the tool layer installs into the designer window.

@@ -459,7 +459,12 @@ void TppToolbarManager::LoadToolWindow(TppIniStorage* storage, TppCustomToolWind
     if (!dock.isEmpty()) {
         for (TWinControl* site : std::initializer_list<TWinControl*>{top_, left_, right_, bottom_})
             if (site && site->Name() == dock) {
+                // Docking takes the window's present size as its undocked one; the size read
+                // from the settings is what an empty dock widens to.
+                const int width = window->UndockWidth(), height = window->UndockHeight();
                 window->ManualDock(site, site->DockClientCount() > 0 ? alBottom : alNone);
+                window->SetUndockWidth(width);
+                window->SetUndockHeight(height);
                 break;
             }
     } else {

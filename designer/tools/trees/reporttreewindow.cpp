@@ -19,6 +19,7 @@
 #include "report/model/report/customreport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QScopedValueRollback>
 
@@ -86,6 +87,28 @@ TppReportTreeView* MakeOutline(TForm* form, TPanel* pane) {
 }
 
 } // namespace
+
+// Context-menu requests from every part of the window that does not answer them itself
+// (title bars, panes, the inspector) reach the window's widget.
+class TppReportTreeMenuWatcher : public QObject {
+public:
+    TppReportTreeMenuWatcher(TppReportTreeWindow* window, QObject* parent)
+        : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        window_->RunHandler([&] {
+            window_->ContextMenuAt(request->globalPos(),
+                                   request->reason() == QContextMenuEvent::Keyboard);
+        });
+        return true;
+    }
+
+private:
+    TppReportTreeWindow* window_;
+};
 
 bool ppIsRenamableNode(TTreeNode* node) {
     TObject* object = node ? node->Data() : nullptr;
@@ -454,6 +477,29 @@ void TppReportTreeWindow::OutlineMouseDown(TObject* sender, TMouseButton button,
     menu_->SetPopupComponent(dynamic_cast<TComponent*>(sender));
     if (menu_->OnPopup) menu_->OnPopup(menu_);
     const QPoint at = QCursor::pos();
+    menu_->Popup(at.x(), at.y());
+}
+
+void TppReportTreeWindow::WindowCreated() {
+    TppToolWindow::WindowCreated();
+    Widget()->installEventFilter(new TppReportTreeMenuWatcher(this, Widget()));
+}
+
+void TppReportTreeWindow::ContextMenuAt(const QPoint& screen, bool byKeyboard) {
+    QWidget* window = Widget();
+    QWidget* under =
+        byKeyboard ? QApplication::focusWidget() : window->childAt(window->mapFromGlobal(screen));
+    TComponent* over = this;
+    for (TppReportTreeView* outline : {objectOutline_, reportOutline_}) {
+        if (!outline->HandleAllocated() || !under) continue;
+        QWidget* view = outline->Widget();
+        if (view != under && !view->isAncestorOf(under)) continue;
+        // The outline's own right-click has opened the menu already.
+        if (!byKeyboard) return;
+        over = outline;
+    }
+    menu_->SetPopupComponent(over);
+    const QPoint at = byKeyboard && under ? under->mapToGlobal(QPoint(0, 0)) : screen;
     menu_->Popup(at.x(), at.y());
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QPoint;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
@@ -95,8 +96,13 @@ public:
 
 protected:
     ~TppReportTreeWindow() override;
+    void WindowCreated() override;
 
 private:
+    friend class TppReportTreeMenuWatcher;
+    // A right-click (or the menu key) in the window: its menu opens there, so that it stays
+    // reachable whatever panes are hidden.
+    void ContextMenuAt(const QPoint& screen, bool byKeyboard);
     void ShowMessage(const QString& text);
     void SelectReport(TObject* report);
     void ObjectOutlineChange(TObject* sender, TTreeNode* node);

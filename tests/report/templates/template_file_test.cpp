@@ -1,5 +1,6 @@
 // Template files: a save replaces the old file only once the whole template is written,
-// read-only files stay as they are, and Windows-style names find their files.
+// read-only files stay as they are, Windows-style names find their files, and a name whose
+// folder is not on this system is refused without a folder made for it.
 
 #include "template_fixtures.h"
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -79,6 +81,53 @@ TEST_F(TemplateTest, WindowsStyleNamesFindTheirFiles) {
     Template()->LoadFromFile();
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Template()->FileName(), windowsName) << "the name stays as the user gave it";
+}
+
+TEST_F(TemplateTest, ANameWhoseFolderIsNotHereIsRefusedAndNoFolderIsMade) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    // Such a folder below the current one is no drive: the name still is refused.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("C:/Receipts/Layouts")));
+    const struct {
+        QString File;
+        QString Folder; // named in the error
+    } cases[] = {
+        {QStringLiteral("C:\\Receipts\\Layouts\\rptReceipt01.rtm"),
+         QStringLiteral("C:\\Receipts\\Layouts")},
+        {QStringLiteral("c:rptReceipt01.rtm"), QStringLiteral("c:")},
+        {QStringLiteral("\\\\server\\share\\rptReceipt01.rtm"),
+         QStringLiteral("\\\\server\\share")},
+        {QStringLiteral("missing\\deeper\\rptReceipt01.rtm"), QStringLiteral("missing\\deeper")},
+        {FilePath(QStringLiteral("gone/rptReceipt01.rtm")), FilePath(QStringLiteral("gone"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        Template()->SetFileName(c.File);
+        report->SetModified(true);
+        try {
+            Template()->SaveToFile();
+            ADD_FAILURE() << "saved";
+        } catch (const ETemplateSaveError& e) {
+            EXPECT_EQ(e.Message(), c.File + QStringLiteral(": The folder ") + c.Folder +
+                                       QStringLiteral(" does not exist."));
+        }
+        EXPECT_TRUE(report->Modified());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("C:")});
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("C:/Receipts/Layouts"))).isEmpty());
+
+    // A folder that is here takes the file, under a relative name as under its full one.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("here")));
+    for (const QString& name : {QStringLiteral("here\\a.rtm"),
+                                FilePath(QStringLiteral("here/b.rtm")), QStringLiteral("c.rtm")}) {
+        Template()->SetFileName(name);
+        Template()->SaveToFile();
+    }
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("here"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("a.rtm"), QStringLiteral("b.rtm")}));
+    EXPECT_TRUE(QFile::exists(FilePath(QStringLiteral("c.rtm"))));
 }
 
 } // namespace

@@ -1,0 +1,171 @@
+"""Drives the designer's tool windows and Save in the real receipt-layout program on an X
+server with xdotool, across a restart, as a user would.
+
+First run: Open; View > Toolbars > Report Tree; the floating Report Tree is dragged by its
+caption bar onto the left edge of the Design page, where it docks and pushes the workspace
+right; a right-click on its object outline opens its menu, and "Object Outline" hides that
+outline (the report outline is hidden from the start: the inspector stays alone); File >
+Close; the program ends.
+
+Second run, on the same settings: Open; the Report Tree is docked again and as wide as
+before (the workspace stands where it stood); a right-click on the inspector opens the
+Report Tree's menu, whose "Object Outline" brings the outline back. Ctrl+S on the built-in
+layout, whose stored name is a Windows path ("C:\\...\\rptReceipt01.rtm"), opens the Save As
+dialog; it is cancelled, and the working folder holds no folder "C:". The designer's ini file
+read with configparser holds the docked window and its panes. Screenshots of each step are
+kept for a person to look at.
+
+usage: drive_tools.py PROGRAM SCREENSHOT_FOLDER
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, focused,  # noqa: E402
+                          geometry, open_designer, read_ini_section, run_main, send_close,
+                          settle, settled_screenshot, settled_workspace, visible_windows,
+                          wait_for, xdotool)
+
+TREE_TITLE = "Report Tree"
+
+
+def all_windows():
+    """The program's mapped windows, menus among them (they have no name, only a class)."""
+    out = xdotool("search", "--onlyvisible", "--class", ".", check=False)
+    return {int(w) for w in out.split()}
+
+
+def new_window(before, what, deadline=20):
+    return wait_for(what, lambda: sorted(all_windows() - before), deadline)[0]
+
+
+def keys(*names):
+    for name in names:
+        xdotool("key", name)
+        settle()
+
+
+def show_report_tree(designer):
+    """View > Toolbars > its first entry, the Report Tree."""
+    focused(designer)
+    keys("alt+v", "Right", "Return")
+    return wait_for("the Report Tree window", lambda: visible_windows(TREE_TITLE))[0]
+
+
+def drag(start, end, steps=8):
+    xdotool("mousemove", *start)
+    xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", start[0] + (end[0] - start[0]) * i // steps,
+                start[1] + (end[1] - start[1]) * i // steps)
+    xdotool("mouseup", 1)
+
+
+def tree_menu_at(point, what):
+    """A right-click at the point: the Report Tree's menu, a window of its own."""
+    before = all_windows()
+    xdotool("mousemove", *point, "click", 3)
+    try:
+        return new_window(before, what)
+    except Failure:
+        raise Failure("no menu opened on a right-click on the %s" % what.split(" on the ")[-1])
+
+
+def choose_object_outline():
+    """The menu's second entry, "Object Outline", by the keys."""
+    keys("Down", "Down", "Return")
+
+
+def close_program(editor, main):
+    xdotool("key", "alt+f")
+    settle()
+    xdotool("key", "c")
+    wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+    before = all_windows()
+    send_close(main)
+    # The main window may ask about its own unsaved layout: No.
+    wait_for("the program to end or ask",
+             lambda: editor.process.poll() is not None or sorted(all_windows() - before))
+    if editor.process.poll() is None:
+        xdotool("key", "n")
+    editor.wait_ended()
+
+
+def run(program, shots):
+    with ProgramRun(program, "tools-under-x-") as editor:
+        # --- first run ---
+        main, designer = open_designer()
+        plain = settled_workspace(designer)
+        tree = show_report_tree(designer)
+        tx, ty, tw, _ = geometry(tree)
+        dx, dy, dw, dh = geometry(designer)
+        # By its caption bar onto the left edge of the Design page.
+        drag((tx + 40, ty + 7), (dx + 6, dy + dh // 2))
+        wait_for("the Report Tree docked", lambda: not visible_windows(TREE_TITLE))
+        docked = wait_for("the workspace pushed right",
+                          lambda: (lambda o: o if o[0] > plain[0] + tw // 2 else None)(
+                              settled_workspace(designer)))
+        print("docked: the workspace moved from x %d to x %d (the window is %d wide)"
+              % (plain[0], docked[0], tw))
+        settled_screenshot(shots, "tools-under-x-docked.png")
+
+        # The object outline lies in the upper half of the docked window, the inspector in
+        # the lower half; the window starts at the Design page's left edge.
+        left = dx + 60
+        outline = (left, docked[1] + 60)
+        inspector = (left, dy + dh - 120)
+        tree_menu_at(outline, "the Report Tree menu on the object outline")
+        settled_screenshot(shots, "tools-under-x-outline-menu.png")
+        choose_object_outline()
+        close_program(editor, main)
+        panes = read_ini_section(editor.config, "ReportOutline") or {}
+        if panes.get("DockName") != "dckDesignLeft" or panes.get("ObjectOutlineVisible") != "0":
+            raise Failure("after the first run the ini holds [ReportOutline] %r" % panes)
+
+        # --- second run, on the same settings ---
+        editor.process = subprocess.Popen([program], cwd=editor.work, env=editor.env,
+                                          stdout=editor.log, stderr=subprocess.STDOUT)
+        main, designer = open_designer()
+        again = settled_workspace(designer)
+        settled_screenshot(shots, "tools-under-x-restarted.png")
+        if abs(again[0] - docked[0]) > 1:
+            raise Failure("after the restart the workspace stands at x %d; docked it stood at "
+                          "x %d, without the window at x %d" % (again[0], docked[0], plain[0]))
+        print("after the restart: the workspace at x %d again" % again[0])
+
+        tree_menu_at(inspector, "the Report Tree menu on the inspector")
+        settled_screenshot(shots, "tools-under-x-inspector-menu.png")
+        choose_object_outline()
+
+        # Ctrl+S on the built-in layout: its stored name is no place on this machine.
+        focused(designer)
+        before = all_windows()
+        xdotool("key", "ctrl+s")
+        try:
+            dialog = new_window(before, "the Save As dialog")
+        except Failure:
+            made = sorted(os.listdir(editor.work))
+            raise Failure("Ctrl+S opened no Save As dialog; the working folder holds %r" % made)
+        print("Ctrl+S: \"%s\"" % xdotool("getwindowname", dialog).strip())
+        settled_screenshot(shots, "tools-under-x-save-as.png")
+        # Its Cancel button (the chooser takes no keys without a window manager).
+        cx, cy, cw, ch = geometry(dialog)
+        xdotool("mousemove", cx + cw - 52, cy + ch - 25, "click", 1)
+        wait_for("the dialog to close", lambda: dialog not in all_windows())
+        made = sorted(os.listdir(editor.work))
+        if made:
+            raise Failure("the working folder holds %r after a cancelled Save" % made)
+        print("cancelled: the working folder is empty")
+
+        close_program(editor, main)
+        panes = read_ini_section(editor.config, "ReportOutline") or {}
+        if panes.get("DockName") != "dckDesignLeft" or panes.get("ObjectOutlineVisible") != "1":
+            raise Failure("after the second run the ini holds [ReportOutline] %r" % panes)
+        print("ini [ReportOutline]: DockName %s, ObjectOutlineVisible %s"
+              % (panes["DockName"], panes["ObjectOutlineVisible"]))
+
+
+if __name__ == "__main__":
+    run_main(run, __doc__)
