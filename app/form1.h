@@ -49,7 +49,9 @@ public:
     void AfterConstruction() override;
     void Notification(TComponent* component, TOperation operation) override;
 
-protected:
+    // Public: the class registry's virtual constructor makes the window again from its
+    // class (background printing re-creates the owner of the report it prints), and a class
+    // whose destructor it cannot reach counts there as abstract.
     ~TForm1() override;
 
 private:

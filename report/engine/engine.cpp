@@ -113,6 +113,15 @@ int TppEngine::GetPageBottom() {
             QStringLiteral("TppEngine.GetPageBottom: No Report assigned to this engine."));
     const TppPageDef* pageDef = GetPage()->GetPageDef();
     int bottom = pageDef->mmHeight() - pageDef->mmMarginBottom();
+    // Every band asks as it starts: during a run the sorted lists give the footers at once,
+    // where a walk over all bands would cost each band the report's number of bands (three
+    // to each group).
+    if (InState(ppesInitialized)) {
+        for (BandList list : {blColumnFooter, blFooter})
+            for (TppCustomBand* band : bandLists_[list])
+                if (band && band->Visible()) bottom -= band->mmHeight();
+        return bottom;
+    }
     for (int i = 0; i < report->BandCount(); ++i) {
         TppBand* band = report->Bands(i);
         if (!band->Visible()) continue;

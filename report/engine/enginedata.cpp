@@ -4,7 +4,6 @@
 
 #include "platform/core/streams.h"
 #include "platform/graphics/graphics.h"
-#include "platform/ui/application.h"
 #include "report/foundation/dialogforms.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
@@ -546,13 +545,7 @@ void TppEngine::CacheReset(int aCachePageNo) {
 bool TppEngine::ShowNoDataDialog(bool& showDialog, bool& addText) {
     TppCustomReport* report = GetReport();
     TppCustomNoDataDialog* dialog = nullptr;
-    if (report->NoDataBehaviors().Contains(ndMessageDialog)) {
-        dialog = ppCreateDialog<TppCustomNoDataDialog>(Application());
-        if (dialog) {
-            dialog->SetReport(report);
-            dialog->SetLanguageIndex(report->Language());
-        }
-    }
+    if (report->NoDataBehaviors().Contains(ndMessageDialog)) dialog = report->CreateNoDataDialog();
     auto release = qScopeGuard([dialog] {
         if (dialog) dialog->FreeForm();
     });

@@ -58,6 +58,8 @@ public:
     // The form is being shown (after its own show event); from ShowModal, before its modal
     // loop runs.
     TNotifyEvent OnShowHook;
+    // The report's icon for the window, when it has one; not owned.
+    TIcon* Icon = nullptr;
 
     TppLanguageType LanguageIndex() const { return languageIndex_; }
     void SetLanguageIndex(TppLanguageType value);
@@ -137,8 +139,6 @@ public:
     QString DeviceType;
     QString TextFileName;
     TppPrinter* Printer = nullptr;
-    // The report's icon for the window; not owned.
-    TIcon* Icon = nullptr;
     // The user's choices, read back after the dialog closes.
     bool PrintToArchive = false;
     bool PrintToFile = false;

@@ -11,9 +11,14 @@
 #include "report/preview/previewplugin.h"
 #include "report/preview/viewer.h"
 
+#include "platform/ui/application.h"
+#include "platform/ui/inputtypes.h"
+
 #include <QCoreApplication>
 #include <QIcon>
+#include <QKeySequence>
 #include <QPixmap>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,6 +29,19 @@ namespace {
 constexpr int kPrintPreview = 23;
 // How often a close that waits checks whether the generation has returned.
 constexpr int kCloseRetryMs = 10;
+
+// The keys the window takes from whichever of its controls has the focus: Escape and the
+// page keys with Ctrl. The plain scrolling keys stay with the control (the outline moves
+// through its nodes with them).
+constexpr struct {
+    Qt::Key Key;
+    int VirtualKey;
+    bool Ctrl;
+} kWindowKeys[] = {
+    {Qt::Key_Escape, VK_ESCAPE, false}, {Qt::Key_PageUp, VK_PRIOR, true},
+    {Qt::Key_PageDown, VK_NEXT, true},  {Qt::Key_End, VK_END, true},
+    {Qt::Key_Home, VK_HOME, true},
+};
 
 } // namespace
 
@@ -51,9 +69,30 @@ TppPrintPreview::TppPrintPreview(TComponent* owner) : TppForm(owner) {
     preview_->FreeNotification(this);
     preview_->SetStatusBar(statusBar_);
     preview_->CloseEvent = TNotifyEvent(this, &TppPrintPreview::PreviewClosed);
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         Widget()->setWindowIcon(
             QIcon(QPixmap::fromImage(TppPreviewIcon::CreateGlyphHandle<TppPrinterIcon>())));
+        InstallWindowKeys();
+    }
+}
+
+void TppPrintPreview::InstallWindowKeys() {
+    QWidget* window = Widget();
+    for (const auto& k : kWindowKeys) {
+        auto* shortcut = new QShortcut(
+            QKeySequence(k.Ctrl ? QKeyCombination(Qt::ControlModifier, k.Key) : k.Key), window);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int vk = k.VirtualKey;
+        const TShiftState shift = k.Ctrl ? TShiftState{ssCtrl} : TShiftState{};
+        QObject::connect(shortcut, &QShortcut::activated, window,
+                         [this, vk, shift] { WindowKeyDown(vk, shift); });
+    }
+}
+
+void TppPrintPreview::WindowKeyDown(int key, TShiftState shift) {
+    RunGuarded(this, [&] {
+        if (preview_) preview_->KeyDown(key, shift);
+    });
 }
 
 TppPrintPreview::~TppPrintPreview() = default;

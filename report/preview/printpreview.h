@@ -3,7 +3,8 @@
 // outside the designer (the form registered for TppCustomPreviewer): a status bar and the
 // preview controller made through the preview plug-in. Closing frees the window; a close
 // while the report generates (Escape, Close, the window's close box) cancels the report,
-// hides the window and frees it once the generation has returned.
+// hides the window and frees it once the generation has returned. Escape and the page keys
+// with Ctrl work from every control of the window, the outline and the search pane included.
 
 #include "report/foundation/dialogforms.h"
 #include "report/ui/ppform.h"
@@ -41,6 +42,9 @@ protected:
 private:
     void PreviewClosed(TObject* sender);
     void RetryClose();
+    // Escape and the page keys with Ctrl, whichever control has the focus.
+    void InstallWindowKeys();
+    void WindowKeyDown(int key, TShiftState shift);
 
     TStatusBar* statusBar_ = nullptr;
     TPanel* host_ = nullptr;

@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-RL_DEFINE_CLASS(TppScrollBox) {}
+RL_DEFINE_CLASS(TppScrollBox) {
+    b.Field("OnHorizontalScroll", &TppScrollBox::OnHorizontalScroll);
+    b.Field("OnVerticalScroll", &TppScrollBox::OnVerticalScroll);
+}
 
 namespace {
 

@@ -31,8 +31,10 @@ public:
     // left end, 7 bottom or right end, 8 end of scrolling.
     void Scrolled(bool vertical, int code, int position);
 
-protected:
+    // Public, so the class registry can make the box from its registered class.
     ~TppScrollBox() override;
+
+protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
 
 private:

@@ -1,10 +1,14 @@
 #include "report/ui/ppform.h"
 
+#include "platform/graphics/graphic.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAbstractSpinBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QWidget>
 #include <cmath>
 
 RL_DEFINE_CLASS(TppForm) {}
@@ -64,6 +68,8 @@ void TppForm::DoClose(TCloseAction& action) {
 }
 
 void TppForm::DoShow() {
+    // The report's icon, when it has one, in place of the form's own.
+    if (Icon && !Icon->Empty()) Widget()->setWindowIcon(QIcon(QPixmap::fromImage(Icon->ToImage())));
     inherited::DoShow();
     if (OnShowHook) OnShowHook(this);
 }

@@ -1,16 +1,15 @@
 #include "report/engine/devices/filedevice.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/lists.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/replacingfile.h"
-#include "report/foundation/dialogforms.h"
+#include "report/engine/devices/printprogress.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/language.h"
-#include "report/foundation/utils.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
-#include "report/model/producer/producer.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -102,46 +101,75 @@ void TppFileDevice::FreeOutputStream() {
 
 void TppFileDevice::StartJob() {
     if (JobRunning()) return;
+    written_.clear();
     inherited::StartJob();
     UpdateStatus(nullptr);
+}
+
+void TppFileDevice::ReceivePage(TppPage* page) {
+    inherited::ReceivePage(page);
+    if (page && JobRunning() && !JobCancelled() && PageWasRequested() && !MessagePage())
+        written_.insert(page->AbsolutePageNo());
+}
+
+QList<int> TppFileDevice::MissingPages() const {
+    QList<int> missing;
+    TppPublisher* publisher = Publisher();
+    if (!publisher || !publisher->ReportCompleted() || PageRequest()->PageSetting() != psPageList)
+        return missing;
+    TStrings* list = PageRequest()->PageList();
+    for (int i = 0; i < list->Count(); ++i) {
+        bool number = false;
+        const int no = list->Strings(i).toInt(&number);
+        if (number && !written_.contains(no) && !missing.contains(no)) missing << no;
+    }
+    return missing;
+}
+
+bool TppFileDevice::JobComplete() const {
+    if (JobCancelled()) return false;
+    return !AwaitingPages() || (!written_.isEmpty() && !MissingPages().isEmpty());
 }
 
 void TppFileDevice::EndJob() {
     if (!JobRunning()) return;
     // The file takes its target's place only now; if it cannot, the old file stays.
     auto end = qScopeGuard([this] { inherited::EndJob(); });
-    if (fileStream_ && fileStream_->IsOpen() && JobComplete()) {
+    if (!fileStream_ || !fileStream_->IsOpen() || JobCancelled()) return;
+    if (JobComplete()) {
         try {
             fileStream_->Commit();
         } catch (const EWriteError& e) {
             throw EPrintError(QStringLiteral("%1: %2").arg(fileName_, e.Message()));
         }
     }
+    // Pages asked for that the report does not have are never silently left out.
+    RaiseMissingPages();
+}
+
+void TppFileDevice::RaiseMissingPages() const {
+    const QList<int> missing = MissingPages();
+    if (missing.isEmpty()) return;
+    QStringList numbers;
+    for (int no : missing)
+        numbers << QString::number(no);
+    const int count = Publisher()->PublishedPageCount();
+    const bool one = missing.size() == 1;
+    QString text = QStringLiteral("TppFileDevice.EndJob: The report has %1 %2, so %3 %4 %5 not "
+                                  "printed; ")
+                       .arg(count)
+                       .arg(count == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
+                       .arg(one ? QStringLiteral("page") : QStringLiteral("pages"))
+                       .arg(numbers.join(QStringLiteral(", ")))
+                       .arg(one ? QStringLiteral("was") : QStringLiteral("were"));
+    text += written_.isEmpty() ? QStringLiteral("nothing was written to %1.").arg(fileName_)
+                               : QStringLiteral("%1 holds the pages it has.").arg(fileName_);
+    throw EPrintError(text);
 }
 
 void TppFileDevice::UpdateStatus(TppPage* page) {
-    TppCustomCancelDialog* dialog = CancelDialog();
-    const QString current = dialog ? dialog->PrintProgress() : QString();
-    QString text;
-    if (!page) {
-        text = ppGetLanguageText(2);
-    } else {
-        TppPublisher* publisher = Publisher();
-        const bool completed = publisher && publisher->ReportCompleted();
-        if (MessagePage() && !completed)
-            text = current;
-        else if (PageRequest()->PageSetting() != psAll || page->PassSetting() != psTwoPass)
-            text = ppFormatLanguageText(
-                27, {QString::number(page->AbsolutePageNo()), page->DocumentName(), fileName_});
-        else
-            text = ppFormatLanguageText(28, {QString::number(page->AbsolutePageNo()),
-                                             QString::number(page->AbsolutePageCount()),
-                                             page->DocumentName(), fileName_});
-    }
-    SetStatus(text);
-    if (!dialog || text == current) return;
-    dialog->SetPrintProgress(text);
-    if (!ppIsMainThreadContext()) return;
-    if (auto* report = Publisher() ? dynamic_cast<TppProducer*>(Publisher()->Owner()) : nullptr)
-        report->ProcessMessages();
+    // The page count is final only in the second pass of a job for every page.
+    const bool countKnown =
+        page && PageRequest()->PageSetting() == psAll && page->PassSetting() == psTwoPass;
+    ppShowPrintProgress(this, page, fileName_, countKnown);
 }

@@ -6,6 +6,9 @@
 
 #include "report/model/devices/device.h"
 
+#include <QList>
+#include <QSet>
+
 class TStream;
 class TReplacingFileStream;
 
@@ -57,15 +60,23 @@ public:
     void Write(const QByteArray& bytes) { WriteBuffer(bytes.constData(), bytes.size()); }
 
     void StartJob() override;
+    // A job whose request named pages the report does not have writes the pages it has and
+    // then raises EPrintError naming the others; with none of them the file is not written.
     void EndJob() override;
+    void ReceivePage(TppPage* page) override;
 
     // IppFileDevice
     QString GetFileName() const override { return fileName_; }
 
+    // The requested pages that the finished report does not have, in the request's order;
+    // empty while the report has not ended.
+    QList<int> MissingPages() const;
+
 protected:
-    // Every requested page came and the job was not cancelled: only then does the file
-    // take its target's place (a job that failed half way ends too).
-    bool JobComplete() const { return !AwaitingPages() && !JobCancelled(); }
+    // Every requested page came, or the report ended with some of them written, and the job
+    // was not cancelled: only then does the file take its target's place (a job that failed
+    // half way ends too).
+    bool JobComplete() const;
     // With CreateFile, the file written beside FileName; EPrintError (library text 67)
     // when it cannot be made.
     virtual TStream* CreateFileStream();
@@ -82,7 +93,12 @@ protected:
     }
 
 private:
+    // The error for a request with pages the report lacks; nothing when there are none.
+    void RaiseMissingPages() const;
+
     QString fileName_;
     bool createFile_ = true;
     TReplacingFileStream* fileStream_ = nullptr;
+    // The requested pages written in this job.
+    QSet<int> written_;
 };

@@ -1,14 +1,11 @@
 #include "report/engine/devices/printerdevice.h"
 
 #include "platform/graphics/canvas.h"
-#include "report/foundation/dialogforms.h"
-#include "report/foundation/language.h"
+#include "report/engine/devices/printprogress.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
-#include "report/foundation/utils.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/pages/page.h"
-#include "report/model/producer/producer.h"
 
 #include <QImage>
 
@@ -105,29 +102,9 @@ void TppPrinterDevice::EndPrinterPage(TppPage* page) {
 }
 
 void TppPrinterDevice::UpdateProgress(TppPage* page) {
-    TppCustomCancelDialog* dialog = CancelDialog();
-    const QString current = dialog ? dialog->PrintProgress() : QString();
-    QString text;
-    if (!page) {
-        text = ppGetLanguageText(2);
-    } else {
-        TppPublisher* publisher = Publisher();
-        const bool completed = publisher && publisher->ReportCompleted();
-        if (MessagePage() && !completed)
-            text = current;
-        else if (completed)
-            text = ppFormatLanguageText(28, {QString::number(page->AbsolutePageNo()),
-                                             QString::number(page->AbsolutePageCount()),
-                                             page->DocumentName(), printer_->GetPrinterName()});
-        else
-            text = ppFormatLanguageText(27, {QString::number(page->AbsolutePageNo()),
-                                             page->DocumentName(), printer_->GetPrinterName()});
-    }
-    if (!dialog || text == current) return;
-    dialog->SetPrintProgress(text);
-    if (!ppIsMainThreadContext()) return;
-    if (auto* report = Publisher() ? dynamic_cast<TppProducer*>(Publisher()->Owner()) : nullptr)
-        report->ProcessMessages();
+    TppPublisher* publisher = Publisher();
+    ppShowPrintProgress(this, page, printer_->GetPrinterName(),
+                        publisher && publisher->ReportCompleted());
 }
 
 bool TppPrinterDevice::DrawCommand(TppDrawCommand* command) {

@@ -217,12 +217,15 @@ void TppOutlineGroupNodeCreator::EventNotify(TppCommunicator* sender, int eventI
     auto* group = dynamic_cast<TppGroup*>(Participant());
     if (!group || PageSeenBefore()) return;
     TppBand* header = group->HeaderBand();
-    TppCustomReport* report = group->Report();
-    TppBand* detail = report ? report->GetBand(ppbtDetail, 0) : nullptr;
+    // The detail band is known by its type: every group hears each detail, and looking the
+    // band up in the report would cost each of them a walk over all bands (three to a group).
+    auto* band = dynamic_cast<TppBand*>(sender);
+    const bool detail = band && band->GetBandType() == ppbtDetail && band->Report() &&
+                        band->Report() == group->Report();
     if (eventID == ppevBeforeGenerate && header && sender == header) {
         headerVisible_ = header->mmHeight() > 0 && header->Visible();
         if (headerVisible_) MakeGroupNode();
-    } else if (eventID == ppevBeforeGenerate && detail && sender == detail) {
+    } else if (eventID == ppevBeforeGenerate && detail) {
         if (!headerVisible_) MakeGroupNode();
     } else if (eventID == ppevAfterGenerate && group->FooterBand() &&
                sender == group->FooterBand()) {

@@ -71,7 +71,13 @@ void TppGroup::PrepareKeepTogether() {
         AddNotifyLink(keepTogetherCache_);
     }
     if (!pageSnapshot_) pageSnapshot_ = NewObject<TppPage>(nullptr);
-    ResetKeepTogetherCache();
+    // Only the engine's keep-together group takes snapshots, and each snapshot gathers the
+    // report's objects afresh: until then the manager holds none. With every group of a
+    // report gathering every object here, each object would have a listener per group, and
+    // each group's break check and each band's event would reach them all: work that grows
+    // with the square of the number of groups.
+    keepTogetherCache_->Clear();
+    keptTogether_ = false;
 }
 
 void TppGroup::ResetKeepTogetherCache() {
@@ -89,6 +95,7 @@ void TppGroup::TakeKeepTogetherSnapshot() {
     if (!engine->GetPageStarted()) keptTogether_ = true;
     if (!keepTogether_ || keptTogether_) return;
     PrepareKeepTogether();
+    ResetKeepTogetherCache();
     keepTogetherCache_->SavePage(0);
     keepTogetherCache_->SetNotifyCacheReset(true);
     pageSnapshot_->Assign(engine->GetPage());

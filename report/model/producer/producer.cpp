@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <chrono>
+#include <exception>
 
 TppBackgroundPrintProc ppBackgroundPrintHook = nullptr;
 
@@ -376,12 +377,20 @@ void TppProducer::RequestPages() {
 }
 
 void TppProducer::EndJob() {
-    if (!cancelled_) publisher_->EndJob();
+    // A device whose end fails (a file that cannot take its place, pages the report does
+    // not have) still ends the print here; its failure then passes on.
+    std::exception_ptr failure;
+    try {
+        if (!cancelled_) publisher_->EndJob();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (IsPrinterOutput()) {
         DoAfterPrint();
         DoOnPrintingComplete();
         FinishPrint();
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TppProducer::Cancel() {

@@ -18,6 +18,7 @@ class Exception;
 class TIcon;
 class TppBackgroundPrintSettings;
 class TppCustomCancelDialog;
+class TppCustomNoDataDialog;
 class TppCustomPreviewer;
 class TppCustomPrintDialog;
 class TppDevice;
@@ -136,6 +137,10 @@ public:
     TppPrinter* GetPrinter();
     // Lets the application handle pending events when EnableProcessMessages is on.
     void ProcessMessages();
+    // The no-data dialog, made as the producer's other dialogs are (report, language and
+    // icon given); the caller frees it. None without a registered form, or on a worker
+    // thread (a background job), where no window can show.
+    TppCustomNoDataDialog* CreateNoDataDialog();
     // Binds OnSaveText to the owner's published method of that name (old layouts).
     void AssignOnSaveTextByName(const QString& methodName);
 
@@ -235,6 +240,8 @@ private:
     void ReleaseCancelDialog();
     // Forgets a dialog form that is being freed.
     void FormFreed(TComponent* component);
+    // The icon the dialogs take: none while the report's icon is empty.
+    TIcon* ReportIcon() const;
 
     bool allowPrintToArchive_ = false;
     bool allowPrintToFile_ = false;

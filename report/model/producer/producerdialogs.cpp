@@ -7,6 +7,8 @@
 // and InitDialog; the cancel dialog's AllowPrintCancel, OnStartTimer and ShowModalWithTimer.
 #include "report/model/producer/producer.h"
 
+#include "platform/core/threads.h"
+#include "platform/graphics/graphic.h"
 #include "platform/ui/application.h"
 #include "report/foundation/dialogforms.h"
 #include "report/foundation/errors.h"
@@ -62,6 +64,7 @@ void TppProducer::CreatePreviewForm() {
         this);
     form->SetReport(this);
     form->SetLanguageIndex(TppLanguageType(languageIndex_));
+    form->Icon = ReportIcon();
     form->InitPreview();
 }
 
@@ -116,7 +119,7 @@ void TppProducer::CreatePrintDialog() {
     dialog->SetLanguageIndex(TppLanguageType(languageIndex_));
     dialog->Designing = Owner() && Owner()->IsDesigning();
     dialog->DeviceType = deviceType_;
-    dialog->Icon = icon_;
+    dialog->Icon = ReportIcon();
     if (auto* printerDevice = dynamic_cast<IppPrinterDevice*>(printerDevice_))
         dialog->Printer = printerDevice->GetPrinter();
     dialog->AllowPrintToArchive = allowPrintToArchive_;
@@ -161,6 +164,7 @@ void TppProducer::CreateCancelDialog(TppDevice* printingDevice) {
     dialog->FormComponent()->FreeNotification(this);
     dialog->SetReport(this);
     dialog->SetLanguageIndex(TppLanguageType(languageIndex_));
+    dialog->Icon = ReportIcon();
     dialog->AllowPrintCancel = true;
     dialog->OnCallback = TNotifyEvent::FromFunction(
         [this](TObject*) {
@@ -216,6 +220,22 @@ void TppProducer::ReleaseCancelDialog() {
     for (TppDevice* device : {printerDevice_, fileDevice_})
         if (device && device->CancelDialog() == cancelDialog_) device->SetCancelDialog(nullptr);
     FreeForm(cancelDialog_);
+}
+
+// --- no-data dialog ----------------------------------------------------------------------------
+
+TppCustomNoDataDialog* TppProducer::CreateNoDataDialog() {
+    if (!IsMainThread()) return nullptr;
+    auto* dialog = ppCreateDialog<TppCustomNoDataDialog>(Application());
+    if (!dialog) return nullptr;
+    dialog->SetReport(this);
+    dialog->SetLanguageIndex(language_);
+    dialog->Icon = ReportIcon();
+    return dialog;
+}
+
+TIcon* TppProducer::ReportIcon() const {
+    return icon_ && !icon_->Empty() ? icon_ : nullptr;
 }
 
 void TppProducer::FormFreed(TComponent* component) {

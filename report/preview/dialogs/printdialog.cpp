@@ -441,8 +441,6 @@ void TppPrintDialog::BuildFilePanel(QWidget* panel) {
 
 void TppPrintDialog::DoShow() {
     LoadControls();
-    if (TIcon* icon = Icon; icon && !icon->Empty())
-        Widget()->setWindowIcon(QIcon(QPixmap::fromImage(icon->ToImage())));
     inherited::DoShow();
 }
 

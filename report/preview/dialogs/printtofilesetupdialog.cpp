@@ -234,7 +234,8 @@ void TppPrintToFileSetupDialog::SetTextFileName(const QString& name) {
 void TppPrintToFileSetupDialog::SetTextFileType(TppFileType value) {
     fileType_ = value;
     Build();
-    if (int(value) < fileTypes_->count()) fileTypes_->setCurrentIndex(int(value));
+    // A type the list does not hold (custom) selects nothing, so OK leaves it as it is.
+    fileTypes_->setCurrentIndex(int(value) < fileTypes_->count() ? int(value) : -1);
     ApplyLayout();
     ShowSaveLength();
 }
@@ -487,7 +488,7 @@ void TppPrintToFileSetupDialog::LanguageChanged() {
     fileTypes_->clear();
     fileTypes_->addItems(
         {ppGetLanguageText(kComma), ppGetLanguageText(kTab), ppGetLanguageText(kFixedLength)});
-    fileTypes_->setCurrentIndex(std::clamp(type, 0, 2));
+    fileTypes_->setCurrentIndex(type >= 0 && type < fileTypes_->count() ? type : -1);
     ok_->setText(ppGetLanguageText(ppTextOK));
     cancel_->setText(ppGetLanguageText(ppTextCancel));
 }

@@ -13,6 +13,7 @@ the program has caught up.
 import configparser
 import ctypes
 import ctypes.util
+import fcntl
 import os
 import shutil
 import subprocess
@@ -189,6 +190,25 @@ class ProgramRun:
         code = self.process.wait(timeout=DEADLINE)
         if code != 0:
             raise Failure("the program ended with %d" % code)
+
+
+def held_print_queue(name_variable, output_variable, tool):
+    """The file that the print server's queue named by name_variable writes each job to,
+    and the hold on it: the queue is held as the tests that read a job back hold it
+    (tests/support/queue_hold.h), made the program's default printer and its last output
+    removed. Exits 77 (skipped) without a print server (scripts/cups-test-server.sh) or
+    without tool."""
+    queue = os.environ.get(name_variable)
+    output = os.environ.get(output_variable)
+    if not (os.environ.get("CUPS_SERVER") and queue and output and shutil.which(tool)):
+        print("skipped: no print server (scripts/cups-test-server.sh) or no %s" % tool)
+        sys.exit(77)
+    hold = open(output + ".lock", "a")
+    fcntl.flock(hold, fcntl.LOCK_EX)
+    os.environ["LPDEST"] = queue
+    if os.path.exists(output):
+        os.remove(output)
+    return output, hold
 
 
 def open_designer():

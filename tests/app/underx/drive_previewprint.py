@@ -14,7 +14,6 @@ usage: drive_previewprint.py PROGRAM SCREENSHOT_FOLDER
 Run beside a print server (scripts/cups-test-server.sh); exits 77 (skipped) without one.
 """
 
-import fcntl
 import os
 import shutil
 import subprocess
@@ -23,8 +22,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun, Screen,  # noqa: E402
-                          geometry, open_designer, run_main, send_close, settled_screenshot,
-                          settled_workspace, visible_windows, wait_for, xdotool)
+                          geometry, held_print_queue, open_designer, run_main, send_close,
+                          settled_screenshot, settled_workspace, visible_windows, wait_for,
+                          xdotool)
 from drive_preview import PREVIEW_TAB, click, page_shown  # noqa: E402
 
 # The 100 % button of the preview's tool bar, in the designer's client area.
@@ -168,18 +168,8 @@ def printed_page(output, folder, shots):
 
 
 def run(program, shots):
-    queue = os.environ.get("RL_CUPS_TEST_READBACK")
-    output = os.environ.get("RL_CUPS_TEST_READBACK_OUTPUT")
-    if not (os.environ.get("CUPS_SERVER") and queue and output and shutil.which("pdftoppm")):
-        print("skipped: no print server (scripts/cups-test-server.sh) or no pdftoppm")
-        sys.exit(77)
-    # The queue is held as the other tests that read a job back hold it
-    # (tests/support/queue_hold.h), and the program has it as the default printer.
-    hold = open(output + ".lock", "a")
-    fcntl.flock(hold, fcntl.LOCK_EX)
-    os.environ["LPDEST"] = queue
-    if os.path.exists(output):
-        os.remove(output)
+    output, _hold = held_print_queue("RL_CUPS_TEST_READBACK", "RL_CUPS_TEST_READBACK_OUTPUT",
+                                     "pdftoppm")
     folder = tempfile.mkdtemp(prefix="receipt-previewprint-")
     try:
         with ProgramRun(program, "receipt-previewprint-", args=designer_settings) as editor:

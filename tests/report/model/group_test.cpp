@@ -332,7 +332,12 @@ TEST_F(Groups, TheKeepTogetherCacheIsMadeOnceAndKeptAcrossRuns) {
         report->InitGeneration();
     EXPECT_EQ(group->KeepTogetherCache(), cache);
     EXPECT_EQ(report->CacheManagerCount(), managers);
-    // It gathered the report's cacheables afresh.
+    // It holds no object until its group takes a snapshot: then it gathers the report's
+    // objects afresh.
+    EXPECT_EQ(cache->CacheableCount(), 0);
+    Engine()->SetKeepTogetherGroup(group);
+    Engine()->SetPageStarted(true);
+    group->TakeKeepTogetherSnapshot();
     EXPECT_GT(cache->CacheableCount(), 0);
 }
 

@@ -130,6 +130,36 @@ TEST_F(Preview, KeysTurnPagesAndEscapeClosesWhenIdle) {
     EXPECT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
 }
 
+// A click in the outline takes the focus there; Escape and the page keys with Ctrl still
+// reach the preview through its window.
+TEST_F(Preview, TheWindowsKeysWorkWhileTheOutlineHasTheFocus) {
+    report->OutlineSettings()->SetEnabled(true);
+    report->OutlineSettings()->SetVisible(true);
+    ASSERT_TRUE(Show(60));
+    auto* outline =
+        dynamic_cast<TppOutlineViewer*>(Controller()->OutlineViewer()->OutlineControl());
+    ASSERT_TRUE(outline);
+    QWidget* tree = outline->Widget();
+    QWidget* top = window->Widget();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    tree->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(tree->hasFocus());
+    const struct {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_End, 3}, {Qt::Key_Home, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1}};
+    for (const auto& s : steps) {
+        QTest::keyClick(tree, s.key, Qt::ControlModifier);
+        EXPECT_EQ(Viewer()->AbsolutePageNo(), s.page) << s.key;
+        EXPECT_TRUE(tree->hasFocus());
+    }
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_FALSE(window->Visible());
+    EXPECT_TRUE(SpinUntil([this] { return report->PreviewForm() == nullptr; }));
+    window = nullptr;
+}
+
 TEST_F(Preview, WheelScrollsAFifthOfItsDelta) {
     ASSERT_TRUE(Show(60));
     Controller()->SetZoomSetting(zs100Percent);

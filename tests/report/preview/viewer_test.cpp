@@ -5,6 +5,7 @@
 #include "devices_fixtures.h"
 #include "fine_printers.h"
 
+#include "platform/core/classes.h"
 #include "platform/graphics/graphic.h"
 #include "platform/printing/fakespooler.h"
 #include "platform/printing/spooler.h"
@@ -294,6 +295,21 @@ TEST(ScrollBox, ReportsEveryStepWithItsCodeAndTheThumbBeforeTheBarMoves) {
     bar->setSliderDown(false);
     ASSERT_FALSE(steps.isEmpty());
     EXPECT_EQ(steps[0], QStringLiteral("5 %1 bar %2").arg(before + 100).arg(before));
+}
+
+// Registered with the class registry at start-up: a stored form can make the box and bind
+// its scroll events to handlers by name.
+TEST(ScrollBox, TheRegisteredClassMakesABoxWithItsScrollEventsPublished) {
+    TClass cls = GetClass(QStringLiteral("TppScrollBox"));
+    ASSERT_EQ(cls, TppScrollBox::StaticClass());
+    for (const char* name : {"OnVerticalScroll", "OnHorizontalScroll"}) {
+        const TPropInfo* event = cls->FindProperty(QLatin1String(name));
+        ASSERT_NE(event, nullptr) << name;
+        EXPECT_EQ(event->Kind(), tkMethod) << name;
+    }
+    TOwned<TForm> window(NewObject<TForm>(nullptr));
+    TObject* made = cls->Create(window.get());
+    EXPECT_NE(dynamic_cast<TppScrollBox*>(made), nullptr);
 }
 
 } // namespace

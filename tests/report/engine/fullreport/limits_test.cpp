@@ -8,13 +8,30 @@
 #include "report/components/text/memo.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/printersetup.h"
+#include "report/model/devices/device.h"
+#include "report/model/devices/publisher.h"
 #include "report/model/groups/group.h"
+#include "report/model/pages/page.h"
 #include "report/model/report/report.h"
+#include "tests/support/groups/nested_groups.h"
+#include "tests/support/no_printers.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
+
+// Counts the final pages it receives.
+class TPageCountDevice : public TppDevice {
+    RL_CLASS(TPageCountDevice, TppDevice)
+public:
+    explicit TPageCountDevice(TComponent* owner) : TppDevice(owner) {}
+    void ReceivePage(TppPage* page) override {
+        TppDevice::ReceivePage(page);
+        if (!page->Calculation() && page->Final()) ++pages;
+    }
+    int pages = 0;
+};
 
 class Limits : public FullReportTest {
 protected:
@@ -160,6 +177,37 @@ TEST_F(Limits, HundredsOfNestedKeepTogetherGroupsPrint) {
     EXPECT_EQ(Commands(1, QStringLiteral("Record ")).size(), 20);
 }
 
+// Each group's break check and each band's events reach every listener of that group or band,
+// so the listeners of the report's objects are the work of every record: with nested groups
+// kept together they must grow with the number of groups, not with its square (every group's
+// snapshot cache listening to every object of the report did: 50 records took seconds with
+// a few hundred groups).
+TEST(NestedGroups, TheListenersOfTheReportsObjectsGrowWithTheNumberOfGroups) {
+    TNoPrinters noPrinters;
+    struct Run {
+        long listeners = 0;
+        int pages = 0;
+    };
+    const auto run = [](int groups) {
+        TOwned<TComponent> owner(NewObject<TComponent>(nullptr));
+        TppReport* report = MakeNestedGroupsReport(owner.get(), groups, 50);
+        auto* device = NewObject<TPageCountDevice>(owner.get());
+        device->SetPublisher(report->Publisher());
+        device->RequestPage();
+        Run result;
+        result.pages = device->pages;
+        report->ForEachCacheable(
+            [&](TppCacheable* object) { result.listeners += object->EventSubscriberCount(); });
+        return result;
+    };
+    const Run runs[] = {run(50), run(100), run(200)};
+    for (const Run& r : runs)
+        EXPECT_EQ(r.pages, 3); // 25 records a page, the keep-together groups of 10 moved on
+    for (int i = 1; i < 3; ++i)
+        EXPECT_LE(runs[i].listeners, runs[i - 1].listeners * 21 / 10)
+            << runs[i - 1].listeners << " listeners, then " << runs[i].listeners;
+}
+
 // The pipeline positions saved as a run starts are given back also when it fails.
 TEST_F(Limits, FailedRunsLeaveNoBookmarks) {
     TppTestPipeline* pipeline = Records(5);
@@ -183,3 +231,5 @@ TEST_F(Limits, FailedRunsLeaveNoBookmarks) {
 }
 
 } // namespace
+
+RL_DEFINE_CLASS(TPageCountDevice) {}
