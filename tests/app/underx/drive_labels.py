@@ -5,7 +5,8 @@ X server with xdotool, as a user would:
 2. A click on the label "Received From" selects it; the report tree marks its node. Delete
    takes the label away, and a click where its node was lands on what the tree shows there
    now (the program lives on: no freed label is looked at).
-3. File > New... (Ctrl+N), the "Label Templates" wizard, the label "5160 - Address", OK.
+3. File > New... (Ctrl+N), the "Label Templates" wizard, the label "5160 - Address" (chosen
+   with the arrow keys in the wizard's list), OK.
 4. File > Close, Save on the main window, and the program ends normally.
 
 The saved "Vantorin.rtm" is read back with componentstream.py, which shares no code with
@@ -22,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT, LABEL_TOP,  # noqa: E402
+from drive_editor import (DESIGNER_TITLE, LABEL_HEIGHT, LABEL_LEFT, LABEL_TOP,  # noqa: E402
                           LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun, Screen, focused,
                           geometry, open_designer, run_main, send_close, settle,
                           settled_screenshot, settled_workspace, visible_windows, wait_for,
@@ -38,47 +39,53 @@ INCH = 25400  # thousandths of a millimetre
 
 
 def label_entry(product):
-    """The table's entry for the laser product: sizes in inches (unit 1)."""
+    """The table's entry for the laser product (sizes in inches, unit 1) with its place in
+    the family's list, which the wizard shows in table order."""
     section = None
+    index = 0
     with open(TABLES, encoding="utf-8") as f:
         for line in f:
             line = line.strip()
+            if not line or line.startswith("#"):
+                continue
             if line.startswith("["):
                 section = line
-            elif section == "[TppAveryStdLaserJetLabels]" and line.split(",")[1:2] == [product]:
-                v = line.split(",")
+                continue
+            if section != "[TppAveryStdLaserJetLabels]":
+                continue
+            v = line.split(",")
+            if v[1] == product:
                 columns = int(v[13])
-                entry = {"width": float(v[2]), "height": float(v[3]),
+                entry = {"index": index, "width": float(v[2]), "height": float(v[3]),
                          "paper": (float(v[4]), float(v[5])),
                          "margins": tuple(float(x) for x in v[6:10]),
                          "unit": int(v[12]), "columns": [float(x) for x in v[14:14 + columns]]}
                 if entry["unit"] != 1:
                     raise Failure("the table gives %s in unit %d" % (product, entry["unit"]))
                 return entry
+            index += 1
     raise Failure("no laser entry %s in %s" % (product, TABLES))
 
 
 def highlighted_row(screen, box):
-    """The middle of the widest run of the selection colour (a saturated blue) inside the box
-    (x, y, width, height), or None."""
+    """The middle of the band of rows filled across with the selection colour (a saturated
+    blue) inside the box (x, y, width, height), or None."""
     x0, y0, w, h = box
-    best = None
-    for y in range(y0, y0 + h):
-        run = 0
-        for x in range(x0, x0 + w):
-            r, g, b = screen.rgb(x, y)
-            run += 1 if b > 150 and b - r > 60 else 0
-        if run > 40 and (best is None or run > best[1]):
-            best = (y, run)
-    if best is None:
+
+    def blue(x, y):
+        r, _, b = screen.rgb(x, y)
+        return b > 150 and b - r > 60
+
+    rows = [y for y in range(y0, y0 + h) if sum(blue(x, y) for x in range(x0, x0 + w, 2)) > w // 3]
+    if not rows:
         return None
-    # The row's middle: down the rows of that colour from the widest one.
-    rows = [y for y in range(y0, y0 + h)
-            if sum(1 for x in range(x0, x0 + w)
-                   if screen.rgb(x, y)[2] > 150 and screen.rgb(x, y)[2] - screen.rgb(x, y)[0] > 60)
-            > 40]
-    near = [y for y in rows if abs(y - best[0]) < 30]
-    return x0 + w // 2, (min(near) + max(near)) // 2
+    # The first band of consecutive rows.
+    band = [rows[0]]
+    for y in rows[1:]:
+        if y != band[-1] + 1:
+            break
+        band.append(y)
+    return x0 + w // 2, (band[0] + band[-1]) // 2
 
 
 def show_report_tree(designer):
@@ -120,15 +127,14 @@ def check_saved_layout(path, entry):
     kinds = [b["class"] for b in bands]
     if kinds != ["TppColumnHeaderBand", "TppDetailBand", "TppColumnFooterBand"]:
         raise Failure("the label report has the bands %s" % kinds)
-    leftovers = [o["name"] for o in componentstream.walk(report)
-                 if o is not report and not o["class"].endswith("Band")]
+    leftovers = [c["name"] for band in bands for c in band["children"]]
     if leftovers:
         raise Failure("components stay on the label report: %s" % leftovers)
 
     def near(value, inches, what):
         if value is None or abs(value - inches * INCH) > 30:
-            raise Failure("%s is %r, the sheet has %s in (%d)" % (what, value, inches,
-                                                                 round(inches * INCH)))
+            raise Failure("%s is %r, the sheet has %s in (%d); the report holds %s"
+                          % (what, value, inches, round(inches * INCH), sorted(props)))
 
     detail = bands[1]["props"]
     near(detail.get("mmHeight"), entry["height"], "the detail band's height")
@@ -166,7 +172,7 @@ def run(program, shots):
                   origin[1] + round((LABEL_TOP + LABEL_HEIGHT / 2) / MM_PER_PIXEL))
         xdotool("mousemove", center[0], center[1], "click", 1)
         tx, ty, tw, th = geometry(tree)
-        outline = (tx + 4, ty + 24, tw - 8, th // 2 - 40)
+        outline = (tx + 4, ty + 24, tw - 8, th - 24)
         node = wait_for("the label's node marked in the report tree",
                         lambda: highlighted_row(Screen(), outline))
         settled_screenshot(shots, "labels-tree-node-under-x.png")
@@ -186,9 +192,14 @@ def run(program, shots):
         focused(wizard)
         wx, wy, _, _ = geometry(wizard)
         # The labels list at (19, 145) on the left panel: focused by a click on its first
-        # row, then the product typed to find it.
+        # row, then down to the product, one key at a time, as each redraws the sample sheet.
         xdotool("mousemove", wx + 60, wy + 152, "click", 1)
-        xdotool("type", "--delay", "60", PRODUCT)
+        settle()
+        xdotool("key", "Home")
+        settle()
+        for _ in range(entry["index"]):
+            xdotool("key", "Down")
+            settle()
         settled_screenshot(shots, "labels-wizard-under-x.png")
         # OK at (326, 19) on the bottom panel, 48 high, of the 363 high client area.
         xdotool("mousemove", wx + 363, wy + 363 - 48 + 30, "click", 1)
