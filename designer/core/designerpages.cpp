@@ -2,7 +2,6 @@
 // is asked, refused and carried out; and the status bar that the Design page keeps up to date.
 
 #include "designer/core/designerpage.h"
-#include "designer/core/designertoolbars.h"
 #include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
 

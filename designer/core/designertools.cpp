@@ -3,7 +3,6 @@
 
 #include "designer/core/designertools.h"
 
-#include "designer/core/controls/bandcontrol.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/workspace.h"
