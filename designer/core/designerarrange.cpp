@@ -1,6 +1,7 @@
 // The arrange and format commands of the designer's toolbars, and the making of the toolbars.
 
 #include "designer/core/designertoolbars.h"
+#include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/arrange.h"
@@ -69,8 +70,11 @@ void TppDesignerWindow::EnsureToolbars() {
     if (!toolbars_) return;
     if (!shownComponents_.isEmpty()) toolbars_->UpdateComponentButtons(shownComponents_);
     toolbars_->LoadState();
+    // The report tree and the data tree show the report of the selected tab.
+    ForEachTool([this](IppDesignerTool* tool) { tool->ReportShown(currentReport_); });
     if (mainReport_) toolbars_->SetLanguage(mainReport_->Language());
     UpdateToolbarState();
+    SyncTreeSelection();
 }
 
 // --- arranging -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // or rebuilds what shows the report.
 
 #include "designer/core/designerpage.h"
+#include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/ruler.h"
@@ -19,7 +20,8 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
     case ppdmNameChange:
         UpdateCaption();
         UpdateStatusBar();
-        // The report tree refreshes its captions while Design is active.
+        if (aObject && DesignActive())
+            ForEachTool([aObject](IppDesignerTool* tool) { tool->ObjectChanged(aObject); });
         Modified();
         break;
     case ppdmBandControl:
@@ -67,8 +69,9 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
             currentBand_ = nullptr;
             LayoutBands();
             if (Visible()) ShowSelection(true);
-            // Building the controls of a report shown is no change of it.
-            if (!rebuildingControls_) Modified();
+            // Building the controls of a report shown is no change of it, and the tools
+            // were given that report whole.
+            if (!rebuildingControls_) ObjectCame(aObject);
         }
         break;
     case ppdmDesignControl1139:
@@ -76,7 +79,7 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
             currentBand_ = nullptr;
             ClearSelection(true);
             LayoutBands();
-            if (!rebuildingControls_) Modified();
+            if (!rebuildingControls_) ObjectWent(aObject);
         }
         break;
     case ppdmBandFree:
@@ -102,6 +105,7 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         UpdateSelectionBounds();
         break;
     case ppdmReportTreeChange:
+        ForEachTool([aObject](IppDesignerTool* tool) { tool->ObjectChanged(aObject); });
         RenameReportTab(aObject);
         break;
     case ppdmTemplateLoadBegin:
@@ -132,12 +136,16 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         }
         break;
     case ppdmComponentAdd:
+        if (!destroying) ObjectCame(aObject);
+        break;
     case ppdmComponentRemove:
-        // The report tree adds or removes the object and follows the selection.
-        if (!destroying) Modified();
+        if (!destroying) ObjectWent(aObject);
         break;
     case ppdmComponentOrderChange:
-        if (!destroying && pgcDesigner_->ActivePage() == tshDesign_) Modified();
+        if (!destroying && DesignActive()) {
+            ForEachTool([aObject](IppDesignerTool* tool) { tool->ObjectChanged(aObject); });
+            Modified();
+        }
         break;
     case ppdmNewReportBegin:
         if (!InState(dsReportUpdate)) SwitchToReport(nullptr);
@@ -154,26 +162,51 @@ void TppDesignerWindow::ReportFreed(TObject* report) {
     if (report && report == mainReport_) {
         if (OnReportFreed) OnReportFreed();
         SetDesignReport(nullptr);
-    } else if (dynamic_cast<TppCustomReport*>(report)) {
-        RemoveReportTab(report);
+    } else if (auto* child = dynamic_cast<TppCustomReport*>(report)) {
+        ChildReportWent(child);
     }
 }
 
 void TppDesignerWindow::ReportAttached(TObject* report) {
-    if (!dynamic_cast<TppCustomReport*>(report)) return;
-    if (IsMainReport(report))
-        SetDesignReport(static_cast<TppCustomReport*>(report));
-    else if (mainReport_)
+    auto* attached = dynamic_cast<TppCustomReport*>(report);
+    if (!attached) return;
+    if (IsMainReport(report)) {
+        SetDesignReport(attached);
+    } else if (mainReport_) {
         RebuildReportTabs();
+        ForEachTool([attached](IppDesignerTool* tool) { tool->ReportAdded(attached); });
+    }
 }
 
 void TppDesignerWindow::ReportDetached(TObject* report) {
-    if (!dynamic_cast<TppCustomReport*>(report)) return;
+    auto* detached = dynamic_cast<TppCustomReport*>(report);
+    if (!detached) return;
     if (IsMainReport(report)) {
         if (report == mainReport_) SetDesignReport(nullptr);
     } else {
-        RemoveReportTab(report);
+        ChildReportWent(detached);
     }
+}
+
+void TppDesignerWindow::ChildReportWent(TppCustomReport* report) {
+    RemoveReportTab(report);
+    ForEachTool([report](IppDesignerTool* tool) { tool->ReportRemoved(report); });
+}
+
+void TppDesignerWindow::ObjectCame(TObject* object) {
+    ForEachTool([object](IppDesignerTool* tool) { tool->ObjectAdded(object); });
+    SyncTreeSelection();
+    Modified();
+}
+
+void TppDesignerWindow::ObjectWent(TObject* object) {
+    ForEachTool([object](IppDesignerTool* tool) { tool->ObjectRemoved(object); });
+    SyncTreeSelection();
+    Modified();
+}
+
+bool TppDesignerWindow::DesignActive() const {
+    return pgcDesigner_ && pgcDesigner_->ActivePage() == tshDesign_;
 }
 
 void TppDesignerWindow::ComponentFreed(TObject* component) {
@@ -187,8 +220,7 @@ void TppDesignerWindow::ComponentFreed(TObject* component) {
 
 void TppDesignerWindow::UnitsChanged(TObject* units) {
     // The object carries the unit's value.
-    const auto unit = static_cast<TppUnitType>(reinterpret_cast<std::intptr_t>(units));
-    if (horizontalRuler_->Units() != unit) horizontalRuler_->SetUnits(unit);
+    ShowUnitsOnRulers(static_cast<TppUnitType>(reinterpret_cast<std::intptr_t>(units)));
     UpdateStatusBar();
 }
 

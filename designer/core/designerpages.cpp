@@ -2,7 +2,7 @@
 // is asked, refused and carried out; and the status bar that the Design page keeps up to date.
 
 #include "designer/core/designerpage.h"
-#include "designer/core/designertoolbars.h"
+#include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
 
 #include "platform/core/format.h"
@@ -53,6 +53,15 @@ void TppDesignerWindow::pgcDesignerChange(TObject*) {
     ChangePage(previousPage_, true, back);
 }
 
+void TppDesignerWindow::ShowNextPage() {
+    const int next = (pgcDesigner_->ActivePageIndex() + 1) % pgcDesigner_->PageCount();
+    bool allow = true;
+    pgcDesignerChanging(pgcDesigner_, allow);
+    if (!allow) return;
+    pgcDesigner_->SetActivePageIndex(next);
+    pgcDesignerChange(pgcDesigner_);
+}
+
 void TppDesignerWindow::ChangePage(TTabSheet* sheet, bool entering, bool& allow) {
     if (InState(dsRestoringSnapshot) || !sheet) return;
     if (entering && OnTabChange) OnTabChange(pgcDesigner_, sheet->Caption(), allow);
@@ -76,18 +85,18 @@ void TppDesignerWindow::ChangePage(TTabSheet* sheet, bool entering, bool& allow)
 }
 
 void TppDesignerWindow::EnterLeaveDesign(bool entering) {
-    if (toolbars_) {
-        if (entering)
-            toolbars_->ShowFloating();
-        else
-            toolbars_->HideFloating();
+    if (!entering) {
+        ForEachTool([](IppDesignerTool* tool) { tool->DesignPageLeft(); });
+        return;
     }
-    if (!entering) return;
     SetMenu(mnuMain_);
     stbStatusBar_->SetSimplePanel(false);
     ResetStatusPanels();
     UpdateToolbarState();
     UpdateStatusBar();
+    // Floating tool windows come back; the report tree builds its outlines again and the
+    // docked data tree reads the pipelines again.
+    ForEachTool([](IppDesignerTool* tool) { tool->DesignPageEntered(); });
     Application()->ProcessMessages();
 }
 

@@ -6,6 +6,7 @@
 
 #include "designer/core/controls/bandcontrol.h"
 #include "designer/core/controls/designcontrol.h"
+#include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/workspace/workspace.h"
 #include "platform/ui/menus.h"
@@ -95,9 +96,9 @@ TppComponent* TppDesignerWindow::ComponentAt(TPoint at) const {
 // --- the report tree -----------------------------------------------------------------------------
 
 void TppDesignerWindow::SyncTreeSelection() {
-    if (IsDestroying() || refreshLock_ > 0 || !OnSyncTreeSelection) return;
+    if (IsDestroying() || refreshLock_ > 0) return;
     TComponent* object = selection_.empty() ? currentBand_ : selection_.front();
-    OnSyncTreeSelection(object);
+    ForEachTool([object](IppDesignerTool* tool) { tool->SelectionChanged(object); });
 }
 
 void TppDesignerWindow::TreeObjectSelected(TComponent* object) {

@@ -2,6 +2,7 @@
 // plug-in, entering and leaving the page (menus, status bar, starting and cancelling the
 // preview), the snapshot of a report with a code module, and printing from the designer.
 
+#include "designer/core/commands/dochistory.h"
 #include "designer/core/designerpage.h"
 #include "designer/core/designerwindow.h"
 
@@ -87,6 +88,9 @@ void TppDesignerWindow::SetPreviewMenusEnabled(bool enabled) {
     // By name: a merged menu moves the top-level positions.
     for (const char* name : kPreviewDisabledItems)
         if (TMenuItem* item = FindMenuItem(QLatin1String(name))) item->SetEnabled(enabled);
+    // A recent report would replace the report being previewed.
+    for (int i = 0; docHistory_ && i < docHistory_->Count(); ++i)
+        if (TMenuItem* item = docHistory_->GetMenuItem(i)) item->SetEnabled(enabled);
     if (enabled) UpdateFileItems();
 }
 

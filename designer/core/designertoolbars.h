@@ -35,8 +35,6 @@ public:
     virtual void ShowState(const TppToolbarSelection& state) = 0;
     virtual void LoadState() = 0;
     virtual void SaveState() = 0;
-    virtual void HideFloating() = 0;
-    virtual void ShowFloating() = 0;
     virtual void SetLanguage(int index) = 0;
     virtual void UpdateComponentButtons(const QStringList& classNames) = 0;
     // The palette's select button is pressed again (a component was placed).

@@ -2,6 +2,7 @@
 
 #include "designer/core/designerpage.h"
 #include "designer/core/designertoolbars.h"
+#include "designer/core/designertools.h"
 
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/controls/bandcontrol.h"
@@ -184,7 +185,9 @@ void TppDesignerWindow::CreateControls() {
                                 pnlHorizontalRuler_->Height());
     horizontalRuler_->OnSetUnits = TNotifyEvent::FromFunction([this](TObject* sender) {
         auto* ruler = dynamic_cast<TppRuler*>(sender);
-        if (!ruler || !currentReport_ || currentReport_->Units() == ruler->Units()) return;
+        if (!ruler) return;
+        ShowUnitsOnRulers(ruler->Units());
+        if (!currentReport_ || currentReport_->Units() == ruler->Units()) return;
         currentReport_->SetUnits(ruler->Units());
         Modified();
     });
@@ -201,6 +204,9 @@ void TppDesignerWindow::CreateControls() {
 }
 
 void TppDesignerWindow::BeforeDestruction() {
+    // The tools go with the window: none hears it from here on.
+    while (!tools_.empty())
+        RemoveTool(tools_.back().Tool);
     if (OnWindowDestroyed) OnWindowDestroyed();
     OnWindowDestroyed = nullptr;
     OnReportFreed = nullptr;
@@ -229,6 +235,7 @@ void TppDesignerWindow::BeforeDestruction() {
 void TppDesignerWindow::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
     if (operation != opRemove) return;
+    std::erase_if(tools_, [component](const TToolEntry& e) { return e.Holder == component; });
     // A report freed without saying so (while it printed) is forgotten all the same.
     if (component == mainReport_) {
         DropSnapshot();
@@ -285,7 +292,7 @@ QWidget* TppDesignerWindow::GetStatusBar() const {
 void TppDesignerWindow::Modified() {
     if (!currentReport_ || currentReport_->IsDestroying() || InState(dsDestroying)) return;
     currentReport_->SetModified(true);
-    // The report tree window's inspector refreshes here.
+    ForEachTool([](IppDesignerTool* tool) { tool->ObjectChanged(nullptr); });
 }
 
 // --- binding reports -----------------------------------------------------------------------------
@@ -332,6 +339,7 @@ void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     }
     if (currentReport_ && currentReport_ != mainReport_)
         currentReport_->RemoveFreeNotification(this);
+    ForEachTool([report](IppDesignerTool* tool) { tool->ReportShown(report); });
     if (!report) {
         currentReport_ = nullptr;
         UpdateDialogItems();
@@ -543,11 +551,10 @@ void TppDesignerWindow::SetSelection(TppDesignerSelectionList* selection) {
     auto done = qScopeGuard([this] { ExcludeState(dsSelectionFromOutside); });
     if (!selection_.empty()) ClearSelection(true);
     for (int i = 0; i < selection->Count(); ++i) {
-        auto* component = dynamic_cast<TComponent*>(selection->GetItem(i));
-        // Components on the bands of the current report.
-        auto* bandOwner = dynamic_cast<TppBand*>(component ? component->GetParentComponent()
-                                                           : static_cast<TComponent*>(nullptr));
-        if (bandOwner && bandOwner->Report() == currentReport_) AddSelection(component);
+        // Components on the bands of the current report, those inside a region too.
+        auto* component = dynamic_cast<TppComponent*>(selection->GetItem(i));
+        if (component && component->Band() && component->Band()->Report() == currentReport_)
+            AddSelection(component);
     }
 }
 
@@ -592,12 +599,21 @@ void TppDesignerWindow::DoDeactivate() {
 void TppDesignerWindow::DoShow() {
     inherited::DoShow();
     EnsureToolbars();
-    if (InState(dsDestroying)) SaveSettings();
+    if (InState(dsDestroying)) {
+        SaveSettings();
+        return;
+    }
+    ForEachTool([](IppDesignerTool* tool) { tool->DesignerShown(); });
+    // What the tools let go of while the window was hidden.
+    ForEachTool([this](IppDesignerTool* tool) { tool->ReportShown(currentReport_); });
+    SyncTreeSelection();
 }
 
 void TppDesignerWindow::DoHide() {
     if (InState(dsDestroying)) SaveSettings();
     EnsureToolbars();
+    // Floating tool windows go with the window, and no tool edits the layout behind it.
+    ForEachTool([](IppDesignerTool* tool) { tool->DesignerHidden(); });
     inherited::DoHide();
 }
 

@@ -22,6 +22,7 @@
 
 class TCustomEdit;
 class TEdit;
+class TWinControl;
 class TIcon;
 class TFont;
 class TMainMenu;
@@ -38,6 +39,7 @@ class TMemoryStream;
 class TppDataPipelineList;
 class TppDesignerPage;
 class TppDesignerToolbars;
+class IppDesignerTool;
 class TTabSet;
 class TTabSheet;
 class TppBand;
@@ -222,6 +224,9 @@ public:
     void HandleDragOver(TObject* sender, TShiftState shift, int x, int y);
     void HandleEndDrag(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void CreateComponentAt(int x, int y);
+    // Fields dragged from a tool (the data tree's list) dropped at a workspace point: the
+    // tool makes their components on the band there, and they become the selection.
+    void DropFields(TObject* source, int x, int y);
     void DragSelection(int x, int y);
     void DragBandHeight(int y);
     void ResizeWithHandle(int x, int y);
@@ -243,6 +248,8 @@ public:
     int HorizontalRulerX(int x) const;
     void HideAllGuides();
     void SetDualGuides(bool dual);
+    // Every ruler, the band rulers too, measures in the unit.
+    void ShowUnitsOnRulers(TppUnitType units);
 
     // --- right-click menus and the report tree (designerpopups.cpp) ---------------------------
     // Opens the object's menu at a point of the workspace; nothing when it has none.
@@ -256,12 +263,18 @@ public:
     TppComponent* ComponentAt(TPoint at) const;
     // The report tree shows the first selected component, or the current band.
     void SyncTreeSelection();
-    std::function<void(TComponent* object)> OnSyncTreeSelection;
     // The report tree chose a component (the only selection then) or a band (the current
     // band, with nothing selected).
     void TreeObjectSelected(TComponent* object);
     // Designer message 1130: a group band's menu asks for the groups dialog.
     void GroupsRequested();
+
+    // --- the tools that follow the design (report tree, data tree, inspector, tool windows) -----
+    // A tool hears the window until it is removed or holder (when given) is freed.
+    void AddTool(IppDesignerTool* tool, TComponent* holder);
+    void RemoveTool(IppDesignerTool* tool);
+    // Every tool in the order they came; a tool may be removed while they hear it.
+    void ForEachTool(const std::function<void(IppDesignerTool*)>& call);
 
     // --- toolbars and the arrange and format commands (designerarrange.cpp) ----------------------
     // Makes the toolbars once: after the window got its widget, when the tool layer is there.
@@ -302,6 +315,9 @@ public:
     TTabSheet* PreviousPage() const { return previousPage_; }
     void pgcDesignerChanging(TObject* sender, bool& allowChange);
     void pgcDesignerChange(TObject* sender);
+    // The page after the active one (Preview after Design), asked and entered as a click
+    // on its tab would.
+    void ShowNextPage();
     void ChangePage(TTabSheet* sheet, bool entering, bool& allow);
     void EnterLeaveDesign(bool entering);
     void EnterLeavePreview(bool entering, bool& allow);
@@ -487,6 +503,9 @@ private:
     void HookDesignControl(TObject* control);
     void HookBandControl(TObject* strip);
     void WorkspaceScroll(TObject* sender);
+    // Drags of fields from a tool onto the workspace or a band strip on it.
+    void HookDrops(TWinControl* target);
+    IppDesignerTool* DropToolOf(TObject* source) const;
     void FocusHiddenEdit();
     TppBandControl* StripOf(TppBand* band) const;
     // The regions among the band's components, or among those of every band of the current
@@ -544,6 +563,12 @@ private:
     void ReportFreed(TObject* report);
     void ReportAttached(TObject* report);
     void ReportDetached(TObject* report);
+    // A child report's tab and tree node go.
+    void ChildReportWent(TppCustomReport* report);
+    // A band or component came or went: the tools follow, the report is modified.
+    void ObjectCame(TObject* object);
+    void ObjectWent(TObject* object);
+    bool DesignActive() const;
     void ComponentFreed(TObject* component);
     void UnitsChanged(TObject* units);
     void PropertyChangedMessage();
@@ -573,6 +598,11 @@ private:
     std::vector<TComponent*> ArrangedSelection() const;
     TppDesignerToolbars* toolbars_ = nullptr;
     bool creatingToolbars_ = false;
+    struct TToolEntry {
+        IppDesignerTool* Tool;
+        TComponent* Holder;
+    };
+    std::vector<TToolEntry> tools_;
 
     std::uint32_t state_ = 0;
     int refreshLock_ = 0;

@@ -40,6 +40,7 @@ void TppDesignerWindow::CreateWorkspace() {
     workspace_->OnMouseMove = TMouseMoveEvent(this, &TppDesignerWindow::WorkspaceMouseMove);
     workspace_->OnMouseUp = TMouseEvent(this, &TppDesignerWindow::WorkspaceMouseUp);
     workspace_->OnResize = TNotifyEvent(this, &TppDesignerWindow::WorkspaceResize);
+    HookDrops(workspace_);
     sbxWorkspace_->OnScroll = TNotifyEvent(this, &TppDesignerWindow::WorkspaceScroll);
     hiddenEdit_ = NewObject<TEdit>(this);
     hiddenEdit_->SetParent(workspace_);
@@ -84,6 +85,7 @@ void TppDesignerWindow::HookBandControl(TObject* object) {
     strip->OnMouseDown = TMouseEvent(this, &TppDesignerWindow::BandMouseDown);
     strip->OnMouseMove = TMouseMoveEvent(this, &TppDesignerWindow::BandMouseMove);
     strip->OnMouseUp = TMouseEvent(this, &TppDesignerWindow::BandMouseUp);
+    HookDrops(strip);
     strip->SetParent(workspace_);
     if (TppRuler* ruler = strip->Ruler()) {
         ruler->SetWidth(pnlHorizontalRuler_->Height() - 1);
@@ -354,6 +356,15 @@ void TppDesignerWindow::SetDualGuides(bool dual) {
     for (int i = 0; i < controlManager_->BandControls().Count(); ++i)
         if (TppRuler* ruler = controlManager_->BandControls().Items(i)->Ruler())
             ruler->SetDualGuides(dual);
+}
+
+void TppDesignerWindow::ShowUnitsOnRulers(TppUnitType units) {
+    if (horizontalRuler_->Units() != units) horizontalRuler_->SetUnitScale(units);
+    if (!controlManager_) return;
+    for (int i = 0; i < controlManager_->BandControls().Count(); ++i)
+        if (TppRuler* ruler = controlManager_->BandControls().Items(i)->Ruler();
+            ruler && ruler->Units() != units)
+            ruler->SetUnitScale(units);
 }
 
 void TppDesignerWindow::GuidesFollowRect(int x, int y, int width, int height) {

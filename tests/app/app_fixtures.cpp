@@ -116,6 +116,16 @@ void ClickOnWorkspace(TppDesignerWindow* window, QPoint point) {
     QTest::mouseClick(ws, Qt::LeftButton, Qt::NoModifier, point);
 }
 
+TppComponent* PlaceFromPalette(TppDesignerWindow* window, const char* kind, QPoint point) {
+    window->SetComponentButton(QLatin1String(kind));
+    ClickOnWorkspace(window, point);
+    if (window->Selection().size() != 1) {
+        ADD_FAILURE() << kind << ": " << window->Selection().size() << " selected";
+        return nullptr;
+    }
+    return dynamic_cast<TppComponent*>(window->Selection().front());
+}
+
 ModalDriver::Step PressInDialog(const char* buttonName, QString* message) {
     return [buttonName, message](QWidget* window) {
         if (message)

@@ -15,6 +15,7 @@
 
 class TComponent;
 class TObject;
+class TppComponent;
 class TppDesignerWindow;
 class TppReport;
 
@@ -56,6 +57,9 @@ void DragOnWorkspace(TppDesignerWindow* window, QPoint from, QPoint to);
 void PressKey(TppDesignerWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers);
 // A click on the workspace itself at point (workspace pixels).
 void ClickOnWorkspace(TppDesignerWindow* window, QPoint point);
+// The component of the palette's button clicked onto the workspace at point (workspace
+// pixels), the only selection then; none after a failure noted.
+TppComponent* PlaceFromPalette(TppDesignerWindow* window, const char* kind, QPoint point);
 // A step that presses the button of that object name in the dialog up now, after noting
 // the text of its label "lblMessage".
 ModalDriver::Step PressInDialog(const char* buttonName, QString* message = nullptr);

@@ -54,17 +54,6 @@ protected:
         return all;
     }
 
-    // The component of the palette's button clicked onto the workspace at point.
-    static TppComponent* Place(TppDesignerWindow* window, const char* kind, QPoint point) {
-        window->SetComponentButton(QLatin1String(kind));
-        ClickOnWorkspace(window, point);
-        if (window->Selection().size() != 1) {
-            ADD_FAILURE() << kind << ": " << window->Selection().size() << " selected";
-            return nullptr;
-        }
-        return dynamic_cast<TppComponent*>(window->Selection().front());
-    }
-
     TppReport* report = nullptr;
 };
 
@@ -77,7 +66,7 @@ TEST_F(DesignerOnReports, EveryKindIsPlacedMovedAndUndoneWithTheKeys) {
         for (const char* kind : kKinds) {
             SCOPED_TRACE(kind);
             const int tasks = window->UndoManager()->GetUndoCount();
-            TppComponent* component = Place(window, kind, at);
+            TppComponent* component = PlaceFromPalette(window, kind, at);
             ASSERT_NE(component, nullptr);
             EXPECT_EQ(component->ClassName(), QLatin1String(kind));
             EXPECT_EQ(On(header), std::vector<TppComponent*>{component});
@@ -134,7 +123,7 @@ TEST_F(DesignerOnReports, ScreenshotOfEveryKind) {
         for (const char* kind : kKinds) {
             // Three to a row, each in a cell of its own.
             const QPoint at(8 + 250 * (placed % 3), 8 + 104 * (placed / 3));
-            TppComponent* component = Place(window, kind, at);
+            TppComponent* component = PlaceFromPalette(window, kind, at);
             ASSERT_NE(component, nullptr) << kind;
             ++placed;
         }
@@ -154,7 +143,8 @@ TEST_F(DesignerOnReports, ScreenshotOfEveryKind) {
 TEST_F(DesignerOnReports, ASubReportHasATabThatFollowsIt) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         TTabSet* tabs = window->ReportTabs();
-        auto* sub = dynamic_cast<TppSubReport*>(Place(window, "TppSubReport", QPoint(16, 8)));
+        auto* sub =
+            dynamic_cast<TppSubReport*>(PlaceFromPalette(window, "TppSubReport", QPoint(16, 8)));
         ASSERT_NE(sub, nullptr);
         TppChildReport* child = sub->ChildReport();
         ASSERT_NE(child, nullptr);

@@ -1,460 +1,712 @@
-// The designer's tools as the user meets them through the main window's Open: a tool window
-// docked in one run comes back as wide in the next, the Report Tree's menu stays reachable
-// whatever panes are hidden, the Edit toolbar's text box keeps the Edit keys and what was
-// typed in it, and Save never makes the folders of a name stored on another machine.
+// The designer as one program, on the receipt of the real main window: New Report and every
+// registered wizard fill the report, the report tree, the data tree and the inspector follow
+// what the designer does, fields dragged from the data tree land on a band, and the tool
+// windows go with the designer when it closes.
 
 #include "app_fixtures.h"
+#include "designer/core/commands/dochistory.h"
+#include "designer/core/controls/bandcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
-#include "designer/tools/docks.h"
+#include "designer/core/ruler.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/core/workspace/workspace.h"
+#include "designer/tools/inspector/inspector.h"
+#include "designer/tools/inspector/inspectoritem.h"
+#include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/autolayoutmanager.h"
+#include "designer/tools/trees/datatreewindow.h"
+#include "designer/tools/trees/reportlistview.h"
 #include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
-#include "platform/ui/clipboard.h"
-#include "platform/ui/docking.h"
-#include "platform/ui/extctrls.h"
+#include "platform/core/classes.h"
+#include "platform/core/lists.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
-#include "report/components/barcode/barcode.h"
+#include "platform/ui/tabs.h"
+#include "report/foundation/designerintf.h"
+#include "report/foundation/wizards.h"
 #include "report/model/bands/band.h"
+#include "report/model/bands/detailband.h"
 #include "report/model/components/component.h"
+#include "report/model/data/field.h"
+#include "report/model/groups/group.h"
 #include "report/model/report/report.h"
-#include "report/model/template/customtemplate.h"
+#include "tests/support/test_pipeline.h"
 
-#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QDir>
-#include <QDirIterator>
-#include <QFileDialog>
-#include <QLineEdit>
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QTest>
-#include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
+#include <set>
 #include <vector>
 
-namespace {
+namespace designer_tools_test {
 
-class DesignerTools : public MainWindowTest {
-protected:
-    // Open, act in the designer it shows, then the designer is closed.
-    void InDesignerOpened(std::function<void(TppDesignerWindow*)> act) {
-        ModalDriver user(InDesignerClosedByUser(std::move(act)));
-        ClickOpen();
-        EXPECT_TRUE(user.Done());
-    }
-    // Act in the designer, then File > Close, which saves the designer's settings.
-    ModalDriver::Step InDesignerClosedByUser(std::function<void(TppDesignerWindow*)> act) {
-        return InDesigner(form, [act = std::move(act)](TppDesignerWindow* window) {
-            act(window);
-            window->FindMenuItem(QStringLiteral("mniFileClose"))->Click();
-        });
-    }
-    // The program ends and starts again on the same settings and working folder.
-    void Restart() {
-        form->Free();
-        form = NewObject<TForm1>(nullptr);
-        form->Show();
-        QApplication::processEvents();
-    }
-    TComponent* Part(const char* name) const { return form->FindComponent(QLatin1String(name)); }
-    // The value of a key of the designer's settings file, as the file holds it.
-    QString Stored(const QString& section, const QString& key) const {
-        const QStringList lines = QString::fromUtf8(ReadAll(PathOf(QStringLiteral("Quorvex.ini"))))
-                                      .split(QLatin1Char('\n'));
-        bool inSection = false;
-        for (const QString& line : lines) {
-            const QString text = line.trimmed();
-            if (text.startsWith(QLatin1Char('[')))
-                inSection = text == QLatin1Char('[') + section + QLatin1Char(']');
-            else if (inSection && text.startsWith(key + QLatin1Char('=')))
-                return text.mid(key.size() + 1);
-        }
-        return QStringLiteral("(none)");
-    }
-};
+// --- the tools of the real designer window ----------------------------------------------------
 
-TppToolbarManager* Manager(TppDesignerWindow* window) {
+TppToolbarManager* ToolsOf(TppDesignerWindow* window) {
     auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
     return link ? link->Manager() : nullptr;
 }
 
-TppReportTreeWindow* TreeWindow(TppDesignerWindow* window) {
-    return dynamic_cast<TppReportTreeWindow*>(
-        Manager(window)->FindToolWindow(QStringLiteral("ReportOutline")));
+TppReportTreeWindow* ReportTree(TppDesignerWindow* window) {
+    TppToolbarManager* tools = ToolsOf(window);
+    return tools ? dynamic_cast<TppReportTreeWindow*>(
+                       tools->FindToolWindow(QStringLiteral("ReportOutline")))
+                 : nullptr;
 }
 
-// The View menu's Toolbars item for a toolbar or tool window of that caption.
-TMenuItem* ToolbarsItem(TppDesignerWindow* window, const QString& caption) {
-    TMenuItem* root = Manager(window)->ToolbarsMenu();
-    for (int i = 0; i < root->Count(); ++i)
-        if (root->Items(i)->Caption() == caption) return root->Items(i);
-    ADD_FAILURE() << "no Toolbars item " << caption.toStdString();
+TppDataTreeWindow* DataTree(TppDesignerWindow* window) {
+    TppToolbarManager* tools = ToolsOf(window);
+    return tools
+               ? dynamic_cast<TppDataTreeWindow*>(tools->FindToolWindow(QStringLiteral("DataTree")))
+               : nullptr;
+}
+
+// The Standard toolbar's Print Preview button: the next page (Preview, or Design again).
+void PressPreviewButton(TppDesignerWindow* window) {
+    TppToolbarManager* tools = ToolsOf(window);
+    auto* standard =
+        tools ? dynamic_cast<TppStandardToolbar*>(tools->FindToolbar(QStringLiteral("Standard")))
+              : nullptr;
+    ASSERT_NE(standard, nullptr);
+    TppToolbarButton* button = standard->PreviewButton();
+    button->OnClick(button);
+}
+
+TppJvInspector* InspectorOf(TppReportTreeWindow* tree) {
+    for (int i = 0; tree && i < tree->ComponentCount(); ++i)
+        if (auto* inspector = dynamic_cast<TppJvInspector*>(tree->Components(i))) return inspector;
     return nullptr;
 }
 
-QAction* MenuAction(QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text) return action;
-    ADD_FAILURE() << "no menu entry " << text.toStdString();
-    return nullptr;
-}
-
-// --- a tool window docked in an earlier run ------------------------------------------------------
-
-// The mouse takes the floating window by its caption and lets it go over the dock.
-void DragOnto(TppCustomToolWindow* window, TWinControl* dock) {
-    const QPoint grab = window->Widget()->mapToGlobal(QPoint(40, 5));
-    TDockDrag::Start(
-        std::unique_ptr<TDragDockObject>(window->CreateDockObject({grab.x(), grab.y()})),
-        {grab.x(), grab.y()});
-    const QPoint drop = dock->Widget()->mapToGlobal(QPoint(2, dock->Height() / 2));
-    TDockDrag::Move({drop.x(), drop.y()});
-    TDockDrag::Finish({drop.x(), drop.y()});
-}
-
-TEST_F(DesignerTools, AToolWindowDockedInOneRunComesBackAsWideInTheNext) {
-    int docked = 0;
-    InDesignerOpened([&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = TreeWindow(window);
-        auto* left =
-            dynamic_cast<TppVerticalDock*>(window->FindComponent(QStringLiteral("dckDesignLeft")));
-        ASSERT_NE(left, nullptr);
-        ToolbarsItem(window, tree->Caption())->Click();
-        ASSERT_TRUE(tree->Floating());
-        tree->SetWidth(240);
-        DragOnto(tree, left);
-        ASSERT_EQ(tree->HostDockSite(), left);
-        docked = left->Width();
-        EXPECT_EQ(docked, 240);
-    });
-    EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("DockName")),
-              QStringLiteral("dckDesignLeft"));
-    // Twice: what the second run saves on its way out must bring the window back as well.
-    for (int run = 2; run <= 3; ++run) {
-        SCOPED_TRACE(run);
-        Restart();
-        InDesignerOpened([&](TppDesignerWindow* window) {
-            TppReportTreeWindow* tree = TreeWindow(window);
-            auto* left = dynamic_cast<TppVerticalDock*>(
-                window->FindComponent(QStringLiteral("dckDesignLeft")));
-            ASSERT_EQ(tree->HostDockSite(), left);
-            EXPECT_TRUE(tree->Visible());
-            EXPECT_EQ(left->Width(), docked);
-            EXPECT_EQ(tree->Widget()->width(), docked);
-            // Hidden and shown again from the Toolbars menu.
-            TMenuItem* item = ToolbarsItem(window, tree->Caption());
-            item->Click();
-            EXPECT_EQ(left->Width(), 0);
-            item->Click();
-            EXPECT_EQ(left->Width(), docked);
-        });
-        EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("DockName")),
-                  QStringLiteral("dckDesignLeft"));
-    }
-}
-
-// --- the Report Tree's menu ----------------------------------------------------------------------
-
-// A right-click as the window system reports it, on the widget under the point (a point of
-// widget).
-void RightClick(QWidget* widget, QPoint point) {
-    QWidget* under = widget->childAt(point);
-    QWidget* target = under ? under : widget;
-    const QPoint local = target->mapFrom(widget, point);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
-    QApplication::sendEvent(target, &event);
-}
-
-TEST_F(DesignerTools, TheReportTreesMenuOpensWhereverTheWindowIsRightClicked) {
-    // The first run hides the object outline with the menu of its right-click; the report
-    // outline is hidden from the start, so the inspector alone stays.
-    InDesignerOpened([&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = TreeWindow(window);
-        ToolbarsItem(window, tree->Caption())->Click();
-        auto* outline = qobject_cast<QAbstractScrollArea*>(tree->ObjectOutline()->Widget());
-        ASSERT_NE(outline, nullptr);
-        QTest::mousePress(outline->viewport(), Qt::RightButton, {}, QPoint(20, 20));
-        QMenu* menu = tree->PopupMenu()->PopupWidget();
-        ASSERT_NE(menu, nullptr);
-        MenuAction(menu, tree->MenuItem(1)->Caption())->trigger();
-        menu->close();
-        EXPECT_FALSE(tree->ObjectOutlinePane()->Visible());
-        EXPECT_FALSE(tree->ReportOutlinePane()->Visible());
-    });
-    ASSERT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("ObjectOutlineVisible")),
-              QStringLiteral("0"));
-    Restart();
-    InDesignerOpened([&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = TreeWindow(window);
-        ASSERT_TRUE(tree->Visible());
-        ASSERT_TRUE(tree->InspectorPane()->Visible());
-        ASSERT_FALSE(tree->ObjectOutlinePane()->Visible());
-        QWidget* pane = tree->InspectorPane()->Widget();
-        // On the inspector's rows and on its title bar alike.
-        for (QPoint at : {QPoint(pane->width() / 2, pane->height() / 2), QPoint(30, 8)}) {
-            SCOPED_TRACE(at.y());
-            RightClick(pane, at);
-            QMenu* menu = tree->PopupMenu()->PopupWidget();
-            ASSERT_NE(menu, nullptr) << "no menu opened";
-            EXPECT_TRUE(menu->isVisible());
-            menu->close();
-            QApplication::processEvents();
-        }
-        RightClick(pane, QPoint(30, 8));
-        QMenu* menu = tree->PopupMenu()->PopupWidget();
-        ASSERT_NE(menu, nullptr);
-        QAction* objectOutline = MenuAction(menu, tree->MenuItem(1)->Caption());
-        ASSERT_NE(objectOutline, nullptr);
-        EXPECT_TRUE(objectOutline->isEnabled());
-        // Hiding the inspector, the last pane, is not offered.
-        EXPECT_FALSE(MenuAction(menu, tree->MenuItem(2)->Caption())->isEnabled());
-        objectOutline->trigger();
-        menu->close();
-        EXPECT_TRUE(tree->ObjectOutlinePane()->Visible());
-    });
-    EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("ObjectOutlineVisible")),
-              QStringLiteral("1"));
-}
-
-// --- the Edit toolbar's text box -----------------------------------------------------------------
-
-TEdit* ShownTextBox(TppDesignerWindow* window) {
-    ToolbarsItem(window, QStringLiteral("Edit"))->Click();
-    auto* edit =
-        dynamic_cast<TppEditToolbar*>(Manager(window)->FindToolbar(QStringLiteral("Edit")));
-    return edit ? edit->TextBox() : nullptr;
-}
-
-// A click on the component's design control, as the user selects it.
-void ClickOn(TppDesignerWindow* window, TComponent* component) {
-    const QPoint at = ControlCenter(window, component);
-    DragOnWorkspace(window, at, at);
-}
-
-void ClickInto(TEdit* box) {
-    QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(4, 4));
+// The text the inspector shows for a property of its object, once what was changed is done.
+QString Shown(TppJvInspector* inspector, const char* property) {
     QApplication::processEvents();
+    TppInspectorItem* item = inspector->FindItem(QLatin1String(property));
+    if (!item) return QStringLiteral("<no row %1>").arg(QLatin1String(property));
+    return inspector->ValueIndex(item).data().toString();
 }
 
-void Keys(const std::vector<QKeyCombination>& keys) {
-    for (QKeyCombination key : keys)
-        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+// Every band, group and component the report holds now.
+std::set<TObject*> LiveObjects(TppCustomReport* report) {
+    std::set<TObject*> live;
+    for (int b = 0; b < report->BandCount(); ++b) {
+        TppBand* band = report->Bands(b);
+        live.insert(band);
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            live.insert(band->GetObjects(i));
+    }
+    for (int g = 0; g < report->GroupCount(); ++g)
+        live.insert(report->Groups(g));
+    return live;
 }
 
-struct BoxKeysCase {
-    const char* Name;
-    std::vector<QKeyCombination> Keys;
-    const char* Text;      // the box's text after them; "#" for the clipboard's text
-    const char* Selected;  // the box's selected text after them
-    const char* Clipboard; // the clipboard's text after them; null: as before
+// The objects of the object outline's nodes.
+std::vector<TObject*> NodeObjects(TppReportTreeWindow* tree) {
+    std::vector<TObject*> objects;
+    TTreeNodes* nodes = tree->ObjectOutline()->Items();
+    for (int i = 0; i < nodes->Count(); ++i)
+        objects.push_back(nodes->Item(i)->Data());
+    return objects;
+}
+
+// Nodes whose object the report no longer holds (compared by address, never touched).
+int StaleNodes(TppReportTreeWindow* tree, TppCustomReport* report) {
+    const std::set<TObject*> live = LiveObjects(report);
+    int stale = 0;
+    for (TObject* object : NodeObjects(tree))
+        if (!live.count(object)) ++stale;
+    return stale;
+}
+
+bool HasNode(TppReportTreeWindow* tree, TObject* object) {
+    TTreeNode* node = nullptr;
+    return tree->ObjectOutline()->FindNode(object, node);
+}
+
+// The row of the outline's widget that shows text.
+QTreeWidgetItem* RowOf(TppReportTreeView* view, const QString& text) {
+    auto* widget = qobject_cast<QTreeWidget*>(view->Widget());
+    if (!widget) return nullptr;
+    const QList<QTreeWidgetItem*> found =
+        widget->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// A click on a widget's button of that object name.
+ModalDriver::Step Click(const char* name) {
+    return [name](QWidget* dialog) {
+        auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name << " in " << dialog->windowTitle().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+
+class DesignerTools : public MainWindowTest {
+protected:
+    TppComponent* Part(const char* name) const {
+        return dynamic_cast<TppComponent*>(form->FindComponent(QLatin1String(name)));
+    }
+    // A pipeline of the main window with three fields, as an application would give.
+    TppTestPipeline* AddPipeline(const char* name) {
+        auto* pipeline = NewObject<TppTestPipeline>(form);
+        pipeline->SetName(QLatin1String(name));
+        pipeline->SetUserName(QLatin1String(name));
+        for (const char* field : {"Amount", "Buyer", "City"})
+            pipeline->AddField(QLatin1String(field))->SetDisplayWidth(8);
+        return pipeline;
+    }
+    int ComponentCount() const {
+        int count = 0;
+        for (int b = 0; b < Receipt()->BandCount(); ++b)
+            count += Receipt()->Bands(b)->GetObjectCount();
+        return count;
+    }
 };
 
-void PrintTo(const BoxKeysCase& c, std::ostream* os) {
-    *os << c.Name;
-}
+// --- New Report and the wizards ---------------------------------------------------------------
 
-class EditKeysInTheTextBox : public DesignerTools,
-                             public ::testing::WithParamInterface<BoxKeysCase> {};
+// Each registered wizard run from the designer on the receipt, with and without a data
+// pipeline on it, finished as the user does: the report of the tab is emptied and filled,
+// and the designer shows it (the Preview page when the wizard was finished so).
+TEST_F(DesignerTools, NewReportAndEveryWizardFillTheReceiptsReport) {
+    TppClassEntries wizards;
+    ppGetReportWizardList(wizards);
+    QStringList registered;
+    for (const auto& entry : wizards)
+        registered << entry.Class->ClassName();
+    ASSERT_EQ(registered,
+              (QStringList{"TppReportWizard", "TppBlankReportWizard", "TppLabelTemplateWizard"}));
 
-// "Original" selected and copied (the clipboard holds report components, so Paste is on),
-// then the text box clicked: the Edit keys act on the box's text, and every component
-// stays where it was, selected as before.
-TEST_P(EditKeysInTheTextBox, ActOnTheTextNotOnTheComponents) {
-    const BoxKeysCase& c = GetParam();
-    InDesignerOpened([&](TppDesignerWindow* window) {
-        TComponent* original = Part("ppLabel210");
-        auto* header = dynamic_cast<TppComponent*>(original)->Band();
-        const int count = header->GetObjectCount();
-        ClickOn(window, original);
-        window->EditCopyClick(nullptr);
-        const QString copied = Clipboard()->AsText();
-        TEdit* box = ShownTextBox(window);
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->Text(), QStringLiteral("Original"));
-        ClickInto(box);
-        ASSERT_EQ(QApplication::focusWidget(), box->Widget());
-        Keys(c.Keys);
-        EXPECT_EQ(box->Text(), c.Text[0] == '#' ? copied : QString::fromUtf8(c.Text));
-        EXPECT_EQ(qobject_cast<QLineEdit*>(box->Widget())->selectedText(),
-                  QString::fromUtf8(c.Selected));
-        EXPECT_EQ(Clipboard()->AsText(), c.Clipboard ? QString::fromUtf8(c.Clipboard) : copied);
-        EXPECT_EQ(Part("ppLabel210"), original) << "the label was cut or deleted";
-        EXPECT_EQ(header->GetObjectCount(), count) << "components were added or removed";
-        EXPECT_EQ(window->Selection(), std::vector<TComponent*>{original});
-    });
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, EditKeysInTheTextBox,
-    ::testing::Values(
-        BoxKeysCase{"SelectAll", {Qt::CTRL | Qt::Key_A}, "Original", "Original", nullptr},
-        BoxKeysCase{"Copy",
-                    {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_C},
-                    "Original",
-                    "Original",
-                    "Original"},
-        BoxKeysCase{"Cut", {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_X}, "", "", "Original"},
-        BoxKeysCase{"Paste", {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_V}, "#", "", nullptr},
-        BoxKeysCase{
-            "CtrlDelete", {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_Delete}, "", "", nullptr},
-        BoxKeysCase{"Delete", {Qt::Key_Home, Qt::Key_Delete}, "riginal", "", nullptr}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-// How the user leaves the text box after typing a bar code's data, without Enter.
-struct LeaveCase {
-    const char* Name;
-    std::function<void(TppDesignerWindow*, TComponent* other)> Leave;
-};
-
-void PrintTo(const LeaveCase& c, std::ostream* os) {
-    *os << c.Name;
-}
-
-class TypedBarCodeData : public DesignerTools, public ::testing::WithParamInterface<LeaveCase> {};
-
-TEST_P(TypedBarCodeData, IsKeptWhenTheBoxIsLeftWithoutEnter) {
-    auto* header = dynamic_cast<TppComponent*>(Part("ppLabel210"))->Band();
-    auto* code = NewObject<TppBarCode>(form);
-    code->SetName(QStringLiteral("ppBarCode1"));
-    code->SetBand(header);
-    code->SetBounds(165000, 25000, 30000, 12000);
-    code->SetData(QStringLiteral("111"));
-    InDesignerOpened([&](TppDesignerWindow* window) {
-        ClickOn(window, code);
-        TEdit* box = ShownTextBox(window);
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->Text(), QStringLiteral("111"));
-        ClickInto(box);
-        Keys({Qt::CTRL | Qt::Key_A});
-        QTest::keyClicks(box->Widget(), QStringLiteral("4006381333931"));
-        EXPECT_EQ(code->Data(), QStringLiteral("111")) << "taken before Enter or leaving";
-        GetParam().Leave(window, Part("ppLabel210"));
-        QApplication::processEvents();
-        EXPECT_EQ(code->Data(), QStringLiteral("4006381333931"));
-        EXPECT_TRUE(Receipt()->Modified());
-    });
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, TypedBarCodeData,
-    ::testing::Values(LeaveCase{"AnotherComponentClicked",
-                                [](TppDesignerWindow* window, TComponent* other) {
-                                    const QPoint at = ControlCenter(window, other);
-                                    DragOnWorkspace(window, at, at);
-                                }},
-                      LeaveCase{"EmptyWorkspaceClicked",
-                                [](TppDesignerWindow* window, TComponent*) {
-                                    // Right of the signature line, below the amount: nothing lies
-                                    // there.
-                                    ClickOnWorkspace(window, QPoint(605, 862));
-                                }},
-                      LeaveCase{"Tab",
-                                [](TppDesignerWindow*, TComponent*) {
-                                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                                }}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-// --- Save of a name stored on another machine ----------------------------------------------------
-
-// Answers the template's Save As dialog whenever it comes up: cancelled, or given the file
-// name path.
-class SaveAsAnswer {
-public:
-    explicit SaveAsAnswer(const QString* path) : path_(path) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* window = QApplication::activeModalWidget();
-            auto* chooser =
-                window ? window->findChild<QFileDialog*>(QStringLiteral("fileChooser")) : nullptr;
-            if (!chooser || !chooser->isVisible()) return;
-            ++asked_;
-            if (!path_) {
-                static_cast<QDialog*>(chooser)->reject();
-                return;
+    struct Row {
+        const char* What;
+        const char* Wizard; // none: File, New Report
+        bool Pipeline;
+        const char* Dialog; // the title of the wizard's dialog
+        std::vector<ModalDriver::Step> Answers;
+        bool Preview;
+        std::function<void(TppReport*)> Check;
+    };
+    auto noReceipt = [this](TppReport* report) {
+        EXPECT_EQ(Part("ppLabel210"), nullptr) << "the receipt's labels stay";
+        EXPECT_GT(report->BandCount(), 0);
+    };
+    auto labels = [this](TppReport* report) {
+        EXPECT_EQ(Part("ppLabel210"), nullptr) << "the receipt's labels stay";
+        QStringList bands;
+        for (int i = 0; i < report->BandCount(); ++i)
+            bands << report->Bands(i)->ClassName();
+        EXPECT_EQ(bands,
+                  (QStringList{"TppColumnHeaderBand", "TppDetailBand", "TppColumnFooterBand"}));
+        EXPECT_EQ(report->Columns(), 3);
+        ASSERT_NE(report->DetailBand(), nullptr);
+        EXPECT_EQ(report->DetailBand()->mmHeight(), 25400);
+    };
+    const auto chooseLabel = [](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbxLabels"));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> found =
+            list->findItems(QStringLiteral("5160 - Address"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
+    };
+    // Every field, then Next up to the last page, where Preview is chosen.
+    const auto allFieldsAndPreview = [](QWidget* dialog) {
+        auto* all = dialog->findChild<QAbstractButton*>(QStringLiteral("spbSelectAllFields"));
+        auto* next = dialog->findChild<QAbstractButton*>(QStringLiteral("btnNext"));
+        ASSERT_NE(all, nullptr);
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(all, Qt::LeftButton);
+        for (int page = 0; page < 6 && next->isEnabled(); ++page)
+            QTest::mouseClick(next, Qt::LeftButton);
+        auto* preview = dialog->findChild<QRadioButton*>(QStringLiteral("rdbPreview"));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(preview->isVisible());
+        // On its round mark: a wide button takes clicks only on its mark and text.
+        QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(7, preview->height() / 2));
+        ASSERT_TRUE(preview->isChecked());
+    };
+    const Row rows[] = {
+        {"File, New Report", nullptr, false, "", {}, false, noReceipt},
+        {"blank wizard", "TppBlankReportWizard", false, "", {}, false, noReceipt},
+        {"blank wizard with a pipeline", "TppBlankReportWizard", true, "", {}, false, noReceipt},
+        {"report wizard",
+         "TppReportWizard",
+         false,
+         "Report Wizard",
+         {Click("btnFinish")},
+         false,
+         noReceipt},
+        {"report wizard with a pipeline, finished to preview",
+         "TppReportWizard",
+         true,
+         "Report Wizard",
+         {allFieldsAndPreview, Click("btnFinish")},
+         true,
+         [this](TppReport* report) {
+             EXPECT_EQ(Part("ppLabel210"), nullptr);
+             ASSERT_NE(report->DataPipeline(), nullptr);
+             EXPECT_EQ(report->DataPipeline()->Name(), QStringLiteral("plOrders"));
+             QStringList fields;
+             for (int b = 0; b < report->BandCount(); ++b)
+                 for (int i = 0; i < report->Bands(b)->GetObjectCount(); ++i)
+                     if (report->Bands(b)->GetObjects(i)->IsDataAware())
+                         fields << report->Bands(b)->GetObjects(i)->DataField();
+             fields.sort();
+             EXPECT_EQ(fields, (QStringList{"Amount", "Buyer", "City"}));
+         }},
+        {"label wizard",
+         "TppLabelTemplateWizard",
+         false,
+         "Label Templates",
+         {chooseLabel, Click("btnOK")},
+         false,
+         labels},
+        {"label wizard with a pipeline",
+         "TppLabelTemplateWizard",
+         true,
+         "Label Templates",
+         {chooseLabel, Click("btnOK")},
+         false,
+         labels},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        TppTestPipeline* pipeline = row.Pipeline ? AddPipeline("plOrders") : nullptr;
+        Receipt()->SetDataPipeline(pipeline);
+        ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+            // The wizard's own dialog is answered by a driver of its own.
+            ModalDriver answers(QLatin1String(row.Dialog), row.Answers);
+            if (!row.Wizard) {
+                TMenuItem* item = window->FindMenuItem(QStringLiteral("mniFileNewReport"));
+                ASSERT_NE(item, nullptr);
+                item->Click();
+            } else {
+                window->RunNewReportWizard(GetClass(QLatin1String(row.Wizard)));
             }
-            if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->clearFocus();
-            chooser->selectFile(*path_);
-            static_cast<QDialog*>(chooser)->accept();
+            EXPECT_TRUE(answers.Done());
+            EXPECT_EQ(window->CurrentReport(), Receipt());
+            EXPECT_EQ(window->PageControl()->ActivePage(),
+                      row.Preview ? window->PreviewSheet() : window->DesignSheet());
+            // The designer shows the new report: a strip for each of its bands.
+            for (int i = 0; i < Receipt()->BandCount(); ++i)
+                EXPECT_NE(window->ControlManager()->FindBandControl(Receipt()->Bands(i)), nullptr)
+                    << i;
+            row.Check(Receipt());
+        }));
+        ClickOpen();
+        EXPECT_TRUE(user.Done());
+        Receipt()->SetDataPipeline(nullptr);
+        if (pipeline) pipeline->Free();
+    }
+}
+
+// --- the report tree and the inspector --------------------------------------------------------
+
+// A label placed from the palette gets its node; a label of the receipt deleted loses its
+// node, and a click where the node was selects something that still exists.
+TEST_F(DesignerTools, TheReportTreeFollowsPlacingAndDeletingAComponent) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        QApplication::processEvents();
+        EXPECT_EQ(StaleNodes(tree, Receipt()), 0);
+        const size_t nodes = NodeObjects(tree).size();
+
+        TppComponent* placed = PlaceFromPalette(window, "TppLabel", QPoint(300, 40));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_TRUE(HasNode(tree, placed)) << "a placed label has no node";
+        EXPECT_EQ(NodeObjects(tree).size(), nodes + 1);
+
+        // "Original", selected with the mouse: the tree selects its node.
+        TppComponent* original = Part("ppLabel210");
+        QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, {},
+                          ControlCenter(window, original));
+        ASSERT_EQ(window->Selection(), (std::vector<TComponent*>{original}));
+        EXPECT_EQ(tree->GetSelectedObject(), original);
+        QApplication::processEvents();
+        QTreeWidgetItem* row = RowOf(tree->ObjectOutline(), original->GetUserName());
+        ASSERT_NE(row, nullptr);
+        auto* widget = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
+        const QPoint where = widget->visualItemRect(row).center();
+
+        // Edit, Delete by its short cut.
+        PressKey(window, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(Part("ppLabel210"), nullptr);
+        EXPECT_TRUE(window->Selection().empty());
+        EXPECT_EQ(StaleNodes(tree, Receipt()), 0) << "the deleted label keeps its node";
+        EXPECT_EQ(NodeObjects(tree).size(), nodes);
+
+        // Where its node was: the node below it now, or nothing.
+        QApplication::processEvents();
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, where);
+        TObject* selected = tree->GetSelectedObject();
+        if (selected) {
+            EXPECT_TRUE(LiveObjects(Receipt()).count(selected));
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// The inspector shows the values the label has after a move with the mouse, after an edit
+// in it and after Undo.
+TEST_F(DesignerTools, TheInspectorShowsTheValuesAfterAMoveAndAnUndo) {
+    TppComponent* original = Part("ppLabel210");
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        TppJvInspector* inspector = InspectorOf(tree);
+        ASSERT_NE(inspector, nullptr);
+        const QPoint from = ControlCenter(window, original);
+        QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, {}, from);
+        ASSERT_EQ(window->Selection(), (std::vector<TComponent*>{original}));
+        ASSERT_EQ(inspector->InspectedObject(), original);
+        const QString left = Shown(inspector, "Left");
+        const QString caption = Shown(inspector, "Caption");
+        EXPECT_EQ(caption, QStringLiteral("Original"));
+
+        DragOnWorkspace(window, from, from + QPoint(40, 0));
+        const QString moved = Shown(inspector, "Left");
+        EXPECT_NE(moved, left) << "Left still reads the old value after a move";
+        // What a fresh look at the label reads.
+        inspector->SetObject(original);
+        EXPECT_EQ(Shown(inspector, "Left"), moved);
+
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Shown(inspector, "Left"), left) << "Left after Undo";
+
+        inspector->WriteText(inspector->FindItem(QStringLiteral("Caption")),
+                             QStringLiteral("Copy"));
+        ASSERT_EQ(original->Caption(), QStringLiteral("Copy"));
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(original->Caption(), QStringLiteral("Original"));
+        EXPECT_EQ(Shown(inspector, "Caption"), caption) << "the undone text stays in the row";
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// The report tree after File, Open (a load of the template), a child report's tab and the
+// return from Preview to Design; the data tree after that return too.
+TEST_F(DesignerTools, TheTreesFollowALoadATabSwitchAndTheReturnFromPreview) {
+    QFile file(TemplateFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(LayoutBytes());
+    file.close();
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        TppDataTreeWindow* data = DataTree(window);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(data, nullptr);
+        // Docked: a docked data tree reads the pipelines again on the Design page.
+        auto* left =
+            dynamic_cast<TWinControl*>(window->FindComponent(QStringLiteral("dckDesignLeft")));
+        ASSERT_NE(left, nullptr);
+        data->ManualDock(left);
+        data->Show();
+        EXPECT_EQ(tree->ObjectOutline()->Report(), Receipt());
+        EXPECT_EQ(StaleNodes(tree, Receipt()), 0);
+
+        // Loaded again: every component is a new one.
+        TComponent* before = Part("ppLabel210");
+        window->LoadReport(Receipt());
+        ASSERT_NE(Part("ppLabel210"), nullptr);
+        EXPECT_NE(Part("ppLabel210"), before);
+        EXPECT_EQ(StaleNodes(tree, Receipt()), 0) << "nodes of freed components stay";
+        EXPECT_TRUE(HasNode(tree, Part("ppLabel210")));
+
+        // A child report's tab shows its bands in the tree, and the main tab the receipt's.
+        auto* sub = PlaceFromPalette(window, "TppSubReport", QPoint(300, 40));
+        ASSERT_NE(sub, nullptr);
+        ASSERT_EQ(window->ReportTabs()->Tabs()->Count(), 2);
+        auto* child = dynamic_cast<TppCustomReport*>(window->ReportTabs()->Tabs()->GetObject(1));
+        ASSERT_NE(child, nullptr);
+        window->ReportTabs()->SetTabIndex(1);
+        ASSERT_EQ(window->CurrentReport(), child);
+        EXPECT_EQ(tree->ObjectOutline()->Report(), child);
+        EXPECT_EQ(StaleNodes(tree, child), 0);
+        EXPECT_EQ(data->Report(), child);
+        window->ReportTabs()->SetTabIndex(0);
+        EXPECT_EQ(tree->ObjectOutline()->Report(), Receipt());
+
+        // Renamed while the tree is hidden, and a pipeline added: Preview and back shows both.
+        ASSERT_FALSE(tree->Visible());
+        TppComponent* original = Part("ppLabel210");
+        original->SetUserName(QStringLiteral("OriginalTitle"));
+        AddPipeline("plLater");
+        PressPreviewButton(window);
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->PreviewSheet());
+        PressPreviewButton(window);
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->DesignSheet());
+        tree->Show();
+        EXPECT_NE(RowOf(tree->ObjectOutline(), QStringLiteral("OriginalTitle")), nullptr)
+            << "the tree was not built again";
+        QStringList pipelines;
+        TTreeNodes* nodes = data->TreeView()->Items();
+        for (int i = 0; i < nodes->Count(); ++i)
+            pipelines << nodes->Item(i)->Text();
+        EXPECT_TRUE(pipelines.contains(QStringLiteral("plLater")))
+            << pipelines.join(", ").toStdString();
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// --- fields from the data tree ----------------------------------------------------------------
+
+// Fields selected in the data tree's list and dragged onto the header band: the tabular
+// layout puts a label over each field; with the Layout tab set to vertical fields only, the
+// first field lands on the drop point. The dropped components are the selection, the report
+// tree shows them, and no undo step is made for them. The list's menu refreshes it.
+TEST_F(DesignerTools, FieldsDraggedFromTheDataTreeLandOnTheBandAsTheLayoutTabSays) {
+    AddPipeline("plOrders");
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppDataTreeWindow* data = DataTree(window);
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(data, nullptr);
+        data->Show();
+        QApplication::processEvents();
+        TppReportListView* list = data->ListView();
+        ASSERT_EQ(list->Items()->Count(), 3);
+        auto* rows = qobject_cast<QTreeWidget*>(list->Widget());
+        ASSERT_NE(rows, nullptr);
+        auto rowOf = [rows](const char* caption) {
+            for (int i = 0; i < rows->topLevelItemCount(); ++i)
+                if (rows->topLevelItem(i)->text(0) == QLatin1String(caption))
+                    return rows->visualItemRect(rows->topLevelItem(i)).center();
+            ADD_FAILURE() << "no row " << caption;
+            return QPoint();
+        };
+        TppWorkspace* ws = window->Workspace();
+        TppBand* header = Receipt()->Bands(0);
+        const int undo = window->UndoManager()->GetUndoCount();
+        // The mouse's way from the list to the workspace: over the band, then let go.
+        QPoint dropAt;
+        bool accepted = false;
+        auto before = ppSetDragDropRunner([&](TControl* source) -> TControl* {
+            ws->DragOver(source, dropAt.x(), dropAt.y(), dsDragMove, accepted);
+            if (!accepted) return nullptr;
+            ws->DragDrop(source, dropAt.x(), dropAt.y());
+            return ws;
         });
-        timer_.start();
-    }
-    int Asked() const { return asked_; }
+        auto restore = qScopeGuard([&] { ppSetDragDropRunner(before); });
+        auto drag = [&](QPoint at, const char* first, const char* second) {
+            dropAt = at;
+            for (int i = 0; i < list->Items()->Count(); ++i)
+                list->Items()->Item(i)->SetSelected(false);
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rowOf(first));
+            QTest::mousePress(rows->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf(second));
+            QTest::mouseRelease(rows->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                rowOf(second));
+        };
 
-private:
-    const QString* path_;
-    int asked_ = 0;
-    QTimer timer_;
-};
+        // The Layout tab: tabular, labels and fields (the settings read at start-up give the
+        // vertical layout).
+        data->PageControl()->SelectPage(data->LayoutSheet());
+        TppAutoLayoutManager* layout = data->LayoutManager();
+        ASSERT_NE(layout, nullptr);
+        layout->StyleList()->SetItemIndex(0);
+        layout->StyleList()->OnChange(layout->StyleList());
+        layout->AllButton()->SetChecked(true);
+        data->PageControl()->SelectPage(data->DataSheet());
+        drag(QPoint(500, 30), "City", "Amount");
+        EXPECT_TRUE(accepted) << "the workspace takes no drop";
+        const std::vector<TComponent*> made = window->Selection();
+        ASSERT_EQ(made.size(), 4u);
+        QStringList kinds;
+        for (TComponent* c : made) {
+            auto* component = static_cast<TppComponent*>(c);
+            kinds << component->ClassName() + QLatin1Char(':') +
+                         (component->IsDataAware() ? component->DataField() : component->Caption());
+            EXPECT_EQ(component->Band(), header);
+            EXPECT_TRUE(HasNode(tree, component));
+        }
+        EXPECT_EQ(kinds, (QStringList{"TppLabel:City", "TppDBText:City", "TppLabel:Amount",
+                                      "TppDBText:Amount"}));
+        auto* cityLabel = static_cast<TppComponent*>(made[0]);
+        auto* city = static_cast<TppComponent*>(made[1]);
+        auto* amountLabel = static_cast<TppComponent*>(made[2]);
+        // A label over its field, one column each, as wide as the wider of the two.
+        EXPECT_EQ(cityLabel->GetSpLeft(), 500);
+        EXPECT_EQ(cityLabel->GetSpTop(), 30);
+        EXPECT_EQ(city->GetSpLeft(), 500);
+        EXPECT_EQ(city->GetSpTop(), 30 + cityLabel->GetSpHeight() + 5);
+        EXPECT_EQ(city->GetSpWidth(), cityLabel->GetSpWidth());
+        EXPECT_EQ(amountLabel->GetSpTop(), 30);
+        EXPECT_EQ(amountLabel->GetSpLeft(), 500 + city->GetSpWidth() + 4);
+        EXPECT_EQ(window->UndoManager()->GetUndoCount(), undo);
 
-struct StoredNameCase {
-    const char* Name;
-    const char* Stored;     // the template's file name; null: as built into the program
-    const char* MakeFolder; // made in the working folder before, or null
-    bool Chosen;            // Save As answered with "chosen.rtm", else cancelled
-    const char* WrittenTo;  // relative to the working folder, or null
-    const char* Entries;    // what the working folder holds afterwards
-};
+        // The Layout tab: vertical, fields only.
+        data->PageControl()->SelectPage(data->LayoutSheet());
+        layout->StyleList()->SetItemIndex(1);
+        layout->StyleList()->OnChange(layout->StyleList());
+        layout->FieldsButton()->SetChecked(true);
+        data->PageControl()->SelectPage(data->DataSheet());
+        drag(QPoint(40, 120), "Buyer", "City");
+        const std::vector<TComponent*> fields = window->Selection();
+        ASSERT_EQ(fields.size(), 2u);
+        auto* buyer = static_cast<TppComponent*>(fields[0]);
+        auto* city2 = static_cast<TppComponent*>(fields[1]);
+        EXPECT_EQ(buyer->DataField(), QStringLiteral("Buyer"));
+        EXPECT_EQ(buyer->GetSpLeft(), 40);
+        EXPECT_EQ(buyer->GetSpTop(), 120);
+        EXPECT_EQ(city2->GetSpLeft(), 40);
+        EXPECT_EQ(city2->GetSpTop(), 120 + buyer->GetSpHeight() + 4);
 
-void PrintTo(const StoredNameCase& c, std::ostream* os) {
-    *os << c.Name;
+        // A right click on the list opens the data tree's menu; Refresh reads the pipelines
+        // again.
+        AddPipeline("plLater");
+        QTest::mouseClick(rows->viewport(), Qt::RightButton, {}, rowOf("City"));
+        QMenu* menu = data->PopupMenu()->PopupWidget();
+        ASSERT_NE(menu, nullptr) << "the list has no menu";
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Refresh"));
+        menu->actions().front()->trigger();
+        menu->hide();
+        QStringList pipelines;
+        for (int i = 0; i < data->TreeView()->Items()->Count(); ++i)
+            pipelines << data->TreeView()->Items()->Item(i)->Text();
+        EXPECT_TRUE(pipelines.contains(QStringLiteral("plLater")));
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
 }
 
-class SaveOfAStoredName : public DesignerTools,
-                          public ::testing::WithParamInterface<StoredNameCase> {};
+// --- the tool windows after the designer closed -----------------------------------------------
 
-TEST_P(SaveOfAStoredName, NeverMakesAFolderTheUserDidNotChoose) {
-    const StoredNameCase& c = GetParam();
-    const QString work = QDir::currentPath();
-    if (c.MakeFolder) {
-        ASSERT_TRUE(QDir(work).mkpath(QLatin1String(c.MakeFolder)));
-    }
-    if (c.Stored) Receipt()->Template()->SetFileName(QLatin1String(c.Stored));
-    const QString stored = Receipt()->Template()->FileName();
-    if (!c.Stored) {
-        ASSERT_TRUE(stored.startsWith(QStringLiteral("C:\\"))) << stored.toStdString();
-    }
-    const QString chosen = work + QStringLiteral("/chosen.rtm");
-    SaveAsAnswer answer(c.Chosen ? &chosen : nullptr);
-    // An edit, then Ctrl+S.
-    InDesignerOpened([&](TppDesignerWindow* window) {
-        ClickOn(window, Part("ppLabel192"));
-        PressKey(window, Qt::Key_Right, Qt::ControlModifier);
-        ASSERT_TRUE(Receipt()->Modified());
-        PressKey(window, Qt::Key_S, Qt::ControlModifier);
-    });
-    EXPECT_EQ(answer.Asked(), !c.WrittenTo || c.Chosen ? 1 : 0) << "the Save As dialog";
-    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-              QString::fromLatin1(c.Entries).split(QLatin1Char(' '), Qt::SkipEmptyParts));
-    QStringList files;
-    for (QDirIterator it(work, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(work).relativeFilePath(it.next());
-    EXPECT_EQ(files, c.WrittenTo ? QStringList{QLatin1String(c.WrittenTo)} : QStringList{});
-    EXPECT_EQ(Receipt()->Modified(), !c.WrittenTo);
-    if (!c.WrittenTo) {
-        EXPECT_EQ(Receipt()->Template()->FileName(), stored);
-    }
+// The floating report tree goes with the designer and comes back with it; while the designer
+// is closed, nothing edited there can reach the layout the main window saves.
+TEST_F(DesignerTools, ToolWindowsGoWithTheDesignerAndEditNothingBehindIt) {
+    TppComponent* original = Part("ppLabel210");
+    TppReportTreeWindow* tree = nullptr;
+    TppToolbar* standard = nullptr;
+    ModalDriver first(InDesigner(form, [&](TppDesignerWindow* window) {
+        tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        ASSERT_TRUE(tree->Floating());
+        standard = ToolsOf(window)->FindToolbar(QStringLiteral("Standard"));
+        ASSERT_NE(standard, nullptr);
+        standard->ManualFloat(Rect(40, 40, 300, 80));
+        standard->SetVisible(true);
+        ASSERT_NE(standard->FloatingWindow(), nullptr);
+        QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, {},
+                          ControlCenter(window, original));
+        ASSERT_EQ(InspectorOf(tree)->InspectedObject(), original);
+    }));
+    ClickOpen();
+    ASSERT_TRUE(first.Done());
+    ASSERT_NE(tree, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(tree->Visible()) << "the report tree stays on screen";
+    EXPECT_FALSE(tree->Widget()->isVisible());
+    EXPECT_FALSE(standard->Visible()) << "the floating toolbar stays on screen";
+
+    // What is left to edit there changes nothing of the receipt.
+    TppJvInspector* inspector = InspectorOf(tree);
+    if (TppInspectorItem* caption = inspector->FindItem(QStringLiteral("Caption")))
+        inspector->WriteText(caption, QStringLiteral("Edited after the close"));
+    for (TObject* object : NodeObjects(tree))
+        if (object == original) ADD_FAILURE() << "the closed designer's tree still holds it";
+    EXPECT_EQ(original->Caption(), QStringLiteral("Original"));
+
+    // Open again: the tree is back with the receipt.
+    ModalDriver second(InDesigner(form, [&](TppDesignerWindow* window) {
+        EXPECT_TRUE(tree->Visible());
+        EXPECT_TRUE(standard->Visible());
+        EXPECT_EQ(ReportTree(window), tree);
+        EXPECT_TRUE(HasNode(tree, original));
+    }));
+    ClickOpen();
+    EXPECT_TRUE(second.Done());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SaveOfAStoredName,
-    ::testing::Values(StoredNameCase{"BuiltInDriveLetterCancelled", nullptr, nullptr, false,
-                                     nullptr, ""},
-                      StoredNameCase{"BuiltInDriveLetterChosen", nullptr, nullptr, true,
-                                     "chosen.rtm", "chosen.rtm"},
-                      // Left by an earlier version, which made the folders of the stored name.
-                      StoredNameCase{"DriveLetterFolderPresent", nullptr, "C:/Receipts/Layouts",
-                                     false, nullptr, "C:"},
-                      StoredNameCase{"MissingFolderCancelled", "Layouts\\receipt.rtm", nullptr,
-                                     false, nullptr, ""},
-                      StoredNameCase{"PresentFolderWrittenInPlace", "Layouts\\receipt.rtm",
-                                     "Layouts", false, "Layouts/receipt.rtm", "Layouts"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+// --- rulers, the selection from outside and the recent reports ---------------------------------
 
-} // namespace
+TEST_F(DesignerTools, AUnitChosenOnABandRulerReachesEveryRuler) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        std::vector<TppRuler*> rulers{window->HorizontalRuler()};
+        for (int i = 0; i < Receipt()->BandCount(); ++i)
+            if (TppBandControl* strip =
+                    window->ControlManager()->FindBandControl(Receipt()->Bands(i)))
+                rulers.push_back(strip->Ruler());
+        ASSERT_GE(rulers.size(), 3u);
+        const TppUnitType other = Receipt()->Units() == utInches ? utMillimeters : utInches;
+        rulers[2]->SetUnits(other);
+        EXPECT_EQ(Receipt()->Units(), other);
+        for (size_t i = 0; i < rulers.size(); ++i)
+            EXPECT_EQ(rulers[i]->Units(), other) << "ruler " << i;
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(DesignerTools, ASelectionFromOutsideTakesAComponentInsideARegion) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppBand* header = Receipt()->Bands(0);
+        window->SetComponentButton(QStringLiteral("TppRegion"));
+        ClickOnWorkspace(window, QPoint(420, 20));
+        ASSERT_EQ(window->Selection().size(), 1u);
+        auto* region = static_cast<TppComponent*>(window->Selection().front());
+        region->SetSpWidth(200);
+        region->SetSpHeight(80);
+        window->SetComponentButton(QStringLiteral("TppLabel"));
+        QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, {},
+                          QPoint(region->GetSpLeft() + 10, region->GetSpTop() + 10));
+        ASSERT_EQ(window->Selection().size(), 1u);
+        auto* inside = static_cast<TppComponent*>(window->Selection().front());
+        ASSERT_EQ(inside->Region(), region);
+        ASSERT_EQ(inside->Band(), header);
+        window->ClearSelection(true);
+
+        TppDesignerSelectionList list;
+        list.Add(inside);
+        window->SetSelection(&list);
+        EXPECT_EQ(window->Selection(), (std::vector<TComponent*>{inside}));
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(DesignerTools, RecentReportsAreNotOfferedOnThePreviewPage) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppDocHistory* recent = window->DocHistory();
+        ASSERT_NE(recent, nullptr);
+        recent->AddDocument(
+            QStringLiteral("/tmp/elsewhere.rtm"),
+            {QStringLiteral("/tmp/elsewhere.rtm"), QStringLiteral("1"), QStringLiteral("0")});
+        ASSERT_GE(recent->Count(), 1);
+        PressPreviewButton(window);
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->PreviewSheet());
+        for (int i = 0; i < recent->Count(); ++i)
+            EXPECT_FALSE(recent->GetMenuItem(i)->Enabled()) << i;
+        PressPreviewButton(window);
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->DesignSheet());
+        for (int i = 0; i < recent->Count(); ++i)
+            EXPECT_TRUE(recent->GetMenuItem(i)->Enabled()) << i;
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+} // namespace designer_tools_test

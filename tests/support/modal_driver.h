@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -17,11 +18,15 @@ public:
     using Step = std::function<void(QWidget* window)>;
 
     explicit ModalDriver(Step act) : ModalDriver(std::vector<Step>{std::move(act)}) {}
-    explicit ModalDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
+    explicit ModalDriver(std::vector<Step> steps) : ModalDriver(QString(), std::move(steps)) {}
+    // Acts only on a modal window of that title (any window for an empty title): a window
+    // shown modally before it (one that runs the event loop while it is made) is left alone.
+    ModalDriver(const QString& title, std::vector<Step> steps) : steps_(std::move(steps)) {
         timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, title] {
             QWidget* window = QApplication::activeModalWidget();
             if (!window || next_ >= steps_.size()) return;
+            if (!title.isEmpty() && window->windowTitle() != title) return;
             if (++next_ == steps_.size()) timer_.stop();
             steps_[next_ - 1](window);
         });

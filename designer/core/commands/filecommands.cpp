@@ -29,6 +29,8 @@ namespace {
 constexpr int kFileIsReadOnly = 51;
 constexpr int kNoNewInFrame = 686;
 constexpr int kNewReport = 572;
+// A wizard's finish action that asks for the report's preview.
+constexpr int kFinishPreview = 2;
 
 TppTemplate* StoreOf(TppCustomReport* report) {
     return report ? dynamic_cast<TppTemplate*>(report->Template()) : nullptr;
@@ -170,13 +172,16 @@ void TppDesignerWindow::NewReport() {
 
 void TppDesignerWindow::RunNewReportWizard(TClass wizardClass) {
     if (!wizardClass || !currentReport_) return;
+    // The report of the selected tab: the update the wizard runs in takes it off the
+    // workspace, and the current report with it.
+    TppCustomReport* target = currentReport_;
     SelectReportClick(nullptr);
     undoManager_->Clear();
     undoManager_->SetActive(false);
     auto undoOn = qScopeGuard([this] {
         if (undoManager_) undoManager_->SetActive(true);
     });
-    TOwned<TppDataPipelineList> pipelines(NewObject<TppDataPipelineList>(currentReport_));
+    TOwned<TppDataPipelineList> pipelines(NewObject<TppDataPipelineList>(target));
     TObject* made = wizardClass->Create(this);
     auto* wizard = dynamic_cast<TppCustomReportWizard*>(made);
     if (!wizard) {
@@ -185,7 +190,7 @@ void TppDesignerWindow::RunNewReportWizard(TClass wizardClass) {
     }
     TOwned<TppCustomReportWizard> owned(wizard);
     wizard->EditTitle = false;
-    if (TppDataPipeline* pipeline = currentReport_->DataPipeline())
+    if (TppDataPipeline* pipeline = target->DataPipeline())
         wizard->SetReportName(pipeline->GetUserName());
     TppDataPipelineList* list = pipelines.get();
     wizard->OnGetDataNames =
@@ -211,28 +216,25 @@ void TppDesignerWindow::RunNewReportWizard(TClass wizardClass) {
                     fields->AddObject(field->FieldAlias(), field);
         });
     wizard->OnCreateReport = TppCreateReportEvent::FromFunction(
-        [this, list](TObject* sender, const QString& dataName, TObject*& report) {
+        [this, list, target](TObject* sender, const QString& dataName, TObject*& report) {
             if (OnCreateReport) {
                 OnCreateReport(sender, dataName, report);
                 return;
             }
-            TppCustomReport* target = currentReport_;
             if (TppTemplate* store = StoreOf(target)) store->New();
             if (!dataName.isEmpty())
                 if (TppDataPipeline* pipeline = list->FindByUserName(dataName))
                     target->SetDataPipeline(pipeline);
             report = target;
         });
-    wizard->SetActive(currentReport_->Language());
-    TppCustomReport* target = currentReport_;
+    wizard->SetActive(target->Language());
     target->BeginUpdate();
     bool done = false;
     {
         auto endUpdate = qScopeGuard([target] { target->EndUpdate(); });
         done = wizard->Execute();
     }
-    // The Preview page is entered once it can show the report.
-    (void)done;
+    if (done && wizard->FinishAction == kFinishPreview) ShowNextPage();
 }
 
 // --- open and load -------------------------------------------------------------------------------
@@ -276,6 +278,8 @@ void TppDesignerWindow::AddToRecentList(TppCustomTemplate* aTemplate) {
     if (name.isEmpty()) return;
     docHistory_->AddDocument(name, {name, QString::number(static_cast<int>(aTemplate->SaveTo())),
                                     QString::number(aTemplate->Offset())});
+    // Saved while previewing: the new item is no more usable than the others.
+    if (InState(dsPreviewing)) SetPreviewMenusEnabled(false);
 }
 
 void TppDesignerWindow::RecentReportClick(TObject* sender) {

@@ -284,6 +284,18 @@ void TppJvInspector::RefreshValues() {
         ShowRow(*row);
 }
 
+void TppJvInspector::ObjectChanged(TObject* object) {
+    if (!object_ || (object && object != object_) || refreshPending_) return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        model_.get(),
+        [this] {
+            refreshPending_ = false;
+            RefreshValues();
+        },
+        Qt::QueuedConnection);
+}
+
 void TppJvInspector::ExpandCategories() {
     auto* view = qobject_cast<QTreeView*>(ExistingWidget());
     if (!view) return;

@@ -6,6 +6,7 @@
 // linked: when it is freed the inspector empties itself. The rows live in a model owned by
 // the control, so they exist before and without the widget (a tree view).
 
+#include "designer/core/designertools.h"
 #include "platform/ui/controls.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ class QStandardItemModel;
 class QTreeView;
 class TppInspectorItem;
 
-class TppJvInspector : public TWinControl {
+class TppJvInspector : public TWinControl, public IppDesignerTool {
     RL_CLASS(TppJvInspector, TWinControl)
 public:
     explicit TppJvInspector(TComponent* owner);
@@ -53,6 +54,10 @@ public:
     void EditItem(TppInspectorItem* item);
     // Reads every row's value again (after a change made elsewhere).
     void RefreshValues();
+    // The designer changed the inspected object (none: something of the design): the rows
+    // are read again once the change is done, once for a whole batch of changes.
+    void ObjectChanged(TObject* object) override;
+    bool RefreshPending() const { return refreshPending_; }
 
     void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
@@ -82,6 +87,7 @@ private:
     TObject* object_ = nullptr;
     int divider_ = 120;
     bool syncing_ = false;
+    bool refreshPending_ = false;
     std::unique_ptr<QStandardItemModel> model_;
     std::vector<std::unique_ptr<TRow>> rows_;
 };

@@ -97,7 +97,7 @@ TppDesignerToolbarLink::TppDesignerToolbarLink(TppDesignerWindow* window)
 }
 
 TppDesignerToolbarLink::~TppDesignerToolbarLink() {
-    window_->OnSyncTreeSelection = nullptr;
+    window_->RemoveTool(this);
 }
 
 void TppDesignerToolbarLink::WireToolbars() {
@@ -138,15 +138,7 @@ void TppDesignerToolbarLink::WireToolbars() {
         standard->PrintButton()->OnClick = Command([w](TObject*) {
             if (TMenuItem* print = w->FindMenuItem(QStringLiteral("mniFilePrint"))) print->Click();
         });
-        standard->PreviewButton()->OnClick = Command([w](TObject*) {
-            TPageControl* pages = w->PageControl();
-            const int next = (pages->ActivePageIndex() + 1) % pages->PageCount();
-            bool allow = true;
-            w->pgcDesignerChanging(pages, allow);
-            if (!allow) return;
-            pages->SetActivePageIndex(next);
-            w->pgcDesignerChange(pages);
-        });
+        standard->PreviewButton()->OnClick = Command([w](TObject*) { w->ShowNextPage(); });
         standard->CutButton()->OnClick = Command([w](TObject* s) { w->EditCutClick(s); });
         standard->CopyButton()->OnClick = Command([w](TObject* s) { w->EditCopyClick(s); });
         standard->PasteButton()->OnClick = Command([w](TObject* s) { w->EditPasteClick(s); });
@@ -216,9 +208,12 @@ void TppDesignerToolbarLink::WireToolbars() {
 
 void TppDesignerToolbarLink::WireToolWindows() {
     TppDesignerWindow* w = window_;
+    w->AddTool(this, nullptr);
     if (auto* tree = dynamic_cast<TppReportTreeWindow*>(
             manager_->FindToolWindow(QStringLiteral("ReportOutline")))) {
-        tree->SetReport(w->MainReport());
+        w->AddTool(tree, tree);
+        if (auto* inspector = dynamic_cast<IppDesignerTool*>(tree->InspectorControl()))
+            w->AddTool(inspector, tree->InspectorControl());
         tree->OnSelectObject = Command([w, tree](TObject*) {
             TObject* object = tree->GetSelectedObject();
             TppBand* band = dynamic_cast<TppBand*>(object);
@@ -226,13 +221,6 @@ void TppDesignerToolbarLink::WireToolWindows() {
             if (band && band->Report() == w->CurrentReport())
                 w->TreeObjectSelected(static_cast<TComponent*>(object));
         });
-        // Looked up on each call: the window may free its tool windows before this link.
-        TppToolbarManager* m = manager_.get();
-        w->OnSyncTreeSelection = [m](TComponent* object) {
-            if (auto* shown = dynamic_cast<TppReportTreeWindow*>(
-                    m->FindToolWindow(QStringLiteral("ReportOutline"))))
-                shown->SelectObject(object);
-        };
         tree->OnSelectReport = Command([w, tree](TObject*) {
             if (auto* report = dynamic_cast<TComponent*>(tree->GetSelectedReport()))
                 w->SelectReportTab(report);
@@ -240,7 +228,7 @@ void TppDesignerToolbarLink::WireToolWindows() {
     }
     if (auto* data =
             dynamic_cast<TppDataTreeWindow*>(manager_->FindToolWindow(QStringLiteral("DataTree"))))
-        data->SetReport(w->MainReport());
+        w->AddTool(data, data);
 }
 
 // --- the designer window's calls ---------------------------------------------------------------
@@ -253,12 +241,31 @@ void TppDesignerToolbarLink::SaveState() {
     manager_->SaveState();
 }
 
-void TppDesignerToolbarLink::HideFloating() {
-    manager_->HideFloating();
+void TppDesignerToolbarLink::DesignPageEntered() {
+    HideFloatingFor(pageLeft_, false);
 }
 
-void TppDesignerToolbarLink::ShowFloating() {
-    manager_->ShowFloating();
+void TppDesignerToolbarLink::DesignPageLeft() {
+    HideFloatingFor(pageLeft_, true);
+}
+
+void TppDesignerToolbarLink::DesignerHidden() {
+    HideFloatingFor(windowHidden_, true);
+}
+
+void TppDesignerToolbarLink::DesignerShown() {
+    HideFloatingFor(windowHidden_, false);
+}
+
+void TppDesignerToolbarLink::HideFloatingFor(bool& reason, bool value) {
+    // Hidden once for either reason: hiding again would forget which were shown.
+    const bool before = pageLeft_ || windowHidden_;
+    reason = value;
+    const bool after = pageLeft_ || windowHidden_;
+    if (!before && after)
+        manager_->HideFloating();
+    else if (before && !after)
+        manager_->ShowFloating();
 }
 
 void TppDesignerToolbarLink::SetLanguage(int index) {

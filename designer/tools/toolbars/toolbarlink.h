@@ -4,6 +4,7 @@
 // selection (fonts, colours, lines, anchors, borders and the Edit toolbar's editor).
 
 #include "designer/core/designertoolbars.h"
+#include "designer/core/designertools.h"
 #include "platform/core/componentref.h"
 #include "platform/core/object.h"
 #include "platform/ui/inputtypes.h"
@@ -14,7 +15,9 @@ class TppHorizontalDock;
 class TppToolbarManager;
 class TppVerticalDock;
 
-class TppDesignerToolbarLink : public TObject, public TppDesignerToolbars {
+// Also the designer's tool for the floating toolbars and tool windows: they hide and show
+// with the Design page and with the window.
+class TppDesignerToolbarLink : public TObject, public TppDesignerToolbars, public IppDesignerTool {
     RL_CLASS(TppDesignerToolbarLink, TObject)
 public:
     explicit TppDesignerToolbarLink(TppDesignerWindow* window);
@@ -25,8 +28,10 @@ public:
     void ShowState(const TppToolbarSelection& state) override;
     void LoadState() override;
     void SaveState() override;
-    void HideFloating() override;
-    void ShowFloating() override;
+    void DesignPageEntered() override;
+    void DesignPageLeft() override;
+    void DesignerHidden() override;
+    void DesignerShown() override;
     void SetLanguage(int index) override;
     void UpdateComponentButtons(const QStringList& classNames) override;
     void SelectObjectPressed() override;
@@ -48,6 +53,8 @@ private:
     void PipelineChosen(TObject* sender);
     void FillFields(TppComponent* component);
     void PlaceHandles(TppComponent* component);
+    // The floating tools hide while the Design page is left or the window hidden.
+    void HideFloatingFor(bool& reason, bool value);
 
     TppDesignerWindow* window_;
     TOwned<TppToolbarManager> manager_;
@@ -57,6 +64,8 @@ private:
     TppVerticalDock* right_ = nullptr;
     // Set while the toolbars show the selection: their changes are no commands.
     bool showing_ = false;
+    bool pageLeft_ = false;
+    bool windowHidden_ = false;
     // The component whose value the user is typing in the text box, until it takes it.
     TComponentRef<TppComponent> typedFor_;
 };

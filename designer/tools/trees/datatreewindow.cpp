@@ -60,6 +60,8 @@ TppDataTreeWindow::TppDataTreeWindow(TComponent* owner)
     refresh->SetCaption(ppGetLanguageText(638));
     refresh->OnClick = TNotifyEvent::FromFunction([this](TObject*) { Refresh(); });
     menu_->Items()->Add(refresh);
+    TreeView()->SetPopupMenu(menu_);
+    list->SetPopupMenu(menu_);
 }
 
 TppDataTreeWindow::~TppDataTreeWindow() {
@@ -103,6 +105,14 @@ void TppDataTreeWindow::Refresh() {
     if (TTreeNode* first = tree->Items()->GetFirstNode()) tree->SetSelected(first);
     if (TTreeNode* selected = tree->Selected(); selected && selected->Data())
         list->SetObject(selected->Data());
+}
+
+void TppDataTreeWindow::DesignPageEntered() {
+    if (!Floating()) Refresh();
+}
+
+bool TppDataTreeWindow::IsDropSource(TObject* source) const {
+    return source && source == static_cast<TObject*>(ListView());
 }
 
 void TppDataTreeWindow::CreateDroppedFields(TppBand* band, int x, int y,

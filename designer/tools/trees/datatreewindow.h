@@ -3,6 +3,7 @@
 // the fields of the selected one, dragged onto bands) and a "Layout" tab with the settings
 // of the automatic field layout applied to dropped fields.
 
+#include "designer/core/designertools.h"
 #include "designer/tools/toolwindow.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class TppDataExplorer;
 class TppReportListView;
 class TppReportTreeView;
 
-class TppDataTreeWindow : public TppToolWindow {
+class TppDataTreeWindow : public TppToolWindow, public IppDesignerTool {
     RL_CLASS(TppDataTreeWindow, TppToolWindow)
 public:
     explicit TppDataTreeWindow(TComponent* owner);
@@ -33,7 +34,16 @@ public:
     // selected, on band at (x, y) (workspace pixels, y from the band's top) and arranges
     // them; list receives label, label grid, field, field grid per field, each when made.
     // Nothing is made without a report or a layout factory.
-    void CreateDroppedFields(TppBand* band, int x, int y, std::vector<TppComponent*>& list);
+    void CreateDroppedFields(TppBand* band, int x, int y,
+                             std::vector<TppComponent*>& list) override;
+
+    // What the designer tells it: the report shown; on the Design page a docked data tree
+    // reads its pipelines again (a floating one does when it shows); hidden with the
+    // designer it lets go of the report. Its field list is where dropped fields come from.
+    void ReportShown(TppCustomReport* report) override { SetReport(report); }
+    void DesignPageEntered() override;
+    void DesignerHidden() override { SetReport(nullptr); }
+    bool IsDropSource(TObject* source) const override;
 
     TppDataExplorer* Explorer() const { return explorer_; }
     TppReportTreeView* TreeView() const;

@@ -2,6 +2,7 @@
 
 #include "designer/tools/trees/classimagelist.h"
 #include "platform/ui/inputtypes.h"
+#include "platform/ui/menus.h"
 #include "report/foundation/communicator.h"
 #include "report/foundation/utils.h"
 #include "report/model/components/component.h"
@@ -142,12 +143,14 @@ void TppReportListView::BeforeDestruction() {
     if (auto* component = dynamic_cast<TComponent*>(object_))
         component->RemoveFreeNotification(this);
     object_ = nullptr;
+    SetPopupMenu(nullptr);
     TppListView::BeforeDestruction();
 }
 
 void TppReportListView::Notification(TComponent* component, TOperation operation) {
     TppListView::Notification(component, operation);
     if (operation != opRemove) return;
+    if (component == popupMenu_) popupMenu_ = nullptr;
     if (component == images_) {
         images_ = nullptr;
         SetSmallImages(nullptr);
@@ -267,7 +270,13 @@ void TppReportListView::KeyDown(int& key, TShiftState shift) {
     TppListView::KeyDown(key, shift);
 }
 
+void TppReportListView::SetPopupMenu(TPopupMenu* menu) {
+    ppRelink(this, popupMenu_, menu);
+}
+
 void TppReportListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    // A right click opens the list's menu and reaches nothing else.
+    if (button == mbRight) ppPopupMenuAtCursor(popupMenu_, this);
     if (button != mbLeft) return;
     TppListView::MouseDown(button, shift, x, y);
     if (dragReorder_ && GetItemAt(x, y)) BeginDrag(false);

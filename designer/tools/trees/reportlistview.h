@@ -7,6 +7,7 @@
 #include "designer/tools/trees/reporttreeview.h"
 #include "platform/ui/listview.h"
 
+class TPopupMenu;
 class TppClassImageList;
 class TppCommunicator;
 class TppReportListView;
@@ -105,6 +106,9 @@ public:
     void SetImages(TppClassImageList* images);
     bool DragReorder() const { return dragReorder_; }
     void SetDragReorder(bool value) { dragReorder_ = value; }
+    // The menu a right click opens over the view (none: no menu).
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu);
     bool Rebuilding() const { return rebuilding_; }
     // The tree node the list was filled for.
     TTreeNode* TreeNode() const { return treeNode_; }
@@ -153,6 +157,7 @@ private:
     TTreeNode* treeNode_ = nullptr;
     QString caption_;
     bool dragReorder_ = false;
+    TPopupMenu* popupMenu_ = nullptr;
     bool rebuilding_ = false;
     int updateCount_ = 0;
 };

@@ -2,10 +2,12 @@
 
 #include "designer/tools/trees/classimagelist.h"
 #include "platform/ui/inputtypes.h"
+#include "platform/ui/menus.h"
 #include "report/foundation/communicator.h"
 #include "report/foundation/utils.h"
 #include "report/model/report/childreport.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QScopeGuard>
 #include <vector>
@@ -130,12 +132,25 @@ void TppReportTreeView::BeforeDestruction() {
     builder_ = nullptr;
     if (report_) report_->RemoveFreeNotification(this);
     report_ = nullptr;
+    SetPopupMenu(nullptr);
     TTreeView::BeforeDestruction();
+}
+
+void ppPopupMenuAtCursor(TPopupMenu* menu, TComponent* view) {
+    if (!menu) return;
+    menu->SetPopupComponent(view);
+    const QPoint at = QCursor::pos();
+    menu->Popup(at.x(), at.y());
+}
+
+void TppReportTreeView::SetPopupMenu(TPopupMenu* menu) {
+    ppRelink(this, popupMenu_, menu);
 }
 
 void TppReportTreeView::Notification(TComponent* component, TOperation operation) {
     TTreeView::Notification(component, operation);
     if (operation != opRemove) return;
+    if (component == popupMenu_) popupMenu_ = nullptr;
     if (component == classImages_) {
         classImages_ = nullptr;
         SetImages(nullptr);
@@ -270,5 +285,6 @@ void TppReportTreeView::KeyDown(int& key, TShiftState shift) {
 
 void TppReportTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TTreeView::MouseDown(button, shift, x, y);
+    if (button == mbRight) ppPopupMenuAtCursor(popupMenu_, this);
     if (dragOnMouseDown_ && GetNodeAt(x, y)) BeginDrag(false);
 }

@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+class TPopupMenu;
 class TppClassImageList;
 class TppReportTreeView;
 
@@ -73,6 +74,9 @@ public:
     void SetClassImages(TppClassImageList* images);
     bool DragOnMouseDown() const { return dragOnMouseDown_; }
     void SetDragOnMouseDown(bool value) { dragOnMouseDown_ = value; }
+    // The menu a right click opens over the view (none: no menu).
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu);
     bool Rebuilding() const { return rebuilding_; }
     int UpdateCount() const { return updateCount_; }
 
@@ -116,6 +120,7 @@ private:
     bool showRoot_ = true;
     bool rebuilding_ = false;
     bool dragOnMouseDown_ = false;
+    TPopupMenu* popupMenu_ = nullptr;
     int updateCount_ = 0;
 };
 
@@ -123,6 +128,9 @@ private:
 // opens at all.
 void ppRequestBuilderHelp(TObject* sender, const TppHelpRequestEvent& event, QString fileName,
                           QString keyword);
+
+// A right click over a view opens its menu at the mouse, the view as the menu's component.
+void ppPopupMenuAtCursor(TPopupMenu* menu, TComponent* view);
 
 // Points field at value and keeps a free notification to owner on it (none for objects that
 // are no components).

@@ -357,7 +357,7 @@ void TppReportTreeWindow::ObjectRemoved(TObject* object) {
 }
 
 void TppReportTreeWindow::ObjectChanged(TObject* object) {
-    if (!Visible()) return;
+    if (!object || !Visible()) return;
     TTreeNode* node = nullptr;
     if (auto* subReport = dynamic_cast<TppSubReport*>(object)) {
         if (reportOutline_->FindNode(subReport->ChildReport(), node))

@@ -4,6 +4,7 @@
 // inspector for the object selected, stacked in three panes with a popup menu to show and
 // hide them, in-place renaming and settings of its own.
 
+#include "designer/core/designertools.h"
 #include "designer/tools/toolwindow.h"
 
 #include <memory>
@@ -34,7 +35,7 @@ public:
 
 using TppTreeWindowMessageEvent = TEvent<void(TObject* Sender, const QString& Text)>;
 
-class TppReportTreeWindow : public TppToolWindow {
+class TppReportTreeWindow : public TppToolWindow, public IppDesignerTool {
     RL_CLASS(TppReportTreeWindow, TppToolWindow)
 public:
     explicit TppReportTreeWindow(TComponent* owner);
@@ -42,6 +43,7 @@ public:
     // The inspector control goes into the bottom pane, client-aligned; none leaves it empty.
     void SetInspector(TWinControl* control, IppReportTreeInspector* inspector);
     IppReportTreeInspector* Inspector() const { return inspector_; }
+    TWinControl* InspectorControl() const { return inspectorControl_; }
 
     TppCustomReport* Report() const { return report_; }
     void SetReport(TppCustomReport* report);
@@ -49,11 +51,19 @@ public:
     void SelectObject(TObject* object);
     TObject* GetSelectedObject() const;
     TObject* GetSelectedReport() const;
-    void ReportAdded(TppCustomReport* report);
-    void ReportRemoved(TppCustomReport* report);
-    void ObjectAdded(TObject* object);
-    void ObjectRemoved(TObject* object);
-    void ObjectChanged(TObject* object);
+    void ReportAdded(TppCustomReport* report) override;
+    void ReportRemoved(TppCustomReport* report) override;
+    void ObjectAdded(TObject* object) override;
+    void ObjectRemoved(TObject* object) override;
+    void ObjectChanged(TObject* object) override;
+
+    // What the designer tells it: the report shown, the selection, the Design page entered
+    // (the outlines are built again); hidden with the designer it lets go of the report, so
+    // that nothing is edited behind the closed designer.
+    void ReportShown(TppCustomReport* report) override { SetReport(report); }
+    void SelectionChanged(TObject* object) override { SelectObject(object); }
+    void DesignPageEntered() override { Rebuild(); }
+    void DesignerHidden() override { SetReport(nullptr); }
 
     bool TitleBarVisible() const { return titleBarVisible_; }
     void SetTitleBarVisible(bool value);

@@ -7,6 +7,7 @@
 #include "designer/core/controls/bandcontrol.h"
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/ruler.h"
 #include "designer/core/workspace/workspace.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -148,8 +150,13 @@ TEST_F(DesignerPopups, GroupsItemOpensTheWindowsGroupsDialog) {
 }
 
 TEST_F(DesignerPopups, ReportTreeFollowsTheSelectionAndLeadsIt) {
-    std::vector<TComponent*> shown;
-    window->OnSyncTreeSelection = [&](TComponent* object) { shown.push_back(object); };
+    struct Seen : IppDesignerTool {
+        std::vector<TObject*> shown;
+        void SelectionChanged(TObject* object) override { shown.push_back(object); }
+    } seen;
+    window->AddTool(&seen, nullptr);
+    auto remove = qScopeGuard([&] { window->RemoveTool(&seen); });
+    std::vector<TObject*>& shown = seen.shown;
     window->TreeObjectSelected(label);
     EXPECT_EQ(window->Selection(), std::vector<TComponent*>{label});
     ASSERT_FALSE(shown.empty());

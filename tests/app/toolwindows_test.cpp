@@ -1,0 +1,460 @@
+// The designer's tools as the user meets them through the main window's Open: a tool window
+// docked in one run comes back as wide in the next, the Report Tree's menu stays reachable
+// whatever panes are hidden, the Edit toolbar's text box keeps the Edit keys and what was
+// typed in it, and Save never makes the folders of a name stored on another machine.
+
+#include "app_fixtures.h"
+#include "designer/core/designerwindow.h"
+#include "designer/tools/docks.h"
+#include "designer/tools/toolbars/fixedtoolbars.h"
+#include "designer/tools/toolbars/toolbarlink.h"
+#include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/reporttreeview.h"
+#include "designer/tools/trees/reporttreewindow.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/stdctrls.h"
+#include "report/components/barcode/barcode.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+#include "report/model/report/report.h"
+#include "report/model/template/customtemplate.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+class ToolWindows : public MainWindowTest {
+protected:
+    // Open, act in the designer it shows, then the designer is closed.
+    void InDesignerOpened(std::function<void(TppDesignerWindow*)> act) {
+        ModalDriver user(InDesignerClosedByUser(std::move(act)));
+        ClickOpen();
+        EXPECT_TRUE(user.Done());
+    }
+    // Act in the designer, then File > Close, which saves the designer's settings.
+    ModalDriver::Step InDesignerClosedByUser(std::function<void(TppDesignerWindow*)> act) {
+        return InDesigner(form, [act = std::move(act)](TppDesignerWindow* window) {
+            act(window);
+            window->FindMenuItem(QStringLiteral("mniFileClose"))->Click();
+        });
+    }
+    // The program ends and starts again on the same settings and working folder.
+    void Restart() {
+        form->Free();
+        form = NewObject<TForm1>(nullptr);
+        form->Show();
+        QApplication::processEvents();
+    }
+    TComponent* Part(const char* name) const { return form->FindComponent(QLatin1String(name)); }
+    // The value of a key of the designer's settings file, as the file holds it.
+    QString Stored(const QString& section, const QString& key) const {
+        const QStringList lines = QString::fromUtf8(ReadAll(PathOf(QStringLiteral("Quorvex.ini"))))
+                                      .split(QLatin1Char('\n'));
+        bool inSection = false;
+        for (const QString& line : lines) {
+            const QString text = line.trimmed();
+            if (text.startsWith(QLatin1Char('[')))
+                inSection = text == QLatin1Char('[') + section + QLatin1Char(']');
+            else if (inSection && text.startsWith(key + QLatin1Char('=')))
+                return text.mid(key.size() + 1);
+        }
+        return QStringLiteral("(none)");
+    }
+};
+
+TppToolbarManager* Manager(TppDesignerWindow* window) {
+    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+    return link ? link->Manager() : nullptr;
+}
+
+TppReportTreeWindow* TreeWindow(TppDesignerWindow* window) {
+    return dynamic_cast<TppReportTreeWindow*>(
+        Manager(window)->FindToolWindow(QStringLiteral("ReportOutline")));
+}
+
+// The View menu's Toolbars item for a toolbar or tool window of that caption.
+TMenuItem* ToolbarsItem(TppDesignerWindow* window, const QString& caption) {
+    TMenuItem* root = Manager(window)->ToolbarsMenu();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == caption) return root->Items(i);
+    ADD_FAILURE() << "no Toolbars item " << caption.toStdString();
+    return nullptr;
+}
+
+QAction* MenuAction(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
+}
+
+// --- a tool window docked in an earlier run ------------------------------------------------------
+
+// The mouse takes the floating window by its caption and lets it go over the dock.
+void DragOnto(TppCustomToolWindow* window, TWinControl* dock) {
+    const QPoint grab = window->Widget()->mapToGlobal(QPoint(40, 5));
+    TDockDrag::Start(
+        std::unique_ptr<TDragDockObject>(window->CreateDockObject({grab.x(), grab.y()})),
+        {grab.x(), grab.y()});
+    const QPoint drop = dock->Widget()->mapToGlobal(QPoint(2, dock->Height() / 2));
+    TDockDrag::Move({drop.x(), drop.y()});
+    TDockDrag::Finish({drop.x(), drop.y()});
+}
+
+TEST_F(ToolWindows, AToolWindowDockedInOneRunComesBackAsWideInTheNext) {
+    int docked = 0;
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeWindow(window);
+        auto* left =
+            dynamic_cast<TppVerticalDock*>(window->FindComponent(QStringLiteral("dckDesignLeft")));
+        ASSERT_NE(left, nullptr);
+        ToolbarsItem(window, tree->Caption())->Click();
+        ASSERT_TRUE(tree->Floating());
+        tree->SetWidth(240);
+        DragOnto(tree, left);
+        ASSERT_EQ(tree->HostDockSite(), left);
+        docked = left->Width();
+        EXPECT_EQ(docked, 240);
+    });
+    EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("DockName")),
+              QStringLiteral("dckDesignLeft"));
+    // Twice: what the second run saves on its way out must bring the window back as well.
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        Restart();
+        InDesignerOpened([&](TppDesignerWindow* window) {
+            TppReportTreeWindow* tree = TreeWindow(window);
+            auto* left = dynamic_cast<TppVerticalDock*>(
+                window->FindComponent(QStringLiteral("dckDesignLeft")));
+            ASSERT_EQ(tree->HostDockSite(), left);
+            EXPECT_TRUE(tree->Visible());
+            EXPECT_EQ(left->Width(), docked);
+            EXPECT_EQ(tree->Widget()->width(), docked);
+            // Hidden and shown again from the Toolbars menu.
+            TMenuItem* item = ToolbarsItem(window, tree->Caption());
+            item->Click();
+            EXPECT_EQ(left->Width(), 0);
+            item->Click();
+            EXPECT_EQ(left->Width(), docked);
+        });
+        EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("DockName")),
+                  QStringLiteral("dckDesignLeft"));
+    }
+}
+
+// --- the Report Tree's menu ----------------------------------------------------------------------
+
+// A right-click as the window system reports it, on the widget under the point (a point of
+// widget).
+void RightClick(QWidget* widget, QPoint point) {
+    QWidget* under = widget->childAt(point);
+    QWidget* target = under ? under : widget;
+    const QPoint local = target->mapFrom(widget, point);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(ToolWindows, TheReportTreesMenuOpensWhereverTheWindowIsRightClicked) {
+    // The first run hides the object outline with the menu of its right-click; the report
+    // outline is hidden from the start, so the inspector alone stays.
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeWindow(window);
+        ToolbarsItem(window, tree->Caption())->Click();
+        auto* outline = qobject_cast<QAbstractScrollArea*>(tree->ObjectOutline()->Widget());
+        ASSERT_NE(outline, nullptr);
+        QTest::mousePress(outline->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+        QMenu* menu = tree->PopupMenu()->PopupWidget();
+        ASSERT_NE(menu, nullptr);
+        MenuAction(menu, tree->MenuItem(1)->Caption())->trigger();
+        menu->close();
+        EXPECT_FALSE(tree->ObjectOutlinePane()->Visible());
+        EXPECT_FALSE(tree->ReportOutlinePane()->Visible());
+    });
+    ASSERT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("ObjectOutlineVisible")),
+              QStringLiteral("0"));
+    Restart();
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeWindow(window);
+        ASSERT_TRUE(tree->Visible());
+        ASSERT_TRUE(tree->InspectorPane()->Visible());
+        ASSERT_FALSE(tree->ObjectOutlinePane()->Visible());
+        QWidget* pane = tree->InspectorPane()->Widget();
+        // On the inspector's rows and on its title bar alike.
+        for (QPoint at : {QPoint(pane->width() / 2, pane->height() / 2), QPoint(30, 8)}) {
+            SCOPED_TRACE(at.y());
+            RightClick(pane, at);
+            QMenu* menu = tree->PopupMenu()->PopupWidget();
+            ASSERT_NE(menu, nullptr) << "no menu opened";
+            EXPECT_TRUE(menu->isVisible());
+            menu->close();
+            QApplication::processEvents();
+        }
+        RightClick(pane, QPoint(30, 8));
+        QMenu* menu = tree->PopupMenu()->PopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QAction* objectOutline = MenuAction(menu, tree->MenuItem(1)->Caption());
+        ASSERT_NE(objectOutline, nullptr);
+        EXPECT_TRUE(objectOutline->isEnabled());
+        // Hiding the inspector, the last pane, is not offered.
+        EXPECT_FALSE(MenuAction(menu, tree->MenuItem(2)->Caption())->isEnabled());
+        objectOutline->trigger();
+        menu->close();
+        EXPECT_TRUE(tree->ObjectOutlinePane()->Visible());
+    });
+    EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("ObjectOutlineVisible")),
+              QStringLiteral("1"));
+}
+
+// --- the Edit toolbar's text box -----------------------------------------------------------------
+
+TEdit* ShownTextBox(TppDesignerWindow* window) {
+    ToolbarsItem(window, QStringLiteral("Edit"))->Click();
+    auto* edit =
+        dynamic_cast<TppEditToolbar*>(Manager(window)->FindToolbar(QStringLiteral("Edit")));
+    return edit ? edit->TextBox() : nullptr;
+}
+
+// A click on the component's design control, as the user selects it.
+void ClickOn(TppDesignerWindow* window, TComponent* component) {
+    const QPoint at = ControlCenter(window, component);
+    DragOnWorkspace(window, at, at);
+}
+
+void ClickInto(TEdit* box) {
+    QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::processEvents();
+}
+
+void Keys(const std::vector<QKeyCombination>& keys) {
+    for (QKeyCombination key : keys)
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+}
+
+struct BoxKeysCase {
+    const char* Name;
+    std::vector<QKeyCombination> Keys;
+    const char* Text;      // the box's text after them; "#" for the clipboard's text
+    const char* Selected;  // the box's selected text after them
+    const char* Clipboard; // the clipboard's text after them; null: as before
+};
+
+void PrintTo(const BoxKeysCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EditKeysInTheTextBox : public ToolWindows,
+                             public ::testing::WithParamInterface<BoxKeysCase> {};
+
+// "Original" selected and copied (the clipboard holds report components, so Paste is on),
+// then the text box clicked: the Edit keys act on the box's text, and every component
+// stays where it was, selected as before.
+TEST_P(EditKeysInTheTextBox, ActOnTheTextNotOnTheComponents) {
+    const BoxKeysCase& c = GetParam();
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TComponent* original = Part("ppLabel210");
+        auto* header = dynamic_cast<TppComponent*>(original)->Band();
+        const int count = header->GetObjectCount();
+        ClickOn(window, original);
+        window->EditCopyClick(nullptr);
+        const QString copied = Clipboard()->AsText();
+        TEdit* box = ShownTextBox(window);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->Text(), QStringLiteral("Original"));
+        ClickInto(box);
+        ASSERT_EQ(QApplication::focusWidget(), box->Widget());
+        Keys(c.Keys);
+        EXPECT_EQ(box->Text(), c.Text[0] == '#' ? copied : QString::fromUtf8(c.Text));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(box->Widget())->selectedText(),
+                  QString::fromUtf8(c.Selected));
+        EXPECT_EQ(Clipboard()->AsText(), c.Clipboard ? QString::fromUtf8(c.Clipboard) : copied);
+        EXPECT_EQ(Part("ppLabel210"), original) << "the label was cut or deleted";
+        EXPECT_EQ(header->GetObjectCount(), count) << "components were added or removed";
+        EXPECT_EQ(window->Selection(), std::vector<TComponent*>{original});
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditKeysInTheTextBox,
+    ::testing::Values(
+        BoxKeysCase{"SelectAll", {Qt::CTRL | Qt::Key_A}, "Original", "Original", nullptr},
+        BoxKeysCase{"Copy",
+                    {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_C},
+                    "Original",
+                    "Original",
+                    "Original"},
+        BoxKeysCase{"Cut", {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_X}, "", "", "Original"},
+        BoxKeysCase{"Paste", {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_V}, "#", "", nullptr},
+        BoxKeysCase{
+            "CtrlDelete", {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_Delete}, "", "", nullptr},
+        BoxKeysCase{"Delete", {Qt::Key_Home, Qt::Key_Delete}, "riginal", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// How the user leaves the text box after typing a bar code's data, without Enter.
+struct LeaveCase {
+    const char* Name;
+    std::function<void(TppDesignerWindow*, TComponent* other)> Leave;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class TypedBarCodeData : public ToolWindows, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TypedBarCodeData, IsKeptWhenTheBoxIsLeftWithoutEnter) {
+    auto* header = dynamic_cast<TppComponent*>(Part("ppLabel210"))->Band();
+    auto* code = NewObject<TppBarCode>(form);
+    code->SetName(QStringLiteral("ppBarCode1"));
+    code->SetBand(header);
+    code->SetBounds(165000, 25000, 30000, 12000);
+    code->SetData(QStringLiteral("111"));
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        ClickOn(window, code);
+        TEdit* box = ShownTextBox(window);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->Text(), QStringLiteral("111"));
+        ClickInto(box);
+        Keys({Qt::CTRL | Qt::Key_A});
+        QTest::keyClicks(box->Widget(), QStringLiteral("4006381333931"));
+        EXPECT_EQ(code->Data(), QStringLiteral("111")) << "taken before Enter or leaving";
+        GetParam().Leave(window, Part("ppLabel210"));
+        QApplication::processEvents();
+        EXPECT_EQ(code->Data(), QStringLiteral("4006381333931"));
+        EXPECT_TRUE(Receipt()->Modified());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TypedBarCodeData,
+    ::testing::Values(LeaveCase{"AnotherComponentClicked",
+                                [](TppDesignerWindow* window, TComponent* other) {
+                                    const QPoint at = ControlCenter(window, other);
+                                    DragOnWorkspace(window, at, at);
+                                }},
+                      LeaveCase{"EmptyWorkspaceClicked",
+                                [](TppDesignerWindow* window, TComponent*) {
+                                    // Right of the signature line, below the amount: nothing lies
+                                    // there.
+                                    ClickOnWorkspace(window, QPoint(605, 862));
+                                }},
+                      LeaveCase{"Tab",
+                                [](TppDesignerWindow*, TComponent*) {
+                                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- Save of a name stored on another machine ----------------------------------------------------
+
+// Answers the template's Save As dialog whenever it comes up: cancelled, or given the file
+// name path.
+class SaveAsAnswer {
+public:
+    explicit SaveAsAnswer(const QString* path) : path_(path) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* chooser =
+                window ? window->findChild<QFileDialog*>(QStringLiteral("fileChooser")) : nullptr;
+            if (!chooser || !chooser->isVisible()) return;
+            ++asked_;
+            if (!path_) {
+                static_cast<QDialog*>(chooser)->reject();
+                return;
+            }
+            if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->clearFocus();
+            chooser->selectFile(*path_);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        timer_.start();
+    }
+    int Asked() const { return asked_; }
+
+private:
+    const QString* path_;
+    int asked_ = 0;
+    QTimer timer_;
+};
+
+struct StoredNameCase {
+    const char* Name;
+    const char* Stored;     // the template's file name; null: as built into the program
+    const char* MakeFolder; // made in the working folder before, or null
+    bool Chosen;            // Save As answered with "chosen.rtm", else cancelled
+    const char* WrittenTo;  // relative to the working folder, or null
+    const char* Entries;    // what the working folder holds afterwards
+};
+
+void PrintTo(const StoredNameCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class SaveOfAStoredName : public ToolWindows,
+                          public ::testing::WithParamInterface<StoredNameCase> {};
+
+TEST_P(SaveOfAStoredName, NeverMakesAFolderTheUserDidNotChoose) {
+    const StoredNameCase& c = GetParam();
+    const QString work = QDir::currentPath();
+    if (c.MakeFolder) {
+        ASSERT_TRUE(QDir(work).mkpath(QLatin1String(c.MakeFolder)));
+    }
+    if (c.Stored) Receipt()->Template()->SetFileName(QLatin1String(c.Stored));
+    const QString stored = Receipt()->Template()->FileName();
+    if (!c.Stored) {
+        ASSERT_TRUE(stored.startsWith(QStringLiteral("C:\\"))) << stored.toStdString();
+    }
+    const QString chosen = work + QStringLiteral("/chosen.rtm");
+    SaveAsAnswer answer(c.Chosen ? &chosen : nullptr);
+    // An edit, then Ctrl+S.
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        ClickOn(window, Part("ppLabel192"));
+        PressKey(window, Qt::Key_Right, Qt::ControlModifier);
+        ASSERT_TRUE(Receipt()->Modified());
+        PressKey(window, Qt::Key_S, Qt::ControlModifier);
+    });
+    EXPECT_EQ(answer.Asked(), !c.WrittenTo || c.Chosen ? 1 : 0) << "the Save As dialog";
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QString::fromLatin1(c.Entries).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    QStringList files;
+    for (QDirIterator it(work, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(work).relativeFilePath(it.next());
+    EXPECT_EQ(files, c.WrittenTo ? QStringList{QLatin1String(c.WrittenTo)} : QStringList{});
+    EXPECT_EQ(Receipt()->Modified(), !c.WrittenTo);
+    if (!c.WrittenTo) {
+        EXPECT_EQ(Receipt()->Template()->FileName(), stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveOfAStoredName,
+    ::testing::Values(StoredNameCase{"BuiltInDriveLetterCancelled", nullptr, nullptr, false,
+                                     nullptr, ""},
+                      StoredNameCase{"BuiltInDriveLetterChosen", nullptr, nullptr, true,
+                                     "chosen.rtm", "chosen.rtm"},
+                      // Left by an earlier version, which made the folders of the stored name.
+                      StoredNameCase{"DriveLetterFolderPresent", nullptr, "C:/Receipts/Layouts",
+                                     false, nullptr, "C:"},
+                      StoredNameCase{"MissingFolderCancelled", "Layouts\\receipt.rtm", nullptr,
+                                     false, nullptr, ""},
+                      StoredNameCase{"PresentFolderWrittenInPlace", "Layouts\\receipt.rtm",
+                                     "Layouts", false, "Layouts/receipt.rtm", "Layouts"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
