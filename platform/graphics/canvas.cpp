@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QRawFont>
@@ -725,8 +726,8 @@ QRectF InkOf(const std::vector<Piece>& pieces, int x, int baseline) {
 } // namespace
 
 // Draws a run with its cell's top-left at (x, y), turned by the font's escapement; answers
-// its width. With within, the run is clipped to it, but only when its ink crosses it: a clip
-// made and undone for every text rewrote a printed page's whole graphics state each time.
+// its width. With within, the run is clipped to it; on paper only when its ink crosses it: a
+// clip made and undone for every text rewrote a printed page's whole graphics state each time.
 int TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
                          const std::vector<int>* tabs, const TRect* within) {
     const TTextMetric tm = GetTextMetrics();
@@ -739,7 +740,9 @@ int TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
     const bool turned = angle != 0 || sx != 1.0;
     std::optional<TCanvasClip> unclip;
     if (within) {
-        bool inside = !turned;
+        // A clip costs a bitmap nothing; finding the ink costs more than it.
+        const QPaintEngine* engine = Painter()->paintEngine();
+        bool inside = !turned && engine && engine->type() != QPaintEngine::Raster;
         if (inside) {
             // Antialiasing may reach a pixel beyond the glyphs' boxes.
             const QRectF ink = InkOf(pieces, x, y + tm.Ascent).adjusted(-1, -1, 1, 1);
