@@ -2,11 +2,14 @@
 // detail band of 10 data-aware texts bound to 10 fields of one record and a page footer with
 // the page number variable, all of the real classes, over 1,000, 10,000 and 100,000 records
 // of the in-memory pipeline (two records a page), in one pass and in two, with the page-state
-// cache in memory and in temporary files. Each run is a process of its own, so its peak
-// memory is its own. Prints pages/s and peak memory. Build in Release:
+// cache in memory and in temporary files; then again with every page kept in the publisher's
+// cache, as the preview keeps them. Each run is a process of its own, so its peak memory is
+// its own. Prints pages/s and peak memory, and for the kept pages the speed against the same
+// run that keeps nothing (aim: within 20 %) and the memory a page kept takes at each size
+// (aim: the same, memory linear in the pages kept). Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_generate
-// "bench_generate <records> <1|2> <memory|file>" runs one configuration.
+// "bench_generate <records> <1|2> <memory|file> [keep]" runs one configuration.
 
 #include "platform/graphics/graphics.h"
 #include "report/components/componentsstartup.h"
@@ -33,7 +36,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -75,7 +80,7 @@ TppBand* MakeBand(TppReport* report, int bandType, int height) {
     return band;
 }
 
-int Run(int records, int passes, bool files) {
+int Run(int records, int passes, bool files, bool keep) {
     TOwned<TComponent> form(NewObject<TComponent>(nullptr));
     auto* report = NewObject<TppReport>(form.get());
     report->SetUnits(utMillimeters);
@@ -89,6 +94,7 @@ int Run(int records, int passes, bool files) {
     setup->SetMarginBottom(6.35f);
     report->SetPassSetting(passes == 2 ? psTwoPass : psOnePass);
     if (files) report->CacheManager()->SetMemoryLimit(0);
+    report->SetCachePages(keep);
 
     auto* pipeline = NewObject<TppTestPipeline>(form.get());
     for (int f = 0; f < kFields; ++f)
@@ -142,21 +148,50 @@ int Run(int records, int passes, bool files) {
     const double seconds = timer.nsecsElapsed() / 1e9;
     const int pages = report->AbsolutePageCount();
     const int generated = passes == 2 ? 2 * pages : pages;
-    std::printf("%7d records %6d pages %d pass%s %-6s %7.2f s %7.0f pages/s (%6.0f generated/s) "
-                "%6ld commands/page  data %4.0f MB  peak %5.0f MB  cache %s\n",
+    const int kept = report->Publisher()->GetCachedPageCount();
+    const double peak = ProcMB("VmHWM:");
+    std::printf("%7d records %6d pages %d pass%s %-6s %-4s %7.2f s %7.0f pages/s (%6.0f "
+                "generated/s) %6ld commands/page  data %4.0f MB  peak %5.0f MB  cache %s\n",
                 records, pages, passes, passes == 2 ? "es" : "  ", files ? "file" : "memory",
-                seconds, pages / seconds, generated / seconds,
-                device->finalPages ? device->commands / device->pages : 0L, before,
-                ProcMB("VmHWM:"),
+                keep ? "keep" : "", seconds, pages / seconds, generated / seconds,
+                device->finalPages ? device->commands / device->pages : 0L, before, peak,
                 report->CacheManager()->CacheKind() == ckFile ? "in files" : "in memory");
+    // For the parent, which compares the runs.
+    std::printf("#figures %.6f %.1f %.1f\n", pages / seconds, before, peak);
     std::fflush(stdout);
-    return device->finalPages == pages ? 0 : 1;
+    return device->finalPages == pages && kept == (keep ? pages : 0) ? 0 : 1;
+}
+
+struct Figures {
+    double pagesPerSecond = 0;
+    double dataMB = 0;
+    double peakMB = 0;
+};
+
+// Runs one configuration in a process of its own, echoing its line; false when it failed.
+bool RunChild(int records, int passes, const char* cache, bool keep, Figures& figures) {
+    QStringList args{QString::number(records), QString::number(passes), QString::fromLatin1(cache)};
+    if (keep) args << QStringLiteral("keep");
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), args);
+    run.waitForFinished(-1);
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("#figures ")) {
+            const QList<QByteArray> f = line.mid(9).split(' ');
+            if (f.size() == 3) figures = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble()};
+        } else if (!line.isEmpty()) {
+            std::printf("%s\n", line.constData());
+        }
+    }
+    std::fflush(stdout);
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4) {
+    if (argc == 4 || argc == 5) {
         QGuiApplication app(argc, argv);
         ppFoundationStartup();
         ppModelStartup();
@@ -164,7 +199,8 @@ int main(int argc, char** argv) {
         ppEngineStartup();
         const int result =
             Run(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt(),
-                QString::fromLatin1(argv[3]) == QStringLiteral("file"));
+                QString::fromLatin1(argv[3]) == QStringLiteral("file"),
+                argc == 5 && QString::fromLatin1(argv[4]) == QStringLiteral("keep"));
         ppEngineShutdown();
         ppComponentsShutdown();
         ppModelShutdown();
@@ -173,16 +209,34 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     int failures = 0;
+    std::map<std::tuple<int, int, bool>, Figures> plain;
     for (int records : {1000, 10000, 100000})
         for (int passes : {1, 2})
             for (const char* cache : {"memory", "file"}) {
-                QProcess run;
-                run.setProcessChannelMode(QProcess::ForwardedChannels);
-                run.start(QCoreApplication::applicationFilePath(),
-                          {QString::number(records), QString::number(passes),
-                           QString::fromLatin1(cache)});
-                run.waitForFinished(-1);
-                if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) ++failures;
+                Figures figures;
+                if (!RunChild(records, passes, cache, false, figures)) ++failures;
+                plain[{records, passes, cache[0] == 'f'}] = figures;
             }
+    // Every page kept, as the preview keeps them; the page-state cache in memory.
+    std::printf("\nEvery page kept in the publisher's cache (aims: pages/s within 20 %% of the "
+                "same run keeping nothing; memory linear in the pages kept):\n");
+    std::map<std::pair<int, int>, Figures> kept;
+    for (int records : {1000, 10000, 100000})
+        for (int passes : {1, 2}) {
+            Figures figures;
+            if (!RunChild(records, passes, "memory", true, figures)) ++failures;
+            kept[{records, passes}] = figures;
+        }
+    for (const auto& [key, k] : kept) {
+        const auto& [records, passes] = key;
+        const Figures& p = plain[{records, passes, false}];
+        const double pages = records / 2.0;
+        const double ratio = p.pagesPerSecond > 0 ? k.pagesPerSecond / p.pagesPerSecond : 0;
+        std::printf("%7d records %d pass%s kept: %7.0f pages/s, %3.0f %% of %7.0f without keeping "
+                    "(%s); peak %5.0f MB, %5.1f kB a page kept above the same run's peak\n",
+                    records, passes, passes == 2 ? "es" : "  ", k.pagesPerSecond, ratio * 100,
+                    p.pagesPerSecond, ratio >= 0.8 ? "aim met" : "aim missed", k.peakMB,
+                    (k.peakMB - p.peakMB) * 1024 / pages);
+    }
     return failures == 0 ? 0 : 1;
 }

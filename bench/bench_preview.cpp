@@ -88,9 +88,10 @@ int Run() {
         viewer->Widget()->repaint();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("page turn (next page, drawn), %d turns: median %.2f ms, p95 %.2f ms, worst "
-                "%.2f ms\n",
-                turns, Percentile(times, 0.5), Percentile(times, 0.95),
+    const double p95 = Percentile(times, 0.95);
+    std::printf("page turn (next page, drawn), %d turns: median %.2f ms, p95 %.2f ms (aim: under "
+                "16 ms, one frame: %s), worst %.2f ms\n",
+                turns, Percentile(times, 0.5), p95, p95 < 16 ? "met" : "missed",
                 *std::max_element(times.begin(), times.end()));
 
     // Cancel during a generation: from the click reaching the event queue until the

@@ -28,7 +28,6 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
 #include "report/model/devices/publisher.h"
-#include "report/model/draw/drawtext.h"
 #include "report/model/modelstartup.h"
 #include "report/model/pages/page.h"
 #include "report/model/pages/pagerequest.h"
@@ -60,14 +59,6 @@ public:
         if (page->Calculation() || !page->Final()) return;
         auto* copy = NewObject<TppPage>(nullptr);
         copy->Assign(page);
-        // Kept apart from the report, as an archive holds them: a command that refers to
-        // its band and component is on their free-notification lists, which 1,000 pages of
-        // copies would make long.
-        for (int i = 0; i < copy->GetDrawCommandCount(); ++i) {
-            TppDrawCommand* command = copy->GetDrawCommand(i);
-            command->SetBand(nullptr);
-            if (auto* text = dynamic_cast<TppDrawText*>(command)) text->SetTextComponent(nullptr);
-        }
         pages.push_back(copy);
     }
     void BeforeDestruction() override {
@@ -157,8 +148,10 @@ int Run(const QString& queue) {
     long commands = 0;
     for (TppPage* page : store->pages)
         commands += page->GetDrawCommandCount();
-    std::printf("report: %d pages, %ld commands a page, generated in %.2f s; memory %.0f MB\n",
-                pages, pages ? commands / pages : 0L, generated, ProcMB("VmRSS:"));
+    std::printf("report: %d pages, %ld commands a page, generated and kept in %.2f s (%.2f ms a "
+                "page; aim: the same a page at any size); memory %.0f MB\n",
+                pages, pages ? commands / pages : 0L, generated, generated * 1000 / pages,
+                ProcMB("VmRSS:"));
     if (pages != kPages) return 1;
 
     // Printed: the printer device gets the pages as the publisher hands them over.
@@ -188,11 +181,14 @@ int Run(const QString& queue) {
     const double ending = endTimer.nsecsElapsed() / 1e9;
     const double printing = timer.nsecsElapsed() / 1e9;
     highest = std::max(highest, ProcMB("VmRSS:"));
-    std::printf("printed to %s: %.2f s until handed over (%.2f ms a page, %.0f pages/s): the "
-                "device drawing the pages %.2f s, the print engine ending the document and "
-                "handing it over %.2f s; memory +%.0f MB at most\n",
+    // The aim is for 1,000 pages: 5 ms a page.
+    const bool met = printing * 1000 / pages < 5;
+    std::printf("printed to %s: %.2f s until handed over (%.2f ms a page, %.0f pages/s; aim: "
+                "1,000 pages in under 5 s: %s): the device drawing the pages %.2f s, the print "
+                "engine ending the document and handing it over %.2f s; memory +%.0f MB at "
+                "most\n",
                 qPrintable(queue), printing, printing * 1000 / pages, pages / printing,
-                drawing / 1e9, ending, highest - before);
+                met ? "met" : "missed", drawing / 1e9, ending, highest - before);
 
     // Shown: the screen device draws each page at 100 %.
     auto* screen = NewObject<TppScreenDevice>(form.get());

@@ -80,8 +80,11 @@ int Run() {
     const int pages = viewer->AbsolutePageNo();
     const int cached = report->Publisher()->GetCachedPageCount();
     viewer->FirstPage();
-    std::printf("pages generated and cached: %d of %d (%.0f ms), texts on page 1: %d\n", cached,
-                pages, Ms(timer), viewer->CurrentPage()->GetDrawCommandCount());
+    const double generating = Ms(timer);
+    std::printf("pages generated and cached: %d of %d (%.0f ms, %.2f ms a page; aim: the same a "
+                "page at any size, as pages kept cost linear time), texts on page 1: %d\n",
+                cached, pages, generating, pages ? generating / pages : 0.0,
+                viewer->CurrentPage()->GetDrawCommandCount());
 
     TppTextSearchSettings settings;
     TOwned<TppTextSearchRichTextEngine> engine(NewObject<TppTextSearchRichTextEngine>(nullptr));

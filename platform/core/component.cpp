@@ -103,17 +103,17 @@ namespace {
     throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
 }
 
-bool Contains(const std::vector<TComponent*>& list, TComponent* c) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-}
-
-// Links usually go in the reverse order they were made, so search from the end.
-void Erase(std::vector<TComponent*>& list, TComponent* c) {
-    auto it = std::find(list.rbegin(), list.rend(), c);
-    if (it != list.rend()) list.erase(std::next(it).base());
-}
+thread_local std::uint64_t linkProbes = 0;
 
 } // namespace
+
+void TComponent::Self::Probed(size_t count) {
+    linkProbes += count;
+}
+
+std::uint64_t TComponent::LinkProbes() {
+    return linkProbes;
+}
 
 bool IsValidIdent(const QString& name) {
     if (name.isEmpty()) return false;
@@ -235,8 +235,8 @@ void TComponent::Remove(TComponent* component) {
 void TComponent::LinkLeavingSiblings(TComponent* component) {
     // Its former siblings no longer hear of it through this owner, nor it of them.
     for (TComponent* sibling : component->siblingNotifies_) {
-        Erase(sibling->siblingNotifies_, component);
-        if (!Contains(sibling->freeNotifies_, component)) {
+        sibling->siblingNotifies_.Erase(component);
+        if (!sibling->freeNotifies_.Contains(component)) {
             sibling->freeNotifies_.push_back(component);
             component->freeNotifies_.push_back(sibling);
         }
@@ -248,12 +248,12 @@ void TComponent::LinkLeavingSiblings(TComponent* component) {
 void TComponent::UnlinkJoiningSiblings(TComponent* component) {
     // Components of this owner now hear of it through the owner: the links stay
     // sibling links, so that nobody is told twice.
-    auto& links = component->freeNotifies_;
+    const std::vector<TComponent*> links = component->freeNotifies_.Items();
     for (size_t i = links.size(); i-- > 0;) {
         TComponent* other = links[i];
         if (other->owner_ != this) continue;
-        links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
-        Erase(other->freeNotifies_, component);
+        component->freeNotifies_.Erase(other);
+        other->freeNotifies_.Erase(component);
         other->siblingNotifies_.push_back(component);
         component->siblingNotifies_.push_back(other);
     }
@@ -446,11 +446,11 @@ void TComponent::FreeNotification(TComponent* component) {
     if (owner_ && component->owner_ == owner_) {
         // Components of one owner hear of each other through the owner; the link is kept
         // for when one of them moves to another owner.
-        if (!Contains(siblingNotifies_, component)) {
+        if (!siblingNotifies_.Contains(component)) {
             siblingNotifies_.push_back(component);
             component->siblingNotifies_.push_back(this);
         }
-    } else if (!Contains(freeNotifies_, component)) {
+    } else if (!freeNotifies_.Contains(component)) {
         freeNotifies_.push_back(component);
         component->FreeNotification(this);
     }
@@ -458,14 +458,14 @@ void TComponent::FreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveNotification(TComponent* component) {
-    Erase(freeNotifies_, component);
+    freeNotifies_.Erase(component);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
     RemoveNotification(component);
     component->RemoveNotification(this);
-    Erase(siblingNotifies_, component);
-    Erase(component->siblingNotifies_, this);
+    siblingNotifies_.Erase(component);
+    component->siblingNotifies_.Erase(this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
@@ -489,7 +489,7 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 
 void TComponent::RemoveFreeNotifications() {
     for (TComponent* sibling : siblingNotifies_)
-        Erase(sibling->siblingNotifies_, this);
+        sibling->siblingNotifies_.Erase(this);
     siblingNotifies_.clear();
     while (!freeNotifies_.empty()) {
         TComponent* other = freeNotifies_.back();

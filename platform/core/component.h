@@ -2,6 +2,7 @@
 // TComponent: named, owned objects with free notification. An owner frees what it owns;
 // any other reference is a plain pointer that Notification clears when the other goes.
 
+#include "platform/core/holedlist.h"
 #include "platform/core/persistent.h"
 
 #include <cstdint>
@@ -102,6 +103,10 @@ public:
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
     virtual void Notification(TComponent* component, TOperation operation);
+    // The members of free-notification lists compared while linking and unlinking, on this
+    // thread since it started: the work that must grow with the links made, not with the
+    // links standing.
+    static std::uint64_t LinkProbes();
 
     // Called by the reader just before the object's stored values are read; an override
     // may look ahead in the stream (without consuming it) and must call the inherited one.
@@ -144,6 +149,13 @@ private:
     friend class TComponentHold;
     struct NameIndex;
     struct Removal;
+    struct Self {
+        TComponent* operator()(TComponent* c) const { return c; }
+        static void Probed(size_t count);
+    };
+    // In the order linked, found through an index when long (a band and the thousands of
+    // draw commands of the pages kept for it).
+    using Links = THoledList<TComponent*, Self, 16>;
 
     void RemoveNotification(TComponent* component);
     void RemoveFreeNotifications();
@@ -156,9 +168,9 @@ private:
     std::vector<TComponent*> components_;
     // Components that asked to hear of this one's end (and the reverse), with another
     // owner than this one; the owner tells components of one owner about each other.
-    std::vector<TComponent*> freeNotifies_;
+    Links freeNotifies_;
     // The same between components of one owner, kept for when one of them moves.
-    std::vector<TComponent*> siblingNotifies_;
+    Links siblingNotifies_;
     // Removals being announced, innermost first.
     Removal* removals_ = nullptr;
     // Owned components by folded name: owners of thousands of components look names

@@ -4,14 +4,20 @@
 #include "platform/graphics/graphic.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QRawFont>
 #include <QScopeGuard>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -87,6 +93,8 @@ bool IsTextControl(QChar c) {
 struct Piece {
     int X = 0;
     QString Text;
+    // Shaped once: measured, then drawn from the same glyphs.
+    std::shared_ptr<QTextLayout> Shaped;
 };
 
 } // namespace
@@ -597,9 +605,24 @@ struct RunLayout {
     int BreakExtra;
     int BreakCount;
     int DefaultTab; // pixels between default tab stops
+    // Pieces to draw are shaped with it.
+    const QFont* Font = nullptr;
 
     int Measure(const QString& s) const {
         return static_cast<int>(std::lround(Metrics->horizontalAdvance(s) * ScaleX));
+    }
+    // The same width as Measure, from a layout kept for drawing.
+    int Shape(Piece& piece) const {
+        piece.Shaped = std::make_shared<QTextLayout>(piece.Text, *Font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        piece.Shaped->setTextOption(option);
+        piece.Shaped->setCacheEnabled(true);
+        piece.Shaped->beginLayout();
+        const QTextLine line = piece.Shaped->createLine();
+        piece.Shaped->endLayout();
+        if (!line.isValid()) return 0;
+        return static_cast<int>(std::lround(qRound(line.horizontalAdvance()) * ScaleX));
     }
 
     int NextTab(int pos, const std::vector<int>* tabs) const {
@@ -620,8 +643,13 @@ struct RunLayout {
         int chunkX = 0;
         auto flush = [&]() {
             if (chunk.isEmpty()) return;
-            if (pieces) pieces->push_back(Piece{chunkX, chunk});
-            x = chunkX + Measure(chunk);
+            if (pieces && Font) {
+                pieces->push_back(Piece{chunkX, chunk, nullptr});
+                x = chunkX + Shape(pieces->back());
+            } else {
+                if (pieces) pieces->push_back(Piece{chunkX, chunk, nullptr});
+                x = chunkX + Measure(chunk);
+            }
             chunk.clear();
         };
         for (QChar c : text) {
@@ -662,35 +690,97 @@ void TCanvas::FillTextBackground(int x, int y, int width, int angleTenths) {
     if (brush_->Style() != bsSolid || width <= 0) return;
     const TTextMetric tm = GetTextMetrics();
     QPainter* p = Painter();
+    if (angleTenths == 0) {
+        p->fillRect(QRect(x, y, width, tm.Height), ColorToQColor(brush_->Color()));
+        return;
+    }
     p->save();
     p->translate(x, y);
-    if (angleTenths != 0) p->rotate(-angleTenths / 10.0);
+    p->rotate(-angleTenths / 10.0);
     p->fillRect(QRect(0, 0, width, tm.Height), ColorToQColor(brush_->Color()));
     p->restore();
 }
 
+namespace {
+
+// Where the glyphs of the pieces put ink, drawn with their baseline at baseline and the run
+// starting at x: accents may rise above the cell, italics lean out of it.
+QRectF InkOf(const std::vector<Piece>& pieces, int x, int baseline) {
+    QRectF ink;
+    for (const Piece& piece : pieces) {
+        if (!piece.Shaped || piece.Shaped->lineCount() == 0) continue;
+        const QPointF origin(x + piece.X, baseline - piece.Shaped->lineAt(0).ascent());
+        for (const QGlyphRun& run : piece.Shaped->glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                const QRectF box = font.boundingRect(glyphs[i]);
+                if (!box.isEmpty()) ink |= box.translated(positions[i] + origin);
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
 // Draws a run with its cell's top-left at (x, y), turned by the font's escapement; answers
-// its width.
+// its width. With within, the run is clipped to it; on paper only when its ink crosses it: a
+// clip made and undone for every text rewrote a printed page's whole graphics state each time.
 int TCanvas::DrawTextRun(int x, int y, const QString& text, int tabOrigin,
-                         const std::vector<int>* tabs) {
+                         const std::vector<int>* tabs, const TRect* within) {
     const TTextMetric tm = GetTextMetrics();
     const double sx = static_cast<double>(PixelsPerInchX()) / PixelsPerInchY();
-    RunLayout layout{d_->metrics.get(), sx, d_->breakExtra, d_->breakCount, 8 * tm.AveCharWidth};
+    RunLayout layout{d_->metrics.get(),   sx,        d_->breakExtra, d_->breakCount,
+                     8 * tm.AveCharWidth, &d_->qfont};
     std::vector<Piece> pieces;
     const int width = layout.Layout(text, x, tabOrigin, tabs, &pieces);
     const int angle = font_->Escapement();
+    const bool turned = angle != 0 || sx != 1.0;
+    std::optional<TCanvasClip> unclip;
+    if (within) {
+        // A clip costs a bitmap nothing; finding the ink costs more than it.
+        const QPaintEngine* engine = Painter()->paintEngine();
+        bool inside = !turned && engine && engine->type() != QPaintEngine::Raster;
+        if (inside) {
+            // Antialiasing may reach a pixel beyond the glyphs' boxes.
+            const QRectF ink = InkOf(pieces, x, y + tm.Ascent).adjusted(-1, -1, 1, 1);
+            const QRect box = ToQRect(*within);
+            inside = ink.isEmpty() || QRectF(box).contains(ink);
+            if (brush_->Style() == bsSolid && width > 0)
+                inside = inside && box.contains(QRect(x, y, width, tm.Height));
+        }
+        if (!inside) {
+            unclip = clip_;
+            IntersectClipRect(*within);
+        }
+    }
+    const auto restoreClip = qScopeGuard([&] {
+        if (unclip) RestoreClip(*unclip);
+    });
     FillTextBackground(x, y, width, angle);
     QPainter* p = Painter();
+    // The pen stays: every other drawing sets its own.
+    const QPen pen(ColorToQColor(font_->Color()));
+    if (p->pen() != pen) p->setPen(pen);
+    auto draw = [&](const Piece& piece, QPointF at) {
+        if (!piece.Shaped || piece.Shaped->lineCount() == 0) return;
+        piece.Shaped->draw(p, at - QPointF(0, piece.Shaped->lineAt(0).ascent()));
+    };
+    if (!turned) {
+        for (const Piece& piece : pieces)
+            draw(piece, QPointF(x + piece.X, y + tm.Ascent));
+        return width;
+    }
     p->save();
-    p->setFont(d_->qfont);
-    p->setPen(ColorToQColor(font_->Color()));
     p->translate(x, y);
     if (angle != 0) p->rotate(-angle / 10.0);
     for (const Piece& piece : pieces) {
         p->save();
         p->translate(piece.X, 0);
         if (sx != 1.0) p->scale(sx, 1.0);
-        p->drawText(QPoint(0, tm.Ascent), piece.Text);
+        draw(piece, QPointF(0, tm.Ascent));
         p->restore();
     }
     p->restore();
@@ -706,6 +796,12 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     Changing();
     // The run's width is the text's, measured once.
     penPos_ = Point(x + DrawTextRun(x, y, text, 0, nullptr), y);
+    Changed();
+}
+
+void TCanvas::TextOutWithin(const TRect& r, int x, int y, const QString& text) {
+    Changing();
+    penPos_ = Point(x + DrawTextRun(x, y, text, 0, nullptr, &r), y);
     Changed();
 }
 
@@ -908,9 +1004,11 @@ void TCanvas::ClearClip() {
 }
 
 void TCanvas::RestoreClip(const TCanvasClip& clip) {
+    const bool same = clip.Active == clip_.Active && (!clip.Active || clip.Rect == clip_.Rect);
     clip_ = clip;
     QPainter* p = d_->Active();
-    if (!p) return;
+    // Setting the same clip again costs a printer a new graphics state.
+    if (!p || (same && p->hasClipping() == clip.Active)) return;
     if (clip_.Active)
         p->setClipRect(ToQRect(clip_.Rect));
     else

@@ -138,6 +138,9 @@ public:
     int TextWidth(const QString& text) { return TextExtent(text).cx; }
     int TextHeight(const QString& text) { return TextExtent(text).cy; }
     void TextOut(int x, int y, const QString& text);
+    // TextOut clipped to r (within the clip there is): the clip is set only when the text's
+    // ink crosses r.
+    void TextOutWithin(const TRect& r, int x, int y, const QString& text);
     // Text at (x, y) clipped to r; an opaque brush fills r first.
     void TextRect(const TRect& r, int x, int y, const QString& text);
     // The platform's formatted text; answers the height of the text.
@@ -176,7 +179,8 @@ private:
     void ApplyPen(bool forShape);
     void ApplyBrush();
     bool PenVisible() const;
-    int DrawTextRun(int x, int y, const QString& text, int tabOrigin, const std::vector<int>* tabs);
+    int DrawTextRun(int x, int y, const QString& text, int tabOrigin, const std::vector<int>* tabs,
+                    const TRect* within = nullptr);
     int RunWidth(const QString& text, int startX, int tabOrigin, const std::vector<int>* tabs);
     void FillTextBackground(int x, int y, int width, int angleTenths);
 

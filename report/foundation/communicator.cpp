@@ -1,7 +1,7 @@
 #include "report/foundation/communicator.h"
 
+#include "platform/core/holedlist.h"
 #include "report/foundation/designerintf.h"
-#include "report/foundation/holedlist.h"
 #include "report/foundation/namenumbers.h"
 #include "report/foundation/utils.h"
 
@@ -25,7 +25,7 @@ struct CommKey {
 };
 } // namespace
 
-class TppCommunicator::CommList : public TppHoledList<TppCommunicator*, CommKey, 32> {};
+class TppCommunicator::CommList : public THoledList<TppCommunicator*, CommKey, 32> {};
 
 const TTypeInfo* TypeInfoTComponentName() {
     static const TTypeInfo info = [] {

@@ -476,7 +476,8 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
             canvas->RestoreClip(clip);
             canvas->SetTextJustification(0, 0);
         });
-        if (clipped) canvas->IntersectClipRect(rect);
+        // A plain line is clipped only where it overflows its box (TextOutWithin).
+        if (clipped && memo) canvas->IntersectClipRect(rect);
         const TRect inner{rect.Left + leftInset, rect.Top, rect.Right - rightInset, rect.Bottom};
         for (int i = 0; i <= last; ++i) {
             const bool paragraphEnd = lines[i].endsWith(marker);
@@ -505,6 +506,8 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
             if (memo)
                 canvas->TabbedTextOut(x, y, line,
                                       std::vector<int>(tabs.begin(), tabs.begin() + tabCount), x);
+            else if (clipped)
+                canvas->TextOutWithin(rect, x, y, line);
             else
                 canvas->TextOut(x, y, line);
         }

@@ -6,8 +6,8 @@
 // budget is spent) the manager moves every stream into a temporary file and stays on
 // files, deleting them when it is cleared or freed.
 
+#include "platform/core/holedlist.h"
 #include "report/foundation/communicator.h"
-#include "report/foundation/holedlist.h"
 
 #include <QString>
 #include <QStringList>
@@ -110,7 +110,7 @@ private:
         TppCacheable* operator()(const Entry& e) const { return e.Cacheable; }
     };
     // A keep-together group registers every object of the report.
-    TppHoledList<Entry, EntryKey, 0> entries_;
+    THoledList<Entry, EntryKey, 0> entries_;
     std::vector<SizeEntry> sizes_;
     QStringList tempFileNames_;
     TppCacheKind cacheKind_ = ckMemory;

@@ -191,30 +191,44 @@ void TppPublisher::SetCachePages(bool value) {
 }
 
 void TppPublisher::ClearPageCache() {
-    std::vector<TppPage*> pages;
+    std::vector<CachedPage> pages;
     pages.swap(cachedPages_);
-    for (TppPage* page : pages)
-        page->Free();
+    counts_.Clear();
+    for (const CachedPage& cached : pages)
+        cached.Page->Free();
+}
+
+TppPage* TppPublisher::Settle(CachedPage& cached) const {
+    TppPage* page = cached.Page;
+    TppPageCountLog::Counts counts{page->AbsolutePageCount(), page->ControlGroupBreakNo(),
+                                   page->PageCount()};
+    if (!counts_.Settle(cached.Settled, counts)) return page;
+    page->SetAbsolutePageCount(counts.AbsolutePageCount);
+    page->SetPageCount(counts.PageCount);
+    if (page->HasUpdateables()) page->UpdateDrawCommands(nullptr);
+    return page;
 }
 
 TppPage* TppPublisher::GetCachedPage(int index) const {
     if (index < 0 || index >= GetCachedPageCount()) return nullptr;
-    return cachedPages_[static_cast<size_t>(index)];
+    return Settle(cachedPages_[static_cast<size_t>(index)]);
 }
 
 TppPage* TppPublisher::FindCachedPage(int absolutePageNo) const {
-    auto it =
-        std::lower_bound(cachedPages_.begin(), cachedPages_.end(), absolutePageNo,
-                         [](const TppPage* page, int no) { return page->AbsolutePageNo() < no; });
-    return it != cachedPages_.end() && (*it)->AbsolutePageNo() == absolutePageNo ? *it : nullptr;
+    auto it = std::lower_bound(
+        cachedPages_.begin(), cachedPages_.end(), absolutePageNo,
+        [](const CachedPage& cached, int no) { return cached.Page->AbsolutePageNo() < no; });
+    return it != cachedPages_.end() && it->Page->AbsolutePageNo() == absolutePageNo ? Settle(*it)
+                                                                                    : nullptr;
 }
 
 void TppPublisher::CachePage(TppPage* page) {
     int no = page->AbsolutePageNo();
-    auto it = std::lower_bound(cachedPages_.begin(), cachedPages_.end(), no,
-                               [](const TppPage* p, int n) { return p->AbsolutePageNo() < n; });
-    if (it != cachedPages_.end() && (*it)->AbsolutePageNo() == no) {
-        TppPage* old = *it;
+    auto it = std::lower_bound(
+        cachedPages_.begin(), cachedPages_.end(), no,
+        [](const CachedPage& cached, int n) { return cached.Page->AbsolutePageNo() < n; });
+    if (it != cachedPages_.end() && it->Page->AbsolutePageNo() == no) {
+        TppPage* old = it->Page;
         it = cachedPages_.erase(it);
         old->Free();
     }
@@ -226,16 +240,16 @@ void TppPublisher::CachePage(TppPage* page) {
         throw;
     }
     copy->SetCalculation(false);
-    cachedPages_.insert(it, copy);
-    if (cachedPages_.size() < 2) return;
-    for (TppPage* cached : cachedPages_) {
-        if (cached->AbsolutePageCount() >= copy->AbsolutePageCount()) continue;
-        cached->SetAbsolutePageCount(copy->AbsolutePageCount());
-        if (cached->ControlGroupBreakNo() == copy->ControlGroupBreakNo() &&
-            cached->PageCount() < copy->PageCount())
-            cached->SetPageCount(copy->PageCount());
-        if (cached->HasUpdateables()) cached->UpdateDrawCommands(nullptr);
+    // Each cached page with a lower count takes the new page's counts; it does when it is
+    // next read, unless the counts fell, which the log cannot follow.
+    const TppPageCountLog::Counts counts{copy->AbsolutePageCount(), copy->ControlGroupBreakNo(),
+                                         copy->PageCount()};
+    if (!counts_.Accepts(counts)) {
+        for (CachedPage& cached : cachedPages_)
+            Settle(cached);
+        counts_.Clear();
     }
+    cachedPages_.insert(it, CachedPage{copy, counts_.Add(counts)});
 }
 
 bool TppPublisher::ServeFromCache() {
@@ -247,8 +261,11 @@ bool TppPublisher::ServeFromCache() {
         TppPage* first = FindCachedPage(1);
         if (!lastPagePublished_ || !first || GetCachedPageCount() != first->AbsolutePageCount())
             return false;
-        // Publishing may change the cache's pages' counts, never the list itself.
-        const std::vector<TppPage*> pages = cachedPages_;
+        std::vector<TppPage*> pages;
+        pages.reserve(cachedPages_.size());
+        for (CachedPage& cached : cachedPages_)
+            pages.push_back(Settle(cached));
+        // Publishing never changes the list while serving.
         for (TppPage* page : pages)
             ReceivePage(page);
         return true;

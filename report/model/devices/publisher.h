@@ -6,6 +6,7 @@
 
 #include "platform/core/threads.h"
 #include "report/foundation/communicator.h"
+#include "report/model/devices/pagecounts.h"
 
 #include <QString>
 #include <vector>
@@ -49,6 +50,7 @@ public:
     void SetCachePages(bool value);
     void ClearPageCache();
     int GetCachedPageCount() const { return static_cast<int>(cachedPages_.size()); }
+    // With the counts of the pages cached after it.
     TppPage* GetCachedPage(int index) const;
     // None when the page is not cached.
     TppPage* FindCachedPage(int absolutePageNo) const;
@@ -90,6 +92,12 @@ private:
     void DoBroadcast(Broadcast kind, TppPage* page = nullptr);
     bool ServeFromCache();
     void CachePage(TppPage* page);
+    struct CachedPage {
+        TppPage* Page;
+        // Its place in the count log: what came after it has not reached it yet.
+        std::uint64_t Settled;
+    };
+    TppPage* Settle(CachedPage& cached) const;
     bool InStack(TppDevice* device) const;
     Stack* FindStack(const QString& name);
     bool Attached(TppDevice* device) const;
@@ -98,7 +106,8 @@ private:
     std::vector<Stack> stacks_;
     TppPageRequest* mergedRequest_;
     // Sorted by AbsolutePageNo; the publisher owns them.
-    std::vector<TppPage*> cachedPages_;
+    mutable std::vector<CachedPage> cachedPages_;
+    TppPageCountLog counts_;
     bool cachePages_ = false;
     bool lastPagePublished_ = false;
     int publishedPageCount_ = 0;

@@ -104,10 +104,17 @@ void TppDrawText::SetTextComponent(TComponent* component) {
 void TppDrawText::ResetFields() {
     inherited::ResetFields();
     text_.clear();
-    // Assign leaves the resolution alone, and copies the height only at the same one.
-    TFont fresh;
-    font_->SetPixelsPerInch(fresh.PixelsPerInch());
-    font_->Assign(&fresh);
+    // Assign leaves the resolution alone, and copies the height only at the same one. Never
+    // freed, read from any generating thread: making a font for every reset was a tenth of it.
+    static TFont* const defaults = new TFont;
+    if (defaults->PixelsPerInch() == ScreenPixelsPerInch()) {
+        font_->SetPixelsPerInch(defaults->PixelsPerInch());
+        font_->Assign(defaults);
+    } else {
+        TFont fresh;
+        font_->SetPixelsPerInch(fresh.PixelsPerInch());
+        font_->Assign(&fresh);
+    }
     color_ = clWhite;
     transparent_ = false;
     textAlignment_ = taLeftJustified;

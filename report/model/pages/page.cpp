@@ -63,6 +63,10 @@ void TppPage::SetProducer(TComponent* value) {
 }
 
 void TppPage::Notification(TComponent* component, TOperation operation) {
+    // A command joins while its base is being made, before it is known as one: nothing
+    // acts on a join, and telling every command of the page of each one made copying a
+    // page quadratic.
+    if (operation == opInsert && component && component->Owner() == this) return;
     if (component && component->Owner() == this &&
         component->InheritsFrom(TppDrawCommand::StaticClass())) {
         // Draw commands link to bands and report components, which tell them directly, and

@@ -199,8 +199,12 @@ void TppProducer::ProcessMessages() {
     if (!enableProcessMessages_) return;
     // Polling the event loop for every band and page took generation a tenth of its time;
     // every 15 ms keeps windows and the Cancel button as responsive.
+    // Reading the clock for every band and object cost as much again: it is read every
+    // 32nd call, still many times in 15 ms.
     constexpr auto kInterval = std::chrono::milliseconds(15);
     thread_local std::chrono::steady_clock::time_point last;
+    thread_local unsigned calls = 0;
+    if (++calls % 32 != 0) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - last < kInterval) return;
     last = now;

@@ -1,6 +1,8 @@
 #include "platform/graphics/canvas.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -256,4 +258,51 @@ TEST(ScreenCanvas, MeasuresAtScreenResolution) {
     EXPECT_EQ(canvas->PixelsPerInchY(), 96);
     canvas->Font()->SetName(QStringLiteral("Arial"));
     EXPECT_GT(canvas->TextWidth(QStringLiteral("Hello")), 10);
+}
+
+// On paper (a vector device, here a recorded picture) a text is clipped to its box only when
+// its ink crosses it; it must show exactly what the clip shows on a bitmap, where it always
+// clips: all of a text that fits, nothing beyond the box of one that does not.
+TEST_F(TextFixture, TextOutWithinShowsOnPaperWhatTheBoxShows) {
+    struct Case {
+        const char* name;
+        const char* text;
+        TRect box;
+    };
+    const Case cases[] = {
+        {"fits its box", "Total 12", Rect(10, 10, 190, 60)},
+        {"runs past the right", "A line far too long for its box", Rect(10, 10, 70, 60)},
+        {"an accent above a short box", "\xc3\x81g", Rect(10, 16, 190, 60)},
+        {"descends below a short box", "gjpq", Rect(10, 10, 190, 26)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        Make(200, 80);
+        canvas_->TextOutWithin(c.box, 10, 10, text);
+        const TRect onBitmap = Ink();
+
+        QPicture picture;
+        {
+            TOwned<TCanvas> paper(NewObject<TCanvas>(&picture, 96, 96));
+            paper->Font()->Assign(canvas_->Font());
+            paper->Brush()->SetStyle(bsClear);
+            paper->TextOutWithin(c.box, 10, 10, text);
+        }
+        Make(200, 80);
+        {
+            QPainter painter(&image_);
+            picture.play(&painter);
+        }
+        const TRect onPaper = Ink();
+        ASSERT_FALSE(onPaper.IsEmpty());
+        EXPECT_GE(onPaper.Left, c.box.Left);
+        EXPECT_GE(onPaper.Top, c.box.Top);
+        EXPECT_LE(onPaper.Right, c.box.Right);
+        EXPECT_LE(onPaper.Bottom, c.box.Bottom);
+        EXPECT_LE(std::abs(onPaper.Left - onBitmap.Left), 1);
+        EXPECT_LE(std::abs(onPaper.Top - onBitmap.Top), 1);
+        EXPECT_LE(std::abs(onPaper.Right - onBitmap.Right), 1);
+        EXPECT_LE(std::abs(onPaper.Bottom - onBitmap.Bottom), 1);
+    }
 }

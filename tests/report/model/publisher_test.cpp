@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -163,9 +165,148 @@ TEST_F(PublisherTest, ALaterPageUpdatesTheCountsOfCachedPages) {
     count->SetVarType(vtPageCount);
     count->SetPage(first);
     Publish(2, 2, 4);
+    // As every reader of the cache does, through the publisher.
+    ASSERT_EQ(publisher_->FindCachedPage(1), first);
     EXPECT_EQ(first->AbsolutePageCount(), 4);
     EXPECT_EQ(first->PageCount(), 4);
     EXPECT_EQ(count->Text(), "4");
+}
+
+// Counts its updates; otherwise the page count variable's command.
+class TCountingDrawVar : public TppDrawVar {
+    RL_CLASS(TCountingDrawVar, TppDrawVar)
+public:
+    explicit TCountingDrawVar(TComponent* owner) : TppDrawVar(owner) {}
+    bool Update() override {
+        ++updates;
+        return TppDrawVar::Update();
+    }
+    static inline int updates = 0;
+};
+RL_DEFINE_CLASS(TCountingDrawVar) {}
+
+struct PageCounts {
+    int no, absoluteCount, breakNo, pageCount;
+    // Its count texts were recomputed.
+    bool updated = false;
+    bool operator==(const PageCounts&) const = default;
+};
+
+// What every cached page shows when each new page is handed on to all the pages before it
+// at once, step by step as the rule reads.
+std::map<int, PageCounts> CountsHandedOnAtOnce(const std::vector<PageCounts>& published) {
+    std::map<int, PageCounts> cache;
+    for (const PageCounts& p : published) {
+        cache[p.no] = p;
+        for (auto& [no, cached] : cache) {
+            if (cached.absoluteCount >= p.absoluteCount) continue;
+            cached.absoluteCount = p.absoluteCount;
+            if (cached.breakNo == p.breakNo && cached.pageCount < p.pageCount)
+                cached.pageCount = p.pageCount;
+            cached.updated = true;
+        }
+    }
+    return cache;
+}
+
+TEST_F(PublisherTest, CachedPagesTakeTheCountsOfLaterPagesWhenEverTheyAreRead) {
+    publisher_->SetCachePages(true);
+    auto publish = [this](const PageCounts& p) {
+        TOwned<TppPage> page(NewObject<TppPage>(nullptr));
+        page->SetAbsolutePageNo(p.no);
+        page->SetAbsolutePageCount(p.absoluteCount);
+        page->SetControlGroupBreakNo(p.breakNo);
+        page->SetPageCount(p.pageCount);
+        page->SetFinal(true);
+        auto* count = NewObject<TppDrawVar>(page.get());
+        count->SetVarType(vtPageCount);
+        count->SetPage(page.get());
+        publisher_->ReceivePage(page.get());
+    };
+    auto shown = [](TppPage* page) {
+        auto* text = dynamic_cast<TppDrawVar*>(page->GetDrawCommand(0));
+        return PageCounts{page->AbsolutePageNo(), page->AbsolutePageCount(),
+                          page->ControlGroupBreakNo(), page->PageCount(),
+                          text && !text->Text().isEmpty()};
+    };
+    // Random reports: counts that grow (one pass), stay (two passes), fall (a page made
+    // again after a reset of the counts), sections of page numbering, pages made again,
+    // and reads at random moments in between.
+    std::mt19937 random(57);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        publisher_->ClearPageCache();
+        std::vector<PageCounts> published;
+        int absoluteCount = 0;
+        int breakNo = 0;
+        int pageCount = 0;
+        for (int step = 0; step < 40; ++step) {
+            const unsigned kind = random() % 10;
+            if (kind < 6) {
+                if (kind < 4) ++absoluteCount;
+                if (kind == 0) {
+                    ++breakNo;
+                    pageCount = 0;
+                }
+                if (kind < 4) ++pageCount;
+                if (kind == 5 && absoluteCount > 2) absoluteCount -= 1 + int(random() % 2);
+                const int no = kind == 4 && absoluteCount > 1
+                                   ? 1 + int(random() % unsigned(absoluteCount))
+                                   : std::max(absoluteCount, 1);
+                published.push_back({no, absoluteCount, breakNo, pageCount});
+                publish(published.back());
+            } else if (publisher_->GetCachedPageCount() > 0) {
+                publisher_->GetCachedPage(
+                    int(random() % unsigned(publisher_->GetCachedPageCount())));
+            }
+        }
+        const std::map<int, PageCounts> want = CountsHandedOnAtOnce(published);
+        ASSERT_EQ(publisher_->GetCachedPageCount(), int(want.size()));
+        int index = 0;
+        for (const auto& [no, counts] : want) {
+            TppPage* page = publisher_->GetCachedPage(index++);
+            ASSERT_EQ(shown(page), counts) << "page " << no;
+            if (counts.updated) {
+                EXPECT_EQ(dynamic_cast<TppDrawVar*>(page->GetDrawCommand(0))->Text(),
+                          QString::number(counts.pageCount))
+                    << "page " << no;
+            }
+        }
+    }
+}
+
+// The work of handing counts on, counted as the updates of the pages' count texts: a page
+// kept updates when it is read, not each time a page joins.
+TEST_F(PublisherTest, HandingCountsOnGrowsWithThePagesKept) {
+    publisher_->SetCachePages(true);
+    auto updatesFor = [this](int pages) {
+        publisher_->ClearPageCache();
+        TCountingDrawVar::updates = 0;
+        for (int no = 1; no <= pages; ++no) {
+            TOwned<TppPage> page(NewObject<TppPage>(nullptr));
+            page->SetAbsolutePageNo(no);
+            page->SetAbsolutePageCount(no);
+            page->SetPageCount(no);
+            page->SetFinal(true);
+            auto* count = NewObject<TCountingDrawVar>(page.get());
+            count->SetVarType(vtPageCount);
+            count->SetText(QString::number(no));
+            count->SetPage(page.get());
+            publisher_->ReceivePage(page.get());
+        }
+        // Read twice, as a search and a print of the whole report would.
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < publisher_->GetCachedPageCount(); ++i)
+                EXPECT_EQ(
+                    dynamic_cast<TppDrawText*>(publisher_->GetCachedPage(i)->GetDrawCommand(0))
+                        ->Text(),
+                    QString::number(pages));
+        return TCountingDrawVar::updates;
+    };
+    const int small = updatesFor(100);
+    const int large = updatesFor(800);
+    EXPECT_LE(small, 100);
+    EXPECT_LE(large, 800) << "one update a page kept, not one for each page after it";
 }
 
 TEST_F(PublisherTest, DevicesGetOnlyTheBroadcastsTheyWaitFor) {

@@ -1,7 +1,7 @@
 // The holed list against a plain vector over random pushes, erasures (front, middle,
 // back) and reads, in its searched and its indexed form.
 
-#include "report/foundation/holedlist.h"
+#include "platform/core/holedlist.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct MemberKey {
 template <size_t IndexFrom> void CompareWithVector(unsigned seed) {
     std::mt19937 random(seed);
     std::vector<int> storage(400);
-    TppHoledList<Member, MemberKey, IndexFrom> list;
+    THoledList<Member, MemberKey, IndexFrom> list;
     std::vector<int*> model;
     for (int step = 0; step < 4000; ++step) {
         int* key = &storage[random() % storage.size()];
@@ -65,6 +65,7 @@ TEST(HoledList, BehavesAsAPlainVector) {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         CompareWithVector<32>(seed);
+        CompareWithVector<4>(seed);
         CompareWithVector<0>(seed);
     }
 }
