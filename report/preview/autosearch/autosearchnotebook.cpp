@@ -261,8 +261,12 @@ void TppAutoSearchNotebook::LanguageChanged() {
         tabMenu_->Items()->Items(1)->SetCaption(ppGetLanguageText(kMoveTabRight));
     }
     if (panels_.empty()) return;
+    // The panels drop their messages of the language before; the tabs their marks with them.
     for (TppAutoSearchPanel* panel : panels_)
         panel->LanguageChanged();
+    if (pageControl_)
+        for (int tab = 0; tab < pageControl_->PageCount(); ++tab)
+            pageControl_->Pages(tab)->SetImageIndex(-1);
     Measure();
 }
 

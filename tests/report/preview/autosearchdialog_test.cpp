@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -501,6 +502,173 @@ TEST_F(AutoSearchDialog, CancelWritesNothingEvenAfterAFailedOk) {
     EXPECT_EQ(b->SearchExpression(), "Lee");
 }
 
+// The edits' values follow the dialogs' one way of taking typed values: a value that does not
+// suit its field shows its error as soon as the edit is left; OK refused for it sends the
+// keyboard back there; after Escape a late focus change takes nothing and the dialog stays
+// cancelled.
+TEST_F(AutoSearchDialog, AValueIsCheckedAsItsEditIsLeftAndEscapeStaysACancel) {
+    TppAutoSearchField* amount = Add("plOrders", "Amount", soEqual, dtInteger, QStringLiteral("1"));
+    Add("plOrders", "Name", soEqual);
+    Open();
+    dialog->CreateSearchPanels();
+    ErrorBoxes boxes;
+    bool checked = false;
+    ModalDriver user([&](QWidget* window) {
+        auto* edit = In<TEdit>("Amount", "edtValue");
+        auto* other = In<TEdit>("Name", "edtValue");
+        auto* error = In<TLabel>("Amount", "lblError");
+        TypeInto(edit, QStringLiteral("12x"));
+        other->SetFocus();
+        EXPECT_TRUE(error->Visible());
+        EXPECT_EQ(error->Caption(), "12x is not a valid number.");
+        EXPECT_EQ(dialog->ModalResult(), mrNone);
+        // OK sends the keyboard back to the refused value.
+        Press(dialog->OkButton());
+        EXPECT_EQ(dialog->ModalResult(), mrNone);
+        EXPECT_EQ(dialog->ActiveControl(), edit->Widget());
+        TypeInto(edit, QStringLiteral("12"));
+        other->SetFocus();
+        EXPECT_FALSE(error->Visible());
+
+        TypeInto(edit, QStringLiteral("zz"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        other->SetFocus(); // the window is activated late
+        EXPECT_EQ(dialog->ModalResult(), mrCancel);
+        EXPECT_FALSE(error->Visible());
+        checked = true;
+        dialog->SetModalResult(mrCancel); // ends the loop whatever happened
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(amount->SearchExpression(), "1");
+}
+
+// Every library text marked, in a module of the custom language for the printing texts, in
+// force while it lives.
+class TMarkedPrintTexts {
+public:
+    TMarkedPrintTexts() : saved_(qgetenv("RL_LANGUAGE_DIR")) {
+        QFile module(dir_.filePath(QStringLiteral("qxPrint.cst")));
+        EXPECT_TRUE(module.open(QIODevice::WriteOnly));
+        for (const TppLibraryText& t : ppLibraryTexts()) {
+            // The module's escapes.
+            QString text = QString(Open) + QString::fromUtf16(t.Text) + Close;
+            text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+                .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+            module.write(QString::number(t.Number).toUtf8() + '\t' + text.toUtf8() + '\n');
+        }
+        module.close();
+        qputenv("RL_LANGUAGE_DIR", dir_.path().toUtf8());
+    }
+    ~TMarkedPrintTexts() {
+        ppResourceManager()->SetLanguage(lgDefault);
+        qputenv("RL_LANGUAGE_DIR", saved_);
+    }
+    TMarkedPrintTexts(const TMarkedPrintTexts&) = delete;
+    TMarkedPrintTexts& operator=(const TMarkedPrintTexts&) = delete;
+
+    // The text with its marked parts and the names given taken out: what no module changed.
+    static QString Unmarked(QString text, const QStringList& names) {
+        static const QRegularExpression marked(QStringLiteral("\u27E6[^\u27E7]*\u27E7"));
+        text.remove(marked);
+        for (const QString& name : names)
+            text.remove(name);
+        return text.remove(QRegularExpression(QStringLiteral("[^\\w]"))).trimmed();
+    }
+
+    static inline const QChar Open{0x27E6};
+    static inline const QChar Close{0x27E7};
+
+private:
+    QTemporaryDir dir_;
+    QByteArray saved_;
+};
+
+// The dialog is up with its panels when the language changes: every caption is taken again
+// (the tab menu's too), the controls follow the longer texts, and the content is measured
+// again; back in the default language the texts are the library's own.
+TEST_F(AutoSearchDialog, TheLanguageStepCaptionsEveryControlAgainAndPlacesThemByTheirTexts) {
+    TppTestPipeline* orders = Make("plOrders", {{"Amount", dtInteger}}, {});
+    TppTestPipeline* items = Make("plItems", {{"Name"}}, {});
+    orders->SetUserName(QStringLiteral("Orders"));
+    items->SetUserName(QStringLiteral("Items"));
+    Add("plOrders", "Amount", soBetween, dtInteger, {}, true);
+    Add("plOrders", "Region", soInList);
+    Add("plItems", "Note", soNotBlank);
+    Add("plItems", "Name", soLike);
+    report->IncludeState(csDesigning);
+    Open();
+    ShowPanels();
+    report->ExcludeState(csDesigning);
+    PressOk(); // a message in the language before
+    ASSERT_TRUE(In<TLabel>("Amount", "lblError")->Visible());
+    ASSERT_EQ(Tabs()->ActivePage()->ImageIndex(), 0);
+    const int widthBefore = dialog->Notebook()->ContentWidth();
+
+    TMarkedPrintTexts marked;
+    ASSERT_TRUE(ppResourceManager()->SetLanguage(lgCustom));
+    dialog->SetLanguageIndex(lgCustom);
+    const QStringList data{QStringLiteral("Amount"), QStringLiteral("Region"),
+                           QStringLiteral("Note"), QStringLiteral("Name")};
+    QStringList captions{dialog->Caption(), Window()->windowTitle(),
+                         dialog->MandatoryLabel()->Caption(), dialog->OkButton()->Caption(),
+                         dialog->CancelButton()->Caption()};
+    for (int i = 0; i < dialog->Notebook()->TabMenu()->Items()->Count(); ++i)
+        captions << dialog->Notebook()->TabMenu()->Items()->Items(i)->Caption();
+    for (TppAutoSearchPanel* panel : dialog->Notebook()->Panels())
+        for (int i = 0; i < panel->ComponentCount(); ++i) {
+            const QString name = panel->Components(i)->Name();
+            if (auto* label = dynamic_cast<TLabel*>(panel->Components(i)))
+                if (name != "lblField" && name != "lblError") captions << label->Caption();
+            if (auto* box = dynamic_cast<TCheckBox*>(panel->Components(i)))
+                captions << box->Caption();
+            if (auto* button = dynamic_cast<TSpeedButton*>(panel->Components(i)))
+                captions << button->Caption();
+        }
+    // The dialog's five, the menu's two; the between, in-list, blank and simple panels'.
+    EXPECT_EQ(captions.size(), 5 + 2 + 4 + 5 + 3 + 3) << captions.join(u'|').toStdString();
+    for (const QString& caption : captions) {
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_TRUE(caption.contains(TMarkedPrintTexts::Open));
+        EXPECT_EQ(TMarkedPrintTexts::Unmarked(caption, data), QString());
+    }
+    EXPECT_EQ(In<TLabel>("Note", "lblOperator")->Caption(), TMarkedPrintTexts::Open +
+                                                                QStringLiteral("is not blank") +
+                                                                TMarkedPrintTexts::Close + u'.');
+    // The message of the language before is gone with it, and the mark on its tab.
+    EXPECT_FALSE(In<TLabel>("Amount", "lblError")->Visible());
+    for (int tab = 0; tab < Tabs()->PageCount(); ++tab)
+        EXPECT_EQ(Tabs()->Pages(tab)->ImageIndex(), -1);
+    // The sentences and the value controls follow the longer texts.
+    for (const char* field : {"Amount", "Region", "Name"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(In<TLabel>(field, "lblOperator")->Left(),
+                  RightOf(In<TLabel>(field, "lblField")) + 5);
+    }
+    EXPECT_EQ(In<TEdit>("Name", "edtValue")->Left(),
+              RightOf(In<TLabel>("Name", "lblOperator")) + 5);
+    EXPECT_EQ(In<TEdit>("Amount", "edtFirst")->Left(),
+              RightOf(In<TLabel>("Amount", "lblOperator")) + 5);
+    EXPECT_EQ(In<TEdit>("Amount", "edtSecond")->Left(),
+              RightOf(In<TLabel>("Amount", "lblAnd")) + 10);
+    EXPECT_GE(In<TListBox>("Region", "lbxValues")->Left(),
+              RightOf(In<TSpeedButton>("Region", "btnAdd")) + 10);
+    EXPECT_GT(dialog->Notebook()->ContentWidth(), widthBefore);
+    EXPECT_EQ(dialog->ClientWidth(), std::min(dialog->Notebook()->ContentWidth(), 1000));
+    QTest::qWait(20);
+    Window()->grab().save(QStringLiteral(RL_SCREENSHOTS "/autosearch-dialog-marked.png"));
+
+    ASSERT_TRUE(ppResourceManager()->SetLanguage(lgDefault));
+    dialog->SetLanguageIndex(lgDefault);
+    EXPECT_EQ(dialog->Caption(), "Search");
+    EXPECT_EQ(In<TLabel>("Region", "lblLeadIn")->Caption(), "and the");
+    EXPECT_EQ(In<TSpeedButton>("Region", "btnAdd")->Caption(), "Add to list");
+    EXPECT_EQ(dialog->Notebook()->TabMenu()->Items()->Items(1)->Caption(), "Move Tab &Right");
+    EXPECT_EQ(dialog->Notebook()->ContentWidth(), widthBefore);
+}
+
 TEST_F(AutoSearchDialog, TheReportAsksThroughTheRegisteredDialogAndHearsOfTheValues) {
     TppAutoSearchField* c =
         Add("plOrders", "Amount", soGreaterThan, dtInteger, QStringLiteral("1"));
@@ -525,6 +693,89 @@ TEST_F(AutoSearchDialog, TheReportAsksThroughTheRegisteredDialogAndHearsOfTheVal
     }
     EXPECT_EQ(report->AutoSearchDescription(),
               "Show all data where the Amount is greater than 2000");
+}
+
+// --- the report's own step, as the user meets it in the preview ------------------------------
+
+using AutoSearchInThePreview = PreviewReportTest;
+
+// A report of 60 numbered records with a between criterion on the number, printed to the
+// screen: the report asks before its preview comes, the preview shows only the records asked
+// for, and its search button asks again with the values given before.
+TEST_F(AutoSearchInThePreview, TheReportAsksBeforeThePreviewAndAgainFromItsSearchButton) {
+    UseRecords(60);
+    auto* records = dynamic_cast<TppTestPipeline*>(report->DataPipeline());
+    ASSERT_NE(records, nullptr);
+    auto* between = dynamic_cast<TppAutoSearchField*>(report->CreateAutoSearchCriteria(
+        QStringLiteral("Records"), QStringLiteral("No"), soBetween, QStringLiteral("1,60"), true));
+    ASSERT_NE(between, nullptr);
+    between->SetDataType(dtInteger);
+    report->SetShowAutoSearchDialog(true);
+    report->OnGetAutoSearchValues = TNotifyEvent::FromFunction(
+        [&](TObject*) {
+            std::vector<TppTestPipeline::Row> rows;
+            for (int i = between->GetValues(0).AsInteger(); i <= between->GetValues(1).AsInteger();
+                 ++i)
+                rows.push_back({Variant(i)});
+            records->SetRecords(rows);
+        },
+        report);
+    // The user gives the values asked for and presses OK, or Escape.
+    auto answer = [this](const QString& first, const QString& second, QStringList* shown) {
+        return [=, this](QWidget* window) {
+            auto* asked = dynamic_cast<TppAutoSearchDialog*>(report->AutoSearchDialog());
+            ASSERT_NE(asked, nullptr);
+            ASSERT_EQ(asked->Widget(), window);
+            auto* from = ControlOf<TEdit>(asked, "No", "edtFirst");
+            auto* to = ControlOf<TEdit>(asked, "No", "edtSecond");
+            *shown = QStringList{from->Text(), to->Text()};
+            if (first.isEmpty()) {
+                QTest::keyClick(window, Qt::Key_Escape);
+                return;
+            }
+            TypeInto(from, first);
+            TypeInto(to, second);
+            Press(asked->OkButton());
+        };
+    };
+    QStringList shown;
+    {
+        ModalDriver user(answer(QStringLiteral("10"), QStringLiteral("20"), &shown));
+        report->Print();
+        EXPECT_TRUE(user.Done());
+    }
+    window = dynamic_cast<TppPrintPreview*>(report->PreviewForm());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shown, (QStringList{"1", "60"}));
+    EXPECT_EQ(records->RecordTotal(), 11);
+    EXPECT_EQ(recordsPrinted, 11);
+    TSpeedButton* search = Controller()->ToolButton(1);
+    ASSERT_TRUE(search->Visible());
+
+    // From the search button: the values given before, then others; the preview follows.
+    {
+        ModalDriver user(answer(QStringLiteral("30"), QStringLiteral("59"), &shown));
+        QTest::mouseClick(search->Widget(), Qt::LeftButton);
+        EXPECT_TRUE(user.Done());
+    }
+    EXPECT_EQ(shown, (QStringList{"10", "20"}));
+    EXPECT_EQ(between->SearchExpression(), "30,59");
+    EXPECT_EQ(records->RecordTotal(), 30);
+    // The first page of the new records (the band may start the record that does not fit).
+    const int printed = recordsPrinted;
+    EXPECT_GE(printed - 11, 24);
+    EXPECT_LE(printed - 11, 25);
+    EXPECT_EQ(report->AutoSearchDialog(), nullptr);
+
+    // Escape: nothing changes and nothing is generated again.
+    {
+        ModalDriver user(answer(QString(), QString(), &shown));
+        QTest::mouseClick(search->Widget(), Qt::LeftButton);
+        EXPECT_TRUE(user.Done());
+    }
+    EXPECT_EQ(shown, (QStringList{"30", "59"}));
+    EXPECT_EQ(between->SearchExpression(), "30,59");
+    EXPECT_EQ(recordsPrinted, printed);
 }
 
 // --- a real job ----------------------------------------------------------------------------
