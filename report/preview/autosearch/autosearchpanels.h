@@ -39,10 +39,12 @@ public:
     virtual void ShowAllClick();
     virtual int GetPanelHeight() const { return 73; }
     virtual int GetPanelWidth() const = 0;
+    // Makes the controls with the criterion's values; LanguageChanged then gives them their
+    // texts and places them.
     virtual void CreateControls();
-    void UpdateEnabling();
+    virtual void UpdateEnabling();
     // The value controls in order, the check box last.
-    void SetTabOrders();
+    virtual void SetTabOrders();
     // Checks the values and, when they pass, writes them into the criterion.
     virtual bool ValidatePanel() = 0;
 
@@ -168,6 +170,8 @@ public:
     int GetPanelHeight() const override { return 183; }
     bool HitTest(int x, int y) const override;
     bool ValidatePanel() override;
+    // The item's edit holds no value of the criterion until it is added.
+    std::vector<TEdit*> ValueEdits() const override { return {}; }
     TListBox* List() const { return list_; }
     TSpeedButton* AddButton() const { return add_; }
     TSpeedButton* RemoveButton() const { return remove_; }
