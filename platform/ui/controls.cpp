@@ -457,6 +457,20 @@ void TWinControl::Repaint() {
     if (widget_) widget_->repaint();
 }
 
+void TWinControl::SetFocus() {
+    TWinControl* top = this;
+    while (top->Parent())
+        top = top->Parent();
+    if (TForm* form = top->ParentForm())
+        form->SetActiveControl(Widget());
+    else
+        Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+    return widget_ && widget_->hasFocus();
+}
+
 void TWinControl::PaintAfter(QPaintDevice*) {}
 
 void TWinControl::PaintWindow(QPaintDevice* device, const QRect& dirty) {

@@ -332,6 +332,10 @@ public:
     void CreateWidgets();
     // Repaints the widget at once when there is one.
     void Repaint();
+    // Gives the control the keyboard: it becomes its form's active control (the exit
+    // handler of the control that had it runs first).
+    void SetFocus();
+    bool Focused() const;
     // The widget the children's widgets are made in (the widget itself unless a container
     // holds its children in an inner one).
     virtual QWidget* ClientWidget() { return Widget(); }

@@ -19,6 +19,12 @@ RL_DEFINE_CLASS(TImage) {
     b.Property("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
 }
 
+RL_DEFINE_CLASS(TShape) {
+    b.Property("Brush", &TShape::Brush, &TShape::SetBrush);
+    b.Property("Pen", &TShape::Pen, &TShape::SetPen);
+    b.Property("Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
+}
+
 // --- bevel -----------------------------------------------------------------------------------
 
 TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) {
@@ -171,4 +177,69 @@ void TImage::Paint() {
     if (!graphic || graphic->Empty()) return;
     const TControlRect r = DestRect();
     Canvas()->StretchDraw(Rect(r.Left, r.Top, r.Right, r.Bottom), graphic);
+}
+
+// --- shape -----------------------------------------------------------------------------------
+
+TShape::TShape(TComponent* owner)
+    : TGraphicControl(owner), pen_(NewObject<TPen>()), brush_(NewObject<TBrush>()) {
+    const auto repaint = TNotifyEvent::FromFunction([this](TObject*) { Invalidate(); });
+    pen_->OnChange = repaint;
+    brush_->OnChange = repaint;
+    SetBounds(0, 0, 65, 65);
+}
+
+TShape::~TShape() = default;
+
+void TShape::BeforeDestruction() {
+    inherited::BeforeDestruction();
+    FreeAndNil(pen_);
+    FreeAndNil(brush_);
+}
+
+void TShape::SetShape(TShapeType value) {
+    if (shape_ == value) return;
+    shape_ = value;
+    Invalidate();
+}
+
+void TShape::SetPen(TPen* value) {
+    pen_->Assign(value);
+}
+
+void TShape::SetBrush(TBrush* value) {
+    brush_->Assign(value);
+}
+
+void TShape::Paint() {
+    TCanvas* c = Canvas();
+    c->SetPen(pen_);
+    c->SetBrush(brush_);
+    // As the report's shape component places its outline.
+    const int inset = pen_->Width() / 2;
+    int x = inset;
+    int y = inset;
+    int w = Width() - 2 * inset;
+    int h = Height() - 2 * inset;
+    const int side = std::min(w, h);
+    if (shape_ == stSquare || shape_ == stRoundSquare || shape_ == stCircle) {
+        x += (w - side) / 2;
+        y += (h - side) / 2;
+        w = side;
+        h = side;
+    }
+    switch (shape_) {
+    case stRectangle:
+    case stSquare:
+        c->Rectangle(x, y, x + w, y + h);
+        break;
+    case stRoundRect:
+    case stRoundSquare:
+        c->RoundRect(x, y, x + w, y + h, side / 4, side / 4);
+        break;
+    case stEllipse:
+    case stCircle:
+        c->Ellipse(x, y, x + w, y + h);
+        break;
+    }
 }

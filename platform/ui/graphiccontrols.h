@@ -1,9 +1,13 @@
 #pragma once
-// Windowless controls that only draw: the bevel (lines and frames in the 3-D colours) and
-// the image (a picture, as is, centred or stretched).
+// Windowless controls that only draw: the bevel (lines and frames in the 3-D colours), the
+// image (a picture, as is, centred or stretched) and the shape (an outline filled with a
+// brush).
 
+#include "platform/graphics/shapetype.h"
 #include "platform/ui/controls.h"
 
+class TBrush;
+class TPen;
 class TPicture;
 
 enum TBevelShape {
@@ -79,4 +83,31 @@ private:
     bool proportional_ = false;
     bool center_ = false;
     bool autoSize_ = false;
+};
+
+// The pen's outline lies inside the bounds; the square kinds and the circle take the shorter
+// side and sit in the middle of the longer one.
+class TShape : public TGraphicControl {
+    RL_CLASS(TShape, TGraphicControl)
+public:
+    explicit TShape(TComponent* owner);
+
+    TShapeType Shape() const { return shape_; }
+    void SetShape(TShapeType value);
+    // Owned; a change repaints the shape.
+    TPen* Pen() const { return pen_; }
+    void SetPen(TPen* value);
+    TBrush* Brush() const { return brush_; }
+    void SetBrush(TBrush* value);
+
+    void BeforeDestruction() override;
+    ~TShape() override;
+
+protected:
+    void Paint() override;
+
+private:
+    TShapeType shape_ = stRectangle;
+    TPen* pen_;
+    TBrush* brush_;
 };

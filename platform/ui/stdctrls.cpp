@@ -46,6 +46,12 @@ protected:
         }
         QLineEdit::keyPressEvent(event);
     }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        QLineEdit::keyReleaseEvent(event);
+        int key = VirtualKeyOf(event->key());
+        const TShiftState shift = ShiftStateOf(*event);
+        RunGuarded(edit_, [&] { edit_->KeyUp(key, shift); });
+    }
 
 private:
     TCustomEdit* edit_;
@@ -84,6 +90,10 @@ void TCustomEdit::WidgetTextChanged(const QString& text) {
 
 void TCustomEdit::KeyDown(int& key, TShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TCustomEdit::KeyUp(int& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
 }
 
 namespace {

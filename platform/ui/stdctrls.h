@@ -16,9 +16,12 @@ public:
 
     TNotifyEvent OnChange;
     TKeyEvent OnKeyDown;
+    // Every key released in the box, with 0 for a key without a number.
+    TKeyEvent OnKeyUp;
 
     // A key pressed in the box; fires OnKeyDown.
     virtual void KeyDown(int& key, TShiftState shift);
+    virtual void KeyUp(int& key, TShiftState shift);
 
     // The box's selected text and the clipboard, as its own keys do; each fires OnChange
     // when the text changes. Nothing before the box has a widget.

@@ -2,7 +2,10 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/lists.h"
+#include "platform/graphics/imagelist.h"
 #include "platform/ui/application.h"
+#include "platform/ui/imagelisticon_p.h"
+#include "platform/ui/menus.h"
 
 #include <QTabBar>
 #include <QWidget>
@@ -11,6 +14,7 @@
 RL_DEFINE_CLASS(TTabSheet) {
     b.Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption);
     b.Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
+    b.Property("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
 }
 
 RL_DEFINE_CLASS(TPageControl) {
@@ -77,6 +81,12 @@ void TTabSheet::SetTabVisible(bool value) {
     if (pageControl_) pageControl_->UpdateTabs();
 }
 
+void TTabSheet::SetImageIndex(int value) {
+    if (imageIndex_ == value) return;
+    imageIndex_ = value;
+    if (pageControl_) pageControl_->UpdateTabs();
+}
+
 void TTabSheet::SetPageControl(TPageControl* value) {
     if (value == pageControl_) return;
     if (pageControl_) pageControl_->RemovePage(this);
@@ -104,11 +114,52 @@ TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
 TPageControl::~TPageControl() = default;
 
 void TPageControl::BeforeDestruction() {
+    SetImages(nullptr);
+    SetPopupMenu(nullptr);
     activePage_ = nullptr;
     for (TTabSheet* page : std::vector<TTabSheet*>(pages_))
         page->pageControl_ = nullptr;
     pages_.clear();
     inherited::BeforeDestruction();
+}
+
+void TPageControl::Notification(TComponent* component, TOperation operation) {
+    inherited::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == images_) {
+        images_ = nullptr;
+        if (!IsDestroying()) UpdateTabs();
+    }
+    if (component == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TPageControl::SetImages(TImageList* value) {
+    if (images_ == value) return;
+    if (images_) images_->RemoveFreeNotification(this);
+    images_ = value;
+    if (images_) images_->FreeNotification(this);
+    UpdateTabs();
+}
+
+void TPageControl::SetPopupMenu(TPopupMenu* value) {
+    if (popupMenu_ == value) return;
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = value;
+    if (popupMenu_) popupMenu_->FreeNotification(this);
+}
+
+void TPageControl::TabContextClick(int x, int y) {
+    auto* host = static_cast<TTabBarHost*>(ExistingWidget());
+    if (!host) return;
+    const QPoint at = host->bar->mapFrom(host, QPoint(x, y));
+    const int tab = host->bar->tabAt(at);
+    if (tab < 0) return;
+    const int index = host->bar->tabData(tab).toInt();
+    if (index >= 0 && index < PageCount()) SelectPage(Pages(index));
+    if (!popupMenu_ || !popupMenu_->AutoPopup()) return;
+    popupMenu_->SetPopupComponent(this);
+    const QPoint screen = host->mapToGlobal(QPoint(x, y));
+    popupMenu_->Popup(screen.x(), screen.y());
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
@@ -220,6 +271,12 @@ QWidget* TPageControl::CreateWidget(QWidget* parentWidget) {
         });
         UpdateTabs();
     });
+    host->bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(host->bar, &QWidget::customContextMenuRequested, host,
+                     [this, host](const QPoint& at) {
+                         const QPoint p = host->bar->mapTo(host, at);
+                         RunGuarded(this, [this, p] { TabContextClick(p.x(), p.y()); });
+                     });
     return host;
 }
 
@@ -235,9 +292,12 @@ void TPageControl::UpdateTabs() {
     updatingTabs_ = true;
     while (host->bar->count() > 0)
         host->bar->removeTab(0);
+    if (images_) host->bar->setIconSize(QSize(images_->Width(), images_->Height()));
     for (int i = 0; i < PageCount(); ++i) {
-        if (!pages_[static_cast<size_t>(i)]->TabVisible()) continue;
-        const int tab = host->bar->addTab(pages_[static_cast<size_t>(i)]->Caption());
+        const TTabSheet* page = pages_[static_cast<size_t>(i)];
+        if (!page->TabVisible()) continue;
+        const int tab =
+            host->bar->addTab(ImageListIcon(images_, page->ImageIndex()), page->Caption());
         host->bar->setTabData(tab, i);
     }
     host->bar->setCurrentIndex(TabOf(host->bar, ActivePageIndex()));

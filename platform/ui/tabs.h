@@ -7,7 +7,9 @@
 
 #include <vector>
 
+class TImageList;
 class TPageControl;
+class TPopupMenu;
 class TStringList;
 
 using TTabChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
@@ -22,6 +24,9 @@ public:
     void SetCaption(const QString& value);
     bool TabVisible() const { return tabVisible_; }
     void SetTabVisible(bool value);
+    // The picture of the page control's Images shown on the tab; -1 for none.
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int value);
     TPageControl* PageControl() const { return pageControl_; }
     // Leaves the old page control and becomes the last page of the new one.
     void SetPageControl(TPageControl* value);
@@ -38,6 +43,7 @@ private:
     friend class TPageControl; // forgets itself in its pages as it goes
     QString caption_;
     bool tabVisible_ = true;
+    int imageIndex_ = -1;
     TPageControl* pageControl_ = nullptr;
 };
 
@@ -62,10 +68,21 @@ public:
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
 
+    // The pictures the tabs show (TTabSheet::ImageIndex); not owned, forgotten when freed.
+    TImageList* Images() const { return images_; }
+    void SetImages(TImageList* value);
+    // Opened by a right click on a tab, once that tab's page is chosen (as a left click
+    // chooses it); not owned, forgotten when freed.
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* value);
+    // A right click on the tab bar at a point of the control.
+    void TabContextClick(int x, int y);
+
     // The area the pages take, below the tabs.
     TControlRect ClientRect() const override;
     int TabHeight() const;
 
+    void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
 
 protected:
@@ -84,6 +101,8 @@ private:
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;
+    TImageList* images_ = nullptr;
+    TPopupMenu* popupMenu_ = nullptr;
     bool updatingTabs_ = false;
 };
 

@@ -1,5 +1,10 @@
 #include "report/preview/autosearch/autosearchdialog.h"
 
+#include "platform/graphics/graphics.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/graphiccontrols.h"
+#include "platform/ui/stdctrls.h"
 #include "report/engine/autosearch/autosearchfield.h"
 #include "report/engine/autosearch/autosearchgroups.h"
 #include "report/foundation/language.h"
@@ -7,9 +12,7 @@
 #include "report/preview/autosearch/autosearchpanels.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPushButton>
-#include <QWidget>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TppAutoSearchDialog) {}
@@ -20,15 +23,6 @@ enum : int {
     kSearch = 65,
     kMandatoryNote = 66,
 };
-
-constexpr int kBottomHeight = 42;
-
-QPushButton* NewRowButton(QWidget* parent, const char* name, const QString& text, int left) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, 12, 75, 23);
-    return button;
-}
 
 } // namespace
 
@@ -41,14 +35,42 @@ TppAutoSearchDialog::TppAutoSearchDialog(TComponent* owner) : TppForm(owner) {
     SetPosition(poScreenCenter);
     SetBorderStyle(bsDialog);
     groups_ = NewObject<TppAutoSearchGroups>(this);
+    BuildControls();
+    LanguageChanged();
 }
 
 TppAutoSearchDialog::~TppAutoSearchDialog() = default;
 
 void TppAutoSearchDialog::BeforeDestruction() {
-    // The criteria forget their panels before the panels go with the window.
+    // The panels go before the groups whose criteria they show.
     notebook_.reset();
     inherited::BeforeDestruction();
+}
+
+void TppAutoSearchDialog::BuildControls() {
+    pnlBottom_ = ppPlaceControl<TPanel>(this, nullptr, "pnlBottom", 0, 0, ClientWidth(), 42);
+    pnlBottom_->SetParentForm(this);
+    pnlBottom_->SetBevelOuter(bvNone);
+    pnlBottom_->SetAlign(alBottom);
+    shpMandatory_ = ppPlaceControl<TShape>(this, pnlBottom_, "shpMandatory", 12, 15, 5, 7);
+    shpMandatory_->SetShape(stCircle);
+    shpMandatory_->Brush()->SetColor(clBlack);
+    lblMandatory_ = ppPlaceControl<TLabel>(this, pnlBottom_, "lblMandatory", 21, 15, 0, 13);
+    pnlButtons_ = ppPlaceControl<TPanel>(this, pnlBottom_, "pnlButtons", 0, 0, 172, 42);
+    pnlButtons_->SetBevelOuter(bvNone);
+    pnlButtons_->SetAlign(alRight);
+    btnOK_ = ppPlaceControl<TButton>(this, pnlButtons_, "btnOK", 5, 12, 75, 23);
+    btnOK_->SetDefault(true);
+    btnOK_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { OkClick(); }, this);
+    btnCancel_ = ppPlaceControl<TButton>(this, pnlButtons_, "btnCancel", 87, 12, 75, 23);
+    btnCancel_->OnClick =
+        TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrCancel); }, this);
+}
+
+void TppAutoSearchDialog::WindowCreated() {
+    inherited::WindowCreated();
+    values_.SetButtons(qobject_cast<QPushButton*>(btnOK_->Widget()),
+                       qobject_cast<QPushButton*>(btnCancel_->Widget()));
 }
 
 TList* TppAutoSearchDialog::GetAutoSearchGroups() {
@@ -94,74 +116,50 @@ void TppAutoSearchDialog::AddAutoSearchFields() {
     }
 }
 
-void TppAutoSearchDialog::Build() {
-    if (bottom_) return;
-    QWidget* window = Widget();
-    bottom_ = new QWidget(window);
-    bottom_->setObjectName(QStringLiteral("pnlBottom"));
-    mandatoryShape_ = new TppBullet(bottom_, Qt::black);
-    mandatoryShape_->setObjectName(QStringLiteral("shpMandatory"));
-    mandatoryShape_->move(12, 15);
-    mandatoryLabel_ = new QLabel(bottom_);
-    mandatoryLabel_->setObjectName(QStringLiteral("lblMandatory"));
-    mandatoryLabel_->move(21, 15);
-    buttons_ = new QWidget(bottom_);
-    buttons_->setObjectName(QStringLiteral("pnlButtons"));
-    ok_ = NewRowButton(buttons_, "btnOK", QStringLiteral("OK"), 5);
-    ok_->setDefault(true);
-    cancel_ = NewRowButton(buttons_, "btnCancel", QStringLiteral("Cancel"), 87);
-    QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { OkClick(); }));
-    QObject::connect(cancel_, &QPushButton::clicked, window,
-                     Guarded([this] { SetModalResult(mrCancel); }));
-    LanguageChanged();
-    Arrange();
-}
-
 void TppAutoSearchDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kSearch));
-    if (!bottom_) return;
-    mandatoryLabel_->setText(ppGetLanguageText(kMandatoryNote));
-    mandatoryLabel_->adjustSize();
-    ok_->setText(ppGetLanguageText(ppTextOK));
-    cancel_->setText(ppGetLanguageText(ppTextCancel));
+    lblMandatory_->SetCaption(ppGetLanguageText(kMandatoryNote));
+    btnOK_->SetCaption(ppGetLanguageText(ppTextOK));
+    btnCancel_->SetCaption(ppGetLanguageText(ppTextCancel));
+    if (!notebook_) return;
+    notebook_->LanguageChanged();
+    SizeToContent();
 }
 
 void TppAutoSearchDialog::CreateSearchPanels() {
-    Build();
     if (!notebook_) {
-        notebook_ = std::make_unique<TppAutoSearchNotebook>(Widget(), groups_);
+        // The panels size their buttons and check boxes by their captions as shown.
+        Widget();
+        notebook_ = std::make_unique<TppAutoSearchNotebook>(this, groups_);
         TComponent* report = AutoSearchReport ? AutoSearchReport : Report();
         notebook_->TabReorder = report && report->IsDesigning();
-        notebook_->OnGetPanelClass = [this](TppAutoSearchField* c, TppSearchPanelMaker& m) {
-            GetPanelClass(c, m);
+        notebook_->OnGetPanelClass = [this](TppAutoSearchField* c, TClass& panelClass) {
+            GetPanelClass(c, panelClass);
         };
         notebook_->OnPanelCreated = [this](TppAutoSearchField* c, TppAutoSearchPanel* p) {
             PanelCreated(c, p);
         };
         notebook_->Build();
-        mandatoryShape_->setVisible(notebook_->HasMandatory());
-        mandatoryLabel_->setVisible(notebook_->HasMandatory());
+        for (TppAutoSearchPanel* panel : notebook_->Panels())
+            for (TEdit* edit : panel->ValueEdits())
+                values_.Watch(edit->Widget(), [panel, edit] { return panel->CommitEdit(edit); });
+        shpMandatory_->SetVisible(notebook_->HasMandatory());
+        lblMandatory_->SetVisible(notebook_->HasMandatory());
     }
-    // Only as tall as the panels need, and between 438 and 1000 pixels wide.
-    const int content = notebook_->ContentHeight();
-    if (content < ClientHeight() - kBottomHeight) SetClientHeight(kBottomHeight + content);
-    SetClientWidth(1000);
-    if (notebook_->ContentWidth() < 1000) SetClientWidth(std::max(notebook_->ContentWidth(), 438));
-    Arrange();
+    SizeToContent();
 }
 
-void TppAutoSearchDialog::Arrange() {
-    if (!bottom_) return;
-    const int width = ClientWidth();
-    const int height = ClientHeight();
-    bottom_->setGeometry(0, height - kBottomHeight, width, kBottomHeight);
-    buttons_->setGeometry(width - 172, 0, 172, kBottomHeight);
-    if (notebook_ && notebook_->Control())
-        notebook_->Control()->setGeometry(0, 0, width, height - kBottomHeight);
+void TppAutoSearchDialog::SizeToContent() {
+    const int content = notebook_->ContentHeight();
+    if (content < ClientHeight() - pnlButtons_->Height())
+        SetClientHeight(pnlButtons_->Height() + content);
+    SetClientWidth(1000);
+    if (notebook_->ContentWidth() < 1000) SetClientWidth(std::max(notebook_->ContentWidth(), 438));
+    notebook_->Fit();
 }
 
 void TppAutoSearchDialog::DoResize() {
-    Arrange();
+    if (notebook_) notebook_->Fit();
     inherited::DoResize();
 }
 
@@ -172,13 +170,20 @@ void TppAutoSearchDialog::DoActivate() {
     focused_ = true;
 }
 
-void TppAutoSearchDialog::GetPanelClass(TppAutoSearchField*, TppSearchPanelMaker&) {}
+void TppAutoSearchDialog::ModalRejected() {
+    values_.Reset();
+    inherited::ModalRejected();
+}
+
+void TppAutoSearchDialog::GetPanelClass(TppAutoSearchField*, TClass&) {}
 
 void TppAutoSearchDialog::PanelCreated(TppAutoSearchField*, TppAutoSearchPanel*) {}
 
 void TppAutoSearchDialog::OkClick() {
-    ExitActiveEdit();
-    if (notebook_ && !notebook_->Validate()) {
+    // Every panel is checked and marked, also when the edit just left was refused.
+    const bool taken = values_.TakeForOk();
+    const bool valid = !notebook_ || notebook_->Validate();
+    if (!taken || !valid) {
         QApplication::beep();
         SetModalResult(mrNone);
         return;

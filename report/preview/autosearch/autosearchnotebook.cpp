@@ -1,20 +1,18 @@
 #include "report/preview/autosearch/autosearchnotebook.h"
 
+#include "platform/graphics/graphic.h"
+#include "platform/graphics/imagelist.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/tabs.h"
 #include "report/engine/autosearch/autosearchfield.h"
 #include "report/engine/autosearch/autosearchgroups.h"
 #include "report/foundation/language.h"
 #include "report/preview/autosearch/autosearchpanels.h"
+#include "report/ui/ppform.h"
 
-#include <QAction>
-#include <QIcon>
-#include <QImage>
-#include <QMenu>
-#include <QPixmap>
-#include <QScrollArea>
+#include <QApplication>
 #include <QStyle>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -24,55 +22,23 @@ enum : int {
     kMoveTabRight = 1026,
 };
 
-// Tab sheets show panels below each other, from the top.
-QScrollArea* NewScrollBox(QWidget* parent) {
-    auto* box = new QScrollArea(parent);
-    box->setObjectName(QStringLiteral("scrollBox"));
-    box->setFrameShape(QFrame::NoFrame);
-    box->setWidgetResizable(true);
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addStretch(1);
-    box->setWidget(content);
-    return box;
-}
-
-QVBoxLayout* LayoutOf(QScrollArea* box) {
-    return static_cast<QVBoxLayout*>(box->widget()->layout());
-}
-
-QIcon ErrorIcon() {
-    QImage image =
-        ppLoadBitmap(QStringLiteral("PPERRORBULLET")).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) image.setPixel(x, y, 0);
-    return QIcon(QPixmap::fromImage(image));
-}
-
-TppAutoSearchPanel* MakeSimple(QWidget* parent) {
-    return new TppSimpleSearchPanel(parent);
-}
-TppAutoSearchPanel* MakeBetween(QWidget* parent) {
-    return new TppBetweenSearchPanel(parent);
-}
-TppAutoSearchPanel* MakeInList(QWidget* parent) {
-    return new TppInListSearchPanel(parent);
-}
+// The room the tabs take above the panels.
+constexpr int kTabsHeight = 28;
 
 } // namespace
 
-TppAutoSearchNotebook::TppAutoSearchNotebook(QWidget* ownerForm, TppAutoSearchGroups* groups)
+TppAutoSearchNotebook::TppAutoSearchNotebook(TppForm* ownerForm, TppAutoSearchGroups* groups)
     : owner_(ownerForm), groups_(groups) {}
 
 TppAutoSearchNotebook::~TppAutoSearchNotebook() {
-    delete pageControl_.data();
-    delete scrollBox_.data();
+    // The page control or the box takes its sheets, boxes and panels with it.
+    FreeAndNil(pageControl_);
+    FreeAndNil(scrollBox_);
+    FreeAndNil(tabMenu_);
+    FreeAndNil(tabImages_);
 }
 
-QWidget* TppAutoSearchNotebook::Control() const {
+TWinControl* TppAutoSearchNotebook::Control() const {
     if (pageControl_) return pageControl_;
     return scrollBox_;
 }
@@ -82,9 +48,22 @@ void TppAutoSearchNotebook::Build() {
     Measure();
 }
 
+TScrollBox* TppAutoSearchNotebook::NewScrollBox(TWinControl* parent) {
+    auto* box = NewObject<TScrollBox>(owner_);
+    box->SetBordered(false);
+    if (parent)
+        box->SetParent(parent);
+    else
+        box->SetParentForm(owner_);
+    box->SetAlign(alClient);
+    boxes_.push_back(box);
+    return box;
+}
+
 void TppAutoSearchNotebook::CreatePages() {
     if (groups_->GroupCount() < 2) {
-        scrollBox_ = NewScrollBox(owner_);
+        scrollBox_ = NewScrollBox(nullptr);
+        scrollBox_->SetName(QStringLiteral("scrollBox"));
     } else {
         CreatePageControl();
         AddTabs();
@@ -94,26 +73,31 @@ void TppAutoSearchNotebook::CreatePages() {
 }
 
 void TppAutoSearchNotebook::CreatePageControl() {
-    pageControl_ = new QTabWidget(owner_);
-    pageControl_->setObjectName(QStringLiteral("pgcGroups"));
-    pageControl_->setIconSize(QSize(5, 5));
+    pageControl_ = NewObject<TPageControl>(owner_);
+    pageControl_->SetName(QStringLiteral("pgcGroups"));
+    pageControl_->SetParentForm(owner_);
+    pageControl_->SetAlign(alClient);
+    tabImages_ = NewObject<TImageList>(owner_);
+    tabImages_->SetWidth(5);
+    tabImages_->SetHeight(5);
+    TOwned<TBitmap> bullet(NewObject<TBitmap>());
+    bullet->SetImage(ppLoadBitmap(QStringLiteral("PPERRORBULLET")));
+    tabImages_->AddMasked(bullet.get(), clWhite);
+    pageControl_->SetImages(tabImages_);
     if (!TabReorder) return;
-    tabMenu_ = new QMenu(pageControl_);
-    QAction* left = tabMenu_->addAction(ppGetLanguageText(kMoveTabLeft));
-    QAction* right = tabMenu_->addAction(ppGetLanguageText(kMoveTabRight));
-    QObject::connect(left, &QAction::triggered, pageControl_, [this] { MoveTabLeft(); });
-    QObject::connect(right, &QAction::triggered, pageControl_, [this] { MoveTabRight(); });
-    QObject::connect(tabMenu_, &QMenu::aboutToShow, pageControl_, [this, left, right] {
-        left->setEnabled(pageControl_->currentIndex() > 0);
-        right->setEnabled(pageControl_->currentIndex() < pageControl_->count() - 1);
+    tabMenu_ = NewObject<TPopupMenu>(owner_);
+    for (auto move : {&TppAutoSearchNotebook::MoveTabLeft, &TppAutoSearchNotebook::MoveTabRight}) {
+        auto* item = NewObject<TMenuItem>(tabMenu_);
+        item->OnClick = TNotifyEvent::FromFunction([this, move](TObject*) { (this->*move)(); });
+        tabMenu_->Items()->Add(item);
+    }
+    tabMenu_->OnPopup = TNotifyEvent::FromFunction([this](TObject*) {
+        const int active = pageControl_->ActivePageIndex();
+        tabMenu_->Items()->Items(0)->SetEnabled(active > 0);
+        tabMenu_->Items()->Items(1)->SetEnabled(active < pageControl_->PageCount() - 1);
     });
-    pageControl_->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(pageControl_->tabBar(), &QWidget::customContextMenuRequested, pageControl_,
-                     [this](const QPoint& at) {
-                         const int tab = pageControl_->tabBar()->tabAt(at);
-                         if (tab >= 0) pageControl_->setCurrentIndex(tab);
-                         tabMenu_->popup(pageControl_->tabBar()->mapToGlobal(at));
-                     });
+    pageControl_->SetPopupMenu(tabMenu_);
+    LanguageChanged();
 }
 
 void TppAutoSearchNotebook::AddTabs() {
@@ -127,67 +111,91 @@ void TppAutoSearchNotebook::AddTabs() {
     for (size_t i = 0; i < ordered.size(); ++i) {
         TppAutoSearchGroup* group = ordered[i];
         group->SetTabOrder(static_cast<int>(i));
-        pageControl_->addTab(NewScrollBox(nullptr), group->Description());
-        tabGroups_.push_back(group);
+        auto* sheet = NewObject<TTabSheet>(owner_);
+        sheet->SetCaption(group->Description());
+        sheet->SetTag(reinterpret_cast<std::intptr_t>(group));
+        sheet->SetPageControl(pageControl_);
+        NewScrollBox(sheet);
     }
 }
 
+TTabSheet* TppAutoSearchNotebook::SheetOf(const TScrollBox* box) const {
+    return box ? dynamic_cast<TTabSheet*>(box->Parent()) : nullptr;
+}
+
 TppAutoSearchGroup* TppAutoSearchNotebook::TabGroup(int index) const {
-    if (index < 0 || index >= static_cast<int>(tabGroups_.size())) return nullptr;
-    return tabGroups_[static_cast<size_t>(index)];
+    if (!pageControl_ || index < 0 || index >= pageControl_->PageCount()) return nullptr;
+    return reinterpret_cast<TppAutoSearchGroup*>(pageControl_->Pages(index)->Tag());
 }
 
 int TppAutoSearchNotebook::FindTab(const TppAutoSearchGroup* group) const {
     // By the group itself: two descriptions that differ only in case are two tabs.
-    const auto it = std::find(tabGroups_.begin(), tabGroups_.end(), group);
-    return it == tabGroups_.end() ? -1 : static_cast<int>(it - tabGroups_.begin());
+    if (!pageControl_) return -1;
+    for (int tab = 0; tab < pageControl_->PageCount(); ++tab)
+        if (TabGroup(tab) == group) return tab;
+    return -1;
 }
 
 void TppAutoSearchNotebook::AddPanels(TppAutoSearchGroup* group) {
-    QScrollArea* box = scrollBox_;
+    TScrollBox* box = scrollBox_;
     if (pageControl_) {
         const int tab = FindTab(group);
         if (tab < 0) return;
-        box = static_cast<QScrollArea*>(pageControl_->widget(tab));
+        box = static_cast<TScrollBox*>(pageControl_->Pages(tab)->Controls(0));
     }
     for (int i = 0; i < group->FieldCount(); ++i) {
         TppAutoSearchField* criterion = group->GetField(i);
-        TppAutoSearchPanel* panel = CreatePanel(criterion, box);
-        if (criterion->Mandatory()) hasMandatory_ = true;
+        TppAutoSearchPanel* panel = CreatePanel(criterion);
         if (pageControl_) panel->SetOnTab(true, i == group->FieldCount() - 1);
+        PlacePanel(panel, box);
+        if (criterion->Mandatory()) hasMandatory_ = true;
     }
 }
 
-TppAutoSearchPanel* TppAutoSearchNotebook::CreatePanel(TppAutoSearchField* criterion,
-                                                       QScrollArea* box) {
-    TppSearchPanelMaker maker = &MakeSimple;
+TppAutoSearchPanel* TppAutoSearchNotebook::CreatePanel(TppAutoSearchField* criterion) {
+    TClass panelClass = TppSimpleSearchPanel::StaticClass();
     switch (criterion->SearchOperator()) {
     case soBetween:
     case soNotBetween:
-        maker = &MakeBetween;
+        panelClass = TppBetweenSearchPanel::StaticClass();
         break;
     case soInList:
     case soNotInList:
-        maker = &MakeInList;
+        panelClass = TppInListSearchPanel::StaticClass();
         break;
     default:
         break;
     }
-    if (OnGetPanelClass) OnGetPanelClass(criterion, maker);
-    QVBoxLayout* layout = LayoutOf(box);
-    TppAutoSearchPanel* panel = maker(box->widget());
-    panel->setObjectName(QStringLiteral("pnl") + criterion->FieldName());
+    if (OnGetPanelClass) {
+        TClass chosen = panelClass;
+        OnGetPanelClass(criterion, chosen);
+        // A class that makes no panel is no choice.
+        if (chosen && chosen->InheritsFrom(TppAutoSearchPanel::StaticClass()) &&
+            !chosen->IsAbstract())
+            panelClass = chosen;
+    }
+    auto* panel = static_cast<TppAutoSearchPanel*>(panelClass->Create(owner_));
+    panel->SetCriterion(criterion);
+    return panel;
+}
+
+void TppAutoSearchNotebook::PlacePanel(TppAutoSearchPanel* panel, TScrollBox* box) {
+    TppAutoSearchField* criterion = panel->Criterion();
     criterion->SetFirstField(std::find(panelBoxes_.begin(), panelBoxes_.end(), box) ==
                              panelBoxes_.end());
-    panel->SetCriterion(criterion);
+    int top = 0;
+    for (size_t i = 0; i < panels_.size(); ++i)
+        if (panelBoxes_[i] == box) top = panels_[i]->Top() + panels_[i]->Height();
+    panel->SetParent(box);
     panel->CreateControls();
+    panel->LanguageChanged();
     panel->SetTabOrders();
     panel->UpdateEnabling();
-    layout->insertWidget(layout->count() - 1, panel);
+    panel->SetBounds(0, top, panel->Width(), panel->GetPanelHeight());
+    panel->SetAlign(alTop);
     panels_.push_back(panel);
     panelBoxes_.push_back(box);
     if (OnPanelCreated) OnPanelCreated(criterion, panel);
-    return panel;
 }
 
 TppAutoSearchPanel* TppAutoSearchNotebook::PanelOf(const TppAutoSearchField* criterion) const {
@@ -196,47 +204,70 @@ TppAutoSearchPanel* TppAutoSearchNotebook::PanelOf(const TppAutoSearchField* cri
     return nullptr;
 }
 
-QScrollArea* TppAutoSearchNotebook::BoxOf(const TppAutoSearchPanel* panel) const {
+TScrollBox* TppAutoSearchNotebook::BoxOf(const TppAutoSearchPanel* panel) const {
     for (size_t i = 0; i < panels_.size(); ++i)
         if (panels_[i] == panel) return panelBoxes_[i];
     return nullptr;
 }
 
 void TppAutoSearchNotebook::Measure() {
-    // With tabs, the tab bar and the page's frame take their room (at least the 28 pixels
-    // the tabs took in the original design).
-    int chromeWidth = 0;
-    int chromeHeight = 0;
-    if (pageControl_) {
-        const int frame = pageControl_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        chromeWidth = 2 * frame + 2;
-        chromeHeight = std::max(28, pageControl_->tabBar()->sizeHint().height() + 2 * frame + 2);
-    }
-    auto measureBox = [&](QScrollArea* box, int& width, int& height) {
-        width = chromeWidth;
-        height = chromeHeight;
-        int widest = 0;
+    auto measureBox = [this](const TScrollBox* box, int& width, int& height) {
+        width = 0;
+        height = pageControl_ ? kTabsHeight : 0;
         for (size_t i = 0; i < panels_.size(); ++i) {
             if (panelBoxes_[i] != box) continue;
-            widest = std::max(widest, panels_[i]->GetPanelWidth());
+            width = std::max(width, panels_[i]->GetPanelWidth());
             height += panels_[i]->GetPanelHeight();
         }
-        width += widest;
     };
-    if (!pageControl_) {
-        measureBox(scrollBox_, contentWidth_, contentHeight_);
-        return;
-    }
     contentWidth_ = 0;
     contentHeight_ = 0;
-    for (int tab = 0; tab < pageControl_->count(); ++tab) {
+    for (const TScrollBox* box : boxes_) {
         int width = 0;
         int height = 0;
-        measureBox(static_cast<QScrollArea*>(pageControl_->widget(tab)), width, height);
+        measureBox(box, width, height);
         contentWidth_ = std::max(contentWidth_, width);
         contentHeight_ = std::max(contentHeight_, height);
     }
-    pageControl_->resize(contentWidth_ + 20, contentHeight_ + 20);
+    if (pageControl_ && pageControl_->Align() == alNone)
+        pageControl_->SetBounds(0, 0, contentWidth_ + 20, contentHeight_ + 20);
+    Fit();
+}
+
+void TppAutoSearchNotebook::Fit() {
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (TScrollBox* box : boxes_) {
+        int needed = 0;
+        int height = 0;
+        for (size_t i = 0; i < panels_.size(); ++i) {
+            if (panelBoxes_[i] != box) continue;
+            needed = std::max(needed, panels_[i]->MinimumWidth());
+            height += panels_[i]->GetPanelHeight();
+        }
+        // The bars take their room from the area they scroll.
+        bool vertical = height > box->Height();
+        int width = box->Width() - (vertical ? bar : 0);
+        if (needed > width && !vertical) {
+            vertical = height > box->Height() - bar;
+            width = box->Width() - (vertical ? bar : 0);
+        }
+        box->SetRanges(std::max(width, needed), height);
+    }
+}
+
+void TppAutoSearchNotebook::LanguageChanged() {
+    if (tabMenu_) {
+        tabMenu_->Items()->Items(0)->SetCaption(ppGetLanguageText(kMoveTabLeft));
+        tabMenu_->Items()->Items(1)->SetCaption(ppGetLanguageText(kMoveTabRight));
+    }
+    if (panels_.empty()) return;
+    // The panels drop their messages of the language before; the tabs their marks with them.
+    for (TppAutoSearchPanel* panel : panels_)
+        panel->LanguageChanged();
+    if (pageControl_)
+        for (int tab = 0; tab < pageControl_->PageCount(); ++tab)
+            pageControl_->Pages(tab)->SetImageIndex(-1);
+    Measure();
 }
 
 bool TppAutoSearchNotebook::Validate() {
@@ -255,53 +286,52 @@ bool TppAutoSearchNotebook::Validate() {
         }
     }
     // The user is shown where the first mistake is, not the last group checked.
-    if (firstFailedTab >= 0) pageControl_->setCurrentIndex(firstFailedTab);
+    if (firstFailedTab >= 0) pageControl_->SetActivePageIndex(firstFailedTab);
     return passed;
 }
 
 void TppAutoSearchNotebook::MarkTab(TppAutoSearchPanel* panel, bool passed, bool& groupFailed) {
-    if (!pageControl_) return;
-    QScrollArea* box = BoxOf(panel);
-    const int tab = pageControl_->indexOf(box);
-    if (tab < 0) return;
+    TScrollBox* box = BoxOf(panel);
+    TTabSheet* sheet = SheetOf(box);
+    if (!pageControl_ || !sheet) return;
     const auto first = std::find(panelBoxes_.begin(), panelBoxes_.end(), box);
     if (panels_[static_cast<size_t>(first - panelBoxes_.begin())] == panel)
-        pageControl_->setTabIcon(tab, QIcon());
-    if (!passed) pageControl_->setTabIcon(tab, ErrorIcon());
-    if (!groupFailed) pageControl_->setCurrentIndex(tab);
+        sheet->SetImageIndex(-1);
+    if (!passed) sheet->SetImageIndex(0);
+    if (!groupFailed) pageControl_->SetActivePage(sheet);
     if (!passed) groupFailed = true;
 }
 
 void TppAutoSearchNotebook::FocusFirst() {
     if (panels_.empty()) return;
+    const TScrollBox* box = scrollBox_;
     if (pageControl_) {
-        pageControl_->setCurrentIndex(0);
-        const auto* box = static_cast<QScrollArea*>(pageControl_->widget(0));
-        for (size_t i = 0; i < panels_.size(); ++i)
-            if (panelBoxes_[i] == box) {
-                panels_[i]->FocusPanel();
-                return;
-            }
-        return;
+        pageControl_->SetActivePageIndex(0);
+        box = static_cast<TScrollBox*>(pageControl_->Pages(0)->Controls(0));
     }
-    panels_.front()->FocusPanel();
+    for (size_t i = 0; i < panels_.size(); ++i)
+        if (panelBoxes_[i] == box) {
+            panels_[i]->FocusPanel();
+            return;
+        }
 }
 
 void TppAutoSearchNotebook::MoveTab(int from, int to) {
-    if (!pageControl_ || from < 0 || to < 0 || from >= pageControl_->count() ||
-        to >= pageControl_->count())
+    if (!pageControl_ || from < 0 || to < 0 || from >= pageControl_->PageCount() ||
+        to >= pageControl_->PageCount())
         return;
-    pageControl_->tabBar()->moveTab(from, to);
-    std::swap(tabGroups_[static_cast<size_t>(from)], tabGroups_[static_cast<size_t>(to)]);
-    tabGroups_[static_cast<size_t>(to)]->SetTabOrder(to);
-    tabGroups_[static_cast<size_t>(from)]->SetTabOrder(from);
-    pageControl_->setCurrentIndex(to);
+    // The group of the tab passed takes the place the moving one left.
+    TTabSheet* moving = pageControl_->Pages(from);
+    moving->SetPageIndex(to);
+    TabGroup(to)->SetTabOrder(to);
+    TabGroup(from)->SetTabOrder(from);
+    pageControl_->SetActivePage(moving);
 }
 
 void TppAutoSearchNotebook::MoveTabLeft() {
-    if (pageControl_) MoveTab(pageControl_->currentIndex(), pageControl_->currentIndex() - 1);
+    if (pageControl_) MoveTab(pageControl_->ActivePageIndex(), pageControl_->ActivePageIndex() - 1);
 }
 
 void TppAutoSearchNotebook::MoveTabRight() {
-    if (pageControl_) MoveTab(pageControl_->currentIndex(), pageControl_->currentIndex() + 1);
+    if (pageControl_) MoveTab(pageControl_->ActivePageIndex(), pageControl_->ActivePageIndex() + 1);
 }

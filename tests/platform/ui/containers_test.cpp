@@ -1,5 +1,8 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/lists.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/graphic.h"
+#include "platform/graphics/imagelist.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
@@ -7,11 +10,15 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/tabs.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,6 +209,71 @@ TEST_F(ContainersTest, PageControlAsksBeforeTheUserChangesThePage) {
     EXPECT_FALSE(pages->SelectNextPage(true));
     design->SetPageIndex(1);
     EXPECT_EQ(pages->Pages(0), preview);
+}
+
+// Tabs show the pictures of their image index; a right click on a tab chooses its page, as
+// the user would (the page control is asked), and opens the control's popup menu.
+TEST_F(ContainersTest, PageControlTabsShowPicturesAndARightClickOpensItsMenu) {
+    auto* pages = NewObject<TPageControl>(form);
+    pages->SetParentForm(form);
+    pages->SetBounds(0, 0, 300, 200);
+    TTabSheet* sheets[3];
+    for (int i = 0; i < 3; ++i) {
+        sheets[i] = NewObject<TTabSheet>(form);
+        sheets[i]->SetCaption(QStringLiteral("Page %1").arg(i));
+        sheets[i]->SetPageControl(pages);
+    }
+    auto* images = NewObject<TImageList>(form);
+    images->SetWidth(5);
+    images->SetHeight(5);
+    TOwned<TBitmap> dot(NewObject<TBitmap>());
+    dot->SetSize(5, 5);
+    dot->Canvas()->Brush()->SetColor(clRed);
+    dot->Canvas()->FillRect(Rect(1, 1, 4, 4));
+    images->AddMasked(dot.get(), clWhite);
+    pages->SetImages(images);
+    sheets[1]->SetImageIndex(0);
+    sheets[2]->SetImageIndex(5); // none such: no picture
+    form->Show();
+    QTabBar* bar = pages->Widget()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->tabIcon(0).isNull());
+    ASSERT_FALSE(bar->tabIcon(1).isNull());
+    const QImage picture = bar->tabIcon(1).pixmap(5, 5).toImage();
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << "white is transparent";
+    EXPECT_TRUE(bar->tabIcon(2).isNull());
+    sheets[1]->SetImageIndex(-1);
+    EXPECT_TRUE(bar->tabIcon(1).isNull());
+
+    auto* menu = NewObject<TPopupMenu>(form);
+    auto* item = NewObject<TMenuItem>(form);
+    item->SetCaption(QStringLiteral("Move"));
+    menu->Items()->Add(item);
+    pages->SetPopupMenu(menu);
+    QStringList log;
+    bool allow = true;
+    pages->OnChanging = TTabChangingEvent::FromFunction([&](TObject*, bool& a) { a = allow; });
+    menu->OnPopup = TNotifyEvent::FromFunction(
+        [&](TObject*) { log << QStringLiteral("popup on ") + pages->ActivePage()->Caption(); });
+    auto rightClick = [&](int tab) {
+        const QPoint at = bar->tabRect(tab).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &event);
+        if (QMenu* open = menu ? menu->PopupWidget() : nullptr) open->close();
+    };
+    rightClick(2);
+    allow = false;
+    rightClick(0);
+    EXPECT_EQ(log, (QStringList{"popup on Page 2", "popup on Page 2"}));
+    EXPECT_EQ(menu->PopupComponent(), pages);
+    // The menu and the pictures may go first.
+    std::exchange(menu, nullptr)->Free();
+    images->Free();
+    EXPECT_EQ(pages->PopupMenu(), nullptr);
+    EXPECT_EQ(pages->Images(), nullptr);
+    rightClick(1);
+    EXPECT_EQ(log.size(), 2);
 }
 
 TEST_F(ContainersTest, TabSetAsksEvenWhenCodeChoosesATab) {

@@ -146,4 +146,46 @@ TEST(EditKeys, AKeyUsedUpByTheHandlerGoesNoFurther) {
     form->Free();
 }
 
+// A key released in the box reaches OnKeyUp (Shift+Tab as Tab, as on the platform), and
+// SetFocus moves the keyboard through the form, whose exit handler hears of it first.
+TEST(EditKeys, ReleasedKeysAndTheFocusGoThroughTheControl) {
+    TForm* form = NewObject<TForm>(nullptr);
+    auto* first = NewObject<TEdit>(form);
+    first->SetParentForm(form);
+    auto* panel = NewObject<TPanel>(form);
+    panel->SetParentForm(form);
+    auto* second = NewObject<TEdit>(form);
+    second->SetParent(panel);
+    second->SetText(QStringLiteral("1,000"));
+    QStringList log;
+    first->OnKeyUp = TKeyEvent::FromFunction([&](TObject*, int& key, TShiftState shift) {
+        log << QStringLiteral("up %1%2").arg(key).arg(shift.Contains(ssShift) ? "+shift" : "");
+    });
+    QTest::keyClick(first->Widget(), Qt::Key_A);
+    QTest::keyClick(first->Widget(), Qt::Key_Comma);
+    QTest::keyRelease(first->Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    // The shift key is let go as well.
+    EXPECT_EQ(log, (QStringList{"up 65", "up 0", "up 9+shift", "up 16"}));
+
+    form->Show();
+    first->SetFocus();
+    form->SetExitHandler(first->Widget(), [&](QWidget* control, QWidget* next) {
+        log << QStringLiteral("exit %1 for %2")
+                   .arg(control == first->Widget() ? "first" : "?")
+                   .arg(next == second->Widget() ? "second" : "?");
+    });
+    log.clear();
+    // An edit on a panel, not on the form itself.
+    second->SetFocus();
+    second->SelectAll();
+    EXPECT_EQ(log, QStringList{"exit first for second"});
+    EXPECT_EQ(form->ActiveControl(), second->Widget());
+    EXPECT_EQ(static_cast<QLineEdit*>(second->Widget())->selectedText(), "1,000");
+    if (second->Widget()->isActiveWindow()) {
+        EXPECT_TRUE(second->Focused());
+        EXPECT_FALSE(first->Focused());
+    }
+    form->Free();
+}
+
 } // namespace

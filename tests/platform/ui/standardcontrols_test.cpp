@@ -241,6 +241,54 @@ TEST_F(StandardControls, BevelsDrawTheirLinesInTheThreeDColours) {
     EXPECT_EQ(panel->Widget()->grab().toImage().pixelColor(12, 10), light);
 }
 
+// A 5 by 7 red circle, as a mark beside an edit, and the other outlines inside 20 by 12.
+TEST_F(StandardControls, ShapesFillTheirOutlineWithTheBrushInsideTheBounds) {
+    auto* panel = Make<TPanel>(0, 0);
+    panel->SetBevelOuter(bvNone);
+    panel->SetParentBackground(false);
+    panel->SetColor(clWhite);
+    panel->SetBounds(0, 0, 60, 40);
+    auto* shape = NewObject<TShape>(form);
+    shape->SetParent(panel);
+    shape->SetBounds(10, 10, 5, 7);
+    shape->SetShape(stCircle);
+    shape->Pen()->SetColor(clRed);
+    shape->Brush()->SetColor(clRed);
+    form->Show();
+    const QColor red(Qt::red);
+    const QColor white(Qt::white);
+    auto at = [&](int x, int y) { return panel->Widget()->grab().toImage().pixelColor(x, y); };
+    // The circle takes the width and sits in the middle of the height.
+    EXPECT_EQ(at(12, 13), red);
+    EXPECT_EQ(at(12, 10), white);
+    EXPECT_EQ(at(12, 16), white);
+    EXPECT_EQ(at(10, 11), white) << "a corner outside the circle";
+
+    struct Case {
+        TShapeType type;
+        QPoint inside, outside;
+    };
+    const Case cases[] = {
+        {stRectangle, {10, 10}, {30, 22}},
+        {stSquare, {14, 10}, {11, 12}},
+        {stEllipse, {19, 15}, {10, 10}},
+        {stRoundRect, {20, 15}, {10, 10}},
+    };
+    shape->SetBounds(10, 10, 20, 12);
+    shape->Pen()->SetColor(clBlue);
+    shape->Brush()->SetColor(clBlue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        shape->SetShape(c.type);
+        EXPECT_EQ(at(c.inside.x(), c.inside.y()), QColor(Qt::blue));
+        EXPECT_EQ(at(c.outside.x(), c.outside.y()), white);
+    }
+    shape->Brush()->SetStyle(bsClear);
+    shape->SetShape(stRectangle);
+    EXPECT_EQ(at(20, 15), white) << "a clear brush leaves the inside";
+    EXPECT_EQ(at(10, 15), QColor(Qt::blue));
+}
+
 TEST_F(StandardControls, ImageStretchesKeepingItsShapeAndCentres) {
     auto* image = Make<TImage>();
     image->SetBounds(0, 0, 100, 50);
