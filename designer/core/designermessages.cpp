@@ -179,8 +179,7 @@ void TppDesignerWindow::ReportDetached(TObject* report) {
 void TppDesignerWindow::ComponentFreed(TObject* component) {
     auto* c = dynamic_cast<TComponent*>(component);
     if (!c) return;
-    if (std::find(selection_.begin(), selection_.end(), c) != selection_.end())
-        RemoveFromSelection(c);
+    if (selection_.contains(c)) RemoveFromSelection(c);
     if (c == popupObject_) popupObject_ = nullptr;
     if (OnDestroyComponent) OnDestroyComponent(this, c);
 }

@@ -128,8 +128,7 @@ void TppDesignerWindow::ControlMouseDown(TObject* sender, TMouseButton button, T
         return;
     }
     TComponent* component = control->GetComponent();
-    const bool selected =
-        std::find(selection_.begin(), selection_.end(), component) != selection_.end();
+    const bool selected = selection_.contains(component);
     if (shift.Contains(ssShift)) {
         if (selected)
             RemoveFromSelection(component);
@@ -177,7 +176,7 @@ void TppDesignerWindow::DragSelection(int x, int y) {
     TppSelectionObject* anchorObject = SelectionObjectOf(anchor_);
     if (!anchorObject) return;
     TppBoundsRect* outline = anchorObject->BoundsRect();
-    const int locks = selectionBounds_.Locks;
+    const int locks = SelectionBounds().Locks;
     int dx = locks & ppblLeft ? 0 : x - pressOffset_.X - outline->GetLeft();
     int dy = locks & ppblTop ? 0 : y - pressOffset_.Y - outline->GetTop();
     const int left = MMToScreenRounded(selectionBounds_.Left, 0);
@@ -242,10 +241,7 @@ void TppDesignerWindow::EndMove() {
         TppSelectionObject* selected = SelectionObjectOf(component);
         if (!component || !selected) continue;
         // A region moves the components it holds.
-        if (started && component->Region() &&
-            std::find(selection_.begin(), selection_.end(), component->Region()) !=
-                selection_.end())
-            continue;
+        if (started && component->Region() && selection_.contains(component->Region())) continue;
         TppBoundsRect kept;
         kept.Assign(selected->BoundsRect());
         TComponent* parent = component->GetParent();
@@ -423,7 +419,7 @@ void TppDesignerWindow::EndRubberBand() {
                 r.Left <= control->Left() + control->Width() && r.Right >= control->Left() &&
                 r.Top <= control->Top() + control->Height() && r.Bottom >= control->Top();
             if (!meets) continue;
-            if (std::find(selection_.begin(), selection_.end(), component) != selection_.end())
+            if (selection_.contains(component))
                 RemoveFromSelection(component);
             else
                 AddSelection(component);

@@ -38,19 +38,23 @@ void TppDesignerWindow::ClearSelection(bool refresh) {
         if (TppSelectionObject* selected = SelectionObjectOf(component)) selected->Free();
     selection_.clear();
     selectionBounds_ = {};
+    selectionBoundsStale_ = false;
+    topBand_ = {};
     if (refresh) RefreshViews();
 }
 
 void TppDesignerWindow::AddSelection(TComponent* component) {
     if (!currentReport_ || !component) return;
-    if (std::find(selection_.begin(), selection_.end(), component) != selection_.end()) return;
+    if (selection_.contains(component)) return;
     TppDesignControl* control = DesignControlOf(component);
     if (control && !control->Visible()) return;
     if (!control)
         throw EDesignError(QStringLiteral("TppDesignerWindow.AddSelection: DesignControl is nil"));
     anchor_ = nullptr;
     selection_.push_back(component);
-    auto* selected = NewObject<TppSelectionObject>(this);
+    // Owned by nobody: an owner tells each of its components of every component that comes
+    // and goes, which made selecting n components cost n * n. The selection frees it.
+    auto* selected = NewObject<TppSelectionObject>(nullptr);
     selected->SetWorkspace(workspace_);
     selected->SetDesignControl(control);
     controlManager_->SelectionObjects().Add(selected->Component(), selected);
@@ -70,10 +74,8 @@ void TppDesignerWindow::AddSelection(TComponent* component) {
 }
 
 void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
-    auto it = std::find(selection_.begin(), selection_.end(), component);
-    if (!currentReport_ || it == selection_.end()) return;
+    if (!currentReport_ || !selection_.remove(component)) return;
     anchor_ = nullptr;
-    selection_.erase(it);
     if (TppSelectionObject* selected = SelectionObjectOf(component)) selected->Free();
     UpdateSelectionBounds();
     if (selection_.size() == 1) {
@@ -85,9 +87,11 @@ void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
     FocusHiddenEdit();
 }
 
-void TppDesignerWindow::UpdateSelectionBounds() {
-    if (selectionBoundsDeferred_) return;
+const TppSelectionBounds& TppDesignerWindow::SelectionBounds() const {
+    if (!selectionBoundsStale_) return selectionBounds_;
+    selectionBoundsStale_ = false;
     selectionBounds_ = {};
+    topBand_ = {};
     bool first = true;
     // A band's top comes from its strip by a round trip of events: asked once per band.
     TppBand* lastBand = nullptr;
@@ -106,6 +110,10 @@ void TppDesignerWindow::UpdateSelectionBounds() {
         const int bottom = top + component->mmHeight();
         const TppSelectionObject* object = SelectionObjectOf(component);
         const int locks = object ? object->GetBoundsLocks() : 0;
+        // The band under the selection's top: that of the first component with a band whose
+        // top is the union's top.
+        if (first || top < selectionBounds_.Top || (top == selectionBounds_.Top && !topBand_.Band))
+            topBand_ = {true, top, lastBand};
         if (first) {
             selectionBounds_ = {left, top, right - left, bottom - top, locks};
             first = false;
@@ -119,6 +127,7 @@ void TppDesignerWindow::UpdateSelectionBounds() {
         selectionBounds_.Height = unionBottom - selectionBounds_.Top;
         selectionBounds_.Locks |= locks;
     }
+    return selectionBounds_;
 }
 
 void TppDesignerWindow::ShowSelection(bool show) {
