@@ -205,7 +205,14 @@ void TppDesignerWindow::PropertyChangedMessage() {
 }
 
 void TppDesignerWindow::EndChangeBatch() {
-    if (changeBatch_ == 0 || --changeBatch_ > 0 || !batchChanged_) return;
-    batchChanged_ = false;
-    PropertyChangedMessage();
+    if (changeBatch_ == 0 || --changeBatch_ > 0) return;
+    if (batchChanged_) {
+        batchChanged_ = false;
+        PropertyChangedMessage();
+    }
+    if (viewsDue_) {
+        viewsDue_ = false;
+        UpdateToolbarState();
+        UpdateStatusBar();
+    }
 }

@@ -15,6 +15,7 @@
 #include "designer/core/workspace/handles.h"
 #include "designer/core/workspace/selectionobject.h"
 #include "designer/core/workspace/workspace.h"
+#include "platform/core/classcast.h"
 #include "platform/core/classes.h"
 #include "platform/graphics/graphics.h"
 #include "report/foundation/units.h"
@@ -237,7 +238,7 @@ void TppDesignerWindow::EndMove() {
     SetDualGuides(false);
     const std::vector<TppComponent*> regions = RegionsOf(nullptr);
     for (TComponent* item : std::vector<TComponent*>(selection_)) {
-        auto* component = dynamic_cast<TppComponent*>(item);
+        auto* component = ClassCast<TppComponent>(item);
         TppSelectionObject* selected = SelectionObjectOf(component);
         if (!component || !selected) continue;
         // A region moves the components it holds.

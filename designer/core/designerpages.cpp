@@ -5,6 +5,7 @@
 #include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
 #include "platform/ui/application.h"
@@ -244,7 +245,7 @@ TppBand* TppDesignerWindow::BandUnderSelectionTop() const {
     const int top = SelectionBounds().Top;
     if (topBand_.Known && topBand_.Top == top) return topBand_.Band;
     for (TComponent* selected : selection_) {
-        auto* component = dynamic_cast<TppComponent*>(selected);
+        auto* component = ClassCast<TppComponent>(selected);
         TppBand* band = component ? component->Band() : nullptr;
         if (band && band->mmTop() + component->mmTop() == top) return band;
     }

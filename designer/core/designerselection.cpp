@@ -10,6 +10,7 @@
 #include "designer/core/workspace/handles.h"
 #include "designer/core/workspace/selectionobject.h"
 #include "designer/core/workspace/workspace.h"
+#include "platform/core/classcast.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/errors.h"
 #include "report/model/bands/band.h"
@@ -19,7 +20,7 @@
 #include <algorithm>
 
 TppSelectionObject* TppDesignerWindow::SelectionObjectOf(TComponent* component) const {
-    auto* c = dynamic_cast<TppComponent*>(component);
+    auto* c = ClassCast<TppComponent>(component);
     return c && controlManager_ ? controlManager_->SelectionObjects().Find(c) : nullptr;
 }
 
@@ -97,7 +98,7 @@ const TppSelectionBounds& TppDesignerWindow::SelectionBounds() const {
     TppBand* lastBand = nullptr;
     int bandTop = 0;
     for (TComponent* selected : selection_) {
-        auto* component = dynamic_cast<TppComponent*>(selected);
+        auto* component = ClassCast<TppComponent>(selected);
         if (!component) continue;
         // Tops on the workspace: the band's top (from its strip) and the component's own.
         if (component->Band() != lastBand) {

@@ -150,7 +150,8 @@ public:
     void EndRefreshLock();
     int RefreshLock() const { return refreshLock_; }
     // An action that changes many components (a move, an undo) brings the selection bounds,
-    // toolbar and status bar up to date once, at its end, not after every change.
+    // toolbar and status bar up to date once, at its end, not after every change or every
+    // component that leaves or joins the selection.
     void BeginChangeBatch() { ++changeBatch_; }
     void EndChangeBatch();
     // Toolbar state, status bar, published selection and report-tree selection.
@@ -576,6 +577,8 @@ private:
     int refreshLock_ = 0;
     int changeBatch_ = 0;
     bool batchChanged_ = false;
+    // The toolbars and the status bar follow the selection once, when the batch ends.
+    bool viewsDue_ = false;
     TppCustomReport* mainReport_ = nullptr;
     TppCustomReport* currentReport_ = nullptr;
     TppBand* currentBand_ = nullptr;
