@@ -1,8 +1,9 @@
 // Copy and paste of 1,000 labels in the designer on the receipt layout, offscreen: the
 // labels are selected, copied to the clipboard (written as a component stream) and pasted
 // back (read, placed and selected), and the paste is undone before the next run. Prints
-// the median and the worst of several runs, and the memory the process grew by above the
-// designer's own. Build in Release:
+// the median and the worst of several runs (the paste with the repaint that follows it, and
+// the repaint alone) against the aim of 100 ms, the undo of each paste, and the memory the
+// process grew by above the designer's own. Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_clipboard
 // Exits with 1 when a paste did not make exactly the copied labels.
@@ -64,7 +65,7 @@ int Measure() {
     QApplication::processEvents();
     const double designerMB = ProcMB("VmRSS:");
 
-    std::vector<double> copy, paste, both;
+    std::vector<double> copy, paste, repaint, both, undo;
     bool exact = true;
     int objectsBefore = header->GetObjectCount();
     for (int run = 0; run < kRuns; ++run) {
@@ -81,22 +82,31 @@ int Measure() {
         copy.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
         window->EditPasteClick(nullptr);
+        QElapsedTimer painting;
+        painting.start();
         QApplication::processEvents();
-        paste.push_back(timer.nsecsElapsed() / 1e6);
+        repaint.push_back(Ms(painting));
+        paste.push_back(Ms(timer));
         both.push_back(copy.back() + paste.back());
         if (window->Selection().size() != labels.size() ||
             header->GetObjectCount() != objectsBefore + kLabels)
             exact = false;
+        timer.start();
         window->EditUndoClick(nullptr);
         QApplication::processEvents();
+        undo.push_back(Ms(timer));
         if (header->GetObjectCount() != objectsBefore) exact = false;
     }
     const double peakMB = ProcMB("VmHWM:");
 
     std::printf("Copy and paste of %d labels on the receipt layout (%d runs):\n", kLabels, kRuns);
     std::printf("  copy   median %7.2f ms  worst %7.2f ms\n", Median(copy), Worst(copy));
-    std::printf("  paste  median %7.2f ms  worst %7.2f ms\n", Median(paste), Worst(paste));
+    std::printf("  paste  median %7.2f ms  worst %7.2f ms  (repaint median %6.2f ms; aim: under "
+                "100 ms)\n",
+                Median(paste), Worst(paste), Median(repaint));
     std::printf("  both   median %7.2f ms  worst %7.2f ms\n", Median(both), Worst(both));
+    std::printf("  undo   median %7.2f ms  worst %7.2f ms  (the paste's, with the repaint)\n",
+                Median(undo), Worst(undo));
     std::printf("  memory: designer %.1f MB resident, peak %.1f MB, %.1f MB above it\n", designerMB,
                 peakMB, peakMB - designerMB);
     if (!exact) std::printf("A paste or its undo did not make exactly the copied labels.\n");

@@ -6,7 +6,9 @@
 // labels join the header band, all 1,041 components are selected, and the same is timed.
 // Then the header band grows to 5,000 components: after Edit > Select All the toolbars and
 // the status bar are brought up to date, and Align Left (one undo task) and its undo run.
-// Prints the median and the worst step of several runs. Build in Release:
+// Prints the median and the worst step of RL_BENCH_ROUNDS runs (15 unless set) against the
+// aim of one frame (16 ms), the time Select All takes, and the whole run's time (aim: under a
+// minute). Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_designer
 // Exits with 1 when a move or an undo did not do exactly what it should.
@@ -47,9 +49,15 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+int roundCount = 15;
+constexpr double kFrameMs = 16;
 constexpr int kAddedLabels = 1000;
 constexpr int kLargeCount = 5000;
+
+// The aim of every step: one frame.
+const char* OverFrame(const std::vector<double>& step) {
+    return Median(step) >= kFrameMs ? "  (median over one frame, 16 ms)" : "";
+}
 
 // Each step whole, and the repaint of the workspace within it.
 struct Figures {
@@ -86,7 +94,7 @@ public:
         }
         const int step = window_->GridSizeX();
         bool exact = true;
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < roundCount; ++run) {
             std::vector<int> spLeft;
             for (TppComponent* c : components)
                 spLeft.push_back(c->GetSpLeft());
@@ -145,14 +153,16 @@ private:
 // Select All, the toolbars' and status bar's refresh, Align Left and its undo on every
 // component of the band; false when the alignment or its undo went wrong.
 bool RunLarge(TppDesignerWindow* window, TppBand* band) {
-    std::vector<double> refresh, align, undo;
+    std::vector<double> selectAll, refresh, align, undo;
     bool exact = window->Toolbars() != nullptr;
     // Below the undo capacity, so that each alignment adds its task.
     window->UndoManager()->Clear();
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < roundCount; ++run) {
+        QElapsedTimer timer;
+        timer.start();
         window->EditSelectAllClick(nullptr);
         QApplication::processEvents();
-        QElapsedTimer timer;
+        selectAll.push_back(Ms(timer));
         timer.start();
         window->UpdateToolbarState();
         window->UpdateStatusBar();
@@ -179,13 +189,15 @@ bool RunLarge(TppDesignerWindow* window, TppBand* band) {
         QApplication::processEvents();
     }
     const int count = band->GetObjectCount();
-    std::printf("Select All on %d components, then:\n", count);
-    std::printf("  toolbar state and status bar  median %7.2f ms  worst %7.2f ms  %d runs\n",
-                Median(refresh), Worst(refresh), kRuns);
-    std::printf("  Align Left (one undo task)    median %7.2f ms  worst %7.2f ms\n", Median(align),
-                Worst(align));
-    std::printf("  its undo                      median %7.2f ms  worst %7.2f ms\n", Median(undo),
-                Worst(undo));
+    std::printf("Select All on %d components    median %7.2f ms  worst %7.2f ms  %d runs\n", count,
+                Median(selectAll), Worst(selectAll), roundCount);
+    std::printf("then:\n");
+    std::printf("  toolbar state and status bar  median %7.2f ms  worst %7.2f ms%s\n",
+                Median(refresh), Worst(refresh), OverFrame(refresh));
+    std::printf("  Align Left (one undo task)    median %7.2f ms  worst %7.2f ms%s\n",
+                Median(align), Worst(align), OverFrame(align));
+    std::printf("  its undo                      median %7.2f ms  worst %7.2f ms%s\n", Median(undo),
+                Worst(undo), OverFrame(undo));
     if (!exact) std::printf("Align Left or its undo did not place every component.\n");
     return exact && count == kLargeCount;
 }
@@ -193,11 +205,16 @@ bool RunLarge(TppDesignerWindow* window, TppBand* band) {
 void Print(const char* what, int count, const std::vector<double>& step,
            const std::vector<double>& repaint) {
     std::printf("%5d components  %-4s median %7.2f ms  worst %7.2f ms  (repaint median %6.2f "
-                "ms)  %d runs\n",
-                count, what, Median(step), Worst(step), Median(repaint), kRuns);
+                "ms)  %d runs%s\n",
+                count, what, Median(step), Worst(step), Median(repaint), roundCount,
+                OverFrame(step));
 }
 
 int Measure() {
+    const int rounds = qEnvironmentVariableIntValue("RL_BENCH_ROUNDS");
+    if (rounds > 0) roundCount = rounds;
+    QElapsedTimer whole;
+    whole.start();
     TComponent* form = ReadStoredForm();
     auto* report = dynamic_cast<TppReport*>(form->FindComponent(QStringLiteral("rptReceipt")));
     TppBand* header = report ? report->HeaderBand() : nullptr;
@@ -228,7 +245,10 @@ int Measure() {
         label->SetCaption(QStringLiteral("Label %1").arg(i + 1));
         label->SetBounds((i % 20) * 9500, (i / 20) * 5000, 9000, 4500);
     }
+    QElapsedTimer selecting;
+    selecting.start();
     bench.SelectAll(header);
+    const double selectMs = Ms(selecting);
     Figures loaded;
     exact = bench.Run(loaded) && exact;
     const int loadedCount = static_cast<int>(window->Selection().size());
@@ -238,6 +258,8 @@ int Measure() {
     Print("undo", receiptCount, receipt.undo, receipt.undoRepaint);
     Print("move", loadedCount, loaded.move, loaded.moveRepaint);
     Print("undo", loadedCount, loaded.undo, loaded.undoRepaint);
+    std::printf("%5d components  selected one by one in %.2f ms (with the repaint)\n", loadedCount,
+                selectMs);
     if (!exact) std::printf("A move or an undo did not change the components exactly.\n");
     std::fflush(stdout);
 
@@ -251,10 +273,11 @@ int Measure() {
     }
     window->ClearSelection(true);
     exact = RunLarge(window, header) && exact;
-    std::fflush(stdout);
 
     window->Free();
     form->Free();
+    std::printf("whole run %.1f s (aim: under a minute)\n", Ms(whole) / 1000);
+    std::fflush(stdout);
     return exact && loadedCount == 41 + kAddedLabels ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 // The report wizard's build: the 48 builds (8 layouts x 6 styles) of 200 fields and 3 groups,
-// each on a new report, timed per build (median and worst of 20 rounds per layout), then
-// 1,000 builds in a row with the resident memory before and after. Build in Release:
+// each on a new report, timed per build (median and worst of RL_BENCH_ROUNDS rounds per
+// layout, 20 unless set) against the aim of 20 ms, then 50 builds a round in a row with the
+// resident memory before and after. Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_wizard
 
@@ -24,8 +25,7 @@
 namespace {
 
 constexpr int kFields = 200;
-constexpr int kRounds = 20;
-constexpr int kLongRun = 1000;
+constexpr double kAimMs = 20;
 
 // Builds one report and frees it; the build's time in ms.
 double BuildOnce(int layout, int style) {
@@ -63,31 +63,38 @@ int main(int argc, char** argv) {
     ppModelStartup();
     ppComponentsStartup();
     ppWizardsStartup();
+    const int asked = qEnvironmentVariableIntValue("RL_BENCH_ROUNDS");
+    const int rounds = asked > 0 ? asked : 20;
+    const int longRun = 50 * rounds;
     static const char* const layouts[] = {"Vertical", "Tabular",  "Stepped",    "Block",
                                           "Outline1", "Outline2", "AlignLeft1", "AlignLeft2"};
     std::printf("%-11s %10s %10s   (ms per build, %d fields, 3 groups, 6 styles x %d rounds)\n",
-                "layout", "median", "worst", kFields, kRounds);
+                "layout", "median", "worst", kFields, rounds);
     double worstOfAll = 0;
+    double worstMedian = 0;
     for (int layout = 0; layout < 8; ++layout) {
         std::vector<double> times;
-        for (int round = 0; round < kRounds; ++round)
+        for (int round = 0; round < rounds; ++round)
             for (int style = 0; style < 6; ++style)
                 times.push_back(BuildOnce(layout, style));
         std::sort(times.begin(), times.end());
         worstOfAll = std::max(worstOfAll, times.back());
+        worstMedian = std::max(worstMedian, times[times.size() / 2]);
         std::printf("%-11s %10.2f %10.2f\n", layouts[layout], times[times.size() / 2],
                     times.back());
     }
     const double before = ProcMB("VmRSS:");
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kLongRun; ++i)
+    for (int i = 0; i < longRun; ++i)
         BuildOnce(i % 8, i % 6);
     const double seconds = static_cast<double>(timer.elapsed()) / 1000.0;
     const double after = ProcMB("VmRSS:");
     std::printf("%d builds in %.2f s; resident memory %.1f MB before, %.1f MB after (%+.1f MB)\n",
-                kLongRun, seconds, before, after, after - before);
-    std::printf("slowest single build %.2f ms (aim: under 20 ms)\n", worstOfAll);
+                longRun, seconds, before, after, after - before);
+    std::printf("slowest layout's median %.2f ms, slowest single build %.2f ms (aim: under %.0f "
+                "ms)\n",
+                worstMedian, worstOfAll, kAimMs);
     ppWizardsShutdown();
     ppComponentsShutdown();
     ppModelShutdown();

@@ -7,6 +7,7 @@
 #include "designer/core/workspace/arrange.h"
 #include "designer/core/workspace/boundsrect.h"
 #include "designer/core/workspace/selectionobject.h"
+#include "platform/core/classcast.h"
 #include "platform/core/object.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/shapes/customgraphic.h"
@@ -44,7 +45,7 @@ TppToolbarSelection ppToolbarSelectionOf(const std::vector<TComponent*>& selecti
     TppToolbarSelection s;
     s.Count = static_cast<int>(selection.size());
     for (TComponent* item : selection) {
-        auto* c = dynamic_cast<TppComponent*>(item);
+        auto* c = ClassCast<TppComponent>(item);
         if (!c) continue;
         if (!s.Anchored) s.Anchored = c;
         if (c->HasFont()) {
@@ -53,8 +54,8 @@ TppToolbarSelection ppToolbarSelectionOf(const std::vector<TComponent*>& selecti
             s.Fill = c;
         }
         s.Justify = s.Justify || c->CanFullJustify();
-        if (!s.Line && dynamic_cast<TppLine*>(c)) s.Line = c;
-        if (!s.Graphic && dynamic_cast<TppCustomGraphic*>(c)) s.Graphic = c;
+        if (!s.Line && ClassCast<TppLine>(c)) s.Line = c;
+        if (!s.Graphic && ClassCast<TppCustomGraphic>(c)) s.Graphic = c;
         if (!s.Bordered && ppBorderOf(c)) s.Bordered = c;
     }
     return s;
@@ -97,7 +98,7 @@ void TppDesignerWindow::ApplyOutlines(const std::vector<TComponent*>& components
         RefreshViews();
     });
     for (size_t i = 0; i < components.size(); ++i) {
-        auto* component = dynamic_cast<TppComponent*>(components[i]);
+        auto* component = ClassCast<TppComponent>(components[i]);
         TppSelectionObject* selected = SelectionObjectOf(component);
         if (!component || !selected) continue;
         if (selected->BoundsRect()->Bounds() == outlines[i]) continue;
@@ -186,7 +187,7 @@ void ForSelected(TppUndoManager* undo, const std::vector<TComponent*>& selection
     undo->BeginTask();
     auto done = qScopeGuard([undo] { undo->EndTask(); });
     for (TComponent* item : std::vector<TComponent*>(selection))
-        if (auto* c = dynamic_cast<TppComponent*>(item)) fn(c);
+        if (auto* c = ClassCast<TppComponent>(item)) fn(c);
 }
 
 } // namespace

@@ -212,8 +212,7 @@ bool TppDesignerWindow::DesignActive() const {
 void TppDesignerWindow::ComponentFreed(TObject* component) {
     auto* c = dynamic_cast<TComponent*>(component);
     if (!c) return;
-    if (std::find(selection_.begin(), selection_.end(), c) != selection_.end())
-        RemoveFromSelection(c);
+    if (selection_.contains(c)) RemoveFromSelection(c);
     if (c == popupObject_) popupObject_ = nullptr;
     if (OnDestroyComponent) OnDestroyComponent(this, c);
 }
@@ -238,7 +237,14 @@ void TppDesignerWindow::PropertyChangedMessage() {
 }
 
 void TppDesignerWindow::EndChangeBatch() {
-    if (changeBatch_ == 0 || --changeBatch_ > 0 || !batchChanged_) return;
-    batchChanged_ = false;
-    PropertyChangedMessage();
+    if (changeBatch_ == 0 || --changeBatch_ > 0) return;
+    if (batchChanged_) {
+        batchChanged_ = false;
+        PropertyChangedMessage();
+    }
+    if (viewsDue_) {
+        viewsDue_ = false;
+        UpdateToolbarState();
+        UpdateStatusBar();
+    }
 }

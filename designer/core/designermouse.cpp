@@ -15,6 +15,7 @@
 #include "designer/core/workspace/handles.h"
 #include "designer/core/workspace/selectionobject.h"
 #include "designer/core/workspace/workspace.h"
+#include "platform/core/classcast.h"
 #include "platform/core/classes.h"
 #include "platform/graphics/graphics.h"
 #include "report/foundation/units.h"
@@ -128,8 +129,7 @@ void TppDesignerWindow::ControlMouseDown(TObject* sender, TMouseButton button, T
         return;
     }
     TComponent* component = control->GetComponent();
-    const bool selected =
-        std::find(selection_.begin(), selection_.end(), component) != selection_.end();
+    const bool selected = selection_.contains(component);
     if (shift.Contains(ssShift)) {
         if (selected)
             RemoveFromSelection(component);
@@ -177,7 +177,7 @@ void TppDesignerWindow::DragSelection(int x, int y) {
     TppSelectionObject* anchorObject = SelectionObjectOf(anchor_);
     if (!anchorObject) return;
     TppBoundsRect* outline = anchorObject->BoundsRect();
-    const int locks = selectionBounds_.Locks;
+    const int locks = SelectionBounds().Locks;
     int dx = locks & ppblLeft ? 0 : x - pressOffset_.X - outline->GetLeft();
     int dy = locks & ppblTop ? 0 : y - pressOffset_.Y - outline->GetTop();
     const int left = MMToScreenRounded(selectionBounds_.Left, 0);
@@ -238,14 +238,11 @@ void TppDesignerWindow::EndMove() {
     SetDualGuides(false);
     const std::vector<TppComponent*> regions = RegionsOf(nullptr);
     for (TComponent* item : std::vector<TComponent*>(selection_)) {
-        auto* component = dynamic_cast<TppComponent*>(item);
+        auto* component = ClassCast<TppComponent>(item);
         TppSelectionObject* selected = SelectionObjectOf(component);
         if (!component || !selected) continue;
         // A region moves the components it holds.
-        if (started && component->Region() &&
-            std::find(selection_.begin(), selection_.end(), component->Region()) !=
-                selection_.end())
-            continue;
+        if (started && component->Region() && selection_.contains(component->Region())) continue;
         TppBoundsRect kept;
         kept.Assign(selected->BoundsRect());
         TComponent* parent = component->GetParent();
@@ -423,7 +420,7 @@ void TppDesignerWindow::EndRubberBand() {
                 r.Left <= control->Left() + control->Width() && r.Right >= control->Left() &&
                 r.Top <= control->Top() + control->Height() && r.Bottom >= control->Top();
             if (!meets) continue;
-            if (std::find(selection_.begin(), selection_.end(), component) != selection_.end())
+            if (selection_.contains(component))
                 RemoveFromSelection(component);
             else
                 AddSelection(component);

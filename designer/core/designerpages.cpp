@@ -5,6 +5,7 @@
 #include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
 #include "platform/ui/application.h"
@@ -236,8 +237,8 @@ void TppDesignerWindow::UpdateStatusBar() {
     const TppUnitType units = currentReport_->Units();
     TObject* printer =
         units == utPrinterPixels ? static_cast<TObject*>(currentReport_->GetPrinter()) : nullptr;
-    const int values[4] = {selectionBounds_.Left, selectionBounds_.Top - bandTop,
-                           selectionBounds_.Width, selectionBounds_.Height};
+    const TppSelectionBounds& bounds = SelectionBounds();
+    const int values[4] = {bounds.Left, bounds.Top - bandTop, bounds.Width, bounds.Height};
     for (int i = 0; i < 4; ++i) {
         const int axis = i % 2; // left and width across, top and height down
         const float value =
@@ -248,11 +249,14 @@ void TppDesignerWindow::UpdateStatusBar() {
 }
 
 TppBand* TppDesignerWindow::BandUnderSelectionTop() const {
-    // The band of the selected component whose top is the selection's top.
+    // The band of the selected component whose top is the selection's top: found with the
+    // bounds, unless a drag has moved the bounds since.
+    const int top = SelectionBounds().Top;
+    if (topBand_.Known && topBand_.Top == top) return topBand_.Band;
     for (TComponent* selected : selection_) {
-        auto* component = dynamic_cast<TppComponent*>(selected);
+        auto* component = ClassCast<TppComponent>(selected);
         TppBand* band = component ? component->Band() : nullptr;
-        if (band && band->mmTop() + component->mmTop() == selectionBounds_.Top) return band;
+        if (band && band->mmTop() + component->mmTop() == top) return band;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "designer/core/workspace/handles.h"
 #include "designer/core/workspace/selectionobject.h"
 #include "designer/core/workspace/workspace.h"
+#include "platform/core/classcast.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/errors.h"
 #include "report/model/bands/band.h"
@@ -19,7 +20,7 @@
 #include <algorithm>
 
 TppSelectionObject* TppDesignerWindow::SelectionObjectOf(TComponent* component) const {
-    auto* c = dynamic_cast<TppComponent*>(component);
+    auto* c = ClassCast<TppComponent>(component);
     return c && controlManager_ ? controlManager_->SelectionObjects().Find(c) : nullptr;
 }
 
@@ -38,19 +39,23 @@ void TppDesignerWindow::ClearSelection(bool refresh) {
         if (TppSelectionObject* selected = SelectionObjectOf(component)) selected->Free();
     selection_.clear();
     selectionBounds_ = {};
+    selectionBoundsStale_ = false;
+    topBand_ = {};
     if (refresh) RefreshViews();
 }
 
 void TppDesignerWindow::AddSelection(TComponent* component) {
     if (!currentReport_ || !component) return;
-    if (std::find(selection_.begin(), selection_.end(), component) != selection_.end()) return;
+    if (selection_.contains(component)) return;
     TppDesignControl* control = DesignControlOf(component);
     if (control && !control->Visible()) return;
     if (!control)
         throw EDesignError(QStringLiteral("TppDesignerWindow.AddSelection: DesignControl is nil"));
     anchor_ = nullptr;
     selection_.push_back(component);
-    auto* selected = NewObject<TppSelectionObject>(this);
+    // Owned by nobody: an owner tells each of its components of every component that comes
+    // and goes, which made selecting n components cost n * n. The selection frees it.
+    auto* selected = NewObject<TppSelectionObject>(nullptr);
     selected->SetWorkspace(workspace_);
     selected->SetDesignControl(control);
     controlManager_->SelectionObjects().Add(selected->Component(), selected);
@@ -70,10 +75,8 @@ void TppDesignerWindow::AddSelection(TComponent* component) {
 }
 
 void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
-    auto it = std::find(selection_.begin(), selection_.end(), component);
-    if (!currentReport_ || it == selection_.end()) return;
+    if (!currentReport_ || !selection_.remove(component)) return;
     anchor_ = nullptr;
-    selection_.erase(it);
     if (TppSelectionObject* selected = SelectionObjectOf(component)) selected->Free();
     UpdateSelectionBounds();
     if (selection_.size() == 1) {
@@ -85,15 +88,17 @@ void TppDesignerWindow::RemoveFromSelection(TComponent* component) {
     FocusHiddenEdit();
 }
 
-void TppDesignerWindow::UpdateSelectionBounds() {
-    if (selectionBoundsDeferred_) return;
+const TppSelectionBounds& TppDesignerWindow::SelectionBounds() const {
+    if (!selectionBoundsStale_) return selectionBounds_;
+    selectionBoundsStale_ = false;
     selectionBounds_ = {};
+    topBand_ = {};
     bool first = true;
     // A band's top comes from its strip by a round trip of events: asked once per band.
     TppBand* lastBand = nullptr;
     int bandTop = 0;
     for (TComponent* selected : selection_) {
-        auto* component = dynamic_cast<TppComponent*>(selected);
+        auto* component = ClassCast<TppComponent>(selected);
         if (!component) continue;
         // Tops on the workspace: the band's top (from its strip) and the component's own.
         if (component->Band() != lastBand) {
@@ -106,6 +111,10 @@ void TppDesignerWindow::UpdateSelectionBounds() {
         const int bottom = top + component->mmHeight();
         const TppSelectionObject* object = SelectionObjectOf(component);
         const int locks = object ? object->GetBoundsLocks() : 0;
+        // The band under the selection's top: that of the first component with a band whose
+        // top is the union's top.
+        if (first || top < selectionBounds_.Top || (top == selectionBounds_.Top && !topBand_.Band))
+            topBand_ = {true, top, lastBand};
         if (first) {
             selectionBounds_ = {left, top, right - left, bottom - top, locks};
             first = false;
@@ -119,6 +128,7 @@ void TppDesignerWindow::UpdateSelectionBounds() {
         selectionBounds_.Height = unionBottom - selectionBounds_.Top;
         selectionBounds_.Locks |= locks;
     }
+    return selectionBounds_;
 }
 
 void TppDesignerWindow::ShowSelection(bool show) {

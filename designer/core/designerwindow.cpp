@@ -512,8 +512,12 @@ void TppDesignerWindow::EndRefreshLock() {
 }
 
 void TppDesignerWindow::RefreshViews() {
-    UpdateToolbarState();
-    UpdateStatusBar();
+    if (changeBatch_ > 0) {
+        viewsDue_ = true;
+    } else {
+        UpdateToolbarState();
+        UpdateStatusBar();
+    }
     PublishSelection();
     SyncTreeSelection();
 }

@@ -5,6 +5,7 @@
 // objects reach it through IppDesigner: numbered messages on which it refreshes or
 // rebuilds its views, and the announcements of property changes that feed undo.
 
+#include "designer/core/selectionlist.h"
 #include "designer/core/workspace/workspacegeometry.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/inputtypes.h"
@@ -152,7 +153,8 @@ public:
     void EndRefreshLock();
     int RefreshLock() const { return refreshLock_; }
     // An action that changes many components (a move, an undo) brings the selection bounds,
-    // toolbar and status bar up to date once, at its end, not after every change.
+    // toolbar and status bar up to date once, at its end, not after every change or every
+    // component that leaves or joins the selection.
     void BeginChangeBatch() { ++changeBatch_; }
     void EndChangeBatch();
     // Toolbar state, status bar, published selection and report-tree selection.
@@ -162,13 +164,16 @@ public:
     void PublishSelection();
 
     // --- selection -------------------------------------------------------------------------------
-    const std::vector<TComponent*>& Selection() const { return selection_; }
-    const TppSelectionBounds& SelectionBounds() const { return selectionBounds_; }
+    const std::vector<TComponent*>& Selection() const { return selection_.items(); }
+    // Up to date when read.
+    const TppSelectionBounds& SelectionBounds() const;
     void ClearSelection(bool refresh);
     // Components whose design control is hidden cannot be selected.
     void AddSelection(TComponent* component);
     void RemoveFromSelection(TComponent* component);
-    void UpdateSelectionBounds();
+    // The bounds are due again: they are worked out once, when next read, so that a change
+    // of many components costs one pass over the selection.
+    void UpdateSelectionBounds() { selectionBoundsStale_ = true; }
     // The band under the selection's top edge; none without a selection.
     TppBand* BandUnderSelectionTop() const;
     // The component the mouse grabbed last, and its outline.
@@ -608,6 +613,8 @@ private:
     int refreshLock_ = 0;
     int changeBatch_ = 0;
     bool batchChanged_ = false;
+    // The toolbars and the status bar follow the selection once, when the batch ends.
+    bool viewsDue_ = false;
     TppCustomReport* mainReport_ = nullptr;
     TppCustomReport* currentReport_ = nullptr;
     TppBand* currentBand_ = nullptr;
@@ -626,8 +633,15 @@ private:
     TppScriptOptions scriptOptions_;
     QStringList shownComponents_;
 
-    std::vector<TComponent*> selection_;
-    TppSelectionBounds selectionBounds_;
+    TppSelectionList selection_;
+    mutable TppSelectionBounds selectionBounds_;
+    mutable bool selectionBoundsStale_ = false;
+    struct TopBand {
+        bool Known = false;
+        int Top = 0;
+        TppBand* Band = nullptr;
+    };
+    mutable TopBand topBand_;
     TComponent* anchor_ = nullptr;
     TppWorkspace* workspace_ = nullptr;
     TEdit* hiddenEdit_ = nullptr;
@@ -663,8 +677,6 @@ private:
     TPoint pasteOrigin_;
     TPoint cascadePoint_;
     TPoint pasteOffset_;
-    // Set while a paste places its components: the bounds are brought up to date once.
-    bool selectionBoundsDeferred_ = false;
     // The pipelines pasted components are bound against while a paste reads.
     TppDataPipelineList* pastePipelines_ = nullptr;
     // The previewer on the Preview page; its tab shows only when there is one.

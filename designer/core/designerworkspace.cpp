@@ -59,6 +59,10 @@ void TppDesignerWindow::CreateWorkspace() {
 
 void TppDesignerWindow::FreeWorkspace() {
     if (controlManager_) {
+        // Selection objects have no owner to free them; none outlives its workspace.
+        TppSelectionObjectCollection& leftover = controlManager_->SelectionObjects();
+        while (leftover.Count() > 0)
+            leftover.Items(leftover.Count() - 1)->Free();
         const QScopedValueRollback rebuilding(rebuildingControls_, true);
         controlManager_->Free();
         controlManager_ = nullptr;

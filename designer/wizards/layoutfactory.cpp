@@ -44,8 +44,13 @@ int ppDisplayPixelWidth(int characters, int sampleWidth, int maxWidth) {
 
 void ppSizeFieldComponent(TppComponent* component, TFont* font, const QString& sample,
                           int extraHeight) {
+    TppCanvasTextMeasurer measurer;
+    ppSizeFieldComponent(component, font, sample, extraHeight, measurer);
+}
+
+void ppSizeFieldComponent(TppComponent* component, TFont* font, const QString& sample,
+                          int extraHeight, TppCanvasTextMeasurer& measurer) {
     if (component->HasFont()) {
-        TppCanvasTextMeasurer measurer;
         measurer.SetFont(font);
         TppDataPipeline* pipeline = component->GetDataPipeline();
         const QString& field = component->DataField();

@@ -11,6 +11,7 @@
 
 class TFont;
 class TppBand;
+class TppCanvasTextMeasurer;
 class TppComponent;
 class TppField;
 
@@ -49,3 +50,6 @@ int ppDisplayPixelWidth(int characters, int sampleWidth, int maxWidth);
 // (the wizard's build measures "0" in its band style's font, one line plus 2 high).
 void ppSizeFieldComponent(TppComponent* component, TFont* font, const QString& sample,
                           int extraHeight);
+// The same on a measurer the caller keeps (a build sizes hundreds of components).
+void ppSizeFieldComponent(TppComponent* component, TFont* font, const QString& sample,
+                          int extraHeight, TppCanvasTextMeasurer& measurer);

@@ -156,10 +156,14 @@ private:
     TppComponent* MakeLabel(TppBand* band, const QString& caption) {
         auto* label = Make<TppLabel>(report_, band);
         label->SetAutoSize(false);
-        label->SetCaption(caption);
-        if (TFont* font = StyleFont(band)) label->SetFont(font);
-        label->Font()->SetStyle(label->Font()->Style() + TFontStyles{fsBold});
+        // The font whole, then the caption: every change before measures the text again,
+        // hundreds of times a build.
+        TFont bold;
+        bold.Assign(StyleFont(band) ? StyleFont(band) : label->Font());
+        bold.SetStyle(bold.Style() + TFontStyles{fsBold});
+        label->SetFont(&bold);
         label->SetTransparent(true);
+        label->SetCaption(caption);
         measurer_.SetFont(label->Font());
         label->SetSpHeight(measurer_.TextHeight(caption));
         label->SetSpWidth(measurer_.TextWidth(caption) + 4);
@@ -228,9 +232,10 @@ private:
             component->SetDataPipeline(field->GetDataPipeline());
             if (TFont* font = StyleFont(band); font && component->HasFont()) {
                 component->SetFont(font);
-                ppSizeFieldComponent(component, font, QStringLiteral("0"), 2);
+                ppSizeFieldComponent(component, font, QStringLiteral("0"), 2, measurer_);
             } else {
-                ppSizeFieldComponent(component, component->Font(), QStringLiteral("0"), 2);
+                ppSizeFieldComponent(component, component->Font(), QStringLiteral("0"), 2,
+                                     measurer_);
             }
             work.Component = component;
             if (!inHeader) {

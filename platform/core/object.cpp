@@ -2,6 +2,8 @@
 
 #include "platform/core/exceptions.h"
 
+#include <algorithm>
+
 // --- type information -------------------------------------------------------------
 
 QString TTypeInfo::TypeName() const {
@@ -181,6 +183,11 @@ void TClassInfo::Complete() const {
         }
         for (const auto& m : ownMethods_)
             allMethods_.push_back(m.get());
+        propsByName_ = allProps_;
+        std::sort(propsByName_.begin(), propsByName_.end(),
+                  [](const TPropInfo* a, const TPropInfo* b) {
+                      return a->Name.compare(b->Name, Qt::CaseInsensitive) < 0;
+                  });
     });
 }
 
@@ -190,9 +197,15 @@ const std::vector<const TPropInfo*>& TClassInfo::Properties() const {
 }
 
 const TPropInfo* TClassInfo::FindProperty(const QString& name) const {
-    for (const TPropInfo* p : Properties())
-        if (p->Name.compare(name, Qt::CaseInsensitive) == 0) return p;
-    return nullptr;
+    // Reading a stream finds every property it reads by name.
+    Complete();
+    const auto it = std::lower_bound(propsByName_.begin(), propsByName_.end(), name,
+                                     [](const TPropInfo* p, const QString& n) {
+                                         return p->Name.compare(n, Qt::CaseInsensitive) < 0;
+                                     });
+    return it != propsByName_.end() && (*it)->Name.compare(name, Qt::CaseInsensitive) == 0
+               ? *it
+               : nullptr;
 }
 
 const std::vector<const TMethodInfo*>& TClassInfo::Methods() const {

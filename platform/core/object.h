@@ -94,6 +94,8 @@ private:
     std::vector<std::unique_ptr<TMethodInfo>> ownMethods_;
     mutable std::once_flag completed_;
     mutable std::vector<const TPropInfo*> allProps_;
+    // The same, ordered by name without case, for finding one by name.
+    mutable std::vector<const TPropInfo*> propsByName_;
     mutable std::vector<const TMethodInfo*> allMethods_;
 };
 

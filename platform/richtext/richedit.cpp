@@ -6,6 +6,7 @@
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
 
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -108,9 +109,20 @@ void TCustomRichEdit::ResetSelection() {
 }
 
 void TCustomRichEdit::LoadRtf(const QByteArray& rtf) {
-    ++d_->loading;
-    ReadRtf(d_->doc, rtf);
-    --d_->loading;
+    // A document shown in a window was laid out whole as it was read: seconds for a long
+    // text. Without a page size it is not laid out at all; given its size back, it is laid
+    // out from the top as far as the window shows, the rest as the window asks for it.
+    const QSizeF page = d_->doc.pageSize();
+    const bool shown = !page.isNull();
+    {
+        if (shown) d_->doc.setPageSize(QSizeF(0, 0));
+        const auto layOut = qScopeGuard([this, page, shown] {
+            if (shown) d_->doc.setPageSize(page);
+        });
+        ++d_->loading;
+        const auto loaded = qScopeGuard([this] { --d_->loading; });
+        ReadRtf(d_->doc, rtf);
+    }
     // What was there before cannot come back by undo.
     d_->doc.clearUndoRedoStacks();
     ResetSelection();
@@ -192,6 +204,10 @@ void TCustomRichEdit::SetSelText(const QString& value) {
 
 QTextCursor& TCustomRichEdit::Cursor() {
     return d_->cursor;
+}
+
+bool TCustomRichEdit::Loading() const {
+    return d_->loading > 0;
 }
 
 QTextCursor TCustomRichEdit::SelectionCursor() const {

@@ -98,6 +98,8 @@ public:
     QTextDocument* Document() const;
     QTextCursor SelectionCursor() const;
     void SetSelectionCursor(const QTextCursor& cursor);
+    // True while a text is being read in.
+    bool Loading() const;
 
     // Loading replaces the text; the change event runs once, afterwards.
     void LoadRtf(const QByteArray& rtf);

@@ -111,6 +111,14 @@ void TRichEditControl::WidgetSelectionChanged() {
     auto* text = static_cast<QTextEdit*>(ExistingWidget());
     if (!text) return;
     const QScopedValueRollback<bool> guard(syncing_, true);
+    if (edit_->Loading()) {
+        // The text read in pushed the caret to its end; the edit's selection starts at the
+        // top once it is in, and so does the caret. Put back now, while the text is not yet
+        // laid out, it costs nothing; later it would lay out the whole text.
+        const QSignalBlocker blocker(text);
+        text->setTextCursor(QTextCursor(edit_->Document()));
+        return;
+    }
     edit_->SetSelectionCursor(text->textCursor());
 }
 

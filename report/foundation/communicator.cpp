@@ -1,5 +1,6 @@
 #include "report/foundation/communicator.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/holedlist.h"
 #include "report/foundation/designerintf.h"
 #include "report/foundation/namenumbers.h"
@@ -62,7 +63,14 @@ void TppCommunicator::BeforeDestruction() {
 
 IppDesigner* TppCommunicator::GetDesigner() const {
     TComponent* form = GetComponentDesigner();
+    if (form == componentDesigner_ && designer_) return designer_;
+    // A form still being made, or one that is no designer, is asked each time.
     return form ? dynamic_cast<IppDesigner*>(form) : nullptr;
+}
+
+void TppCommunicator::SetComponentDesigner(TComponent* designer) {
+    componentDesigner_ = designer;
+    designer_ = designer ? dynamic_cast<IppDesigner*>(designer) : nullptr;
 }
 
 void TppCommunicator::DesignStateChanged(TppDesignState) {}
@@ -311,14 +319,20 @@ QString TppCommunicator::UniqueUserNameIn(TComponent* owner, TComponent* compone
     ppCollectNameNumberValues(owner, base, component, numbers);
     auto held = [owner, component](const QString& candidate) {
         for (TComponent* c : owner->FindAliases(candidate))
-            if (c != component && dynamic_cast<TppCommunicator*>(c)) return true;
+            if (c != component && ClassCast<TppCommunicator>(c)) return true;
         return false;
     };
-    for (;;) {
-        int n = ppNextFreeNumber(numbers);
+    // The free numbers in rising order, until one is no user name either: counting the
+    // lowest free number again after every user name that held one made a paste of many
+    // components cost the square of the names.
+    std::sort(numbers.begin(), numbers.end());
+    auto taken = numbers.cbegin();
+    for (int n = 1;; ++n) {
+        while (taken != numbers.cend() && *taken < n)
+            ++taken;
+        if (taken != numbers.cend() && *taken == n) continue;
         QString candidate = base + QString::number(n);
         if (!held(candidate)) return candidate;
-        numbers.push_back(n);
     }
 }
 

@@ -33,7 +33,7 @@ public:
     virtual TComponent* GetComponentDesigner() const { return componentDesigner_; }
     virtual IppDesigner* GetDesigner() const;
     virtual QString GetUserName() const { return userName_; }
-    virtual void SetComponentDesigner(TComponent* designer) { componentDesigner_ = designer; }
+    virtual void SetComponentDesigner(TComponent* designer);
     virtual void DesignStateChanged(TppDesignState flags);
     virtual void SetUserName(const QString& name);
     // The end of a property change: the designer closes its undo step.
@@ -105,6 +105,9 @@ private:
     struct Walk;
 
     TComponent* componentDesigner_ = nullptr;
+    // The designer form's interface, found once: every property change asks for it, and the
+    // cast crosses the form's whole class tree comparing type names.
+    IppDesigner* designer_ = nullptr;
     TppDesignState designState_ = 0;
     bool renamedDuringLoad_ = false;
     std::unique_ptr<CommList> notifyLinks_;

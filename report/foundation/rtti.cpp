@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 RL_DEFINE_CLASS(TraRTTI) {}
 RL_DEFINE_CLASS(TraTObjectRTTI) {}
@@ -172,6 +173,9 @@ namespace {
 struct RTTIRegistry {
     std::mutex lock;
     std::vector<std::pair<QString, const TraRTTI*>> entries;
+    // The answer for each class asked about since the entries last changed: every
+    // property read by name asks, and the search compares names.
+    std::unordered_map<TClass, const TraRTTI*> found;
 };
 RTTIRegistry& RTTIClasses() {
     static RTTIRegistry* r = new RTTIRegistry;
@@ -188,6 +192,7 @@ void ppRegisterRTTI(const TraRTTI* rttiClass) {
         if (e.first.compare(key, Qt::CaseInsensitive) == 0) return;
     RegisterClass(rttiClass->ClassType());
     r.entries.emplace_back(key, rttiClass);
+    r.found.clear();
 }
 
 void ppUnRegisterRTTI(const TraRTTI* rttiClass) {
@@ -200,6 +205,7 @@ void ppUnRegisterRTTI(const TraRTTI* rttiClass) {
     });
     if (it == r.entries.end()) return;
     r.entries.erase(it);
+    r.found.clear();
     UnRegisterClass(rttiClass->ClassType());
 }
 
@@ -207,14 +213,20 @@ const TraRTTI* TraRTTIClassRegistry::GetRTTIClass(TClass cls) {
     if (!cls) return nullptr;
     RTTIRegistry& r = RTTIClasses();
     std::lock_guard guard(r.lock);
-    for (const auto& e : r.entries)
-        if (e.first.compare(cls->ClassName(), Qt::CaseInsensitive) == 0) return e.second;
-    const TraRTTI* kept = nullptr;
-    for (const auto& e : r.entries) {
-        if (!cls->InheritsFrom(e.second->DescribedClass())) continue;
-        if (!kept || e.second->InheritsFromRTTI(kept)) kept = e.second;
-    }
-    return kept;
+    if (const auto it = r.found.find(cls); it != r.found.end()) return it->second;
+    const auto search = [&]() -> const TraRTTI* {
+        for (const auto& e : r.entries)
+            if (e.first.compare(cls->ClassName(), Qt::CaseInsensitive) == 0) return e.second;
+        const TraRTTI* kept = nullptr;
+        for (const auto& e : r.entries) {
+            if (!cls->InheritsFrom(e.second->DescribedClass())) continue;
+            if (!kept || e.second->InheritsFromRTTI(kept)) kept = e.second;
+        }
+        return kept;
+    };
+    const TraRTTI* rtti = search();
+    r.found.emplace(cls, rtti);
+    return rtti;
 }
 
 int TraRTTIClassRegistry::Count() {

@@ -29,9 +29,11 @@ int PixelsPerInch(TppUnitType unit, int axis, TObject* printer) {
     return ScreenPixelsPerInch();
 }
 
-// Halves to even in the default rounding mode, as the floating-point unit does.
+// Halves to even in the default rounding mode, as the floating-point unit does. The same
+// answer as nearbyint, which saves and restores the whole floating-point environment around
+// it; every length shown in the designer is converted so, several times a component.
 Ext Round(Ext v) {
-    return std::nearbyintl(v);
+    return std::rintl(v);
 }
 
 // A length must fit a 32-bit integer; anything else is bad input, not a wrapped value.

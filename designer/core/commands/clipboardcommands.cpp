@@ -100,9 +100,7 @@ void TppDesignerWindow::WriteSelectionToStream(TMemoryStream& stream) {
     for (TComponent* item : selection_) {
         auto* component = dynamic_cast<TppComponent*>(item);
         if (!component) continue;
-        if (component->Region() && std::find(selection_.begin(), selection_.end(),
-                                             component->Region()) != selection_.end())
-            continue;
+        if (component->Region() && selection_.contains(component->Region())) continue;
         component->IncludeDesignState(pppcWriting);
         auto unmark = qScopeGuard([component] { component->ExcludeDesignState(pppcWriting); });
         if (first) {
@@ -156,13 +154,9 @@ void TppDesignerWindow::ReadComponentsFromStream(TStream& stream) {
     std::vector<TComponent*> read;
     reader.ReadComponents(root, nullptr,
                           [&read](TComponent* component) { read.push_back(component); });
-    {
-        QScopedValueRollback defer(selectionBoundsDeferred_, true);
-        std::vector<std::pair<TppBand*, std::vector<TppComponent*>>> regions;
-        for (TComponent* component : read)
-            PlacePastedComponent(component, regions);
-    }
-    UpdateSelectionBounds();
+    std::vector<std::pair<TppBand*, std::vector<TppComponent*>>> regions;
+    for (TComponent* component : read)
+        PlacePastedComponent(component, regions);
     for (TComponent* component : selection_)
         if (auto* communicator = dynamic_cast<TppCommunicator*>(component))
             communicator->ExcludeDesignState(pppcPasting);
@@ -281,9 +275,7 @@ bool TppDesignerWindow::CheckSelectionDeletable() {
 void TppDesignerWindow::DropRegionCoveredFromSelection() {
     for (TComponent* item : std::vector<TComponent*>(selection_)) {
         auto* component = dynamic_cast<TppComponent*>(item);
-        if (component && component->Region() &&
-            std::find(selection_.begin(), selection_.end(), component->Region()) !=
-                selection_.end())
+        if (component && component->Region() && selection_.contains(component->Region()))
             RemoveFromSelection(component);
     }
 }

@@ -6,9 +6,12 @@
 
 #include "report/foundation/communicator.h"
 
+#include "designer/core/workspace/erasefromends.h"
+
+#include <cstddef>
+#include <deque>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 class TppBand;
 class TppBandControl;
@@ -23,23 +26,29 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     Item* Items(int index) const { return items_.at(static_cast<size_t>(index)).second; }
     Item* Find(const Key* key) const {
+        ++lookups_;
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : it->second;
     }
+    // Finds made so far: the designer's tests count them to see that a step's work grows
+    // with the components, not with their square.
+    std::size_t Lookups() const { return lookups_; }
     void Add(const Key* key, Item* item) {
         items_.emplace_back(key, item);
         index_[key] = item;
     }
     // False when the item was not listed.
     bool Remove(Item* item) {
-        for (auto it = items_.begin(); it != items_.end(); ++it)
-            if (it->second == item) {
-                auto found = index_.find(it->first);
-                if (found != index_.end() && found->second == item) index_.erase(found);
-                items_.erase(it);
+        const Key* key = nullptr;
+        if (!ppEraseFromEnds(items_, [item, &key](const std::pair<const Key*, Item*>& entry) {
+                if (entry.second != item) return false;
+                key = entry.first;
                 return true;
-            }
-        return false;
+            }))
+            return false;
+        auto found = index_.find(key);
+        if (found != index_.end() && found->second == item) index_.erase(found);
+        return true;
     }
     void Clear() {
         items_.clear();
@@ -47,8 +56,9 @@ public:
     }
 
 private:
-    std::vector<std::pair<const Key*, Item*>> items_;
+    std::deque<std::pair<const Key*, Item*>> items_;
     std::unordered_map<const Key*, Item*> index_;
+    mutable std::size_t lookups_ = 0;
 };
 
 using TppDesignControlCollection = TppKeyedList<TppComponent, TppDesignControl>;

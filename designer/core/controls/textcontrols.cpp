@@ -1,6 +1,7 @@
 #include "designer/core/controls/textcontrols.h"
 
 #include "designer/core/controls/textsurface_p.h"
+#include "platform/core/classcast.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/text/customtext.h"
@@ -162,7 +163,7 @@ void TppCustomTextControl::SetComponent(TppComponent* component) {
 
 void TppCustomTextControl::SyncBounds() {
     measured_ = false;
-    auto* text = dynamic_cast<TppCustomText*>(GetComponent());
+    auto* text = ClassCast<TppCustomText>(GetComponent());
     // Moving a text changes nothing it measures: the box keeps its place relative to it.
     const TSize size = text ? TSize{text->mmWidth(), text->mmHeight()} : TSize{};
     if (text && (!measureValid_ || measuredFor_ != size)) {

@@ -1,5 +1,6 @@
 #include "designer/core/undo/componentundoables.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
 #include "report/foundation/eventids.h"
@@ -30,7 +31,7 @@ RL_DEFINE_CLASS(TppComponentDestroyUndoable) {}
 namespace {
 
 TppComponent* AsComponent(TObject* object) {
-    return dynamic_cast<TppComponent*>(object);
+    return ClassCast<TppComponent>(object);
 }
 
 TppBand* BandOf(TObject* component) {
@@ -58,12 +59,12 @@ TppMoveUnDoable::TppMoveUnDoable() = default;
 TppResizeUnDoable::TppResizeUnDoable() = default;
 
 void TppSetBoundsUnDoable::CaptureState(TObject* object) {
-    if (auto* p = dynamic_cast<TppPrintable*>(object))
+    if (auto* p = ClassCast<TppPrintable>(object))
         bounds_ = {p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
 }
 
 void TppSetBoundsUnDoable::Swap(TObject* object) {
-    auto* p = dynamic_cast<TppPrintable*>(object);
+    auto* p = ClassCast<TppPrintable>(object);
     if (!p) return;
     const std::array<int, 4> current{p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
     p->SetBounds(bounds_[0], bounds_[1], bounds_[2], bounds_[3]);

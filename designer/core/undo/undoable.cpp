@@ -1,5 +1,6 @@
 #include "designer/core/undo/undoable.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/component.h"
 #include "report/model/report/customreport.h"
 
@@ -15,7 +16,7 @@ TppUndoable::~TppUndoable() = default;
 
 void TppUndoable::Init(TObject* object, const QString& operationName) {
     operationName_ = operationName;
-    if (auto* component = dynamic_cast<TComponent*>(object)) objectName_ = component->Name();
+    if (auto* component = ClassCast<TComponent>(object)) objectName_ = component->Name();
     CaptureState(object);
 }
 

@@ -1,5 +1,6 @@
 #include "designer/core/workspace/boundsrect.h"
 
+#include "designer/core/workspace/erasefromends.h"
 #include "designer/core/workspace/workspace.h"
 #include "platform/core/exceptions.h"
 #include "platform/graphics/canvas.h"
@@ -103,7 +104,7 @@ void TppBoundsRect::DrawFrame(TCanvas* canvas) {
 }
 
 void TppBoundsRectCollection::Remove(TppBoundsRect* rect) {
-    items_.erase(std::remove(items_.begin(), items_.end(), rect), items_.end());
+    ppEraseFromEnds(items_, [rect](TppBoundsRect* item) { return item == rect; });
 }
 
 void TppBoundsRectCollection::Sort() {

@@ -7,7 +7,7 @@
 #include "designer/core/workspace/workspacegeometry.h"
 #include "platform/core/object.h"
 
-#include <vector>
+#include <deque>
 
 class TCanvas;
 class TWinControl;
@@ -87,5 +87,5 @@ public:
     void SaveAndDrawAll();
 
 private:
-    std::vector<TppBoundsRect*> items_;
+    std::deque<TppBoundsRect*> items_;
 };

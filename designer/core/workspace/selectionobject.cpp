@@ -29,7 +29,8 @@ TppSelectionObject::~TppSelectionObject() = default;
 void TppSelectionObject::BeforeDestruction() {
     if (list_) list_->Remove(this);
     if (sizingHandles_) {
-        auto* form = dynamic_cast<TForm*>(Owner());
+        // The handles belong to the window; they are hidden only while it shows.
+        auto* form = dynamic_cast<TForm*>(sizingHandles_->Owner());
         if (!form || form->Visible()) sizingHandles_->HideAll();
         sizingHandles_->RemoveFreeNotification(this);
         sizingHandles_ = nullptr;

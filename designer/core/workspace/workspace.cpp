@@ -1,5 +1,6 @@
 #include "designer/core/workspace/workspace.h"
 
+#include "designer/core/workspace/erasefromends.h"
 #include "designer/core/workspace/handles.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphics.h"
@@ -86,7 +87,7 @@ void TppWorkspace::AddMarks(TppSelectionHandles* marks) {
 }
 
 void TppWorkspace::RemoveMarks(TppSelectionHandles* marks) {
-    marks_.erase(std::remove(marks_.begin(), marks_.end(), marks), marks_.end());
+    ppEraseFromEnds(marks_, [marks](TppSelectionHandles* item) { return item == marks; });
 }
 
 void TppWorkspace::SetRubberBand(bool visible, const TRect& r) {

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <deque>
 #include <vector>
 
 class TppSelectionHandles;
@@ -77,7 +78,7 @@ private:
     bool columnAreaVisible_ = false;
     TRect columnArea_;
     TppBoundsRectCollection boundsRects_;
-    std::vector<TppSelectionHandles*> marks_;
+    std::deque<TppSelectionHandles*> marks_;
     bool rubberBandVisible_ = false;
     TRect rubberBand_;
     QImage grid_;

@@ -127,8 +127,11 @@ void TppCustomText::SetCaption(const QString& value) {
 }
 
 void TppCustomText::SetFont(TFont* value) {
+    boundsUpdated_ = false;
     inherited::SetFont(value);
-    UpdateBounds();
+    // A fixed-size, level text that the font's change has measured measures the same again;
+    // an auto-sized or turned one may still move.
+    if (!boundsUpdated_ || AutoSize() || angle_ != 0) UpdateBounds();
 }
 
 QString TppCustomText::GetDescription() {
@@ -220,6 +223,7 @@ QString TppCustomText::GetText() {
 // --- sizing -------------------------------------------------------------------------------------
 
 void TppCustomText::UpdateBounds() {
+    boundsUpdated_ = true;
     if (ComponentState().Contains(csReading)) return;
     TRect bounds;
     if (angle_ == 0 ? MeasureBounds(bounds, true) : MeasureRotatedBounds(bounds)) {

@@ -85,6 +85,8 @@ private:
     void CalcRotatedOrigin();
 
     int angle_ = 0;
+    // Set by UpdateBounds: SetFont sees whether the font's own change measured already.
+    bool boundsUpdated_ = false;
     bool charWrap_ = false;
     QString displayFormat_;
     int rotatedOriginLeft_ = 0;

@@ -294,7 +294,15 @@ TppComponent* TppBand::GetObjects(int index) const {
 }
 
 int TppBand::IndexOfObject(TppComponent* object) const {
-    return IndexIn(objects_, object);
+    // Asked for the objects in turn (the designer selecting all of them), the next one is
+    // where the last one was found, plus one.
+    const int count = static_cast<int>(objects_.size());
+    for (int guess : {lastFound_ + 1, lastFound_})
+        if (guess >= 0 && guess < count && objects_[static_cast<size_t>(guess)] == object)
+            return lastFound_ = guess;
+    const int index = IndexIn(objects_, object);
+    if (index >= 0) lastFound_ = index;
+    return index;
 }
 
 bool TppBand::FindObjectByName(const QString& name, int& index) const {

@@ -273,6 +273,8 @@ private:
     TppCustomReport* report_ = nullptr;
     TppUnitType units_ = utInches;
     std::vector<TppComponent*> objects_;
+    // Where IndexOfObject last found an object.
+    mutable int lastFound_ = -1;
     std::vector<TppBandLayout*> layouts_;
     std::vector<TppComponent*> saves_;
     std::vector<TppComponent*> variables_;

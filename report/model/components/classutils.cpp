@@ -31,8 +31,26 @@ bool ppParseUserNameNumber(const QString& base, const TppCommunicator* communica
     if (!communicator) return false;
     const QString userName = communicator->GetUserName();
     if (!userName.startsWith(base)) return false;
+    const QStringView rest = QStringView(userName).mid(base.size());
+    // Plain digits, as nearly every name has them, without the general conversion: a new
+    // component's user name reads every other one of its class.
+    if (!rest.isEmpty() && rest.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (QChar c : rest) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (digits) {
+            number = value;
+            return number > 0;
+        }
+    }
     bool ok = false;
-    int value = QStringView(userName).mid(base.size()).toInt(&ok, 10);
+    int value = rest.toInt(&ok, 10);
     number = ok ? value : 0;
     return number > 0;
 }

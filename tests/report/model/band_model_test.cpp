@@ -9,6 +9,8 @@
 #include "report/foundation/registries.h"
 #include "report/model/components/classutils.h"
 
+#include <vector>
+
 namespace {
 
 class BandModel : public BandTest {
@@ -202,6 +204,45 @@ TEST_F(BandModel, ZOrderMovesWithinTheBand) {
     // Freeing a component takes it out of the band.
     c->Free();
     EXPECT_EQ(order(), QStringLiteral("B A"));
+}
+
+TEST_F(BandModel, IndexOfObjectAnswersTheOrderAfterEveryChange) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
+    TtsBand* other = AddBand(TtsDetailBand::StaticClass(), "Detail2", 20000);
+    std::vector<TtsBox*> boxes;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        boxes.push_back(AddBox(detail, name, 0, 0, 1000, 1000));
+    TtsBox* elsewhere = AddBox(other, "F", 0, 0, 1000, 1000);
+    // Each object's index, asked in the band's order, backwards and from the middle out:
+    // the answer remembered from the last question must never be taken for a moved one.
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const int n = detail->GetObjectCount();
+        std::vector<int> orders[3];
+        for (int i = 0; i < n; ++i) {
+            orders[0].push_back(i);
+            orders[1].push_back(n - 1 - i);
+            orders[2].push_back((n / 2 + (i % 2 ? i / 2 + 1 : -(i / 2)) + n) % n);
+        }
+        for (const std::vector<int>& order : orders)
+            for (int i : order)
+                EXPECT_EQ(detail->IndexOfObject(detail->GetObjects(i)), i);
+        if (elsewhere->Band() != detail) {
+            EXPECT_EQ(detail->IndexOfObject(elsewhere), -1);
+        }
+    };
+    check("adding");
+    boxes[0]->BringToFront();
+    check("bring to front");
+    boxes[4]->SendToBack();
+    check("send to back");
+    detail->MoveObject(1, 3);
+    check("move");
+    detail->IndexOfObject(boxes[2]);
+    boxes[2]->Free();
+    check("free");
+    elsewhere->SetBand(detail);
+    check("another band's object joining");
 }
 
 TEST_F(BandModel, ShiftingRelativeToRefusesCyclesAndMakesTheTargetStretch) {

@@ -4,6 +4,17 @@
 #include "platform/core/lists.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/printersetup.h"
+#include "report/model/components/classutils.h"
+
+// A report object holding any user name, as a stream may store it.
+class TtsStoredName : public TppCommunicator {
+    RL_CLASS(TtsStoredName, TppCommunicator)
+public:
+    explicit TtsStoredName(TComponent* owner) : TppCommunicator(owner) {}
+    using TppCommunicator::StoreUserName;
+};
+
+RL_DEFINE_CLASS(TtsStoredName) {}
 
 namespace {
 
@@ -177,6 +188,39 @@ TEST_F(ReportNames, UniqueUserNamesTakeTheLowestFreeNumberOfTheClass) {
     // A band keeps its own user name.
     header->SetUserName("Header");
     EXPECT_EQ(report->GetUniqueUserName(header), "Header");
+}
+
+TEST(UserNameNumber, IsTheWholeNumberAfterTheBaseAsTheGeneralConversionReadsIt) {
+    const struct {
+        const char* userName;
+        bool numbered;
+        int number;
+    } rows[] = {
+        {"Label7", true, 7},
+        {"Label007", true, 7},
+        {"Label0", false, 0},
+        {"Label", false, 0},
+        {"Label12a", false, 0},
+        {"Label+5", true, 5},
+        {"Label-5", false, 0},
+        {"Label 5", true, 5},
+        {"label5", false, 0},
+        {"Label999999999", true, 999999999},
+        {"Label2147483647", true, 2147483647},
+        {"Label2147483648", false, 0},
+        {"Label\u0663", false, 0},
+    };
+    TOwned<TComponent> owner(NewObject<TComponent>(nullptr));
+    auto* named = NewObject<TtsStoredName>(owner.get());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.userName);
+        named->StoreUserName(QString::fromUtf8(row.userName));
+        int number = -1;
+        EXPECT_EQ(ppParseUserNameNumber(QStringLiteral("Label"), named, number), row.numbered);
+        if (row.numbered) {
+            EXPECT_EQ(number, row.number);
+        }
+    }
 }
 
 TEST_F(ReportNames, SubReportNumbersCountOverTheWholeReportTree) {

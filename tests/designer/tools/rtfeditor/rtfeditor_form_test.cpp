@@ -22,6 +22,7 @@
 #include "platform/ui/toolbar.h"
 #include "report/components/richtext/richtext.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -31,6 +32,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -182,6 +187,40 @@ TEST_F(RtfEditorFiles, ADroppedFileOpensByItsWholePath) {
     EXPECT_EQ(editor->FileName(), path);
     EXPECT_EQ(Text(), QStringLiteral("Dropped"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(RtfEditorFiles, ALongFileOpensWithItsCaretAtTheTopLaidOutOnlyAsFarAsTheWindowShows) {
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 2000; ++i)
+        rtf += "Paragraph " + QByteArray::number(i + 1) + " of a long document.\\par ";
+    const QString path = TempPath(QStringLiteral("long.rtf"));
+    WriteFile(path, rtf + "}");
+    ShowEditor();
+    Type(QStringLiteral("Typed before"));
+    Answer({mrNo});
+    OpenDialogChooses(path);
+    auto* view = static_cast<QTextEdit*>(editor->RichEdit()->Widget());
+    // The height of the text laid out while the file opened and the window painted.
+    qreal laidOut = 0;
+    const QMetaObject::Connection watch = QObject::connect(
+        view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
+        [&laidOut](const QSizeF& size) { laidOut = std::max(laidOut, size.height()); });
+    editor->FileOpen();
+    view->viewport()->repaint();
+    QObject::disconnect(watch);
+
+    // The window's caret and the edit's selection agree: at the top, where the text starts.
+    EXPECT_EQ(view->textCursor().position(), 0);
+    EXPECT_EQ(editor->RichEdit()->Edit()->SelStart(), 0);
+    EXPECT_TRUE(Text().startsWith(QStringLiteral("Paragraph 1 of")));
+
+    // The rest is laid out when asked for: the end is reached and typed at.
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view, QStringLiteral("!"));
+    EXPECT_TRUE(Text().endsWith(QStringLiteral("Paragraph 2000 of a long document.!")));
+    // Laying out all 2,000 paragraphs to show the first few made a long file slow to open.
+    const qreal whole = view->document()->documentLayout()->documentSize().height();
+    EXPECT_LT(laidOut, whole / 4) << "of " << whole;
 }
 
 TEST_F(RtfEditorFiles, AFileThatCannotBeReadFailsAndChangesNothing) {
