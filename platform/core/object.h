@@ -102,14 +102,17 @@ private:
 namespace rl_detail {
 TComponent* AsComponent(TObject* obj);
 TCollection* AsCollection(TObject* obj);
+// Asked of the new-expression rather than std::is_constructible: that also wants a public
+// destructor, and a class that keeps its destructor protected (owned, freed by its owner)
+// must still be made from its class.
 template <class T> TClassInfo::Factory FactoryFor() {
     if constexpr (std::is_abstract_v<T>)
         return nullptr;
-    else if constexpr (std::is_constructible_v<T, TComponent*>)
+    else if constexpr (requires(TComponent * owner) { new T(owner); })
         return [](TObject* owner) -> TObject* { return new T(AsComponent(owner)); };
-    else if constexpr (std::is_constructible_v<T, TCollection*>)
+    else if constexpr (requires(TCollection * owner) { new T(owner); })
         return [](TObject* owner) -> TObject* { return new T(AsCollection(owner)); };
-    else if constexpr (std::is_default_constructible_v<T>)
+    else if constexpr (requires { new T(); })
         return [](TObject*) -> TObject* { return new T(); };
     else
         return nullptr;

@@ -120,6 +120,18 @@ RL_DEFINE_CLASS(TSampleForm) {
     b.Method("OtherClick", &TSampleForm::OtherClick);
 }
 
+// Freed only by its owner, as forms are: the protected destructor must not make the class
+// look abstract to the registry.
+class TSampleOwnedForm : public TComponent {
+    RL_CLASS(TSampleOwnedForm, TComponent)
+public:
+    explicit TSampleOwnedForm(TComponent* owner) : TComponent(owner) {}
+
+protected:
+    ~TSampleOwnedForm() override = default;
+};
+RL_DEFINE_CLASS(TSampleOwnedForm) {}
+
 class TSampleItem : public TCollectionItem {
     RL_CLASS(TSampleItem, TCollectionItem)
 public:
@@ -254,6 +266,10 @@ TEST(ClassInfo, VirtualConstructorAndRegistry) {
     }
     EXPECT_THROW(TCollection::StaticClass()->Create(nullptr), EInvalidOperation);
     UnRegisterClass(TSample::StaticClass());
+
+    TObject* form = TSampleOwnedForm::StaticClass()->Create(owner.get());
+    ASSERT_NE(dynamic_cast<TSampleOwnedForm*>(form), nullptr);
+    EXPECT_EQ(static_cast<TComponent*>(form)->Owner(), owner.get());
 }
 
 TEST(Events, BindByNameCompareAndName) {
