@@ -67,15 +67,22 @@ struct TPaletteEntry {
 const TPaletteEntry kPalette[] = {
     {&TppLabel::StaticClass, "Standard Components", 0, 172},
     {&TppMemo::StaticClass, "Standard Components", 1, 175},
-    {&TppShape::StaticClass, "Standard Components", 6, 178},
-    {&TppLine::StaticClass, "Standard Components", 7, 174},
-    {&TppDBMemo::StaticClass, "Data Components", 1, 166},
-    {&TppDBText::StaticClass, "Data Components", 0, 167},
-    {&TppDBCalc::StaticClass, "Data Components", 3, 164},
+    {&TppRichText::StaticClass, "Standard Components", 2, 351},
     {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
     {&TppVariable::StaticClass, "Standard Components", 4, 492},
     {&TppImage::StaticClass, "Standard Components", 5, 170},
+    {&TppShape::StaticClass, "Standard Components", 6, 178},
+    {&TppLine::StaticClass, "Standard Components", 7, 174},
+    {&TppBarCode::StaticClass, "Standard Components", 8, 460},
+    {&TppDBText::StaticClass, "Data Components", 0, 167},
+    {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppDBRichText::StaticClass, "Data Components", 2, 352},
+    {&TppDBCalc::StaticClass, "Data Components", 3, 164},
     {&TppDBImage::StaticClass, "Data Components", 4, 165},
+    {&TppDBBarCode::StaticClass, "Data Components", 5, 461},
+    {&TppRegion::StaticClass, "Advanced Components", 0, 368},
+    {&TppSubReport::StaticClass, "Advanced Components", 1, 369},
+    {&TppPageBreak::StaticClass, "Advanced Components", 2, 1151},
 };
 
 } // namespace
@@ -84,15 +91,12 @@ void ppComponentsStartup() {
     // Layouts name Windows fonts: measuring and printing go through our substitutes.
     InstallFontSubstitutes();
     RegisterClass(TppDrawBarCode::StaticClass());
-    RegisterClasses({TppBarCode::StaticClass(), TppDBBarCode::StaticClass()});
     ppRegisterRTTI(TraTppBarCodeRTTI::Class());
     RegisterClass(TppDrawRichText::StaticClass());
     ppSetRichEditClass(TppRichEdit::StaticClass());
     ppRegisterRTTI(TraTppDrawRichTextRTTI::Class());
-    RegisterClasses({TppRichText::StaticClass(), TppDBRichText::StaticClass()});
     ppRegisterRTTI(TraTppCustomRichTextRTTI::Class());
     ppRegisterRTTI(TraTppDBRichTextRTTI::Class());
-    RegisterClasses({TppRegion::StaticClass(), TppPageBreak::StaticClass()});
     ppRegisterRTTI(TraTppCustomRegionRTTI::Class());
     for (const TPaletteEntry& e : kPalette) {
         RegisterClass(e.Class());
@@ -100,7 +104,6 @@ void ppComponentsStartup() {
     }
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppRegisterRTTI(*c);
-    RegisterClass(TppSubReport::StaticClass());
     ppRegisterRTTI(TraTppSubReportRTTI::Class());
     // Old layouts' calculations are read, then replaced by variables.
     RegisterClass(TppCalc::StaticClass());
@@ -115,7 +118,6 @@ void ppComponentsShutdown() {
     ppSetReplaceObsoleteCalcsProc(nullptr);
     UnRegisterClass(TppCalc::StaticClass());
     ppUnRegisterRTTI(TraTppSubReportRTTI::Class());
-    UnRegisterClass(TppSubReport::StaticClass());
     for (const TraRTTI* const* c = ComponentRTTIs(); *c; ++c)
         ppUnRegisterRTTI(*c);
     for (auto it = std::rbegin(kPalette); it != std::rend(kPalette); ++it) {
@@ -123,17 +125,11 @@ void ppComponentsShutdown() {
         UnRegisterClass(it->Class());
     }
     ppUnRegisterRTTI(TraTppCustomRegionRTTI::Class());
-    UnRegisterClass(TppPageBreak::StaticClass());
-    UnRegisterClass(TppRegion::StaticClass());
     ppUnRegisterRTTI(TraTppDBRichTextRTTI::Class());
     ppUnRegisterRTTI(TraTppCustomRichTextRTTI::Class());
-    UnRegisterClass(TppDBRichText::StaticClass());
-    UnRegisterClass(TppRichText::StaticClass());
     ppUnRegisterRTTI(TraTppDrawRichTextRTTI::Class());
     ppSetRichEditClass(nullptr);
     UnRegisterClass(TppDrawRichText::StaticClass());
     ppUnRegisterRTTI(TraTppBarCodeRTTI::Class());
-    UnRegisterClass(TppDBBarCode::StaticClass());
-    UnRegisterClass(TppBarCode::StaticClass());
     UnRegisterClass(TppDrawBarCode::StaticClass());
 }

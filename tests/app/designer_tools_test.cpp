@@ -709,4 +709,51 @@ TEST_F(DesignerTools, RecentReportsAreNotOfferedOnThePreviewPage) {
     EXPECT_TRUE(user.Done());
 }
 
+// Every component the palettes offer, by its button: in the palette's order on its page,
+// and placed on the band when the workspace is clicked.
+TEST_F(DesignerTools, EveryPaletteButtonPlacesItsComponent) {
+    struct Page {
+        const char* name;
+        std::vector<const char*> classes;
+    };
+    const Page pages[] = {
+        {"Standard Components",
+         {"TppLabel", "TppMemo", "TppRichText", "TppSystemVariable", "TppVariable", "TppImage",
+          "TppShape", "TppLine", "TppBarCode"}},
+        {"Data Components",
+         {"TppDBText", "TppDBMemo", "TppDBRichText", "TppDBCalc", "TppDBImage", "TppDBBarCode"}},
+        {"Advanced Components", {"TppRegion", "TppSubReport", "TppPageBreak"}},
+    };
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppToolbarManager* tools = ToolsOf(window);
+        ASSERT_NE(tools, nullptr);
+        for (const Page& page : pages) {
+            SCOPED_TRACE(page.name);
+            TppToolbar* bar = tools->FindToolbar(QLatin1String(page.name));
+            ASSERT_NE(bar, nullptr);
+            int left = -1;
+            for (const char* kind : page.classes) {
+                SCOPED_TRACE(kind);
+                auto* button =
+                    dynamic_cast<TppToolbarButton*>(bar->FindComponent(QLatin1String(kind)));
+                ASSERT_NE(button, nullptr);
+                EXPECT_GT(button->Left(), left);
+                left = button->Left();
+
+                QTest::mouseClick(button->Widget(), Qt::LeftButton);
+                ClickOnWorkspace(window, QPoint(300, 40));
+                ASSERT_EQ(window->Selection().size(), 1u);
+                auto* placed = dynamic_cast<TppComponent*>(window->Selection().front());
+                ASSERT_NE(placed, nullptr);
+                EXPECT_EQ(placed->ClassName(), QLatin1String(kind));
+                EXPECT_NE(placed->Band(), nullptr);
+                PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(window->Selection().size(), 0u);
+            }
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
 } // namespace designer_tools_test

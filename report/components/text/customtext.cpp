@@ -254,7 +254,9 @@ bool TppCustomText::MeasureBounds(TRect& bounds, bool acknowledge) {
     else if (Alignment() == taCenter)
         flags |= DT_CENTER;
     if (WordWrap()) flags |= DT_WORDBREAK;
-    canvas->DrawText(Caption(), r, flags);
+    // Read through GetCaption: a text placed in the designer with no caption yet (a system
+    // variable) shows its value, not nothing.
+    canvas->DrawText(GetCaption(), r, flags);
     const int width = ToThousandths(*measuring, r.Right, 0);
     const int height = ToThousandths(*measuring, r.Bottom, ppAxisVertical);
     AdjustBounds(TRect{0, 0, width, height}, bounds, acknowledge);
