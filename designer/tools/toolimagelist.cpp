@@ -9,9 +9,12 @@ namespace {
 
 TppToolImageList* sharedList = nullptr;
 
+// On the colour AddImage masks with: the pictures' transparent ground must go, not turn black.
+constexpr QRgb kMaskGround = 0xffc0c0c0;
+
 QImage LoadOrFallback(const QString& name) {
-    QImage image = ppLoadBitmap(name);
-    return image.isNull() ? ppLoadBitmap(QStringLiteral("PPNOBITMAP")) : image;
+    QImage image = ppLoadBitmap(name, kMaskGround);
+    return image.isNull() ? ppLoadBitmap(QStringLiteral("PPNOBITMAP"), kMaskGround) : image;
 }
 
 } // namespace

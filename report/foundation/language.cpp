@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -326,6 +327,16 @@ QImage ppLoadBitmap(const QString& resourceName) {
         }
     }
     return {};
+}
+
+QImage ppLoadBitmap(const QString& resourceName, QRgb background) {
+    const QImage image = ppLoadBitmap(resourceName);
+    if (image.isNull() || !image.hasAlphaChannel()) return image;
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(background);
+    QPainter p(&opaque);
+    p.drawImage(0, 0, image);
+    return opaque;
 }
 
 QImage ppLoadBitmapHighRes(const QString& resourceName) {

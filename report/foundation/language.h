@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "report/foundation/types.h"
 
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -91,6 +92,9 @@ QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args);
 // A bitmap compiled into the program under that resource name (":/bitmaps/<name>", as
 // given or in upper case, with or without ".bmp" or ".png"); a null image when none.
 QImage ppLoadBitmap(const QString& resourceName);
+// The same, opaque: drawn on background where the picture is transparent, as a bitmap that
+// is masked by a colour must be (a bitmap keeps no transparency).
+QImage ppLoadBitmap(const QString& resourceName, QRgb background);
 // The same picture drawn at 200 % ("<name>@2x.png"), its device pixel ratio 2, for
 // screens scaled that much; a null image when there is none.
 QImage ppLoadBitmapHighRes(const QString& resourceName);

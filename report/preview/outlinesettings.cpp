@@ -88,7 +88,7 @@ TppCheckTreeView::TppCheckTreeView(TComponent* owner)
     images_->SetHeight(16);
     for (const char* name : {"UNCHECKED", "CHECKED", "DUNCHECKED", "DCHECKED"}) {
         TOwned<TBitmap> bitmap(NewObject<TBitmap>());
-        bitmap->SetImage(ppLoadBitmap(QLatin1String(name)));
+        bitmap->SetImage(ppLoadBitmap(QLatin1String(name), 0xffffffff));
         bitmap->SetSize(16, 16);
         images_->Add(bitmap.get(), nullptr);
     }

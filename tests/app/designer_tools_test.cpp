@@ -731,7 +731,9 @@ TEST_F(DesignerTools, EveryPaletteButtonPlacesItsComponent) {
             SCOPED_TRACE(page.name);
             TppToolbar* bar = tools->FindToolbar(QLatin1String(page.name));
             ASSERT_NE(bar, nullptr);
-            int left = -1;
+            // The select tool leads the bar that holds it.
+            TppToolbarButton* select = tools->SelectButton();
+            int left = select->Owner() == bar ? select->Left() : -1;
             for (const char* kind : page.classes) {
                 SCOPED_TRACE(kind);
                 auto* button =

@@ -161,6 +161,15 @@ void TppToolbarManager::BuildComponentPalettes() {
         separator->SetLeft(select->Width());
         separator->SetParent(first);
     }
+    // The bar has laid its component buttons out from 0 already: a tie with the first of
+    // them would leave the select button behind it. They move up by the room it takes, as
+    // buttons added later to this bar are placed.
+    first->DisableAlign();
+    for (int i = 0; i < first->ComponentCount(); ++i)
+        if (auto* button = dynamic_cast<TppToolbarButton*>(first->Components(i)))
+            if (TppRegComponent* entry = EntryOf(button->Name()))
+                button->SetLeft((entry->PalettePosition + 2) * button->Width() + 1);
+    first->EnableAlign();
     selectButton_ = select;
     componentButton_.Clear();
 }

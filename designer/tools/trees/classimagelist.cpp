@@ -1,5 +1,6 @@
 #include "designer/tools/trees/classimagelist.h"
 
+#include "platform/graphics/colors.h"
 #include "platform/graphics/graphic.h"
 #include "report/foundation/language.h"
 #include "report/foundation/registries.h"
@@ -43,7 +44,11 @@ void TppClassImageList::AddNamed(const QImage& image, const QImage& mask, const 
 void TppClassImageList::AddMaskedByColor(const QString& bitmapName, TColor maskColor,
                                          const QString& name) {
     TOwned<TBitmap> bitmap(NewObject<TBitmap>());
-    bitmap->SetImage(OrFallback(ppLoadBitmap(bitmapName), "PPNOBITMAP"));
+    // Opaque on the colour masked away below: a bitmap keeps no transparency.
+    const QRgb ground = ColorToQColor(maskColor).rgb();
+    QImage image = ppLoadBitmap(bitmapName, ground);
+    if (image.isNull()) image = ppLoadBitmap(QStringLiteral("PPNOBITMAP"), ground);
+    bitmap->SetImage(image);
     bitmap->SetSize(Width(), Height());
     if (AddMasked(bitmap.get(), maskColor) < 0) {
         TOwned<TBitmap> blank(NewObject<TBitmap>());

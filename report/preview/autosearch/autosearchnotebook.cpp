@@ -81,7 +81,7 @@ void TppAutoSearchNotebook::CreatePageControl() {
     tabImages_->SetWidth(5);
     tabImages_->SetHeight(5);
     TOwned<TBitmap> bullet(NewObject<TBitmap>());
-    bullet->SetImage(ppLoadBitmap(QStringLiteral("PPERRORBULLET")));
+    bullet->SetImage(ppLoadBitmap(QStringLiteral("PPERRORBULLET"), 0xffffffff));
     tabImages_->AddMasked(bullet.get(), clWhite);
     pageControl_->SetImages(tabImages_);
     if (!TabReorder) return;

@@ -7,9 +7,11 @@
 #include "designer/tools/toolwindow.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/hintwindow.h"
+#include "report/foundation/language.h"
 #include "tools_test_support.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -95,6 +97,33 @@ TEST(Toolbar, BuildsItsControlsOnceWithTheSharedImages) {
     EXPECT_EQ(bar->Images(), ppToolImageList());
     // The emptied floating window goes once the events run.
     QCoreApplication::processEvents();
+}
+
+// The pictures are drawn on a transparent ground: on a button that ground must stay
+// transparent, and the picture itself must stay as drawn.
+TEST(ToolImageList, PicturesKeepTheirTransparentGround) {
+    for (const char* name : {"TPPLABEL", "PPSELECTOBJECT", "PPALIGNLEFT", "TPPLINE"}) {
+        SCOPED_TRACE(name);
+        const QImage drawn = ppLoadBitmap(QLatin1String(name));
+        ASSERT_FALSE(drawn.isNull());
+        const QImage listed = ppToolImageList()->Image(ppToolImageList()->AddImage(name));
+        ASSERT_EQ(listed.size(), drawn.size());
+        int clear = 0, groundShown = 0, pictureChanged = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb want = drawn.pixel(x, y);
+                const QRgb got = listed.pixel(x, y);
+                if (qAlpha(want) == 0) {
+                    ++clear;
+                    groundShown += qAlpha(got) != 0;
+                } else {
+                    pictureChanged += (got & 0xffffffu) != (want & 0xffffffu);
+                }
+            }
+        EXPECT_GT(clear, 0);
+        EXPECT_EQ(groundShown, 0);
+        EXPECT_EQ(pictureChanged, 0);
+    }
 }
 
 TEST(Toolbar, AddsEachControlAfterTheVisibleOnes) {
