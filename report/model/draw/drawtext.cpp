@@ -40,9 +40,7 @@ RL_DEFINE_CLASS(TppDrawText) {
     b.Property("SaveLength", &TppDrawText::SaveLength, &TppDrawText::SetSaveLength).Default(0);
 }
 
-TppDrawText::TppDrawText(TComponent* owner)
-    : TppDrawCommand(owner), font_(new TFont), wrappedText_(new TStringList),
-      tabStopPositions_(new TStringList) {}
+TppDrawText::TppDrawText(TComponent* owner) : TppDrawCommand(owner), font_(new TFont) {}
 
 void TppDrawText::BeforeDestruction() {
     inherited::BeforeDestruction();
@@ -56,26 +54,41 @@ void TppDrawText::SetFont(TFont* value) {
     if (value) font_->Assign(value);
 }
 
+namespace {
+
+TStringList* Made(TStringList*& list) {
+    if (!list) list = new TStringList;
+    return list;
+}
+
+// Lines given to a list that may not be made yet: none given make none.
+void AssignLines(TStringList*& list, const TStrings* value) {
+    if (value && value->Count() > 0)
+        Made(list)->Assign(*value);
+    else if (list)
+        list->Clear();
+}
+
+QString TextOf(const TStringList* list) {
+    return list ? list->Text() : QString();
+}
+
+} // namespace
+
 TStrings* TppDrawText::WrappedText() const {
-    return wrappedText_;
+    return Made(wrappedText_);
 }
 
 void TppDrawText::SetWrappedText(TStrings* value) {
-    if (value)
-        wrappedText_->Assign(*value);
-    else
-        wrappedText_->Clear();
+    AssignLines(wrappedText_, value);
 }
 
 TStrings* TppDrawText::TabStopPositions() const {
-    return tabStopPositions_;
+    return Made(tabStopPositions_);
 }
 
 void TppDrawText::SetTabStopPositions(TStrings* value) {
-    if (value)
-        tabStopPositions_->Assign(*value);
-    else
-        tabStopPositions_->Clear();
+    AssignLines(tabStopPositions_, value);
 }
 
 void TppDrawText::SetTextAlignment(TppTextAlignment value) {
@@ -121,8 +134,8 @@ void TppDrawText::ResetFields() {
     alignment_ = taLeftJustify;
     forceJustifyLastLine_ = false;
     wordWrap_ = false;
-    wrappedText_->Clear();
-    tabStopPositions_->Clear();
+    if (wrappedText_) wrappedText_->Clear();
+    if (tabStopPositions_) tabStopPositions_->Clear();
     isMemo_ = false;
     leading_ = 0;
     autoSize_ = false;
@@ -172,8 +185,8 @@ void TppDrawText::Assign(TPersistent* source) {
     lineHeight_ = other->lineHeight_;
     layoutWidth_ = other->layoutWidth_;
     font_->Assign(other->font_);
-    tabStopPositions_->Assign(*other->tabStopPositions_);
-    wrappedText_->Assign(*other->wrappedText_);
+    AssignLines(tabStopPositions_, other->tabStopPositions_);
+    AssignLines(wrappedText_, other->wrappedText_);
     bandSave_ = other->bandSave_;
     bandSaveNo_ = other->bandSaveNo_;
     SetTextComponent(other->textComponent_);
@@ -192,8 +205,8 @@ bool TppDrawText::IsEqual(const TppDrawCommand* other) const {
            font_->Size() == t->font_->Size() && font_->Style() == t->font_->Style() &&
            isMemo_ == t->isMemo_ && leading_ == t->leading_ && saveLength_ == t->saveLength_ &&
            text_ == t->text_ && transparent_ == t->transparent_ &&
-           tabStopPositions_->Text() == t->tabStopPositions_->Text() && wordWrap_ == t->wordWrap_ &&
-           wrappedText_->Text() == t->wrappedText_->Text();
+           TextOf(tabStopPositions_) == TextOf(t->tabStopPositions_) && wordWrap_ == t->wordWrap_ &&
+           TextOf(wrappedText_) == TextOf(t->wrappedText_);
 }
 
 void TppDrawText::DefineProperties(TFiler* filer) {

@@ -106,8 +106,10 @@ private:
     TAlignment alignment_ = taLeftJustify;
     bool forceJustifyLastLine_ = false;
     bool wordWrap_ = false;
-    TStringList* wrappedText_;
-    TStringList* tabStopPositions_;
+    // Made when first asked for or given lines: most texts have none, and a kept page holds
+    // thousands of texts.
+    mutable TStringList* wrappedText_ = nullptr;
+    mutable TStringList* tabStopPositions_ = nullptr;
     bool isMemo_ = false;
     int leading_ = 0;
     bool autoSize_ = false;
