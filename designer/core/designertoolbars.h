@@ -43,6 +43,8 @@ public:
     virtual void ShowFontSize(int size) = 0;
     // The Edit toolbar's text box, where the Edit commands act while it has the focus.
     virtual TCustomEdit* TextBox() const = 0;
+    // The window was minimised (the floating tools hide with it) or came back.
+    virtual void WindowMinimized(bool minimized) = 0;
 };
 
 using TppDesignerToolbarsFactory = TppDesignerToolbars* (*)(TppDesignerWindow* window);

@@ -621,6 +621,14 @@ void TppDesignerWindow::DoHide() {
     inherited::DoHide();
 }
 
+void TppDesignerWindow::DoResize() {
+    const TWindowState state = WindowState();
+    if ((state == wsMinimized) != (lastWindowState_ == wsMinimized) && toolbars_)
+        toolbars_->WindowMinimized(state == wsMinimized);
+    lastWindowState_ = state;
+    inherited::DoResize();
+}
+
 void TppDesignerWindow::SetIcon(TIcon* icon) {
     icon_ = icon && !icon->Empty() ? icon->ToImage() : QImage();
     if (HasWidget())

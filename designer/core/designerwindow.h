@@ -498,6 +498,7 @@ protected:
     void DoDeactivate() override;
     void DoShow() override;
     void DoHide() override;
+    void DoResize() override;
     void WindowCreated() override;
 
 private:
@@ -602,6 +603,8 @@ private:
                        const std::vector<TppScreenBounds>& outlines, bool takeBand);
     std::vector<TComponent*> ArrangedSelection() const;
     TppDesignerToolbars* toolbars_ = nullptr;
+    // The window state before the last resize: the floating tools hide while minimised.
+    TWindowState lastWindowState_ = wsNormal;
     bool creatingToolbars_ = false;
     struct TToolEntry {
         IppDesignerTool* Tool;

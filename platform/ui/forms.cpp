@@ -208,6 +208,13 @@ protected:
         if (e->type() == QEvent::ActivationChange && captionBar) captionBar->update();
         if (e->type() == QEvent::ActivationChange && isActiveWindow())
             RunGuarded(form_, [this] { form_->WindowActivated(); });
+        if (e->type() == QEvent::WindowStateChange) {
+            const Qt::WindowStates state = windowState();
+            const TWindowState now = state.testFlag(Qt::WindowMinimized)   ? wsMinimized
+                                     : state.testFlag(Qt::WindowMaximized) ? wsMaximized
+                                                                           : wsNormal;
+            RunGuarded(form_, [this, now] { form_->WindowStateChanged(now); });
+        }
     }
     // Only the user's sizing counts: window systems move a new window by its frame, which
     // would shift the designed position at every show.
@@ -924,6 +931,12 @@ void TForm::RunHandler(const std::function<void()>& fn) {
 
 void TForm::WindowActivated() {
     Activate();
+}
+
+void TForm::WindowStateChanged(TWindowState state) {
+    if (state == windowState_) return;
+    windowState_ = state;
+    DoResize();
 }
 
 void TForm::SetActiveControl(QWidget* control) {

@@ -232,6 +232,9 @@ public:
     // False when no button took the key.
     bool PressDialogButton(QWidget* focused);
     void WindowActivated();
+    // The window system minimised, maximised or restored the window: the form's state follows
+    // and it is resized, as the window system reports a minimised window.
+    void WindowStateChanged(TWindowState state);
     void ControlFocused(QWidget* old, QWidget* now);
 
 protected:

@@ -641,6 +641,35 @@ TEST_F(DesignerTools, ToolWindowsGoWithTheDesignerAndEditNothingBehindIt) {
     EXPECT_TRUE(second.Done());
 }
 
+// Minimised by the window system, the designer takes its floating tools with it, and gives
+// them back when it is restored.
+TEST_F(DesignerTools, FloatingToolsHideWhileTheDesignerIsMinimised) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        ASSERT_TRUE(tree->Floating());
+        TppToolbar* standard = ToolsOf(window)->FindToolbar(QStringLiteral("Standard"));
+        ASSERT_NE(standard, nullptr);
+        standard->ManualFloat(Rect(40, 40, 300, 80));
+        standard->SetVisible(true);
+
+        window->Widget()->showMinimized();
+        QApplication::processEvents();
+        EXPECT_EQ(window->WindowState(), wsMinimized);
+        EXPECT_FALSE(tree->Visible()) << "the report tree stays on screen";
+        EXPECT_FALSE(standard->Visible()) << "the floating toolbar stays on screen";
+
+        window->Widget()->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(window->WindowState(), wsNormal);
+        EXPECT_TRUE(tree->Visible());
+        EXPECT_TRUE(standard->Visible());
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
 // --- rulers, the selection from outside and the recent reports ---------------------------------
 
 TEST_F(DesignerTools, AUnitChosenOnABandRulerReachesEveryRuler) {

@@ -257,11 +257,15 @@ void TppDesignerToolbarLink::DesignerShown() {
     HideFloatingFor(windowHidden_, false);
 }
 
+void TppDesignerToolbarLink::WindowMinimized(bool minimized) {
+    HideFloatingFor(windowMinimized_, minimized);
+}
+
 void TppDesignerToolbarLink::HideFloatingFor(bool& reason, bool value) {
-    // Hidden once for either reason: hiding again would forget which were shown.
-    const bool before = pageLeft_ || windowHidden_;
+    // Hidden once for any reason: hiding again would forget which were shown.
+    const bool before = pageLeft_ || windowHidden_ || windowMinimized_;
     reason = value;
-    const bool after = pageLeft_ || windowHidden_;
+    const bool after = pageLeft_ || windowHidden_ || windowMinimized_;
     if (!before && after)
         manager_->HideFloating();
     else if (before && !after)

@@ -36,6 +36,7 @@ public:
     void UpdateComponentButtons(const QStringList& classNames) override;
     void SelectObjectPressed() override;
     void ShowFontSize(int size) override;
+    void WindowMinimized(bool minimized) override;
     TCustomEdit* TextBox() const override;
 
 private:
@@ -53,7 +54,7 @@ private:
     void PipelineChosen(TObject* sender);
     void FillFields(TppComponent* component);
     void PlaceHandles(TppComponent* component);
-    // The floating tools hide while the Design page is left or the window hidden.
+    // The floating tools hide while the Design page is left or the window hidden or minimised.
     void HideFloatingFor(bool& reason, bool value);
 
     TppDesignerWindow* window_;
@@ -66,6 +67,7 @@ private:
     bool showing_ = false;
     bool pageLeft_ = false;
     bool windowHidden_ = false;
+    bool windowMinimized_ = false;
     // The component whose value the user is typing in the text box, until it takes it.
     TComponentRef<TppComponent> typedFor_;
 };
