@@ -130,6 +130,18 @@ TppRegComponent* TppToolbarManager::EntryOf(const QString& className) const {
     return index >= 0 ? dynamic_cast<TppRegComponent*>(registry->GetObject(index)) : nullptr;
 }
 
+namespace {
+
+// By its position on the page, behind the select button and its separator on the bar that
+// holds them.
+void PlaceComponentButton(TppToolbarButton* button, const TppRegComponent* entry,
+                          bool behindSelect) {
+    const int position = entry->PalettePosition + (behindSelect ? 2 : 0);
+    button->SetLeft(position * button->Width() + 1);
+}
+
+} // namespace
+
 void TppToolbarManager::BuildComponentPalettes() {
     for (TppToolbar* toolbar : palettes_) {
         names_.erase(std::remove_if(names_.begin(), names_.end(),
@@ -168,7 +180,7 @@ void TppToolbarManager::BuildComponentPalettes() {
     for (int i = 0; i < first->ComponentCount(); ++i)
         if (auto* button = dynamic_cast<TppToolbarButton*>(first->Components(i)))
             if (TppRegComponent* entry = EntryOf(button->Name()))
-                button->SetLeft((entry->PalettePosition + 2) * button->Width() + 1);
+                PlaceComponentButton(button, entry, true);
     first->EnableAlign();
     selectButton_ = select;
     componentButton_.Clear();
@@ -212,9 +224,7 @@ void TppToolbarManager::AddComponentButton(const QString& className) {
     }
     if (hint.isEmpty()) hint = entry->ComponentClass->ClassName();
     button->SetHint(hint);
-    const bool holdsSelect = selectButton_ && selectButton_->Owner() == toolbar;
-    const int position = entry->PalettePosition;
-    button->SetLeft((holdsSelect ? position + 2 : position) * button->Width() + 1);
+    PlaceComponentButton(button, entry, selectButton_ && selectButton_->Owner() == toolbar);
     button->SetParent(toolbar);
 }
 
