@@ -17,7 +17,9 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           # Reads the clipboard from outside the program.
           xclip
           # Reads the rich text editor's saved RTF files as a second reader.
-          unrtf)
+          unrtf
+          # Checks the program's paths through Qt's widgets for freed memory (memcheck.sh).
+          valgrind)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -45,4 +45,13 @@ if [ "$release_status" -ne 0 ]; then
     echo "test.sh: the Release build failed" >&2
     exit "$release_status"
 fi
+
+# AddressSanitizer sees only our own code: the paths through Qt's menus, dialogs and trees
+# run once more under valgrind's memcheck, on the Release program.
+memcheck=0
+scripts/memcheck.sh "$release" || memcheck=$?
+if [ "$memcheck" -ne 0 ] && [ "$memcheck" -ne 77 ]; then
+    echo "test.sh: the memcheck run failed" >&2
+    [ "$tests" -ne 0 ] || tests=$memcheck
+fi
 exit "$tests"

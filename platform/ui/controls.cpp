@@ -502,6 +502,12 @@ TGraphicControl* TWinControl::ControlAtPos(int x, int y) const {
 void TWinControl::WidgetMouseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const TShiftState shift = ShiftStateOf(*event);
+    // A first button going down starts afresh: the release that ends a capture may have gone
+    // to a popup menu opened by the press.
+    const bool firstPress = (event->type() == QEvent::MouseButtonPress ||
+                             event->type() == QEvent::MouseButtonDblClick) &&
+                            event->buttons() == event->button();
+    if (firstPress) mouseCapture_ = nullptr;
     TControl* target = mouseCapture_;
     if (!target) target = ControlAtPos(p.x(), p.y());
     if (!target) target = this;

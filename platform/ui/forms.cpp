@@ -9,6 +9,7 @@
 #include "platform/ui/docking.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/thread.h"
+#include "platform/ui/widgetuse.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -338,7 +339,7 @@ void TForm::BuildMenuBar() {
         for (QMenu* menu : old->findChildren<QMenu*>())
             menu->disconnect();
         old->hide();
-        old->deleteLater();
+        ppDeleteWhenUnused(old);
         window_->menuBar = nullptr;
     }
     if (menu_) {
@@ -357,6 +358,7 @@ void TForm::BuildMenuBar() {
                 if (TMenuItem* item = resolve(path)) RunGuarded(this, [item] { item->Click(); });
             };
             QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, resolve, chosen, this] {
+                const TWidgetInUse inUse(menu);
                 menu->clear();
                 TMenuItem* top = resolve({});
                 if (!top) return;
@@ -371,7 +373,10 @@ void TForm::BuildMenuBar() {
             action->setShortcut(QKeySequence(key));
             action->setShortcutContext(Qt::WindowShortcut);
             window_->addAction(action);
-            QObject::connect(action, &QAction::triggered, bar, [this, key] { MenuKey(key); });
+            QObject::connect(action, &QAction::triggered, bar, [this, action, key] {
+                const TWidgetInUse inUse(action);
+                MenuKey(key);
+            });
         }
         bar->setGeometry(0, 0, window_->width(), bar->sizeHint().height());
         bar->show();

@@ -5,6 +5,7 @@
 // WidgetMouseDown, WidgetDblClick and KeyDown.
 
 #include "platform/ui/application.h"
+#include "platform/ui/widgetuse.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -70,7 +71,13 @@ private:
             if (!line) return;
             QString text = line->text();
             QTreeWidgetItem* item = widget_->itemFromIndex(index);
+            // The rename may rebuild the rows, which closes this editor, and show a message
+            // box, whose event loop would delete it before Qt has done with it.
+            const TWidgetInUse inUse(editor);
             RunGuarded(widget_->view_, [&] { widget_->view_->WidgetEdited(item, text); });
+        }
+        void destroyEditor(QWidget* editor, const QModelIndex&) const override {
+            ppDeleteWhenUnused(editor);
         }
 
     private:

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TListView) {
@@ -366,8 +367,11 @@ bool TListView::WidgetCanEdit(void* row) {
 void TListView::WidgetEdited(void* row, QString& text) {
     TListItem* item = ItemOf(row);
     if (!item) return;
+    // The rename's own notifications may rebuild the list: the item is touched only if it
+    // is still there.
+    const QScopedValueRollback editing(edited_, item);
     Edit(item, text);
-    item->SetCaption(text);
+    if (edited_) edited_->SetCaption(text);
 }
 
 void TListView::WidgetColumnClicked(int column) {
@@ -495,6 +499,7 @@ void TListView::ItemInserted(TListItem* item) {
 
 void TListView::ItemRemoving(TListItem* item) {
     if (focused_ == item) focused_ = nullptr;
+    if (edited_ == item) edited_ = nullptr;
     if (!item->row_) return;
     syncing_ = true;
     auto done = qScopeGuard([this] { syncing_ = false; });

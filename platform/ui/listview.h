@@ -218,6 +218,8 @@ private:
     bool showColumnHeaders_ = true;
     TImageList* smallImages_ = nullptr;
     TListItem* focused_ = nullptr;
+    // The item whose rename is being handed out; cleared when a handler deletes it.
+    TListItem* edited_ = nullptr;
     bool syncing_ = false;
     // Items came or moved inside an update: the rows are made again at its end.
     bool rowsPending_ = false;

@@ -4,11 +4,13 @@
 #include "platform/core/exceptions.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/widgetuse.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TMenuItem) {
@@ -97,7 +99,7 @@ void Discard(QMenu* menu) {
     for (QMenu* sub : menu->findChildren<QMenu*>())
         sub->disconnect();
     menu->hide();
-    menu->deleteLater();
+    ppDeleteWhenUnused(menu);
 }
 
 } // namespace
@@ -146,6 +148,7 @@ void ppFillQMenu(QMenu* menu, TMenuItem* item, std::vector<int>& path, const TMe
             child->setEnabled(sub->Enabled());
             QObject::connect(child, &QMenu::aboutToShow, child,
                              [child, own = path, chosen, resolve] {
+                                 const TWidgetInUse inUse(child);
                                  child->clear();
                                  TMenuItem* opened = resolve(own);
                                  if (!opened) return;
@@ -158,7 +161,10 @@ void ppFillQMenu(QMenu* menu, TMenuItem* item, std::vector<int>& path, const TMe
             action->setEnabled(sub->Enabled());
             action->setCheckable(sub->Checked());
             action->setChecked(sub->Checked());
-            QObject::connect(action, &QAction::triggered, menu, [chosen, p = path] { chosen(p); });
+            QObject::connect(action, &QAction::triggered, menu, [action, chosen, p = path] {
+                const TWidgetInUse inUse(action);
+                chosen(p);
+            });
         }
         path.pop_back();
     }
@@ -183,7 +189,10 @@ void TPopupMenu::Popup(int x, int y) {
         anyVisible = items_->Items(i)->Visible();
     if (!anyVisible) return;
     auto* menu = new QMenu;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The chosen item runs after the menu hid, maybe with a dialog of its own; the menu goes
+    // once nothing runs in it any more.
+    QObject::connect(menu, &QMenu::aboutToHide, menu,
+                     [menu] { QTimer::singleShot(0, menu, [menu] { ppDeleteWhenUnused(menu); }); });
     std::vector<int> path;
     ppFillQMenu(
         menu, items_, path, [this](const std::vector<int>& p) { ItemChosen(p); },
@@ -198,7 +207,7 @@ QMenu* TPopupMenu::PopupWidget() const {
 
 void TPopupMenu::ItemChosen(const std::vector<int>& path) {
     TMenuItem* item = ppMenuItemAt(items_, path);
-    if (item && item != items_) item->Click();
+    if (item && item != items_) RunGuarded(this, [item] { item->Click(); });
 }
 
 // --- main menu ----------------------------------------------------------------------------

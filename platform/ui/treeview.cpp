@@ -6,6 +6,7 @@
 #include "platform/ui/itemviews_p.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TTreeView) {
@@ -447,8 +448,11 @@ bool TTreeView::WidgetCanEdit(void* item) {
 void TTreeView::WidgetEdited(void* item, QString& text) {
     TTreeNode* node = NodeOf(item);
     if (!node) return;
+    // The rename's own notifications may rebuild the tree: the node is touched only if it
+    // is still there.
+    const QScopedValueRollback editing(edited_, node);
     Edit(node, text);
-    node->SetText(text);
+    if (edited_) edited_->SetText(text);
 }
 
 void TTreeView::WidgetDblClick() {
@@ -540,6 +544,7 @@ void TTreeView::ForgetItems(TTreeNode* node) {
 }
 
 void TTreeView::NodeDetaching(TTreeNode* node) {
+    if (edited_ == node) edited_ = nullptr;
     // A node leaving takes the selection with it when it holds it.
     for (TTreeNode* s = selected_; s; s = s->parent_)
         if (s == node) {

@@ -217,6 +217,8 @@ private:
 
     TTreeNodes* items_;
     TTreeNode* selected_ = nullptr;
+    // The node whose rename is being handed out; cleared when a handler deletes it.
+    TTreeNode* edited_ = nullptr;
     TImageList* images_ = nullptr;
     unsigned imagesSeen_ = 0;
     bool readOnly_ = false;

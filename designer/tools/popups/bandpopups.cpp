@@ -74,10 +74,13 @@ TppCustomBandPositionDialog* TppBandPopupMenu::CreatePositionDialog() {
         auto* d = dynamic_cast<TppCustomBandPositionDialog*>(sender);
         TppBand* now = Band();
         if (!d || !now || d->Band != now) return;
-        now->SetHeight(d->Height);
-        SetFloat("BottomOffset", d->BottomOffset);
-        SetFloat("PrintPosition", d->PrintPosition);
-        now->SetPrintCount(d->PrintCount);
+        // What the user left as shown is not written back: a length shown in inches is
+        // rounded to four decimals, and written back it would change the band.
+        if (d->Height != now->GetHeight()) now->SetHeight(d->Height);
+        if (d->BottomOffset != PropFloat("BottomOffset")) SetFloat("BottomOffset", d->BottomOffset);
+        if (d->PrintPosition != PropFloat("PrintPosition"))
+            SetFloat("PrintPosition", d->PrintPosition);
+        if (d->PrintCount != now->PrintCount()) now->SetPrintCount(d->PrintCount);
     });
     return dialog;
 }

@@ -15,6 +15,7 @@
 #include "report/foundation/displayformats.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
+#include "report/foundation/units.h"
 #include "report/model/components/classutils.h"
 #include "report/model/components/component.h"
 #include "report/model/data/datapipeline.h"
@@ -23,6 +24,7 @@
 #include "report/model/report/customreport.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 namespace {
 
@@ -152,12 +154,30 @@ void TppComponentPopupMenu::ApplyPosition(TObject* sender) {
     auto* dialog = dynamic_cast<TppCustomPositionDialog*>(sender);
     TppComponent* component = Component();
     if (!dialog || !component || dialog->Component != component) return;
-    component->SetUnitBounds(dialog->Left, dialog->Top, dialog->Width, dialog->Height);
+    // A length left as the dialog showed it keeps the exact length it stands for: shown in
+    // inches it is rounded to four decimals, and written back it would move the component.
+    const auto length = [component](float typed, float shown, int now) {
+        return typed == shown
+                   ? now
+                   : component->UnitsToMMThousandths(component->Units(), ppAxisVertical, typed);
+    };
+    const int left = length(dialog->Left, component->GetLeft(), component->mmLeft());
+    const int top = length(dialog->Top, component->GetTop(), component->mmTop());
+    const int width = length(dialog->Width, component->GetWidth(), component->mmWidth());
+    const int height = length(dialog->Height, component->GetHeight(), component->mmHeight());
+    if (left != component->mmLeft() || top != component->mmTop() || width != component->mmWidth() ||
+        height != component->mmHeight())
+        component->SetBounds(left, top, width, height);
+    const std::pair<const char*, float> offsets[] = {{"BottomOffset", dialog->BottomOffset},
+                                                     {"OverFlowOffset", dialog->OverFlowOffset},
+                                                     {"StopPosition", dialog->StopPosition}};
+    for (const auto& [name, typed] : offsets) {
+        TraValue value;
+        const QString property = QLatin1String(name);
+        if (GetPropertyValue(property, value) && typed != PropFloat(property))
+            SetFloat(property, typed);
+    }
     TraValue value;
-    if (GetPropertyValue("BottomOffset", value)) SetFloat("BottomOffset", dialog->BottomOffset);
-    if (GetPropertyValue("OverFlowOffset", value))
-        SetFloat("OverFlowOffset", dialog->OverFlowOffset);
-    if (GetPropertyValue("StopPosition", value)) SetFloat("StopPosition", dialog->StopPosition);
     if (GetPropertyValue("Angle", value)) {
         SetOrdinal("Angle", dialog->Angle);
         // Turning a text changes its bounds.

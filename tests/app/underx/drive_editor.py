@@ -15,6 +15,7 @@ import ctypes
 import ctypes.util
 import fcntl
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -24,7 +25,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 
-DEADLINE = 60.0  # seconds for any one condition; a sanitized build starts slowly
+# Seconds for any one condition; a sanitized build starts slowly, one under valgrind more
+# slowly still (RL_DRIVE_DEADLINE).
+DEADLINE = float(os.environ.get("RL_DRIVE_DEADLINE", "60"))
 MAIN_TITLE = "Trust Account Receipt Layout"
 DESIGNER_TITLE = "Tessaly"
 
@@ -167,8 +170,10 @@ class ProgramRun:
         self.log = open(os.path.join(self.scratch, "program.log"), "w+")
         if callable(args):
             args = args(self.scratch)
-        self.process = subprocess.Popen([program, *args], cwd=self.work, env=self.env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        # RL_PROGRAM_WRAPPER runs the program under another one, such as valgrind.
+        wrapper = shlex.split(os.environ.get("RL_PROGRAM_WRAPPER", ""))
+        self.process = subprocess.Popen([*wrapper, program, *args], cwd=self.work,
+                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
 
     def __enter__(self):
         return self

@@ -12,10 +12,13 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <utility>
@@ -353,6 +356,43 @@ TEST_F(ContainersTest, MainMenuOpensItsMenusThroughTheirItemsAndAnswersShortCuts
     EXPECT_EQ(menu->BarItems(), (std::vector<TMenuItem*>{file, edit, window}));
     other->Free();
     EXPECT_EQ(menu->Merged(), nullptr);
+}
+
+// A command that changes the menu (the recent files of Open) and then shows a dialog: the bar
+// it was chosen from is rebuilt, but the old one stays until the command is done.
+TEST_F(ContainersTest, AMenuCommandThatRebuildsTheBarKeepsItsOwnMenuUntilItIsDone) {
+    auto* menu = NewObject<TMainMenu>(form);
+    auto* file = NewObject<TMenuItem>(nullptr);
+    file->SetCaption(QStringLiteral("&File"));
+    menu->Items()->Add(file);
+    auto* open = NewObject<TMenuItem>(nullptr);
+    open->SetCaption(QStringLiteral("&Open..."));
+    open->SetShortCut(ShortCutOf(Qt::CTRL | Qt::Key_O));
+    file->Add(open);
+    form->SetMenu(menu);
+    form->Show();
+    QWidget* window = form->Widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QPointer<QMenuBar> used;
+    std::vector<bool> aliveAfterDialog;
+    open->OnClick = TNotifyEvent::FromFunction([&](TObject*) {
+        used = form->MenuBar();
+        menu->Changed();
+        QEventLoop dialog;
+        QTimer::singleShot(30, &dialog, &QEventLoop::quit);
+        dialog.exec();
+        aliveAfterDialog.push_back(!used.isNull());
+    });
+    // From the opened menu, and by its key.
+    QMenu* fileMenu = form->MenuBar()->actions().at(0)->menu();
+    Q_EMIT fileMenu->aboutToShow();
+    fileMenu->actions().at(0)->trigger();
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(aliveAfterDialog, std::vector<bool>(2, true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(used.isNull());
+    EXPECT_NE(form->MenuBar(), nullptr);
 }
 
 // A line edit keeps Ctrl+Z for itself, unless the window's menu has an enabled command on

@@ -109,6 +109,21 @@ TEST_F(GraphicControls, MouseGoesToTheTopControlAndStaysWithItUntilReleased) {
                                 "red down 5,5", "red up 5,5", "panel down 100,5"}));
 }
 
+// A right-click whose press opens a menu: the menu takes the release, so the control never
+// hears it. The next press goes to what lies under it, not to that control.
+TEST_F(GraphicControls, APressWhoseReleaseWentElsewhereHoldsNoLaterPress) {
+    QWidget* w = panel->Widget();
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(15, 15));
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(100, 5));
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    // A second button while the first is held stays with the control the first went to.
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(100, 80));
+    EXPECT_EQ(log, (QStringList{"red down 5,5", "panel down 100,5", "blue down 10,10",
+                                "blue down 70,50"}));
+    QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, QPoint(100, 80));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+}
+
 TEST_F(GraphicControls, ACursorShowsOverItsControl) {
     blue->SetCursor(crSizeNS);
     QTest::mouseMove(panel->Widget(), QPoint(60, 60));

@@ -1,10 +1,15 @@
 #include "platform/ui/menus.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/ui/forms.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -106,6 +111,34 @@ TEST(PopupMenus, FreedWhileOpenLeavesNoActionBehind) {
     EXPECT_EQ(clicks, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(menu.isNull());
+}
+
+// A dialog chosen from a menu runs its own event loop while Qt is still inside the menu's
+// signal; the menu must outlive it, and go once the choice is done.
+TEST(PopupMenus, AChosenItemsDialogCannotFreeTheMenuItRunsIn) {
+    TOwned<TPopupMenu> popup(NewObject<TPopupMenu>(nullptr));
+    QPointer<QMenu> shown;
+    std::vector<bool> aliveAfterDialog;
+    Item("Position...", popup->Items())->OnClick = TNotifyEvent::FromFunction([&](TObject*) {
+        TOwned<TForm> dialog(NewObject<TForm>(nullptr));
+        QTimer::singleShot(30, [&dialog] {
+            QTest::mouseClick(dialog->Widget(), Qt::LeftButton); // the user clicks OK
+            dialog->SetModalResult(mrOk);
+        });
+        dialog->ShowModal();
+        aliveAfterDialog.push_back(!shown.isNull());
+    });
+    for (int round = 0; round < 3; ++round) {
+        popup->Popup(10, 10);
+        shown = popup->PopupWidget();
+        ASSERT_NE(shown, nullptr);
+        shown->setActiveAction(shown->actions().at(0));
+        QTest::keyClick(shown, Qt::Key_Return); // chosen as the user does: the menu hides first
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(shown.isNull()) << "the menu stays after its choice";
+    }
+    EXPECT_EQ(aliveAfterDialog, std::vector<bool>(3, true));
 }
 
 } // namespace

@@ -9,9 +9,12 @@
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -139,6 +142,36 @@ TEST_F(Views, TreeRenamesInPlaceOnlyWhatItsOwnerAllowsAndTakesTheEditedText) {
     EXPECT_EQ(label->Text(), "Title");
     tree->SetReadOnly(true);
     EXPECT_FALSE(label->EditText());
+}
+
+// A rename's notifications may rebuild the tree, as a report tree re-adds the object's node,
+// and may show a box with an event loop of its own while the editor is still committing.
+TEST_F(Views, ARenameWhoseHandlerReplacesTheNodeTouchesNoFreedNodeNorEditor) {
+    auto* tree = Make<TTreeView>();
+    TTreeNode* band = tree->Items()->Add(nullptr, QStringLiteral("Header"));
+    TTreeNode* label = tree->Items()->AddChild(band, QStringLiteral("Label1"));
+    QPointer<QLineEdit> editorDuringLoop;
+    bool editorAlive = false;
+    tree->OnEdited = TTVEditedEvent::FromFunction([&](TObject*, TTreeNode* n, QString& s) {
+        s = n->Text(); // refused: the old name stays
+        n->Delete();
+        label = tree->Items()->AddChild(band, s);
+        editorDuringLoop = tree->Widget()->findChild<QLineEdit*>();
+        QEventLoop loop; // a message box
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        editorAlive = !editorDuringLoop.isNull();
+    });
+    form->Show();
+    for (const char* typed : {"Label2", "Label1"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(label->EditText());
+        TypeIntoEditor(tree->Widget(), QLatin1String(typed));
+        EXPECT_TRUE(editorAlive) << "the editor went while its commit still ran";
+        EXPECT_EQ(Outline(tree->Items()), QStringList({"Header", "  Label1"}));
+        EXPECT_EQ(WidgetOutline(static_cast<QTreeWidget*>(tree->Widget())),
+                  QStringList({"Header", "  Label1"}));
+    }
 }
 
 TEST_F(Views, TreeNodesShowTheirListPictureAndTheSelectedOneWhenSelected) {
@@ -286,6 +319,22 @@ TEST_F(Views, SelectionChangesAreAskedWithTheOldStateAndCanBeRefused) {
     EXPECT_TRUE(widget->selectedItems().contains(widget->topLevelItem(0)));
     list->Items()->Delete(0);
     EXPECT_EQ(list->SelCount(), 1);
+}
+
+TEST_F(Views, AListRenameWhoseHandlerReplacesTheItemTouchesNoFreedItem) {
+    auto* list = FieldList(Make<TListView>());
+    const int count = list->Items()->Count();
+    list->OnEdited = TLVEditedEvent::FromFunction([&](TObject*, TListItem* item, QString& s) {
+        s = s.toUpper();
+        const int at = item->Index();
+        item->Delete();
+        list->Items()->Insert(at)->SetCaption(s);
+    });
+    form->Show();
+    ASSERT_TRUE(list->Items()->Item(0)->EditCaption());
+    TypeIntoEditor(list->Widget(), QStringLiteral("town"));
+    EXPECT_EQ(list->Items()->Count(), count);
+    EXPECT_EQ(list->Items()->Item(0)->Caption(), "TOWN");
 }
 
 TEST_F(Views, ListCaptionsAreRenamedInPlaceUnlessReadOnly) {

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Drives the real program under valgrind's memcheck where it opens dialogs from right-click
+# menus and renames in the report tree (tests/app/underx/drive_popupdialogs.py). The test
+# build's AddressSanitizer sees only our own code; memcheck sees Qt's too, whose menus,
+# dialogs and trees these paths run through. Any invalid read, write or free fails the run.
+# It needs a build without AddressSanitizer: the Release one, scripts/test.sh's by default.
+# Exits 77 where valgrind or the X tools are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-release}
+program=$build/app/receipt-layout
+command -v valgrind >/dev/null 2>&1 || { echo "memcheck: skipped: valgrind is missing"; exit 77; }
+[ -x "$program" ] || { echo "memcheck: $program is not built" >&2; exit 1; }
+# Uninitialised values are left out: the X and font libraries report many of their own, and
+# the faults looked for here are reads and writes of memory already freed.
+export RL_PROGRAM_WRAPPER="valgrind --tool=memcheck --undef-value-errors=no --error-exitcode=99 --num-callers=40"
+# Everything runs some twenty times slower under valgrind.
+export RL_DRIVE_DEADLINE=300
+exec sh tests/app/underx/run-under-x.sh drive_popupdialogs.py "$program" "$build/screenshots"
