@@ -28,6 +28,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/tabs.h"
+#include "report/components/subreport/subreport.h"
 #include "report/foundation/designerintf.h"
 #include "report/foundation/wizards.h"
 #include "report/model/bands/band.h"
@@ -35,6 +36,7 @@
 #include "report/model/components/component.h"
 #include "report/model/data/field.h"
 #include "report/model/groups/group.h"
+#include "report/model/report/childreport.h"
 #include "report/model/report/report.h"
 #include "tests/support/test_pipeline.h"
 
@@ -44,6 +46,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
@@ -782,6 +785,87 @@ TEST_F(DesignerTools, EveryPaletteButtonPlacesItsComponent) {
                 EXPECT_EQ(window->Selection().size(), 0u);
             }
         }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// --- the designer follows what the user did ---------------------------------------------------
+
+// The top menu of the window's menu bar that shows the item of that name.
+QMenu* BarMenu(TppDesignerWindow* window, const char* name) {
+    QMenuBar* bar = window->MenuBar();
+    TMenuItem* item = window->FindMenuItem(QLatin1String(name));
+    if (!bar || !item) return nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == item->Caption()) return action->menu();
+    return nullptr;
+}
+
+// The entry of the item of that name in menu, filled as it is when the menu opens.
+QAction* BarEntry(TppDesignerWindow* window, QMenu* menu, const char* name) {
+    Q_EMIT menu->aboutToShow();
+    TMenuItem* item = window->FindMenuItem(QLatin1String(name));
+    if (!item) return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == item->Caption() ||
+            action->text().startsWith(item->Caption() + QLatin1Char('\t')))
+            return action;
+    return nullptr;
+}
+
+// On the Preview page the bar's Edit, View and Report menus are disabled: the mouse opens
+// none of them, and their entries, reached anyway, change nothing behind the preview. Back
+// on Design they work again.
+TEST_F(DesignerTools, EditViewAndReportDoNothingOnThePreviewPage) {
+    TppComponent* original = Part("ppLabel210");
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const int before = original->mmLeft();
+        const QPoint from = ControlCenter(window, original);
+        DragOnWorkspace(window, from, from + QPoint(40, 0));
+        const int moved = original->mmLeft();
+        ASSERT_NE(moved, before);
+        const int bands = Receipt()->BandCount();
+        const bool rulers = window->FindMenuItem(QStringLiteral("mniViewRulers"))->Checked();
+
+        window->PageControl()->SelectPage(window->PreviewSheet());
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->PreviewSheet());
+        struct Row {
+            const char* Menu;
+            const char* Entry;
+        };
+        const Row rows[] = {{"mniEdit", "mniEditUndo"},
+                            {"mniView", "mniViewRulers"},
+                            {"mniReport", "mniReportTitle"}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.Menu);
+            QMenu* menu = BarMenu(window, row.Menu);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_FALSE(menu->menuAction()->isEnabled());
+            QMenuBar* bar = window->MenuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(menu->menuAction()).center());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            QAction* entry = BarEntry(window, menu, row.Entry);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+        }
+        EXPECT_EQ(original->mmLeft(), moved) << "Undo ran behind the preview";
+        EXPECT_EQ(Receipt()->BandCount(), bands) << "Report, Title ran behind the preview";
+        EXPECT_EQ(window->FindMenuItem(QStringLiteral("mniViewRulers"))->Checked(), rulers);
+
+        window->PageControl()->SelectPage(window->DesignSheet());
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->DesignSheet());
+        for (const Row& row : rows) {
+            QMenu* menu = BarMenu(window, row.Menu);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->menuAction()->isEnabled()) << row.Menu;
+        }
+        QAction* undo = BarEntry(window, BarMenu(window, "mniEdit"), "mniEditUndo");
+        ASSERT_NE(undo, nullptr);
+        undo->trigger();
+        EXPECT_EQ(original->mmLeft(), before) << "Undo from the bar on the Design page";
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
