@@ -871,4 +871,48 @@ TEST_F(DesignerTools, EditViewAndReportDoNothingOnThePreviewPage) {
     EXPECT_TRUE(user.Done());
 }
 
+// A click on a node of the report outline shows that report, the main report's node
+// included: the workspace, the tabs and the object outline follow, each time.
+TEST_F(DesignerTools, TheReportOutlineShowsTheReportClickedTheMainOneToo) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        auto* sub =
+            dynamic_cast<TppSubReport*>(PlaceFromPalette(window, "TppSubReport", QPoint(300, 40)));
+        ASSERT_NE(sub, nullptr);
+        TppChildReport* child = sub->ChildReport();
+        ASSERT_NE(child, nullptr);
+        QApplication::processEvents();
+        auto* outline = qobject_cast<QTreeWidget*>(tree->ReportOutline()->Widget());
+        ASSERT_NE(outline, nullptr);
+        struct Step {
+            QString Node;
+            TppCustomReport* Shown;
+            int Tab;
+        };
+        const Step steps[] = {{sub->GetCaption(), child, 1},
+                              {Receipt()->GetDescription(), Receipt(), 0},
+                              {sub->GetCaption(), child, 1},
+                              {Receipt()->GetDescription(), Receipt(), 0}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.Node.toStdString());
+            QTreeWidgetItem* row = RowOf(tree->ReportOutline(), step.Node);
+            ASSERT_NE(row, nullptr);
+            QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                              outline->visualItemRect(row).center());
+            ASSERT_NE(outline->currentItem(), nullptr);
+            EXPECT_EQ(outline->currentItem()->text(0), step.Node);
+            EXPECT_EQ(tree->GetSelectedReport(), step.Shown);
+            EXPECT_EQ(window->CurrentReport(), step.Shown);
+            EXPECT_EQ(window->ReportTabs()->TabIndex(), step.Tab);
+            EXPECT_EQ(tree->ObjectOutline()->Report(), step.Shown);
+            EXPECT_NE(window->ControlManager()->FindBandControl(step.Shown->Bands(0)), nullptr)
+                << "the workspace shows another report";
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
 } // namespace designer_tools_test
