@@ -915,4 +915,51 @@ TEST_F(DesignerTools, TheReportOutlineShowsTheReportClickedTheMainOneToo) {
     EXPECT_TRUE(user.Done());
 }
 
+// Every band strip and every node of the object outline names its band: a band added with
+// Report, Title from the menu bar while the report is shown, and the bands File, New Report
+// makes on a report that holds a sub-report.
+TEST_F(DesignerTools, EveryStripAndTreeNodeNamesItsBand) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        auto expectNamed = [&](const QStringList& captions) {
+            QStringList bands;
+            for (int i = 0; i < Receipt()->BandCount(); ++i) {
+                TppBand* band = Receipt()->Bands(i);
+                bands << band->Caption();
+                TppBandControl* strip = window->ControlManager()->FindBandControl(band);
+                ASSERT_NE(strip, nullptr) << i;
+                EXPECT_EQ(strip->Caption(), QStringLiteral("  ^  ") + band->Caption()) << i;
+                TTreeNode* node = nullptr;
+                ASSERT_TRUE(tree->ObjectOutline()->FindNode(band, node)) << i;
+                EXPECT_EQ(node->Text(), band->Caption()) << i;
+                EXPECT_NE(RowOf(tree->ObjectOutline(), band->Caption()), nullptr) << i;
+            }
+            EXPECT_EQ(bands, captions);
+        };
+
+        QAction* title = BarEntry(window, BarMenu(window, "mniReport"), "mniReportTitle");
+        ASSERT_NE(title, nullptr);
+        title->trigger();
+        ASSERT_NE(Receipt()->TitleBand(), nullptr);
+        {
+            SCOPED_TRACE("Report, Title");
+            expectNamed({"Title", "Header", "Detail"});
+        }
+
+        ASSERT_NE(PlaceFromPalette(window, "TppSubReport", QPoint(300, 40)), nullptr);
+        QAction* newReport = BarEntry(window, BarMenu(window, "mniFile"), "mniFileNewReport");
+        ASSERT_NE(newReport, nullptr);
+        newReport->trigger();
+        EXPECT_EQ(window->CurrentReport(), Receipt());
+        {
+            SCOPED_TRACE("File, New Report");
+            expectNamed({"Header", "Detail", "Footer"});
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
 } // namespace designer_tools_test
