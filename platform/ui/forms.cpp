@@ -301,14 +301,28 @@ void TForm::SetMenu(TMainMenu* menu) {
     if (menu == menu_) return;
     if (menu_) {
         menu_->OnChange = nullptr;
+        menu_->OnItemChange = nullptr;
         menu_->RemoveFreeNotification(this);
     }
     menu_ = menu;
     if (menu_) {
         menu_->FreeNotification(this);
         menu_->OnChange = [this] { BuildMenuBar(); };
+        menu_->OnItemChange = [this](TMenuItem* item) { MenuItemChanged(item); };
     }
     BuildMenuBar();
+}
+
+void TForm::MenuItemChanged(TMenuItem* item) {
+    QMenuBar* bar = MenuBar();
+    if (!bar || !menu_) return;
+    // A top menu shown or hidden: the bar is another one.
+    if (menu_->BarItems() != barItems_) {
+        BuildMenuBar();
+        return;
+    }
+    for (QAction* top : bar->actions())
+        if (QMenu* menu = top->menu()) ppQMenuItemChanged(menu, item);
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {
@@ -342,9 +356,11 @@ void TForm::BuildMenuBar() {
         ppDeleteWhenUnused(old);
         window_->menuBar = nullptr;
     }
+    barItems_.clear();
     if (menu_) {
         auto* bar = new QMenuBar(window_.get());
         const std::vector<TMenuItem*> items = menu_->BarItems();
+        barItems_ = items;
         for (size_t i = 0; i < items.size(); ++i) {
             QMenu* menu = bar->addMenu(items[i]->Caption());
             menu->setEnabled(items[i]->Enabled());
@@ -357,15 +373,7 @@ void TForm::BuildMenuBar() {
             auto chosen = [resolve, this](const std::vector<int>& path) {
                 if (TMenuItem* item = resolve(path)) RunGuarded(this, [item] { item->Click(); });
             };
-            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, resolve, chosen, this] {
-                const TWidgetInUse inUse(menu);
-                menu->clear();
-                TMenuItem* top = resolve({});
-                if (!top) return;
-                RunGuarded(this, [top] { top->Click(); });
-                std::vector<int> path;
-                ppFillQMenu(menu, top, path, chosen, resolve);
-            });
+            ppBindQMenu(menu, {}, chosen, resolve);
         }
         // The short cuts work while the window is active, also with the menus closed.
         for (TShortCut key : menu_->ShortCuts()) {

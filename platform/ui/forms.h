@@ -23,6 +23,7 @@ class TDragDockObject;
 class TFont;
 class TFormWindow;
 class TMainMenu;
+class TMenuItem;
 
 enum TPosition {
     poDesigned,
@@ -267,6 +268,7 @@ private:
     void ApplyGeometry();
     void ApplyLook();
     void BuildMenuBar();
+    void MenuItemChanged(TMenuItem* item);
     void MenuKey(int key);
     void ApplyFlags();
     void ApplyDockCaption();
@@ -304,6 +306,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::map<QWidget*, TControlExitHandler> exitHandlers_;
     TMainMenu* menu_ = nullptr;
+    // The top menus the bar was built with (compared only).
+    std::vector<TMenuItem*> barItems_;
     std::vector<TControl*> controls_;
     bool aligning_ = false;
     TDragKind dragKind_ = dkDrag;

@@ -37,6 +37,40 @@ TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 
 TMenuItem::~TMenuItem() = default;
 
+void TMenuItem::SetCaption(const QString& value) {
+    if (caption_ == value) return;
+    caption_ = value;
+    Changed();
+}
+
+void TMenuItem::SetChecked(bool value) {
+    if (checked_ == value) return;
+    checked_ = value;
+    Changed();
+}
+
+void TMenuItem::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    Changed();
+}
+
+void TMenuItem::SetVisible(bool value) {
+    if (visible_ == value) return;
+    visible_ = value;
+    Changed();
+}
+
+void TMenuItem::Changed() {
+    TMenuItem* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    if (!root->onItemChange_) return;
+    // The listener may replace itself while it runs.
+    const std::function<void(TMenuItem*)> hear = root->onItemChange_;
+    hear(this);
+}
+
 void TMenuItem::Click() {
     if (enabled_ && OnClick) OnClick(this);
 }
@@ -84,7 +118,11 @@ void TMenuItem::BeforeDestruction() {
 // --- popup menu ---------------------------------------------------------------------------
 
 TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), items_(NewObject<TMenuItem>(nullptr)) {}
+    : TComponent(owner), items_(NewObject<TMenuItem>(nullptr)) {
+    items_->onItemChange_ = [this](TMenuItem* item) {
+        if (QMenu* open = menu_.data()) ppQMenuItemChanged(open, item);
+    };
+}
 
 TPopupMenu::~TPopupMenu() = default;
 
@@ -106,6 +144,7 @@ void Discard(QMenu* menu) {
 
 void TPopupMenu::BeforeDestruction() {
     Discard(menu_);
+    items_->onItemChange_ = nullptr;
     items_->Free();
     items_ = nullptr;
     inherited::BeforeDestruction();
@@ -129,44 +168,155 @@ QString EntryText(const TMenuItem* item) {
            QKeySequence(item->ShortCut()).toString(QKeySequence::NativeText);
 }
 
+// What a Qt menu shows: the item at its path, found again through resolve, so that a
+// change of an item reaches the menus showing it. A child of the menu, gone with it.
+class TQMenuBinding : public QObject {
+public:
+    TQMenuBinding(QMenu* menu, std::vector<int> path, TMenuChosen chosen, TMenuResolver resolve)
+        : QObject(menu), Path(std::move(path)), Chosen(std::move(chosen)),
+          Resolve(std::move(resolve)) {}
+
+    std::vector<int> Path;
+    TMenuChosen Chosen;
+    TMenuResolver Resolve;
+};
+
+TQMenuBinding* BindingOf(const QMenu* menu) {
+    for (QObject* child : menu->children())
+        if (auto* binding = dynamic_cast<TQMenuBinding*>(child)) return binding;
+    return nullptr;
+}
+
+void Bind(QMenu* menu, const std::vector<int>& path, const TMenuChosen& chosen,
+          const TMenuResolver& resolve) {
+    if (TQMenuBinding* binding = BindingOf(menu)) {
+        binding->Path = path;
+        binding->Chosen = chosen;
+        binding->Resolve = resolve;
+        return;
+    }
+    new TQMenuBinding(menu, path, chosen, resolve);
+}
+
+// Every item on the way, the top one included, is enabled and visible: a disabled menu's
+// entries do not run, however they were reached.
+bool Usable(const TMenuResolver& resolve, const std::vector<int>& path) {
+    std::vector<int> way;
+    for (size_t depth = 0;; ++depth) {
+        TMenuItem* item = resolve(way);
+        if (!item || !item->Enabled() || !item->Visible()) return false;
+        if (depth == path.size()) return true;
+        way.push_back(path[depth]);
+    }
+}
+
+// The entries go, and the sub-menus that ppFillQMenu made with them.
+void ClearEntries(QMenu* menu) {
+    const QList<QMenu*> subs = menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    menu->clear();
+    for (QMenu* sub : subs) {
+        sub->disconnect();
+        sub->hide();
+        ppDeleteWhenUnused(sub);
+    }
+}
+
+void ShowLook(QAction* entry, const TMenuItem* item) {
+    if (QMenu* sub = entry->menu()) {
+        sub->setTitle(item->Caption());
+        sub->setEnabled(item->Enabled());
+        return;
+    }
+    entry->setText(EntryText(item));
+    entry->setEnabled(item->Enabled());
+    entry->setCheckable(item->Checked());
+    entry->setChecked(item->Checked());
+}
+
+// The entry of the sub-item at index, none when the item is not shown.
+QAction* EntryOf(const QMenu* menu, int index) {
+    for (QAction* action : menu->actions())
+        if (action->data().toInt() == index) return action;
+    return nullptr;
+}
+
 } // namespace
+
+void ppBindQMenu(QMenu* menu, const std::vector<int>& path, const TMenuChosen& chosen,
+                 const TMenuResolver& resolve) {
+    Bind(menu, path, chosen, resolve);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        const TWidgetInUse inUse(menu);
+        ClearEntries(menu);
+        TQMenuBinding* binding = BindingOf(menu);
+        TMenuItem* opened = binding ? binding->Resolve(binding->Path) : nullptr;
+        if (!opened) return;
+        RunGuarded(opened, [opened] { opened->Click(); });
+        // The click may have changed the items: found again.
+        if (!(opened = binding->Resolve(binding->Path))) return;
+        std::vector<int> path = binding->Path;
+        ppFillQMenu(menu, opened, path, binding->Chosen, binding->Resolve);
+    });
+}
 
 // Each action keeps its path of indexes from the top, so an item freed while the menu is
 // open is never called: chosen and the sub-menus find their item again by it.
 void ppFillQMenu(QMenu* menu, TMenuItem* item, std::vector<int>& path, const TMenuChosen& chosen,
                  const TMenuResolver& resolve) {
+    Bind(menu, path, chosen, resolve);
     for (int i = 0; i < item->Count(); ++i) {
         TMenuItem* sub = item->Items(i);
         if (!sub->Visible()) continue;
         if (sub->IsLine()) {
-            menu->addSeparator();
+            menu->addSeparator()->setData(i);
             continue;
         }
         path.push_back(i);
+        QAction* entry = nullptr;
         if (sub->Count() > 0) {
             QMenu* child = menu->addMenu(sub->Caption());
             child->setEnabled(sub->Enabled());
-            QObject::connect(child, &QMenu::aboutToShow, child,
-                             [child, own = path, chosen, resolve] {
-                                 const TWidgetInUse inUse(child);
-                                 child->clear();
-                                 TMenuItem* opened = resolve(own);
-                                 if (!opened) return;
-                                 RunGuarded(opened, [opened] { opened->Click(); });
-                                 std::vector<int> p = own;
-                                 ppFillQMenu(child, opened, p, chosen, resolve);
-                             });
+            ppBindQMenu(child, path, chosen, resolve);
+            entry = child->menuAction();
         } else {
-            QAction* action = menu->addAction(EntryText(sub));
-            action->setEnabled(sub->Enabled());
-            action->setCheckable(sub->Checked());
-            action->setChecked(sub->Checked());
-            QObject::connect(action, &QAction::triggered, menu, [action, chosen, p = path] {
-                const TWidgetInUse inUse(action);
-                chosen(p);
+            entry = menu->addAction(EntryText(sub));
+            entry->setEnabled(sub->Enabled());
+            entry->setCheckable(sub->Checked());
+            entry->setChecked(sub->Checked());
+            QObject::connect(entry, &QAction::triggered, menu, [entry, chosen, resolve, p = path] {
+                const TWidgetInUse inUse(entry);
+                if (Usable(resolve, p)) chosen(p);
             });
         }
+        entry->setData(i);
         path.pop_back();
+    }
+}
+
+void ppQMenuItemChanged(QMenu* menu, const TMenuItem* item) {
+    QList<QMenu*> menus = menu->findChildren<QMenu*>();
+    menus.prepend(menu);
+    for (QMenu* shown : menus) {
+        TQMenuBinding* binding = BindingOf(shown);
+        TMenuItem* of = binding ? binding->Resolve(binding->Path) : nullptr;
+        if (!of) continue;
+        if (of == item) {
+            shown->setTitle(item->Caption());
+            shown->setEnabled(item->Enabled());
+        }
+        if (item->Parent() != of) continue;
+        QAction* entry = EntryOf(shown, of->IndexOf(item));
+        const bool sameKind =
+            entry ? item->Visible() && entry->isSeparator() == item->IsLine() : !item->Visible();
+        if (!sameKind) {
+            // Closed menus fill again as they open.
+            if (!shown->isVisible()) continue;
+            ClearEntries(shown);
+            std::vector<int> path = binding->Path;
+            ppFillQMenu(shown, of, path, binding->Chosen, binding->Resolve);
+        } else if (entry && !entry->isSeparator()) {
+            ShowLook(entry, item);
+        }
     }
 }
 
@@ -212,14 +362,17 @@ void TPopupMenu::ItemChosen(const std::vector<int>& path) {
 
 // --- main menu ----------------------------------------------------------------------------
 
-TMainMenu::TMainMenu(TComponent* owner)
-    : TComponent(owner), items_(NewObject<TMenuItem>(nullptr)) {}
+TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), items_(NewObject<TMenuItem>(nullptr)) {
+    items_->onItemChange_ = [this](TMenuItem* item) { ItemChanged(item); };
+}
 
 TMainMenu::~TMainMenu() = default;
 
 void TMainMenu::BeforeDestruction() {
     Merge(nullptr);
     OnChange = nullptr;
+    OnItemChange = nullptr;
+    items_->onItemChange_ = nullptr;
     items_->Free();
     items_ = nullptr;
     inherited::BeforeDestruction();
@@ -231,13 +384,20 @@ void TMainMenu::Notification(TComponent* component, TOperation operation) {
         merged_ = nullptr;
         Changed();
     }
+    if (operation == opRemove && component == mergedInto_) mergedInto_ = nullptr;
 }
 
 void TMainMenu::Merge(TMainMenu* menu) {
     if (menu == this || menu == merged_) return;
-    if (merged_) merged_->RemoveFreeNotification(this);
+    if (merged_) {
+        if (merged_->mergedInto_ == this) merged_->mergedInto_ = nullptr;
+        merged_->RemoveFreeNotification(this);
+    }
     merged_ = menu;
-    if (merged_) merged_->FreeNotification(this);
+    if (merged_) {
+        merged_->FreeNotification(this);
+        merged_->mergedInto_ = this;
+    }
     Changed();
 }
 
@@ -342,4 +502,12 @@ bool TMainMenu::HasEnabledShortCut(TShortCut key) const {
 
 void TMainMenu::Changed() {
     if (OnChange) OnChange();
+}
+
+void TMainMenu::ItemChanged(TMenuItem* item) {
+    if (OnItemChange) {
+        const std::function<void(TMenuItem*)> hear = OnItemChange;
+        hear(item);
+    }
+    if (mergedInto_) mergedInto_->ItemChanged(item);
 }

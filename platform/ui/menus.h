@@ -26,16 +26,18 @@ class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
 
+    // A change of the caption, check mark, enabled or visible state reaches the menu the
+    // item belongs to at once (TMainMenu::OnItemChange), and so a menu on the screen.
     QString Caption() const { return caption_; }
-    void SetCaption(const QString& value) { caption_ = value; }
+    void SetCaption(const QString& value);
     // A caption of "-" makes the item a separator.
     bool IsLine() const { return caption_ == QStringLiteral("-"); }
     bool Checked() const { return checked_; }
-    void SetChecked(bool value) { checked_ = value; }
+    void SetChecked(bool value);
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool value) { enabled_ = value; }
+    void SetEnabled(bool value);
     bool Visible() const { return visible_; }
-    void SetVisible(bool value) { visible_ = value; }
+    void SetVisible(bool value);
     TShortCut ShortCut() const { return shortCut_; }
     void SetShortCut(TShortCut value) { shortCut_ = value; }
     // Merged main menus replace the items of their group and join the others in order.
@@ -64,6 +66,12 @@ protected:
     ~TMenuItem() override;
 
 private:
+    friend class TMainMenu;
+    friend class TPopupMenu;
+    void Changed();
+
+    // Set on a menu's root item: hears of every change below it.
+    std::function<void(TMenuItem*)> onItemChange_;
     QString caption_;
     bool checked_ = false;
     bool enabled_ = true;
@@ -144,6 +152,9 @@ public:
     // Captions or items changed: the form showing the menu builds its bar again.
     void Changed();
     std::function<void()> OnChange;
+    // An item of this menu, or of the menu merged into it, changed its caption, check
+    // mark, enabled or visible state: the form showing the menu brings its bar up to date.
+    std::function<void(TMenuItem*)> OnItemChange;
 
     void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
@@ -152,16 +163,29 @@ protected:
     ~TMainMenu() override;
 
 private:
+    void ItemChanged(TMenuItem* item);
+
     TMenuItem* items_;
     TMainMenu* merged_ = nullptr;
+    // The menu this one is merged into, which shows its items too.
+    TMainMenu* mergedInto_ = nullptr;
 };
 
 // Builds menu from the visible sub-items of item, whose path of indexes from the top item
 // is path. A sub-menu is filled as it opens, after its item's Click; chosen gets the path
-// of the chosen entry, resolve finds the item of a path again (none when it went).
+// of the chosen entry, resolve finds the item of a path again (none when it went). An
+// entry runs only while it and every menu above it are enabled and visible.
 using TMenuChosen = std::function<void(const std::vector<int>& path)>;
 using TMenuResolver = std::function<TMenuItem*(const std::vector<int>& path)>;
 void ppFillQMenu(QMenu* menu, TMenuItem* item, std::vector<int>& path, const TMenuChosen& chosen,
                  const TMenuResolver& resolve);
+// Makes menu the menu of the item at path: filled by ppFillQMenu each time it opens, after
+// the item's Click.
+void ppBindQMenu(QMenu* menu, const std::vector<int>& path, const TMenuChosen& chosen,
+                 const TMenuResolver& resolve);
+// Brings what menu and the menus below it show up to date with a change of item: its
+// entry's text, check mark and enabled state at once; an entry shown or hidden, or made a
+// line, in a menu that is open fills that menu again.
+void ppQMenuItemChanged(QMenu* menu, const TMenuItem* item);
 // The entry at path below item, or none when the items changed meanwhile.
 TMenuItem* ppMenuItemAt(TMenuItem* item, const std::vector<int>& path);

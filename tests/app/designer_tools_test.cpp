@@ -28,6 +28,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/tabs.h"
+#include "report/components/subreport/subreport.h"
 #include "report/foundation/designerintf.h"
 #include "report/foundation/wizards.h"
 #include "report/model/bands/band.h"
@@ -35,6 +36,7 @@
 #include "report/model/components/component.h"
 #include "report/model/data/field.h"
 #include "report/model/groups/group.h"
+#include "report/model/report/childreport.h"
 #include "report/model/report/report.h"
 #include "tests/support/test_pipeline.h"
 
@@ -44,6 +46,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
@@ -781,6 +784,178 @@ TEST_F(DesignerTools, EveryPaletteButtonPlacesItsComponent) {
                 PressKey(window, Qt::Key_Z, Qt::ControlModifier);
                 EXPECT_EQ(window->Selection().size(), 0u);
             }
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// --- the designer follows what the user did ---------------------------------------------------
+
+// The top menu of the window's menu bar that shows the item of that name.
+QMenu* BarMenu(TppDesignerWindow* window, const char* name) {
+    QMenuBar* bar = window->MenuBar();
+    TMenuItem* item = window->FindMenuItem(QLatin1String(name));
+    if (!bar || !item) return nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == item->Caption()) return action->menu();
+    return nullptr;
+}
+
+// The entry of the item of that name in menu, filled as it is when the menu opens.
+QAction* BarEntry(TppDesignerWindow* window, QMenu* menu, const char* name) {
+    Q_EMIT menu->aboutToShow();
+    TMenuItem* item = window->FindMenuItem(QLatin1String(name));
+    if (!item) return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == item->Caption() ||
+            action->text().startsWith(item->Caption() + QLatin1Char('\t')))
+            return action;
+    return nullptr;
+}
+
+// On the Preview page the bar's Edit, View and Report menus are disabled: the mouse opens
+// none of them, and their entries, reached anyway, change nothing behind the preview. Back
+// on Design they work again.
+TEST_F(DesignerTools, EditViewAndReportDoNothingOnThePreviewPage) {
+    TppComponent* original = Part("ppLabel210");
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const int before = original->mmLeft();
+        const QPoint from = ControlCenter(window, original);
+        DragOnWorkspace(window, from, from + QPoint(40, 0));
+        const int moved = original->mmLeft();
+        ASSERT_NE(moved, before);
+        const int bands = Receipt()->BandCount();
+        const bool rulers = window->FindMenuItem(QStringLiteral("mniViewRulers"))->Checked();
+
+        window->PageControl()->SelectPage(window->PreviewSheet());
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->PreviewSheet());
+        struct Row {
+            const char* Menu;
+            const char* Entry;
+        };
+        const Row rows[] = {{"mniEdit", "mniEditUndo"},
+                            {"mniView", "mniViewRulers"},
+                            {"mniReport", "mniReportTitle"}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.Menu);
+            QMenu* menu = BarMenu(window, row.Menu);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_FALSE(menu->menuAction()->isEnabled());
+            QMenuBar* bar = window->MenuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(menu->menuAction()).center());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            QAction* entry = BarEntry(window, menu, row.Entry);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+        }
+        EXPECT_EQ(original->mmLeft(), moved) << "Undo ran behind the preview";
+        EXPECT_EQ(Receipt()->BandCount(), bands) << "Report, Title ran behind the preview";
+        EXPECT_EQ(window->FindMenuItem(QStringLiteral("mniViewRulers"))->Checked(), rulers);
+
+        window->PageControl()->SelectPage(window->DesignSheet());
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->DesignSheet());
+        for (const Row& row : rows) {
+            QMenu* menu = BarMenu(window, row.Menu);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->menuAction()->isEnabled()) << row.Menu;
+        }
+        QAction* undo = BarEntry(window, BarMenu(window, "mniEdit"), "mniEditUndo");
+        ASSERT_NE(undo, nullptr);
+        undo->trigger();
+        EXPECT_EQ(original->mmLeft(), before) << "Undo from the bar on the Design page";
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// A click on a node of the report outline shows that report, the main report's node
+// included: the workspace, the tabs and the object outline follow, each time.
+TEST_F(DesignerTools, TheReportOutlineShowsTheReportClickedTheMainOneToo) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        auto* sub =
+            dynamic_cast<TppSubReport*>(PlaceFromPalette(window, "TppSubReport", QPoint(300, 40)));
+        ASSERT_NE(sub, nullptr);
+        TppChildReport* child = sub->ChildReport();
+        ASSERT_NE(child, nullptr);
+        QApplication::processEvents();
+        auto* outline = qobject_cast<QTreeWidget*>(tree->ReportOutline()->Widget());
+        ASSERT_NE(outline, nullptr);
+        struct Step {
+            QString Node;
+            TppCustomReport* Shown;
+            int Tab;
+        };
+        const Step steps[] = {{sub->GetCaption(), child, 1},
+                              {Receipt()->GetDescription(), Receipt(), 0},
+                              {sub->GetCaption(), child, 1},
+                              {Receipt()->GetDescription(), Receipt(), 0}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.Node.toStdString());
+            QTreeWidgetItem* row = RowOf(tree->ReportOutline(), step.Node);
+            ASSERT_NE(row, nullptr);
+            QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                              outline->visualItemRect(row).center());
+            ASSERT_NE(outline->currentItem(), nullptr);
+            EXPECT_EQ(outline->currentItem()->text(0), step.Node);
+            EXPECT_EQ(tree->GetSelectedReport(), step.Shown);
+            EXPECT_EQ(window->CurrentReport(), step.Shown);
+            EXPECT_EQ(window->ReportTabs()->TabIndex(), step.Tab);
+            EXPECT_EQ(tree->ObjectOutline()->Report(), step.Shown);
+            EXPECT_NE(window->ControlManager()->FindBandControl(step.Shown->Bands(0)), nullptr)
+                << "the workspace shows another report";
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// Every band strip and every node of the object outline names its band: a band added with
+// Report, Title from the menu bar while the report is shown, and the bands File, New Report
+// makes on a report that holds a sub-report.
+TEST_F(DesignerTools, EveryStripAndTreeNodeNamesItsBand) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        auto expectNamed = [&](const QStringList& captions) {
+            QStringList bands;
+            for (int i = 0; i < Receipt()->BandCount(); ++i) {
+                TppBand* band = Receipt()->Bands(i);
+                bands << band->Caption();
+                TppBandControl* strip = window->ControlManager()->FindBandControl(band);
+                ASSERT_NE(strip, nullptr) << i;
+                EXPECT_EQ(strip->Caption(), QStringLiteral("  ^  ") + band->Caption()) << i;
+                TTreeNode* node = nullptr;
+                ASSERT_TRUE(tree->ObjectOutline()->FindNode(band, node)) << i;
+                EXPECT_EQ(node->Text(), band->Caption()) << i;
+                EXPECT_NE(RowOf(tree->ObjectOutline(), band->Caption()), nullptr) << i;
+            }
+            EXPECT_EQ(bands, captions);
+        };
+
+        QAction* title = BarEntry(window, BarMenu(window, "mniReport"), "mniReportTitle");
+        ASSERT_NE(title, nullptr);
+        title->trigger();
+        ASSERT_NE(Receipt()->TitleBand(), nullptr);
+        {
+            SCOPED_TRACE("Report, Title");
+            expectNamed({"Title", "Header", "Detail"});
+        }
+
+        ASSERT_NE(PlaceFromPalette(window, "TppSubReport", QPoint(300, 40)), nullptr);
+        QAction* newReport = BarEntry(window, BarMenu(window, "mniFile"), "mniFileNewReport");
+        ASSERT_NE(newReport, nullptr);
+        newReport->trigger();
+        EXPECT_EQ(window->CurrentReport(), Receipt());
+        {
+            SCOPED_TRACE("File, New Report");
+            expectNamed({"Header", "Detail", "Footer"});
         }
     }));
     ClickOpen();

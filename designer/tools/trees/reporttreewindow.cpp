@@ -280,6 +280,9 @@ void TppReportTreeWindow::SetReport(TppCustomReport* report) {
         SetInspectorObject(report);
         if (!report || !reportOutline_->Report()) {
             reportOutline_->SetReport(report);
+            // Built afresh, the outline holds its first node: the report shown takes the
+            // selection back also when a click in the outline, running now, switched to it.
+            if (report) reportOutline_->SelectObject(report);
             if (reportOutline_->Items()->Count() > 1) PaneLayout(true, true);
         }
     }

@@ -87,8 +87,9 @@ void TppBand::SetReport(TppCustomReport* report) {
     if (report_) report_->RemoveBand(this);
     report_ = report;
     if (!report_) return;
+    // Named before it joins: the report's listeners make its strip and tree node as it does.
+    SetCaption(GetDefaultCaption());
     report_->AddBand(this);
-    caption_ = GetDefaultCaption();
     SetUnits(report_->Units());
     SyncPriorBounds();
     if (report_->InDesignState(pppcShowData))

@@ -98,6 +98,31 @@ TEST(PopupMenus, OpenAskTheOwnerFirstAndRunTheChosenItem) {
     menu->close();
 }
 
+// Items changed while the popup is open show their change there at once; an entry of a
+// sub-menu disabled meanwhile does not run.
+TEST(PopupMenus, AnOpenPopupFollowsItsItems) {
+    TOwned<TPopupMenu> popup(NewObject<TPopupMenu>(nullptr));
+    int deep = 0;
+    TMenuItem* wrap = Item("&Wrap", popup->Items());
+    TMenuItem* more = Item("&More", popup->Items());
+    Item("&Deep", more)->OnClick = TNotifyEvent::FromFunction([&deep](TObject*) { ++deep; });
+    popup->Popup(10, 10);
+    QMenu* menu = popup->PopupWidget();
+    ASSERT_NE(menu, nullptr);
+    wrap->SetChecked(true);
+    wrap->SetCaption(QStringLiteral("&Word Wrap"));
+    EXPECT_EQ(Entries(menu), (std::vector<std::string>{"&Word Wrap (checked)", "&More"}));
+    QMenu* sub = menu->actions().at(1)->menu();
+    ASSERT_NE(sub, nullptr);
+    Q_EMIT sub->aboutToShow();
+    ASSERT_EQ(sub->actions().size(), 1);
+    more->SetEnabled(false);
+    EXPECT_EQ(Entries(menu).at(1), "&More (disabled)");
+    sub->actions().at(0)->trigger();
+    EXPECT_EQ(deep, 0);
+    menu->close();
+}
+
 TEST(PopupMenus, FreedWhileOpenLeavesNoActionBehind) {
     auto* popup = NewObject<TPopupMenu>(nullptr);
     int clicks = 0;
