@@ -211,6 +211,16 @@ int TppComponent::GetParentIndex() const {
     return GetIndex();
 }
 
+TppCommunicator* TppComponent::FindUserName(const QString& name) const {
+    if (GetParentCommunicator()) return inherited::FindUserName(name);
+    // A component being pasted or read back by Undo is on no band yet. The names it takes
+    // must not be held against it by another report's objects (the main window's second
+    // copy of the receipt holds the same user names), any more than on a band; the band it
+    // joins settles a clash within its own report.
+    return FindUserNameInOwner(name, Owner(),
+                               [](const TppCommunicator* c) { return !ppIsReportObject(c); });
+}
+
 TppCustomReport* TppComponent::GetReport() const {
     return band_ ? band_->Report() : nullptr;
 }
