@@ -165,6 +165,27 @@ TEST_F(ReceiptUndo, EverythingDeletedComesBackInItsOrder) {
     EXPECT_TRUE(Saved() == before) << "the saved layout differs";
 }
 
+// Four neighbours of the drawing order picked with Shift in another order than they are
+// drawn in, deleted and undone: each is back at its place, whichever came back first.
+TEST_F(ReceiptUndo, NeighboursPickedInAnyOrderComeBackInTheirOrder) {
+    const QStringList layout = Placed(Receipt());
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const std::vector<TComponent*> picked = {Part("ppLabel207"), Part("ppLabel208"),
+                                                 Part("ppLabel206"), Part("ppMemoReceiptFromC")};
+        Pick(window, picked[0]);
+        for (size_t i = 1; i < picked.size(); ++i)
+            QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, Qt::ShiftModifier,
+                              ControlCenter(window, picked[i]));
+        ASSERT_EQ(window->Selection(), picked);
+        PressKey(window, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(Count(), layout.size() - 4);
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Placed(Receipt()), layout);
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+}
+
 // Cut and Paste give back the label with its own user name. A copy pasted beside its
 // original, whose user name is taken then, gets the default name its new component name
 // gives, whatever the taken name ends in.

@@ -213,10 +213,10 @@ int TppComponent::GetParentIndex() const {
 
 TppCommunicator* TppComponent::FindUserName(const QString& name) const {
     if (GetParentCommunicator()) return inherited::FindUserName(name);
-    // A component being pasted or read back by Undo is on no band yet. The names it takes
-    // must not be held against it by another report's objects (the main window's second
-    // copy of the receipt holds the same user names), any more than on a band; the band it
-    // joins settles a clash within its own report.
+    // A component being pasted or read back by Undo is on no band yet. Another report's
+    // objects do not hold its names against it, no more than on a band (two reports of one
+    // form may well have the same user names); the band it joins settles a clash within
+    // its own report.
     return FindUserNameInOwner(name, Owner(),
                                [](const TppCommunicator* c) { return !ppIsReportObject(c); });
 }
