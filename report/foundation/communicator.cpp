@@ -253,13 +253,19 @@ TppCommunicator* TppCommunicator::GetParentCommunicator() const {
 }
 
 TppCommunicator* TppCommunicator::FindUserNameInOwner(const QString& name, TComponent* owner) {
+    return FindUserNameInOwner(name, owner, nullptr);
+}
+
+TppCommunicator*
+TppCommunicator::FindUserNameInOwner(const QString& name, TComponent* owner,
+                                     const std::function<bool(const TppCommunicator*)>& counts) {
     if (!owner) return nullptr;
     // The first in the owner's list, as a search would find it.
     TppCommunicator* found = nullptr;
     int foundIndex = -1;
     for (TComponent* c : owner->FindAliases(name)) {
         auto* comm = dynamic_cast<TppCommunicator*>(c);
-        if (!comm) continue;
+        if (!comm || (counts && !counts(comm))) continue;
         if (!found) {
             found = comm;
             continue;

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
     QString GetDefaultUserName() const;
     TppCommunicator* GetParentCommunicator() const;
     static TppCommunicator* FindUserNameInOwner(const QString& name, TComponent* owner);
+    // The same among the communicators that counts accepts.
+    static TppCommunicator*
+    FindUserNameInOwner(const QString& name, TComponent* owner,
+                        const std::function<bool(const TppCommunicator*)>& counts);
 
     const TppNotifyEvent& OnNotify() const { return onNotify_; }
     void SetOnNotify(const TppNotifyEvent& handler) { onNotify_ = handler; }

@@ -87,6 +87,28 @@ void CheckPasteStream(TStream& stream) {
     }
 }
 
+// The components band by band in each band's drawing order. Undo reads deleted components
+// back newest first: recorded in this order, each finds the one drawn after it back already
+// and takes its place before it, in whatever order they were selected.
+std::vector<TComponent*> InDrawingOrder(const std::vector<TComponent*>& components,
+                                        TppCustomReport* report) {
+    std::vector<std::pair<std::pair<int, int>, TComponent*>> keyed;
+    keyed.reserve(components.size());
+    for (TComponent* item : components) {
+        auto* component = dynamic_cast<TppComponent*>(item);
+        TppBand* band = component ? component->Band() : nullptr;
+        const int bandIndex = band && report ? report->IndexOfBand(band) : -1;
+        keyed.push_back({{bandIndex, band ? band->IndexOfObject(component) : -1}, item});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TComponent*> ordered;
+    ordered.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        ordered.push_back(entry.second);
+    return ordered;
+}
+
 } // namespace
 
 // --- writing and reading -------------------------------------------------------------------------
@@ -288,7 +310,7 @@ void TppDesignerWindow::DeleteSelection() {
     {
         undoManager_->BeginTask();
         auto endTask = qScopeGuard([this] { undoManager_->EndTask(); });
-        for (TComponent* component : selection_)
+        for (TComponent* component : InDrawingOrder(selection_, currentReport_))
             undoManager_->RecordOperation(QStringLiteral("DestroyComponent"), component);
     }
     {
@@ -321,7 +343,7 @@ void TppDesignerWindow::EditCutClick(TObject*) {
         {
             undoManager_->BeginTask();
             auto endTask = qScopeGuard([this] { undoManager_->EndTask(); });
-            for (TComponent* component : selection_)
+            for (TComponent* component : InDrawingOrder(selection_, currentReport_))
                 undoManager_->RecordOperation(QStringLiteral("CutComponent"), component);
         }
         {

@@ -12,6 +12,7 @@
 #include "report/model/report/customreport.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -167,6 +168,12 @@ TppComponentInstanceUndoable::~TppComponentInstanceUndoable() = default;
 
 void TppComponentInstanceUndoable::CaptureState(TObject* object) {
     regionName_ = NameOf(RegionOf(object));
+    if (TppBand* band = BandOf(object)) {
+        index_ = band->IndexOfObject(AsComponent(object));
+        if (index_ > 0) priorName_ = band->GetObjects(index_ - 1)->Name();
+        if (index_ >= 0 && index_ + 1 < band->GetObjectCount())
+            nextName_ = band->GetObjects(index_ + 1)->Name();
+    }
     if (auto* band = dynamic_cast<TppBand*>(object))
         reportName_ = NameOf(band->Report());
     else if (auto* group = dynamic_cast<TppGroup*>(object))
@@ -246,10 +253,31 @@ void TppComponentInstanceUndoable::FixUpComponent(TComponent* object, TppCustomR
     }
     TppComponent* component = AsComponent(object);
     if (!component) return;
-    if (TppBand* band = StoredBandOf(component, report)) component->SetBand(band);
+    if (TppBand* band = StoredBandOf(component, report)) {
+        component->SetBand(band);
+        PutBack(component, band);
+    }
     if (component->IsDataAware()) component->ResolvePipelineReferences(pipelines);
     if (auto* region = dynamic_cast<TppComponent*>(Sibling(object, regionName_)))
         component->SetRegion(region);
+}
+
+void TppComponentInstanceUndoable::PutBack(TppComponent* component, TppBand* band) const {
+    // Its neighbours are known by name: the objects deleted with it come back one by one,
+    // in any order, and each takes its place beside one that is back already.
+    auto indexOf = [component, band](const QString& name) {
+        auto* other = dynamic_cast<TppComponent*>(Sibling(component, name));
+        return other && other->Band() == band ? band->IndexOfObject(other) : -1;
+    };
+    const int at = band->IndexOfObject(component);
+    if (at < 0) return;
+    int to = index_;
+    if (const int prior = indexOf(priorName_); prior >= 0)
+        to = prior < at ? prior + 1 : prior;
+    else if (const int next = indexOf(nextName_); next >= 0)
+        to = next < at ? next : next - 1;
+    to = std::clamp(to, 0, band->GetObjectCount() - 1);
+    if (to != at) band->MoveObject(at, to);
 }
 
 TppComponentDestroyUndoable::TppComponentDestroyUndoable() = default;

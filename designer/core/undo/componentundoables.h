@@ -10,6 +10,8 @@
 
 class TComponent;
 class TMemoryStream;
+class TppBand;
+class TppComponent;
 class TppDataPipelineList;
 
 class TppSetBoundsUnDoable : public TppUndoable {
@@ -127,9 +129,17 @@ protected:
                                 TppDataPipelineList* pipelines);
 
 private:
+    // Moves a component read back to the place it had among its band's objects.
+    void PutBack(TppComponent* component, TppBand* band) const;
+
     std::unique_ptr<TMemoryStream> stream_;
     QString regionName_;
     QString reportName_;
+    // A component's place in its band's drawing order: its index and the names of the
+    // objects before and after it.
+    int index_ = -1;
+    QString priorName_;
+    QString nextName_;
 };
 
 // A deleted object: saved when recorded, before it is freed.

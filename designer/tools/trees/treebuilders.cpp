@@ -99,7 +99,11 @@ void TppReportObjectTreeBuilder::AddObject(TObject* object) {
             parent = NodeOf(band->GetGroup());
         AddBand(parent, band);
     } else if (auto* component = dynamic_cast<TppComponent*>(object)) {
+        // A band left empty shows collapsed: the first component that comes back to it (by
+        // Undo, say) would otherwise stay out of sight.
+        const bool first = parent && !parent->HasChildren();
         AddComponent(parent, component);
+        if (first) parent->Expand(false);
     }
 }
 

@@ -327,7 +327,15 @@ void TppBand::AddObject(TppComponent* object) {
     if (auto* s = dynamic_cast<TppStretchable*>(object);
         s && s->Stretch() && printHeight_ == phStatic)
         SetPrintHeight(phDynamic);
-    if (object->GetUserName().isEmpty()) object->SetUserName(GetUniqueUserName(object));
+    if (object->GetUserName().isEmpty()) {
+        object->SetUserName(GetUniqueUserName(object));
+    } else if (report_ && report_->FindUserNameBesides(object->GetUserName(), object)) {
+        // A pasted copy, or one come from another report, whose user name another object
+        // of this report has: it takes its default one, as a new component would.
+        QString name = object->GetDefaultUserName();
+        if (report_->FindUserNameBesides(name, object)) name = GetUniqueUserName(object);
+        object->SetUserName(name);
+    }
     ResetReport();
     SendEventToSubscribers(object, ppevComponentAdded, nullptr);
     NotifyDesigner(ppdmComponentAdd, ppDesignerMessageCode, object);

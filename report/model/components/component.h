@@ -92,6 +92,8 @@ public:
     void LayoutChanged() override;
 
     IppDesigner* GetDesigner() const override;
+    // Without band or region: no report's band, group or component counts.
+    TppCommunicator* FindUserName(const QString& name) const override;
     void Notify(TppCommunicator* communicator, int operation) override;
     void DefineProperties(TFiler* filer) override;
     void ReadState(TReader& reader) override;

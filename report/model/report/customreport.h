@@ -228,6 +228,8 @@ public:
     QString GetUserName() const override { return QStringLiteral("Report"); }
     void SetName(const QString& name) override;
     TppCommunicator* FindUserName(const QString& name) const override;
+    // What FindUserName finds when object is left out: another holder of that user name.
+    TppCommunicator* FindUserNameBesides(const QString& name, const TppCommunicator* object) const;
     QString GetUniqueUserName(TComponent* component) const override;
     void NotifyDesigner(int message, int code, TObject* object) override;
     void Notify(TppCommunicator* communicator, int operation) override;
@@ -301,3 +303,6 @@ private:
     bool saveAsTemplate_ = false;
     TppUnitType units_ = utInches;
 };
+
+// Bands, groups and components: their user names are unique within their own report only.
+bool ppIsReportObject(const TppCommunicator* communicator);

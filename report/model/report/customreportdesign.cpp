@@ -104,24 +104,67 @@ void TppCustomReport::SetName(const QString& name) {
     NotifyDesigner(ppdmNameChange, ppDesignerMessageCode, this);
 }
 
+bool ppIsReportObject(const TppCommunicator* communicator) {
+    return dynamic_cast<const TppBand*>(communicator) ||
+           dynamic_cast<const TppGroup*>(communicator) ||
+           dynamic_cast<const TppComponent*>(communicator);
+}
+
+namespace {
+
+TppCustomReport* ReportOfObject(const TppCommunicator* communicator) {
+    if (auto* band = dynamic_cast<const TppBand*>(communicator)) return band->Report();
+    if (auto* group = dynamic_cast<const TppGroup*>(communicator)) return group->Report();
+    if (auto* component = dynamic_cast<const TppComponent*>(communicator))
+        return component->GetReport();
+    return nullptr;
+}
+
+} // namespace
+
 TppCommunicator* TppCustomReport::FindUserName(const QString& name) const {
-    auto matches = [&name](const TppCommunicator* c) {
-        return c->GetUserName().compare(name, Qt::CaseInsensitive) == 0;
+    return FindUserNameBesides(name, nullptr);
+}
+
+TppCommunicator* TppCustomReport::FindUserNameBesides(const QString& name,
+                                                      const TppCommunicator* object) const {
+    auto matches = [&name, object](const TppCommunicator* c) {
+        return c != object && c->GetUserName().compare(name, Qt::CaseInsensitive) == 0;
     };
     if (matches(this)) return const_cast<TppCustomReport*>(this);
-    for (TppBand* band : bands_) {
-        if (matches(band)) return band;
-        for (int i = 0; i < band->GetObjectCount(); ++i)
-            if (matches(band->GetObjects(i))) return band->GetObjects(i);
-    }
-    for (TppGroup* group : groups_)
-        if (matches(group)) return group;
-    TppCommunicator* found = FindUserNameInOwner(name, Owner());
     // Another report's band, component or group does not count here.
-    if (dynamic_cast<TppBand*>(found) || dynamic_cast<TppGroup*>(found) ||
-        dynamic_cast<TppComponent*>(found))
+    auto outside = [object](const TppCommunicator* c) {
+        return c != object && !ppIsReportObject(c);
+    };
+    if (!Owner()) {
+        for (TppBand* band : bands_) {
+            if (matches(band)) return band;
+            for (int i = 0; i < band->GetObjectCount(); ++i)
+                if (matches(band->GetObjects(i))) return band->GetObjects(i);
+        }
+        for (TppGroup* group : groups_)
+            if (matches(group)) return group;
         return nullptr;
-    return found;
+    }
+    // The report gives its owner to every band, group and component that joins it, so the
+    // owner's index of user names holds them all: a paste of many components asks for
+    // each of them. Among several, the first band by band, then the groups.
+    auto rank = [this](const TppCommunicator* c) -> std::pair<int, int> {
+        if (auto* group = dynamic_cast<const TppGroup*>(c))
+            return {BandCount(), IndexOfGroup(const_cast<TppGroup*>(group))};
+        if (auto* band = dynamic_cast<const TppBand*>(c))
+            return {IndexOfBand(const_cast<TppBand*>(band)), -1};
+        auto* component = static_cast<const TppComponent*>(c);
+        TppBand* band = component->Band();
+        return {IndexOfBand(band), band->IndexOfObject(const_cast<TppComponent*>(component))};
+    };
+    TppCommunicator* found = nullptr;
+    for (TComponent* c : Owner()->FindAliases(name)) {
+        auto* comm = dynamic_cast<TppCommunicator*>(c);
+        if (!comm || comm == object || comm == this || ReportOfObject(comm) != this) continue;
+        if (!found || rank(comm) < rank(found)) found = comm;
+    }
+    return found ? found : FindUserNameInOwner(name, Owner(), outside);
 }
 
 QString TppCustomReport::GetUniqueUserName(TComponent* component) const {

@@ -6,6 +6,8 @@
 #include "report/foundation/printersetup.h"
 #include "report/model/components/classutils.h"
 
+#include <vector>
+
 // A report object holding any user name, as a stream may store it.
 class TtsStoredName : public TppCommunicator {
     RL_CLASS(TtsStoredName, TppCommunicator)
@@ -260,6 +262,42 @@ TEST_F(ReportNames, FindUserNameSearchesTheReportFirst) {
     EXPECT_EQ(index, 0);
     EXPECT_FALSE(report->FindComponentByName("label1", band, index));
     EXPECT_EQ(band, 0);
+}
+
+// Two reports on one form with the same user names, as the receipt and its unused copy. A
+// label on no band (pasted, or read back by Undo) takes any name no report's object counts
+// against; the band it joins keeps that name when nothing else in its report has it, and
+// else gives the label the default name its component name gives.
+TEST_F(ReportNames, AUserNameClashesOnlyWithinTheReportItJoins) {
+    TtsReport* other = MakeReport("rptOther");
+    TtsLabel* elsewhere = TtsLabel::Make(AddBand(other, ppbtDetail, "OtherDetail"), "Label8");
+    elsewhere->SetUserName("Total");
+    TppBand* footer = report->GetBand(ppbtFooter, 0);
+    TtsLabel* holder = TtsLabel::Make(footer, "Label9");
+    holder->SetUserName("Amount");
+    const struct {
+        const char* name;
+        const char* userName;
+        const char* joined;
+    } rows[] = {
+        {"Label6", "Total", "Total"},
+        {"Label7", "Amount", "Label7"},
+    };
+    std::vector<TtsLabel*> joined;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.userName);
+        auto* label = NewObject<TtsLabel>(form.get());
+        joined.push_back(label);
+        label->SetName(QLatin1String(row.name));
+        label->SetUserName(QLatin1String(row.userName));
+        EXPECT_EQ(label->GetUserName(), row.userName);
+        label->SetBand(footer);
+        EXPECT_EQ(label->GetUserName(), row.joined);
+    }
+    EXPECT_EQ(elsewhere->GetUserName(), "Total");
+    EXPECT_EQ(holder->GetUserName(), "Amount");
+    EXPECT_EQ(report->FindUserName("Total"), joined[0]);
+    EXPECT_EQ(other->FindUserName("Total"), elsewhere);
 }
 
 // --- designer and editing state -----------------------------------------------------------------

@@ -1,0 +1,237 @@
+// The receipt's own components deleted, cut and pasted in the designer with the keys a user
+// presses, undone and redone: what comes back has the names it had and its place among its
+// band's objects, on the workspace, in the report tree, on the status bar and in the saved
+// file. The main window also holds a second copy of the receipt with the same user names,
+// which nobody sees and which must not rename anything.
+
+#include "app_fixtures.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/core/workspace/workspace.h"
+#include "designer/tools/toolbars/toolbarlink.h"
+#include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/reporttreeview.h"
+#include "designer/tools/trees/reporttreewindow.h"
+#include "platform/ui/statusbar.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+#include "report/model/report/report.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+namespace designer_undo_test {
+
+// Every component of the report, band by band in each band's order (the order it is drawn
+// and saved in): name, user name and caption.
+QStringList Placed(TppCustomReport* report) {
+    QStringList rows;
+    for (int b = 0; b < report->BandCount(); ++b) {
+        TppBand* band = report->Bands(b);
+        for (int i = 0; i < band->GetObjectCount(); ++i) {
+            TppComponent* c = band->GetObjects(i);
+            rows << QStringLiteral("%1 #%2 %3 %4 '%5'")
+                        .arg(band->Name())
+                        .arg(i)
+                        .arg(c->Name(), c->GetUserName(), c->Caption());
+        }
+    }
+    return rows;
+}
+
+TppReportTreeWindow* TreeOf(TppDesignerWindow* window) {
+    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+    TppToolbarManager* tools = link ? link->Manager() : nullptr;
+    return tools ? dynamic_cast<TppReportTreeWindow*>(
+                       tools->FindToolWindow(QStringLiteral("ReportOutline")))
+                 : nullptr;
+}
+
+// The rows of the report tree's object outline that the user can see (those under a
+// collapsed node are not), top to bottom, indented by their level.
+QStringList Nodes(TppReportTreeWindow* tree) {
+    QApplication::processEvents();
+    QStringList rows;
+    auto* widget = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
+    if (!widget) return {QStringLiteral("<no tree widget>")};
+    for (QTreeWidgetItemIterator it(widget); *it; ++it) {
+        int level = 0;
+        bool shown = !(*it)->isHidden();
+        for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent(), ++level)
+            shown = shown && up->isExpanded();
+        if (shown) rows << QString(level, QLatin1Char(' ')) + (*it)->text(0);
+    }
+    return rows;
+}
+
+class ReceiptUndo : public MainWindowTest {
+protected:
+    TppComponent* Part(const char* name) const {
+        return dynamic_cast<TppComponent*>(form->FindComponent(QLatin1String(name)));
+    }
+    int Count() const { return static_cast<int>(Placed(Receipt()).size()); }
+    // A click on the component's design control.
+    static void Pick(TppDesignerWindow* window, TComponent* component) {
+        QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, {},
+                          ControlCenter(window, component));
+        ASSERT_EQ(window->Selection(), (std::vector<TComponent*>{component}));
+    }
+    static QString Status(TppDesignerWindow* window) {
+        return window->StatusBar()->Panels().Items(0).Text;
+    }
+    // The receipt saved by the main window's Save, as the file holds it.
+    QByteArray Saved() {
+        ClickSave();
+        return ReadAll(TemplateFile());
+    }
+};
+
+// "Received From" deleted with Edit, Delete (Ctrl+Del), then Ctrl+Z, Ctrl+Y and Ctrl+Z: each undo
+// brings back the layout as it was, names and order included, and the tree with it.
+TEST_F(ReceiptUndo, ADeletedLabelComesBackAsItWasEachTime) {
+    const QByteArray before = Saved();
+    const QStringList layout = Placed(Receipt());
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeOf(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        const QStringList nodes = Nodes(tree);
+        ASSERT_TRUE(nodes.contains(QStringLiteral(" Label206")));
+
+        Pick(window, Part("ppLabel206"));
+        PressKey(window, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(Part("ppLabel206"), nullptr);
+        const QStringList without = Placed(Receipt());
+        EXPECT_EQ(without.size(), layout.size() - 1);
+        EXPECT_EQ(Nodes(tree).size(), nodes.size() - 1);
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "undo" : "undo after redo");
+            PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_NE(Part("ppLabel206"), nullptr);
+            EXPECT_EQ(Part("ppLabel206")->GetUserName(), "Label206");
+            EXPECT_EQ(Placed(Receipt()), layout);
+            EXPECT_EQ(Nodes(tree), nodes);
+            if (round == 1) break;
+            PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(Part("ppLabel206"), nullptr);
+            EXPECT_EQ(Placed(Receipt()), without);
+            EXPECT_EQ(Nodes(tree).size(), nodes.size() - 1);
+        }
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_TRUE(Saved() == before) << "the saved layout differs";
+}
+
+// Select All, Delete, Undo: every component back in its band at its place with its names,
+// the tree showing them at once; Redo empties the bands again, Undo fills them again.
+TEST_F(ReceiptUndo, EverythingDeletedComesBackInItsOrder) {
+    const QByteArray before = Saved();
+    const QStringList layout = Placed(Receipt());
+    ASSERT_EQ(layout.size(), 41);
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeOf(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        const QStringList nodes = Nodes(tree);
+        ASSERT_EQ(nodes.size(), 2 + 41);
+
+        Pick(window, Part("ppLabel206"));
+        PressKey(window, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(window->Selection().size(), 41u);
+        PressKey(window, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(Count(), 0);
+        EXPECT_EQ(Nodes(tree).size(), 2);
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "undo" : "undo after redo");
+            PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(Placed(Receipt()), layout);
+            EXPECT_EQ(Nodes(tree), nodes);
+            if (round == 1) break;
+            PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(Count(), 0);
+            EXPECT_EQ(Nodes(tree).size(), 2);
+        }
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_TRUE(Saved() == before) << "the saved layout differs";
+}
+
+// Four neighbours of the drawing order picked with Shift in another order than they are
+// drawn in, deleted and undone: each is back at its place, whichever came back first.
+TEST_F(ReceiptUndo, NeighboursPickedInAnyOrderComeBackInTheirOrder) {
+    const QStringList layout = Placed(Receipt());
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const std::vector<TComponent*> picked = {Part("ppLabel207"), Part("ppLabel208"),
+                                                 Part("ppLabel206"), Part("ppMemoReceiptFromC")};
+        Pick(window, picked[0]);
+        for (size_t i = 1; i < picked.size(); ++i)
+            QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, Qt::ShiftModifier,
+                              ControlCenter(window, picked[i]));
+        ASSERT_EQ(window->Selection(), picked);
+        PressKey(window, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(Count(), layout.size() - 4);
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Placed(Receipt()), layout);
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+}
+
+// Cut and Paste give back the label with its own user name. A copy pasted beside its
+// original, whose user name is taken then, gets the default name its new component name
+// gives, whatever the taken name ends in.
+TEST_F(ReceiptUndo, APastedLabelKeepsItsUserNameUnlessItIsTaken) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeOf(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        int count = Count();
+
+        Pick(window, Part("ppLabel196"));
+        PressKey(window, Qt::Key_X, Qt::ControlModifier);
+        ASSERT_EQ(Part("ppLabel196"), nullptr);
+        PressKey(window, Qt::Key_V, Qt::ControlModifier);
+        TppComponent* pasted = Part("ppLabel196");
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->GetUserName(), "LabReceiptAccountType1");
+        EXPECT_EQ(pasted->Caption(), "Sales Trust Account Receipt Number");
+        EXPECT_EQ(window->Selection(), (std::vector<TComponent*>{pasted}));
+        EXPECT_EQ(Status(window), "Object: LabReceiptAccountType1");
+        EXPECT_TRUE(Nodes(tree).contains(QStringLiteral(" LabReceiptAccountType1")));
+        EXPECT_EQ(Count(), count);
+
+        for (const char* name : {"ppLabel196", "ppLabReceiptVendorC"}) {
+            SCOPED_TRACE(name);
+            TppComponent* original = Part(name);
+            const QString userName = original->GetUserName();
+            Pick(window, original);
+            PressKey(window, Qt::Key_C, Qt::ControlModifier);
+            PressKey(window, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(window->Selection().size(), 1u);
+            auto* copy = dynamic_cast<TppComponent*>(window->Selection().front());
+            ASSERT_NE(copy, nullptr);
+            ASSERT_NE(copy, original);
+            EXPECT_TRUE(copy->Name().startsWith(QLatin1String("ppLabel")))
+                << copy->Name().toStdString();
+            EXPECT_EQ(copy->GetUserName(), copy->Name().mid(2));
+            EXPECT_EQ(original->GetUserName(), userName);
+            EXPECT_EQ(Status(window), "Object: " + copy->GetUserName());
+            EXPECT_TRUE(Nodes(tree).contains(" " + copy->GetUserName()));
+            EXPECT_EQ(Count(), ++count);
+        }
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_EQ(Saved().count("LabReceiptAccountType1"), 1);
+}
+
+} // namespace designer_undo_test
