@@ -89,8 +89,12 @@ def choose_object_outline():
 
 
 def close_program(editor, main, save=False):
+    """File > Close (once the designer has the keyboard and the menu is open: under load a
+    key sent earlier goes nowhere), Save on the main window when asked, and the end."""
+    focused(visible_windows(DESIGNER_TITLE)[0])
+    before = all_windows()
     xdotool("key", "alt+f")
-    settle()
+    new_window(before, "the File menu")
     xdotool("key", "c")
     wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
     if save:
