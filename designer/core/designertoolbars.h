@@ -7,7 +7,6 @@
 #include <vector>
 
 class TComponent;
-class TCustomEdit;
 class TObject;
 class TppBorder;
 class TppComponent;
@@ -41,8 +40,6 @@ public:
     virtual void SelectObjectPressed() = 0;
     // The font the Format toolbar's size box shows again.
     virtual void ShowFontSize(int size) = 0;
-    // The Edit toolbar's text box, where the Edit commands act while it has the focus.
-    virtual TCustomEdit* TextBox() const = 0;
     // The window was minimised (the floating tools hide with it) or came back.
     virtual void WindowMinimized(bool minimized) = 0;
 };

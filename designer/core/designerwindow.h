@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-class TCustomEdit;
 class TEdit;
 class TWinControl;
 class TIcon;
@@ -434,12 +433,13 @@ public:
     void EditSelectAllClick(TObject* sender);
     void EditBringToFrontClick(TObject* sender);
     void EditSendToBackClick(TObject* sender);
-    // Paste is offered while the clipboard holds report components, or text while the
-    // Edit toolbar's text box is the active control.
+    // Paste is offered while the clipboard holds report components, or text while a text
+    // editor has the focus.
     void UpdatePasteItem();
-    // The Edit toolbar's text box while it is the active control: the Edit commands then
-    // act on its text, not on the selected components.
-    TCustomEdit* ActiveTextBox() const;
+    // The text editor inside the window that has the focus (the Edit toolbar's text box, a
+    // tool window's value editor or rename box, ...), not the workspace's hidden edit: the
+    // Edit commands then act on its text, not on the selected components.
+    QWidget* ActiveTextEditor() const;
     TPoint PasteOrigin() const { return pasteOrigin_; }
     TPoint CascadePoint() const { return cascadePoint_; }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/ownerdraw_p.h"
+#include "platform/ui/texteditors.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -96,33 +97,24 @@ void TCustomEdit::KeyUp(int& key, TShiftState shift) {
     if (OnKeyUp) OnKeyUp(this, key, shift);
 }
 
-namespace {
-
-QLineEdit* LineEditOf(QWidget* widget) {
-    return qobject_cast<QLineEdit*>(widget);
-}
-
-} // namespace
-
 void TCustomEdit::CutToClipboard() {
-    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->cut();
+    RunTextCommand(ExistingWidget(), TTextCommand::Cut);
 }
 
 void TCustomEdit::CopyToClipboard() {
-    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->copy();
+    RunTextCommand(ExistingWidget(), TTextCommand::Copy);
 }
 
 void TCustomEdit::PasteFromClipboard() {
-    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->paste();
+    RunTextCommand(ExistingWidget(), TTextCommand::Paste);
 }
 
 void TCustomEdit::ClearSelection() {
-    if (QLineEdit* edit = LineEditOf(ExistingWidget()); edit && edit->hasSelectedText())
-        edit->del();
+    RunTextCommand(ExistingWidget(), TTextCommand::Delete);
 }
 
 void TCustomEdit::SelectAll() {
-    if (QLineEdit* edit = LineEditOf(ExistingWidget())) edit->selectAll();
+    RunTextCommand(ExistingWidget(), TTextCommand::SelectAll);
 }
 
 void TCustomEdit::Change() {

@@ -1,11 +1,13 @@
 // The designer's tools as the user meets them through the main window's Open: a tool window
 // docked in one run comes back as wide in the next, the Report Tree's menu stays reachable
-// whatever panes are hidden, the Edit toolbar's text box keeps the Edit keys and what was
-// typed in it, and Save never makes the folders of a name stored on another machine.
+// whatever panes are hidden, the Edit toolbar's text box and the docked Report Tree's editors
+// keep the Edit keys and menu for their text, what was typed in the box is kept, and Save
+// never makes the folders of a name stored on another machine.
 
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
 #include "designer/tools/docks.h"
+#include "designer/tools/inspector/inspector.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
@@ -16,7 +18,9 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/ui/treeview.h"
 #include "report/components/barcode/barcode.h"
+#include "report/components/text/label.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
@@ -31,8 +35,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -304,6 +311,171 @@ INSTANTIATE_TEST_SUITE_P(
         BoxKeysCase{
             "CtrlDelete", {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_Delete}, "", "", nullptr},
         BoxKeysCase{"Delete", {Qt::Key_Home, Qt::Key_Delete}, "riginal", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- the editors of the docked Report Tree ------------------------------------------------------
+
+// Every component of the receipt, band by band.
+int ComponentCount(TppReport* report) {
+    int count = 0;
+    for (int b = 0; b < report->BandCount(); ++b)
+        count += report->Bands(b)->GetObjectCount();
+    return count;
+}
+
+// The Report Tree from the View menu, dragged onto the left edge of the Design page.
+TppReportTreeWindow* DockedTree(TppDesignerWindow* window) {
+    TppReportTreeWindow* tree = TreeWindow(window);
+    auto* left =
+        dynamic_cast<TppVerticalDock*>(window->FindComponent(QStringLiteral("dckDesignLeft")));
+    if (!left) return nullptr;
+    ToolbarsItem(window, tree->Caption())->Click();
+    DragOnto(tree, left);
+    QApplication::processEvents();
+    return tree->HostDockSite() == left ? tree : nullptr;
+}
+
+// The inspector's value cell of the row clicked, as the user opens its editor.
+QLineEdit* OpenInspectorEditor(TppReportTreeWindow* tree, const char* property) {
+    auto* inspector = dynamic_cast<TppJvInspector*>(tree->InspectorControl());
+    TppInspectorItem* item = inspector ? inspector->FindItem(QLatin1String(property)) : nullptr;
+    if (!item) return nullptr;
+    QTreeView* view = inspector->View();
+    const QModelIndex index = inspector->ValueIndex(item);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(index.siblingAtColumn(0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+// The object outline's node of the component, which the selection made current, renamed
+// with F2 (the menu's Rename does the same; its window would take the activation here).
+QLineEdit* OpenRenameBox(TppReportTreeWindow* tree, TComponent* component) {
+    TTreeNode* node = nullptr;
+    tree->ObjectOutline()->FindNode(component, node);
+    auto* outline = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
+    if (!node || !outline) return nullptr;
+    QTreeWidgetItem* item = outline->currentItem();
+    if (!item || item->text(0) != node->Text()) return nullptr;
+    outline->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(outline, Qt::Key_F2);
+    QApplication::processEvents();
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+// The Edit menu of the designer's menu bar opened, and the item chosen. The menu's entries
+// are made as it is about to show; its window is left out: without a window manager it
+// would take the activation, and the focus, from the designer, which a menu never does on
+// a desktop (the X drive opens it there).
+void ChooseFromEditMenu(TppDesignerWindow* window, const char* name) {
+    QMenuBar* bar = window->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    const QString edit = window->FindMenuItem(QStringLiteral("mniEdit"))->Caption();
+    QMenu* menu = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == edit) menu = action->menu();
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    // An entry's text shows its short cut after a tab.
+    const QString caption = window->FindMenuItem(QLatin1String(name))->Caption();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption) item = action;
+    ASSERT_NE(item, nullptr) << "no Edit menu entry " << caption.toStdString();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+}
+
+struct DesignerEditorCase {
+    const char* Name;
+    std::function<QLineEdit*(TppReportTreeWindow*, TComponent*)> Open;
+    bool ByMenu;
+    bool Cut; // after Select All, Cut
+};
+
+void PrintTo(const DesignerEditorCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EditCommandsInTheDesignersEditors : public ToolWindows,
+                                          public ::testing::WithParamInterface<DesignerEditorCase> {
+};
+
+// "Original" selected and copied (the clipboard holds report components), then an editor of
+// the docked Report Tree opened on it with its cursor at the end: Select All selects the
+// editor's text and Cut cuts it, by the keys and by the Edit menu alike; no component is
+// selected, cut or added, and Escape leaves the label as it was.
+TEST_P(EditCommandsInTheDesignersEditors, ActOnTheTextNotOnTheComponents) {
+    const DesignerEditorCase& c = GetParam();
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TComponent* original = Part("ppLabel210");
+        const int count = ComponentCount(Receipt());
+        const QString caption = dynamic_cast<TppLabel*>(original)->Caption();
+        const QString name = dynamic_cast<TppComponent*>(original)->GetUserName();
+        TppReportTreeWindow* tree = DockedTree(window);
+        ASSERT_NE(tree, nullptr) << "the Report Tree did not dock";
+        ClickOn(window, original);
+        window->EditCopyClick(nullptr);
+        const TClipboardFormat components = RegisterClipboardFormat(QStringLiteral("CF_PPDATA"));
+        ASSERT_TRUE(Clipboard()->HasFormat(components));
+        window->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+        QLineEdit* editor = c.Open(tree, original);
+        ASSERT_NE(editor, nullptr) << "no editor has the focus";
+        ASSERT_TRUE(window->Widget()->isAncestorOf(editor));
+        const QString text = editor->text();
+        ASSERT_FALSE(text.isEmpty());
+        QTest::keyClick(editor, Qt::Key_End);
+        ASSERT_FALSE(editor->hasSelectedText());
+
+        if (c.ByMenu)
+            ChooseFromEditMenu(window, "mniEditSelectAll");
+        else
+            PressKey(window, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor closed";
+        EXPECT_EQ(editor->selectedText(), text);
+        if (c.Cut) {
+            if (c.ByMenu)
+                ChooseFromEditMenu(window, "mniEditCut");
+            else
+                PressKey(window, Qt::Key_X, Qt::ControlModifier);
+            ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor closed";
+            EXPECT_EQ(editor->text(), QString());
+            EXPECT_EQ(Clipboard()->AsText(), text);
+            EXPECT_FALSE(Clipboard()->HasFormat(components)) << "components were copied";
+        } else {
+            EXPECT_EQ(editor->text(), text);
+            EXPECT_TRUE(Clipboard()->HasFormat(components));
+        }
+        EXPECT_EQ(window->Selection(), std::vector<TComponent*>{original});
+        EXPECT_EQ(ComponentCount(Receipt()), count) << "components were cut or added";
+
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(Part("ppLabel210"), original);
+        EXPECT_EQ(dynamic_cast<TppLabel*>(original)->Caption(), caption);
+        EXPECT_EQ(dynamic_cast<TppComponent*>(original)->GetUserName(), name);
+        EXPECT_EQ(ComponentCount(Receipt()), count);
+    });
+}
+
+QLineEdit* InspectorCaption(TppReportTreeWindow* tree, TComponent*) {
+    return OpenInspectorEditor(tree, "Caption");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, EditCommandsInTheDesignersEditors,
+    ::testing::Values(DesignerEditorCase{"InspectorKeysSelectAll", InspectorCaption, false, false},
+                      DesignerEditorCase{"InspectorKeysCut", InspectorCaption, false, true},
+                      DesignerEditorCase{"InspectorMenuSelectAll", InspectorCaption, true, false},
+                      DesignerEditorCase{"InspectorMenuCut", InspectorCaption, true, true},
+                      DesignerEditorCase{"RenameKeysSelectAll", OpenRenameBox, false, false},
+                      DesignerEditorCase{"RenameKeysCut", OpenRenameBox, false, true},
+                      DesignerEditorCase{"RenameMenuSelectAll", OpenRenameBox, true, false},
+                      DesignerEditorCase{"RenameMenuCut", OpenRenameBox, true, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // How the user leaves the text box after typing a bar code's data, without Enter.

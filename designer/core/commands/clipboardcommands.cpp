@@ -1,7 +1,9 @@
 // The designer window's Edit menu: cut, copy and paste of report components through the
 // clipboard format "CF_PPDATA" (a component stream, with its byte count as text beside
-// it), delete, select all and the z-order commands. While the Edit toolbar's text box is
-// the active control, cut, copy, paste, delete and select all act on its text instead.
+// it), delete, select all and the z-order commands. While a text editor inside the window
+// has the focus (the Edit toolbar's text box, a tool window's value editor or rename box,
+// ...), cut, copy, paste, delete and select all act on its text instead, by the keys and
+// the menu alike.
 
 #include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/ui/texteditors.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/language.h"
@@ -24,6 +27,7 @@
 #include "report/model/data/pipelinelist.h"
 #include "report/model/report/customreport.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -272,16 +276,34 @@ void TppDesignerWindow::PasteFromClipboard() {
 
 void TppDesignerWindow::UpdatePasteItem() {
     if (TMenuItem* paste = FindMenuItem(QStringLiteral("mniEditPaste")))
-        paste->SetEnabled(Clipboard()->HasFormat(ActiveTextBox() ? CF_TEXT : PasteFormat()));
+        paste->SetEnabled(Clipboard()->HasFormat(ActiveTextEditor() ? CF_TEXT : PasteFormat()));
 }
 
-TCustomEdit* TppDesignerWindow::ActiveTextBox() const {
-    TCustomEdit* box = toolbars_ ? toolbars_->TextBox() : nullptr;
-    if (!box || !box->HandleAllocated() || !box->Enabled()) return nullptr;
-    // While the focus moves, the control it moves to.
-    QWidget* active = FocusingControl() ? FocusingControl() : ActiveControl();
-    return active && active == box->Widget() && active->isVisible() ? box : nullptr;
+QWidget* TppDesignerWindow::ActiveTextEditor() const {
+    // While the focus moves, the control it moves to; else the control that has it, when
+    // that lies inside this window (the one the window saw last may be gone since).
+    QWidget* focus = FocusingControl();
+    if (!focus && ActiveControl() == QApplication::focusWidget()) focus = ActiveControl();
+    if (!focus || !focus->isVisible()) return nullptr;
+    // The hidden edit only takes the workspace's keys.
+    if (hiddenEdit_ && hiddenEdit_->HandleAllocated() && focus == hiddenEdit_->Widget())
+        return nullptr;
+    return IsTextEditor(focus) ? focus : nullptr;
 }
+
+namespace {
+
+// The command on the text of the focused editor instead of the components; false without
+// one.
+bool OnFocusedText(TppDesignerWindow* window, TTextCommand command) {
+    QWidget* editor = window->ActiveTextEditor();
+    if (!editor) return false;
+    RunTextCommand(editor, command);
+    if (command == TTextCommand::Cut || command == TTextCommand::Copy) window->UpdatePasteItem();
+    return true;
+}
+
+} // namespace
 
 // --- deleting ------------------------------------------------------------------------------------
 
@@ -330,11 +352,7 @@ void TppDesignerWindow::DeleteSelection() {
 // --- commands ------------------------------------------------------------------------------------
 
 void TppDesignerWindow::EditCutClick(TObject*) {
-    if (TCustomEdit* box = ActiveTextBox()) {
-        box->CutToClipboard();
-        UpdatePasteItem();
-        return;
-    }
+    if (OnFocusedText(this, TTextCommand::Cut)) return;
     RunCommand([this] {
         if (selection_.empty()) return;
         CopySelection();
@@ -356,11 +374,7 @@ void TppDesignerWindow::EditCutClick(TObject*) {
 }
 
 void TppDesignerWindow::EditCopyClick(TObject*) {
-    if (TCustomEdit* box = ActiveTextBox()) {
-        box->CopyToClipboard();
-        UpdatePasteItem();
-        return;
-    }
+    if (OnFocusedText(this, TTextCommand::Copy)) return;
     RunCommand([this] {
         if (selection_.empty()) return;
         CopySelection();
@@ -369,10 +383,7 @@ void TppDesignerWindow::EditCopyClick(TObject*) {
 }
 
 void TppDesignerWindow::EditPasteClick(TObject*) {
-    if (TCustomEdit* box = ActiveTextBox()) {
-        box->PasteFromClipboard();
-        return;
-    }
+    if (OnFocusedText(this, TTextCommand::Paste)) return;
     RunCommand([this] {
         undoManager_->SetActive(false);
         // What was read is undone in one step, also when the paste stopped part way; a
@@ -396,19 +407,13 @@ void TppDesignerWindow::EditPasteClick(TObject*) {
 }
 
 void TppDesignerWindow::EditDeleteClick(TObject*) {
-    if (TCustomEdit* box = ActiveTextBox()) {
-        box->ClearSelection();
-        return;
-    }
+    if (OnFocusedText(this, TTextCommand::Delete)) return;
     RunCommand([this] { DeleteSelection(); });
 }
 
 void TppDesignerWindow::EditSelectAllClick(TObject*) {
     if (!currentReport_) return;
-    if (TCustomEdit* box = ActiveTextBox()) {
-        box->SelectAll();
-        return;
-    }
+    if (OnFocusedText(this, TTextCommand::SelectAll)) return;
     RunCommand([this] {
         BeginRefreshLock();
         auto unlock = qScopeGuard([this] { EndRefreshLock(); });

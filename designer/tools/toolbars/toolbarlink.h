@@ -10,6 +10,7 @@
 #include "platform/ui/inputtypes.h"
 
 class TControl;
+class TCustomEdit;
 class TppDesignerWindow;
 class TppHorizontalDock;
 class TppToolbarManager;
@@ -37,9 +38,10 @@ public:
     void SelectObjectPressed() override;
     void ShowFontSize(int size) override;
     void WindowMinimized(bool minimized) override;
-    TCustomEdit* TextBox() const override;
 
 private:
+    // The Edit toolbar's text box, where a component's default property is typed.
+    TCustomEdit* TextBox() const;
     void WireToolbars();
     // The report tree selects in the workspace and chooses the report tab.
     void WireToolWindows();

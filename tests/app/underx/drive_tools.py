@@ -3,9 +3,15 @@ server with xdotool, across a restart, as a user would.
 
 First run: Open; View > Toolbars > Report Tree; the floating Report Tree is dragged by its
 caption bar onto the left edge of the Design page, where it docks and pushes the workspace
-right; a right-click on its object outline opens its menu, and "Object Outline" hides that
-outline (the report outline is hidden from the start: the inspector stays alone); File >
-Close; the program ends.
+right. The label "Received From" clicked on the workspace marks its node in the object
+outline; a right-click on the node, Rename; in the rename box End, Ctrl+A and Delete, then
+Escape: the keys act on the box's text (had Ctrl+A selected every component, Delete would
+take them all away). The same again with Edit > Select All in place of Ctrl+A, the Edit
+menu opened with a click on the menu bar. A right-click on the object outline opens its
+menu, and "Object Outline" hides that outline (the report outline is hidden from the start:
+the inspector stays alone); File > Close, Save on the main window; the program ends. The
+saved "Vantorin.rtm" read back with componentstream.py holds every label of the receipt,
+the renamed one with its name and caption; it is removed before the second run.
 
 Second run, on the same settings: Open; the Report Tree is docked again and as wide as
 before (the workspace stands where it stood); a right-click on the inspector opens the
@@ -23,12 +29,16 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, focused,  # noqa: E402
-                          geometry, open_designer, read_ini_section, run_main, send_close,
-                          settle, settled_screenshot, settled_workspace, visible_windows,
-                          wait_for, xdotool)
+import componentstream  # noqa: E402
+from drive_editor import (DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
+                          LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun, Screen,
+                          focused, geometry, open_designer, read_ini_section, run_main,
+                          send_close, settle, settled_screenshot, settled_workspace,
+                          visible_windows, wait_for, xdotool)
+from drive_labels import highlighted_row  # noqa: E402
 
 TREE_TITLE = "Report Tree"
+LABELS = 38  # the receipt's labels: 19 in each copy
 
 
 def all_windows():
@@ -78,11 +88,21 @@ def choose_object_outline():
     keys("Down", "Down", "Return")
 
 
-def close_program(editor, main):
+def close_program(editor, main, save=False):
+    """File > Close (once the designer has the keyboard and the menu is open: under load a
+    key sent earlier goes nowhere), Save on the main window when asked, and the end."""
+    focused(visible_windows(DESIGNER_TITLE)[0])
+    before = all_windows()
     xdotool("key", "alt+f")
-    settle()
+    new_window(before, "the File menu")
     xdotool("key", "c")
     wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+    if save:
+        # The main window's "Save" button at (104, 16), 75 x 25.
+        mx, my, _, _ = geometry(main)
+        xdotool("mousemove", mx + 141, my + 28, "click", 1)
+        saved = os.path.join(editor.work, "Vantorin.rtm")
+        wait_for("Vantorin.rtm", lambda: os.path.isfile(saved))
     before = all_windows()
     send_close(main)
     # The main window may ask about its own unsaved layout: No.
@@ -91,6 +111,51 @@ def close_program(editor, main):
     if editor.process.poll() is None:
         xdotool("key", "n")
     editor.wait_ended()
+
+
+def still_running(editor, when):
+    if editor.process.poll() is not None:
+        raise Failure("the program ended (%d) %s" % (editor.process.returncode, when))
+
+
+def edit_menu_entry(corner, key):
+    """The Edit menu opened with a click on "Edit", 55 pixels into the designer's menu bar,
+    and the entry of that key chosen."""
+    before = all_windows()
+    xdotool("mousemove", corner[0] + 55, corner[1] + 8, "click", 1)
+    new_window(before, "the Edit menu")
+    keys(key)
+
+
+def rename_then(editor, node, select_all, shots, shot):
+    """A right-click on the node, Rename (its "m"); in the box End, then select_all, Delete
+    and Escape."""
+    before = all_windows()
+    xdotool("mousemove", *node, "click", 3)
+    new_window(before, "the Report Tree menu on the label's node")
+    keys("m")
+    keys("End")
+    select_all()
+    still_running(editor, "at Select All in the rename box")
+    settled_screenshot(shots, shot)
+    keys("Delete")
+    keys("Escape")
+    still_running(editor, "at Escape in the rename box")
+
+
+def check_saved_labels(path):
+    with open(path, "rb") as f:
+        objects = componentstream.read_template(f.read())
+    everything = list(componentstream.walk(objects[0]))
+    labels = [o for o in everything if o["class"] == "TppLabel"]
+    if len(labels) != LABELS:
+        raise Failure("the saved receipt holds %d labels, not %d" % (len(labels), LABELS))
+    label = next((o for o in labels if o["name"] == LABEL), None)
+    if not label or label["props"].get("UserName") != "Label206" \
+            or label["props"].get("Caption") != "Received From":
+        raise Failure("%s is saved as %r" % (LABEL, label and label["props"]))
+    print("saved layout read back: %d labels, %s named %s" % (len(labels), LABEL,
+                                                            label["props"]["UserName"]))
 
 
 def run(program, shots):
@@ -111,6 +176,20 @@ def run(program, shots):
               % (plain[0], docked[0], tw))
         settled_screenshot(shots, "tools-under-x-docked.png")
 
+        # The label clicked on the workspace: the object outline marks its node, above the
+        # inspector in the docked window.
+        xdotool("mousemove", docked[0] + round((LABEL_LEFT + LABEL_WIDTH / 2) / MM_PER_PIXEL),
+                docked[1] + round((LABEL_TOP + LABEL_HEIGHT / 2) / MM_PER_PIXEL), "click", 1)
+        outline_box = (dx + 4, docked[1], docked[0] - dx - 24, dy + dh * 3 // 4 - docked[1])
+        node = wait_for("the label's node marked in the object outline",
+                        lambda: highlighted_row(Screen(), outline_box))
+        rename_then(editor, node, lambda: keys("ctrl+a"), shots,
+                    "tools-under-x-rename-ctrl-a.png")
+        print("rename box: Ctrl+A, Delete, Escape; the program lives")
+        rename_then(editor, node, lambda: edit_menu_entry((dx, dy), "l"), shots,
+                    "tools-under-x-rename-select-all.png")
+        print("rename box: Edit > Select All, Delete, Escape; the program lives")
+
         # The object outline lies in the upper half of the docked window, the inspector in
         # the lower half; the window starts at the Design page's left edge.
         left = dx + 60
@@ -119,7 +198,11 @@ def run(program, shots):
         tree_menu_at(outline, "the Report Tree menu on the object outline")
         settled_screenshot(shots, "tools-under-x-outline-menu.png")
         choose_object_outline()
-        close_program(editor, main)
+        close_program(editor, main, save=True)
+        saved = os.path.join(editor.work, "Vantorin.rtm")
+        check_saved_labels(saved)
+        # Gone again: the second run's Open finds no file and Ctrl+S meets the stored name.
+        os.remove(saved)
         panes = read_ini_section(editor.config, "ReportOutline") or {}
         if panes.get("DockName") != "dckDesignLeft" or panes.get("ObjectOutlineVisible") != "0":
             raise Failure("after the first run the ini holds [ReportOutline] %r" % panes)
