@@ -85,7 +85,8 @@ void TppFileDevice::SetFileName(const QString& value) {
 TStream* TppFileDevice::CreateFileStream() {
     if (!createFile_) return nullptr;
     try {
-        fileStream_ = new TReplacingFileStream(MapPathSeparators(fileName_));
+        fileStream_ =
+            new TReplacingFileStream(MapPathSeparators(fileName_), TMissingFolder::Refuse);
     } catch (const EStreamError&) {
         throw EPrintError(ppFormatLanguageText(67, {fileName_}));
     }
