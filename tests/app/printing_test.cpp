@@ -170,6 +170,9 @@ TEST_F(MainWindowPrinting, PagesTheReceiptDoesNotHaveAreNamedAndTheOthersWritten
             told = e.Message();
         }
         EXPECT_TRUE(user.Done());
+        // In the user's words: no code's name before them.
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The report has 1 page, so ")))
+            << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
         EXPECT_TRUE(told.contains(file)) << told.toStdString();
         EXPECT_FALSE(report->Producing());
