@@ -367,8 +367,9 @@ TIniDocument& TIniFile::Current() {
 }
 
 void TIniFile::Save() {
-    const QString why = unreadable_ ? QStringLiteral("the file cannot be read")
-                                    : WriteFileReplacing(FileName(), Serialize(*doc_));
+    const QString why =
+        unreadable_ ? QStringLiteral("the file cannot be read")
+                    : WriteFileReplacing(FileName(), Serialize(*doc_), TMissingFolder::Create);
     if (!why.isEmpty()) {
         loaded_ = false; // what is in memory is not what the file holds
         throw EIniFileException(QStringLiteral("Unable to write to %1 (%2)").arg(FileName(), why));

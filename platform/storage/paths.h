@@ -34,7 +34,8 @@ TFileStamp FileStampOf(const QString& path);
 bool IsReadOnlyFile(const QString& path);
 
 // What a write does when the file's folder is not there: settings files make their own
-// folder; a file the user names goes only where a folder already is.
+// folder; a file the user names (a template, an export, a printed file) goes only where a
+// folder already is. Every writer says which it is.
 enum class TMissingFolder {
     Create,
     Refuse
@@ -42,8 +43,7 @@ enum class TMissingFolder {
 
 // Replaces the file through a temporary file and a rename, so a failed write never leaves
 // half a file. Returns an explanation on failure, empty on success.
-QString WriteFileReplacing(const QString& path, const QByteArray& bytes,
-                           TMissingFolder folder = TMissingFolder::Create);
+QString WriteFileReplacing(const QString& path, const QByteArray& bytes, TMissingFolder folder);
 
 // The folder of a stored file name ("\" or "/" between its parts) that is not on this
 // system, as the name gives it, or empty when the folder is there. A drive letter ("C:") or

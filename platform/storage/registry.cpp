@@ -244,7 +244,7 @@ void TRegistry::Save() {
             for (const auto& v : k.Values)
                 out += FormatValue(v) + QLatin1Char('\n');
         }
-        why = WriteFileReplacing(StoreFileName(), out.toUtf8());
+        why = WriteFileReplacing(StoreFileName(), out.toUtf8(), TMissingFolder::Create);
     }
     if (!why.isEmpty()) {
         s.Loaded = false;

@@ -15,8 +15,7 @@ class TReplacingFileStream : public TStream {
 public:
     // Creates the target's folder when missing unless told to refuse. Raises EFCreateError
     // with the reason when the file cannot be started (among them a read-only target).
-    explicit TReplacingFileStream(const QString& path,
-                                  TMissingFolder folder = TMissingFolder::Create);
+    TReplacingFileStream(const QString& path, TMissingFolder folder);
     // Discards the file unless it was committed.
     ~TReplacingFileStream() override;
 

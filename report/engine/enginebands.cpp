@@ -262,8 +262,7 @@ void TppEngine::CheckKeepTogetherProgress() {
     keepTogetherPage_ = page;
     keepTogetherRecord_ = record;
     if (keepTogetherRestores_ > ppMaxPagesWithoutProgress)
-        Fail(QStringLiteral("TppEngine.Generate: The group %1 is kept together on page after page "
-                            "and never fits.")
+        Fail(QStringLiteral("The group %1 is kept together on page after page and never fits.")
                  .arg(KeepTogetherGroup() ? KeepTogetherGroup()->Name() : QString()));
 }
 

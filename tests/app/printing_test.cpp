@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -169,6 +170,9 @@ TEST_F(MainWindowPrinting, PagesTheReceiptDoesNotHaveAreNamedAndTheOthersWritten
             told = e.Message();
         }
         EXPECT_TRUE(user.Done());
+        // In the user's words: no code's name before them.
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The report has 1 page, so ")))
+            << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
         EXPECT_TRUE(told.contains(file)) << told.toStdString();
         EXPECT_FALSE(report->Producing());
@@ -191,6 +195,40 @@ TEST_F(MainWindowPrinting, PagesTheReceiptDoesNotHaveAreNamedAndTheOthersWritten
             EXPECT_TRUE(data.isEmpty());
         }
     }
+}
+
+// A file in a folder that is not there, chosen in the print dialog: the print fails naming
+// the file, and no folder is made for it.
+TEST_F(MainWindowPrinting, PrintingToAFolderThatIsNotThereMakesNone) {
+    TppReport* report = Receipt();
+    report->SetDeviceType(QStringLiteral("Printer"));
+    report->SetShowCancelDialog(false);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("missing/receipt.txt"));
+    ModalDriver user([&](QWidget* window) {
+        auto* toFile = window->findChild<QCheckBox*>(QStringLiteral("chkPrintToFile"));
+        auto* types = window->findChild<QComboBox*>(QStringLiteral("cbxPrintToFileTypes"));
+        auto* name = window->findChild<QLineEdit*>(QStringLiteral("edtPrintToFileName"));
+        ASSERT_TRUE(toFile && types && name);
+        if (!toFile->isChecked()) QTest::mouseClick(toFile, Qt::LeftButton);
+        const int type = types->findText(QStringLiteral("Report Emulation Text File"));
+        ASSERT_GE(type, 0);
+        types->setCurrentIndex(type);
+        Q_EMIT types->activated(type);
+        name->selectAll();
+        QTest::keyClicks(name, file);
+        QTimer::singleShot(0, window, [window] { Press(window, "btnOK"); });
+    });
+    QString told;
+    try {
+        report->Print();
+    } catch (const EPrintError& e) {
+        told = e.Message();
+    }
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(told, QStringLiteral("Unable to open file: %1.").arg(file));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(report->Producing());
 }
 
 // The report's icon on the print preview and the cancel dialog; the windows' own pictures

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 TppPreviewLayout ppLayoutPagePreview(QSize control, const TppPreviewPage& page, int columns,
@@ -17,10 +18,12 @@ TppPreviewLayout ppLayoutPagePreview(QSize control, const TppPreviewPage& page, 
     auto widthFor = [aspect](int height) {
         return static_cast<int>(std::nearbyint(height * aspect));
     };
-    while (h > 0 && widthFor(h) >= control.width())
+    while (h > 20 && widthFor(h) >= control.width())
         h -= 20;
-    if (h <= 0) return layout;
-    const int w = widthFor(h);
+    // A paper far wider than tall shows as a strip across the control, not as nothing.
+    if (widthFor(h) >= control.width())
+        h = std::max(2, static_cast<int>((control.width() - 1) / aspect));
+    const int w = std::clamp(widthFor(h), 2, control.width() - 1);
     const double x = static_cast<double>(w) / page.spWidth;
     const double y = static_cast<double>(h) / page.spHeight;
     const int left = (control.width() - w) / 2;

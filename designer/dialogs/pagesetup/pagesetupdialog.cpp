@@ -1,6 +1,7 @@
 #include "designer/dialogs/pagesetup/pagesetupdialog.h"
 
 #include "designer/dialogs/common/valuedialog.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/lists.h"
 #include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
@@ -168,10 +169,28 @@ QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* nam
     return edit;
 }
 
+void TppPageSetupDialog::EnableNumber(QLineEdit* edit, bool on) {
+    // Its label and arrows go with it: an arrow would change a value that does not apply.
+    const QString name = edit->objectName().mid(3);
+    for (const QString& part :
+         {QStringLiteral("lbl") + name, QStringLiteral("udn") + name + QStringLiteral("Up"),
+          QStringLiteral("udn") + name + QStringLiteral("Down")})
+        if (QWidget* w = Widget()->findChild<QWidget*>(part)) w->setEnabled(on);
+    edit->setEnabled(on);
+}
+
 bool TppPageSetupDialog::Commit(QLineEdit* edit) {
     if (showing_ || !report_) return true;
     for (auto& [e, commit] : numbers_) {
-        if (e != edit || commit(edit->text().trimmed())) continue;
+        if (e != edit) continue;
+        // A length too long to be held at all is refused as any other value that cannot be.
+        bool taken = false;
+        try {
+            taken = commit(edit->text().trimmed());
+        } catch (const EConvertError&) {
+            taken = false;
+        }
+        if (taken) continue;
         ShowWarning(ppGetLanguageText(377));
         // The value stays as it was, and so does its edit.
         ShowPrinterValues();
@@ -509,9 +528,9 @@ void TppPageSetupDialog::ShowLayoutValues() {
         rowSpacing_->setText(ppValueText(spacing));
         traversal_->setCurrentIndex(detail_->ColumnTraversal());
     }
-    rowSpacing_->setEnabled(detail_ != nullptr);
+    EnableNumber(rowSpacing_, detail_ != nullptr);
     traversal_->setEnabled(detail_ != nullptr);
-    columnWidth_->setEnabled(columns > 1);
+    EnableNumber(columnWidth_, columns > 1);
     grid_->setEnabled(columns > 1);
     preview_->SetColumns(columns, spacing);
     const QSignalBlocker blocker(grid_);
@@ -565,7 +584,7 @@ bool TppPageSetupDialog::LeavesPrintableArea(bool height, float size) const {
         report_->Units(), height ? ppAxisVertical : ppAxisHorizontal, report_->GetPrinter(), size);
     const int margins = height ? def->mmMarginTop() + def->mmMarginBottom()
                                : def->mmMarginLeft() + def->mmMarginRight();
-    return size > 0 && mm > margins;
+    return size > 0 && mm > margins && mm <= kMaxPaperSide;
 }
 
 bool TppPageSetupDialog::SetColumns(int value) {

@@ -68,6 +68,9 @@ public:
     // The most columns that fit on the printable width, each at least this wide
     // (thousandths of a millimetre).
     static constexpr int kMinColumnWidth = 2540;
+    // The longest paper side (thousandths of a millimetre): a printer takes the size of a
+    // paper in 16 bits of tenths of a millimetre.
+    static constexpr int kMaxPaperSide = 32767 * 100;
     int MaxColumns() const;
     TppPageImage* PageImage() const { return preview_; }
 
@@ -87,13 +90,15 @@ private:
     static void Refill(QComboBox* box, const QStringList& items);
     // False when the text was refused (and said so).
     bool Commit(QLineEdit* edit);
+    void EnableNumber(QLineEdit* edit, bool on);
     void FillPrinterLists();
     void ShowPrinterValues();
     void ShowLayoutValues();
     void RecomputePositions();
     void PositionEdited(int row, int column);
     bool SetMargin(int which, float value);
-    // A paper of that width (or height) keeps room between its margins.
+    // A paper of that width (or height) keeps room between its margins and is no longer than
+    // a printer takes.
     bool LeavesPrintableArea(bool height, float size) const;
     bool SetColumns(int value);
     void StepEdit(QLineEdit* edit, float step, int direction);

@@ -114,7 +114,7 @@ bool TppMemoDialog::SaveTo(const QString& fileName) {
     format_.Lines.clear();
     for (int i = 0; i < lines->Count(); ++i)
         format_.Lines << lines->Get(i);
-    const QString failure = WriteFileReplacing(fileName, format_.Encode());
+    const QString failure = WriteFileReplacing(fileName, format_.Encode(), TMissingFolder::Refuse);
     if (!failure.isEmpty()) {
         MessageDlg(ppFormatLanguageText(kUnableToSave, {fileName}) + QLatin1Char('\n') + failure,
                    mtError, TMsgDlgButtons{mbOK});

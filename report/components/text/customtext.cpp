@@ -186,12 +186,25 @@ void TppCustomText::MoveSaveOrder(int value) {
 // --- break groups -------------------------------------------------------------------------------
 
 void TppCustomText::AddBreakGroup(TppGroup* group) {
-    if (group && std::find(breakGroups_.begin(), breakGroups_.end(), group) == breakGroups_.end())
-        breakGroups_.push_back(group);
+    if (!group || std::find(breakGroups_.begin(), breakGroups_.end(), group) != breakGroups_.end())
+        return;
+    breakGroups_.push_back(group);
+    AddNotifyLink(group);
 }
 
 void TppCustomText::RemoveBreakGroup(TppGroup* group) {
     auto it = std::find(breakGroups_.begin(), breakGroups_.end(), group);
+    if (it == breakGroups_.end()) return;
+    breakGroups_.erase(it);
+    RemoveNotifyLink(group);
+}
+
+void TppCustomText::Notify(TppCommunicator* communicator, int operation) {
+    inherited::Notify(communicator, operation);
+    // A group freed while it broke on this text (its report gone, so that it could not find
+    // the text to say so) is dropped here.
+    if (operation != ppopRemove || !communicator) return;
+    auto it = std::find(breakGroups_.begin(), breakGroups_.end(), communicator);
     if (it != breakGroups_.end()) breakGroups_.erase(it);
 }
 

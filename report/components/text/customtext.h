@@ -6,13 +6,14 @@
 
 #include "report/components/customcomponent.h"
 #include "report/model/bands/band.h"
+#include "report/model/groups/group.h"
 
 #include <vector>
 
 class TStrings;
 class TppGroup;
 
-class TppCustomText : public TppCustomComponent, public IppSaveText {
+class TppCustomText : public TppCustomComponent, public IppSaveText, public IppBreakText {
     RL_CLASS(TppCustomText, TppCustomComponent)
 public:
     explicit TppCustomText(TComponent* owner);
@@ -41,9 +42,9 @@ public:
     void MoveSaveOrder(int value) override;
     bool GetSave() const override { return save_; }
 
-    // Groups that break on this component's text.
-    void AddBreakGroup(TppGroup* group);
-    void RemoveBreakGroup(TppGroup* group);
+    // Groups that break on this component's text; each is linked, so that either may go first.
+    void AddBreakGroup(TppGroup* group) override;
+    void RemoveBreakGroup(TppGroup* group) override;
     int BreakGroupCount() const { return static_cast<int>(breakGroups_.size()); }
 
     // The bounds for a measured text (0, 0, W, H): left, top, width and height.
@@ -71,6 +72,7 @@ public:
     void ConvertVersion(int version) override;
     void SetName(const QString& name) override;
     void DefineProperties(TFiler* filer) override;
+    void Notify(TppCommunicator* communicator, int operation) override;
     void BeforeDestruction() override;
 
 protected:

@@ -85,7 +85,8 @@ void TppFileDevice::SetFileName(const QString& value) {
 TStream* TppFileDevice::CreateFileStream() {
     if (!createFile_) return nullptr;
     try {
-        fileStream_ = new TReplacingFileStream(MapPathSeparators(fileName_));
+        fileStream_ =
+            new TReplacingFileStream(MapPathSeparators(fileName_), TMissingFolder::Refuse);
     } catch (const EStreamError&) {
         throw EPrintError(ppFormatLanguageText(67, {fileName_}));
     }
@@ -155,8 +156,7 @@ void TppFileDevice::RaiseMissingPages() const {
         numbers << QString::number(no);
     const int count = Publisher()->PublishedPageCount();
     const bool one = missing.size() == 1;
-    QString text = QStringLiteral("TppFileDevice.EndJob: The report has %1 %2, so %3 %4 %5 not "
-                                  "printed; ")
+    QString text = QStringLiteral("The report has %1 %2, so %3 %4 %5 not printed; ")
                        .arg(count)
                        .arg(count == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
                        .arg(one ? QStringLiteral("page") : QStringLiteral("pages"))

@@ -245,7 +245,7 @@ void TppBandLayout::CheckProgress(const TppBandGenerationState& s, int pageNo) {
         band_->Visible() && s.OutOfSpace && !s.GenerationComplete && !placed_ && printed_.empty();
     if (stalls_.Count(stalled, pageNo))
         band_->FailGeneration(
-            QStringLiteral("TppCustomBand.Generate: %1 does not fit on a page.")
+            QStringLiteral("%1 does not fit on a page.")
                 .arg(band_->GetUserName().isEmpty() ? band_->Name() : band_->GetUserName()));
 }
 

@@ -389,8 +389,8 @@ void TppStretchable::CheckProgress(bool drawn) {
     const int page = report ? report->AbsolutePageNo() : 0;
     if (stalls_.Count(stalled, page))
         Band()->FailGeneration(
-            QStringLiteral("TppStretchable.Generate: %1 places nothing of what is left on page "
-                           "after page and cannot continue.")
+            QStringLiteral("%1 places nothing of what is left on page after page and cannot "
+                           "continue.")
                 .arg(GetUserName().isEmpty() ? Name() : GetUserName()));
 }
 

@@ -211,11 +211,21 @@ void TppPrintToFileSetupDialog::DoShow() {
     inherited::DoShow();
 }
 
-void TppPrintToFileSetupDialog::ReportAssigned() {
-    if (auto* report = dynamic_cast<TppReport*>(Report())) {
+TppProducer* TppPrintToFileSetupDialog::PrintingReport() const {
+    TComponent* given = Report() ? Report() : FileReport();
+    if (auto* report = dynamic_cast<TppCustomReport*>(given)) return report->GetMainReport();
+    return dynamic_cast<TppProducer*>(given);
+}
+
+void TppPrintToFileSetupDialog::ShowFileSettings() {
+    if (auto* report = dynamic_cast<TppReport*>(PrintingReport())) {
         SetTextFileName(report->TextFileName());
         SetTextFileType(report->TextFileType());
     }
+}
+
+void TppPrintToFileSetupDialog::ReportAssigned() {
+    ShowFileSettings();
 }
 
 void TppPrintToFileSetupDialog::SetTextFileName(const QString& name) {
@@ -280,6 +290,7 @@ void TppPrintToFileSetupDialog::LoadFromReport() {
     FreeSettings();
     QScopedValueRollback<bool> guard(updating_, true);
     bandList_->clear();
+    ShowFileSettings();
     auto* report = dynamic_cast<TppCustomReport*>(FileReport() ? FileReport() : Report());
     if (!report) return;
     for (int b = 0; b < report->BandCount(); ++b) {
@@ -446,7 +457,7 @@ void TppPrintToFileSetupDialog::OkClick() {
         }
     }
     StoreBand();
-    auto* report = dynamic_cast<TppProducer*>(FileReport() ? FileReport() : Report());
+    TppProducer* report = PrintingReport();
     bool anySaved = false;
     for (size_t b = 0; b < bands_.size(); ++b) {
         bool bandSaved = false;

@@ -24,6 +24,7 @@ class QPushButton;
 class QWidget;
 class TSaveDialog;
 class TppBand;
+class TppProducer;
 class TppCustomText;
 
 // The save choice for one text component while the dialog is open.
@@ -89,6 +90,10 @@ private:
     void ShowSaveLength();
     void SaveLengthEdited();
     TppSaveSetting* SettingOf(const QString& userName) const;
+    // The report that prints, whose file name and type the dialog shows and writes: the main
+    // report, also when the dialog lists a sub-report's bands.
+    TppProducer* PrintingReport() const;
+    void ShowFileSettings();
     void ApplyLayout();
     void SortBand(std::vector<TppSaveSetting*>& settings);
 

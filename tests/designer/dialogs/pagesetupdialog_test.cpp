@@ -58,6 +58,16 @@ TEST(PagePreview, PlacesDashesOnlyWhereAPrintableAreaIsLeft) {
         {"more columns than the area has room for a dash", letter(24, 24), 400, 0, false, 0},
         {"an empty page", TppPreviewPage{}, 2, 0, false, 0},
     };
+    // A paper 129 in wide and 1 in high still shows, as a strip across the control.
+    TppPreviewPage strip;
+    strip.mmWidth = 3276700;
+    strip.mmHeight = 25400;
+    strip.spWidth = 12384;
+    strip.spHeight = 96;
+    const TppPreviewLayout stripLayout = ppLayoutPagePreview(QSize(130, 170), strip, 1, 0);
+    EXPECT_FALSE(stripLayout.Empty);
+    EXPECT_GT(stripLayout.Page.width(), 100);
+    EXPECT_TRUE(QRect(0, 0, 130, 170).contains(stripLayout.Page));
     for (const Case& c : cases) {
         const TppPreviewLayout layout =
             ppLayoutPagePreview(QSize(130, 170), c.page, c.columns, c.rowSpacing);
@@ -158,6 +168,12 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
         {"more columns than fit at the minimum width", "edtColumns", "100"},
         {"no number", "edtMarginTop", "1x"},
         {"a paper narrower than its margins", "edtPaperWidth", "4.5"},
+        {"a negative paper width", "edtPaperWidth", "-3"},
+        // A paper side reaches the printer in 16 bits of tenths of a millimetre: 129 in.
+        {"a paper wider than a printer takes", "edtPaperWidth", "500"},
+        {"a paper height no length can hold", "edtPaperHeight", "99999"},
+        {"a margin no length can hold", "edtMarginBottom", "99999"},
+        {"a row spacing no length can hold", "edtRowSpacing", "99999"},
     };
     for (const Case& c : cases) {
         report->SetColumns(2);
@@ -185,6 +201,8 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
         EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginTop(), 0.5f) << c.why;
         EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginLeft(), 4.25f) << c.why;
         EXPECT_FLOAT_EQ(report->PrinterSetup()->PaperWidth(), 8.5f) << c.why;
+        EXPECT_FLOAT_EQ(report->PrinterSetup()->PaperHeight(), 11) << c.why;
+        EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginBottom(), 0.5f) << c.why;
         report->PrinterSetup()->SetMarginLeft(0.5f);
     }
 }
@@ -222,6 +240,26 @@ TEST_F(PageSetupDialog, ArrowsStepPapersAndMarginsByTheReportsUnits) {
     ASSERT_EQ(d->ShowModal(), mrOk);
     EXPECT_NEAR(report->PrinterSetup()->PaperWidth(), width + 5, 0.01);
     EXPECT_NEAR(report->PrinterSetup()->MarginTop(), top - 1, 0.01);
+}
+
+// With one column the column width does not apply: its edit, label and arrows are disabled,
+// and clicking an arrow changes nothing.
+TEST_F(PageSetupDialog, WithOneColumnTheColumnWidthAndItsArrowsAreDisabled) {
+    const float width = report->GetColumnWidth();
+    QStringList enabled;
+    ModalDriver driver([&](QWidget* w) {
+        Child<QTabWidget>(w, "nbkPageSetup")->setCurrentIndex(3);
+        for (const char* name :
+             {"edtColumnWidth", "lblColumnWidth", "udnColumnWidthUp", "udnColumnWidthDown"})
+            if (QWidget* part = Child(w, name); part && part->isEnabled()) enabled << name;
+        Click(w, "udnColumnWidthUp");
+        Click(w, "udnColumnWidthUp");
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(enabled, QStringList());
+    EXPECT_EQ(report->Columns(), 1);
+    EXPECT_FLOAT_EQ(report->GetColumnWidth(), width);
 }
 
 TEST_F(PageSetupDialog, ThePictureOfTheChosenOrientationShows) {

@@ -72,7 +72,7 @@ TEST_P(AppendFile, WritesTheWholeFileAtThePosition) {
         WriteReplacingFileBytes(Target(), "old");
         const QByteArray content = Pattern(size);
         const QString source = Source(content);
-        TReplacingFileStream stream(Target());
+        TReplacingFileStream stream(Target(), TMissingFolder::Refuse);
         ASSERT_EQ(stream.Write("head", 4), 4);
         ASSERT_TRUE(stream.AppendFile(source)) << stream.ErrorString().toStdString();
         ASSERT_EQ(stream.Write("tail", 4), 4);
@@ -100,7 +100,7 @@ TEST_P(AppendFile, AFailureIsToldAndTheOldFileStays) {
         WriteReplacingFileBytes(Target(), "old");
         const QString source = c.source(*this);
         {
-            TReplacingFileStream stream(Target());
+            TReplacingFileStream stream(Target(), TMissingFolder::Refuse);
             std::unique_ptr<FileSizeLimit> limit;
             if (c.full) limit = std::make_unique<FileSizeLimit>(1 << 20);
             EXPECT_FALSE(stream.AppendFile(source));
@@ -113,7 +113,7 @@ TEST_P(AppendFile, AFailureIsToldAndTheOldFileStays) {
                       .filter(QStringLiteral("target")),
                   QStringList{"target.bin"});
     }
-    TReplacingFileStream closed(Target());
+    TReplacingFileStream closed(Target(), TMissingFolder::Refuse);
     closed.Discard();
     EXPECT_FALSE(closed.AppendFile(Source("x")));
     EXPECT_EQ(closed.ErrorString(), QStringLiteral("the file is closed"));

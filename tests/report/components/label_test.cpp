@@ -10,6 +10,7 @@
 #include "report/foundation/borders.h"
 #include "report/foundation/units.h"
 #include "report/model/draw/drawtext.h"
+#include "report/model/groups/group.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,36 @@ TEST_F(Label, TheSaveOrderIsThePlaceInTheBandsSaveList) {
     EXPECT_TRUE(text->ComponentSave());
     EXPECT_EQ(text->ComponentSaveNo(), 1);
     EXPECT_EQ(text->TextComponent(), c);
+}
+
+// A group made on a label breaks on it and follows its new name; whichever of the two goes
+// first, the other is left without a reference to it.
+TEST_F(Label, AGroupBreaksOnALabelAndEitherMayGoFirst) {
+    TppLabel* label = AddLabel("Agent", "Agent");
+    auto group = [this](const char* breakName) {
+        auto* g = NewObject<TppGroup>(form.get());
+        g->SetReport(report);
+        g->SetBreakType(btCustomField);
+        g->SetBreakName(QLatin1String(breakName));
+        return g;
+    };
+    TppGroup* first = group("Agent");
+    EXPECT_EQ(first->BreakName(), QStringLiteral("Agent"));
+    EXPECT_EQ(first->GetBreakComponent(), label);
+    EXPECT_EQ(label->BreakGroupCount(), 1);
+    label->SetName(QStringLiteral("AgentName"));
+    EXPECT_EQ(first->BreakName(), QStringLiteral("AgentName"));
+
+    // Without its report the group cannot find the label to leave it; the label lets it go.
+    first->SetReport(nullptr);
+    first->Free();
+    EXPECT_EQ(label->BreakGroupCount(), 0);
+    label->SetName(QStringLiteral("Agent"));
+
+    TppGroup* second = group("Agent");
+    EXPECT_EQ(label->BreakGroupCount(), 1);
+    label->Free();
+    EXPECT_EQ(second->BreakName(), QString());
 }
 
 TEST_F(Label, TheCaptionFollowsTheUserNameWhileItShowsIt) {

@@ -46,6 +46,8 @@ TEST_P(NeverFits, EndsGenerationWithAnError) {
     c.build(this, report);
     const QString error = PrintError();
     EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << error.toStdString();
+    // What the user reads names the band, not the code that gave up.
+    EXPECT_FALSE(error.contains(QStringLiteral("Tpp"))) << error.toStdString();
     EXPECT_EQ(device->drawn.size(), c.emptyPages);
 }
 
@@ -118,6 +120,7 @@ TEST_F(KeepTogether, AGroupThatNeverGivesUpEndsGeneration) {
     LongInstance()->keepsTryingForever = true;
     const QString error = PrintError();
     EXPECT_TRUE(error.contains("kept together on page after page")) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Tpp"))) << error.toStdString();
     EXPECT_LE(device->received, 20);
 }
 

@@ -325,6 +325,34 @@ TEST_F(Archive, AFileThatCannotBeMadeGivesTheLibraryText) {
     EXPECT_EQ(Files(), QStringList{"plain"});
 }
 
+// A file device writes only where a folder is: it makes none, whatever kind of file it is.
+TEST_F(Archive, NoFileDeviceMakesAFolder) {
+    struct Case {
+        const char* device;
+        const char* file;
+    } const cases[] = {
+        {"ArchiveFile", "missing/x.raf"},
+        {"TextFile", "missing/x.txt"},
+        {"ReportTextFile", "missing/deeper/x.txt"},
+    };
+    Pages(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        report->SetDeviceType(QLatin1String(c.device));
+        report->SetArchiveFileName(Path(c.file));
+        report->SetTextFileName(Path(c.file));
+        QString raised;
+        try {
+            report->Print();
+        } catch (const EPrintError& e) {
+            raised = e.Message();
+        }
+        EXPECT_EQ(raised, QStringLiteral("Unable to open file: %1.").arg(Path(c.file)));
+        EXPECT_EQ(Files(), QStringList());
+        EXPECT_FALSE(report->Printing());
+    }
+}
+
 // --- delimited text
 // -------------------------------------------------------------------------------
 

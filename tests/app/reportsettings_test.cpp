@@ -1,0 +1,245 @@
+// Settings of the receipt made in the designer of the program's own main window reach what
+// they are made for: a group on a text breaks on it in the saved file and when it is opened
+// again; the print to file setup chosen on a sub-report's tab is what the print writes.
+
+#include "app_fixtures.h"
+#include "designer/core/designerwindow.h"
+#include "platform/core/streams.h"
+#include "platform/streaming/textform.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/tabs.h"
+#include "report/components/subreport/subreport.h"
+#include "report/components/text/label.h"
+#include "report/model/bands/band.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/childreport.h"
+#include "report/model/report/report.h"
+#include "tests/designer/dialogs/dialog_support.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
+// entry (by its text without "&" and "...") triggered.
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
+    auto plain = [](QString text) {
+        return text.section(QLatin1Char('\t'), 0, 0)
+            .remove(QLatin1Char('&'))
+            .remove(QStringLiteral("..."))
+            .trimmed();
+    };
+    QMenuBar* bar = window->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+        if (plain(action->text()) != top || !action->menu()) continue;
+        QMenu* menu = action->menu();
+        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
+        Q_EMIT menu->aboutToShow();
+        QStringList entries;
+        for (QAction* item : menu->actions()) {
+            entries << item->text();
+            if (plain(item->text()) != entry) continue;
+            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
+            item->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
+                      << entries.join(QLatin1Char('|')).toStdString();
+        return;
+    }
+    ADD_FAILURE() << "no menu " << top.toStdString();
+}
+
+// The texts of a list widget's rows.
+QStringList Rows(QWidget* dialog, const char* name) {
+    QStringList rows;
+    if (auto* list = Child<QListWidget>(dialog, name))
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+    return rows;
+}
+
+// The saved template as text.
+QString SavedText(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    TMemoryStream binary;
+    const QByteArray bytes = in.readAll();
+    binary.WriteBuffer(bytes.constData(), bytes.size());
+    binary.SetPosition(0);
+    TMemoryStream text;
+    ObjectBinaryToText(binary, text);
+    return QString::fromLatin1(text.Bytes());
+}
+
+using ReportSettings = MainWindowTest;
+
+// Report > Groups, a group on the text "LabPayrollAgentName", OK: the group breaks on that
+// text, the saved file says so, and Open shows the group with the text's description.
+TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
+    const QString description = QStringLiteral("LabPayrollAgentName");
+    QStringList made;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        ModalDriver groups([&](QWidget* dialog) {
+            ClickRadio(dialog, "rdbCustomField");
+            auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+            ASSERT_NE(fields, nullptr);
+            const int at = fields->findText(description);
+            ASSERT_GE(at, 0) << [fields] {
+                QStringList all;
+                for (int i = 0; i < fields->count(); ++i)
+                    all << fields->itemText(i);
+                return all.join(QLatin1Char('|')).toStdString();
+            }();
+            fields->setCurrentIndex(at);
+            Q_EMIT fields->activated(at);
+            Click(dialog, "btnAdd");
+            made = Rows(dialog, "lstGroups");
+            Click(dialog, "btnOK");
+        });
+        ChooseFromMenu(window, QStringLiteral("Report"), QStringLiteral("Groups"));
+        EXPECT_TRUE(groups.Done());
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_EQ(made, QStringList{QStringLiteral("Group[0]:") + description});
+    ASSERT_EQ(Receipt()->GroupCount(), 1);
+    EXPECT_EQ(Receipt()->Groups(0)->BreakType(), btCustomField);
+    EXPECT_EQ(Receipt()->Groups(0)->BreakName(), QStringLiteral("ppLabReceiptAgentName"));
+
+    ClickSave();
+    const QString saved = SavedText(TemplateFile());
+    const QString group = saved.mid(saved.indexOf(QStringLiteral(": TppGroup")), 200);
+    EXPECT_TRUE(group.contains(QStringLiteral("BreakName = 'ppLabReceiptAgentName'")))
+        << group.toStdString();
+    EXPECT_TRUE(group.contains(QStringLiteral("BreakType = btCustomField"))) << group.toStdString();
+
+    QStringList shown;
+    ModalDriver again(InDesigner(form, [&](TppDesignerWindow* window) {
+        ModalDriver groups([&](QWidget* dialog) {
+            shown = Rows(dialog, "lstGroups");
+            Click(dialog, "btnCancel");
+        });
+        ChooseFromMenu(window, QStringLiteral("Report"), QStringLiteral("Groups"));
+        EXPECT_TRUE(groups.Done());
+    }));
+    ClickOpen();
+    ASSERT_TRUE(again.Done());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Group[0]:") + description});
+    ASSERT_EQ(Receipt()->GroupCount(), 1);
+    EXPECT_EQ(Receipt()->Groups(0)->BreakName(), QStringLiteral("ppLabReceiptAgentName"));
+}
+
+// Answers the save dialog of the print to file setup with the file name path.
+ModalDriver::Step ChooseFile(const QString& path) {
+    return [path](QWidget* window) {
+        auto* chooser = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
+        if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->clearFocus();
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();
+    };
+}
+
+// A click on the tab of the report tab set.
+void ClickReportTab(TppDesignerWindow* window, int index) {
+    auto* bar = window->ReportTabs()->Widget()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// Print to File Setup on a sub-report's tab: the file name and Tab delimited chosen there,
+// with the two labels of the sub-report's detail band to be saved, are what the dialog shows
+// again on either tab, and what printing the receipt to a text file writes.
+TEST_F(ReportSettings, PrintToFileSetupOnASubReportsTabReachesThePrint) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("receipt.txt"));
+    QStringList chosenOn;
+    QString shownName[2], shownType[2];
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        // A sub-report at the bottom of the header, and two labels on its detail band.
+        TppBand* header = Receipt()->Bands(0);
+        auto* sub = dynamic_cast<TppSubReport*>(PlaceFromPalette(
+            window, "TppSubReport", QPoint(40, header->spTop() + header->spHeight() - 30)));
+        ASSERT_NE(sub, nullptr);
+        TppChildReport* child = sub->ChildReport();
+        ASSERT_NE(child, nullptr);
+        ClickReportTab(window, 1);
+        ASSERT_EQ(window->CurrentReport(), child);
+        TppBand* detail = child->GetBand(ppbtDetail, 0);
+        ASSERT_NE(detail, nullptr);
+        for (const char* caption : {"Alpha", "Beta"}) {
+            auto* label = dynamic_cast<TppLabel*>(PlaceFromPalette(
+                window, "TppLabel", QPoint(caption[0] == 'A' ? 20 : 200, detail->spTop() + 4)));
+            ASSERT_NE(label, nullptr);
+            ASSERT_EQ(label->Band(), detail);
+            label->SetCaption(QLatin1String(caption));
+        }
+
+        ModalDriver setup({[&](QWidget* dialog) {
+                               auto* bands = Child<QListWidget>(dialog, "lbxBands");
+                               ASSERT_NE(bands, nullptr);
+                               for (int i = 0; i < bands->count(); ++i)
+                                   if (bands->item(i)->text() == QStringLiteral("Detail"))
+                                       bands->setCurrentRow(i);
+                               Click(dialog, "btnSelectAll");
+                               chosenOn = Rows(dialog, "lbxItemsSelected");
+                               auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
+                               ASSERT_NE(types, nullptr);
+                               types->setCurrentIndex(1);
+                               Q_EMIT types->activated(1);
+                               // From the loop: the save dialog is the next step's.
+                               QTimer::singleShot(0, dialog,
+                                                  [dialog] { Click(dialog, "btnFile"); });
+                           },
+                           ChooseFile(file),
+                           [&](QWidget* dialog) {
+                               shownName[0] = TextOf(dialog, "edtTextFileName");
+                               Click(dialog, "btnOK");
+                           }});
+        ChooseFromMenu(window, QStringLiteral("File"), QStringLiteral("Print to File Setup"));
+        EXPECT_TRUE(setup.Done());
+
+        // Opened again, on the sub-report's tab and on the main one.
+        for (int tab : {1, 0}) {
+            ClickReportTab(window, tab);
+            ModalDriver look([&, tab](QWidget* dialog) {
+                shownName[tab] = TextOf(dialog, "edtTextFileName");
+                auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
+                shownType[tab] = types ? types->currentText() : QString();
+                Click(dialog, "btnCancel");
+            });
+            ChooseFromMenu(window, QStringLiteral("File"), QStringLiteral("Print to File Setup"));
+            EXPECT_TRUE(look.Done());
+        }
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_EQ(chosenOn, (QStringList{QStringLiteral("Label1"), QStringLiteral("Label2")}));
+    EXPECT_EQ(shownName[0], file);
+    EXPECT_EQ(shownName[1], file);
+    EXPECT_EQ(shownType[0], QStringLiteral("Tab delimited"));
+    EXPECT_EQ(shownType[1], QStringLiteral("Tab delimited"));
+
+    // The receipt printed to a text file, as the print dialog would with its own settings.
+    TppReport* report = Receipt();
+    report->SetDeviceType(QStringLiteral("TextFile"));
+    report->SetShowPrintDialog(false);
+    report->SetShowCancelDialog(false);
+    report->Print();
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "nothing written to " << file.toStdString();
+    EXPECT_EQ(out.readAll(), QByteArray("Alpha\tBeta"));
+}
+
+} // namespace
