@@ -393,155 +393,156 @@ TEST_F(ContainersTest, AMenuCommandThatRebuildsTheBarKeepsItsOwnMenuUntilItIsDon
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(used.isNull());
     EXPECT_NE(form->MenuBar(), nullptr);
+}
 
-    // What the bar shows follows its items at once, not only when it is built: a top menu
-    // disabled, renamed, hidden, merged; the entries of an open menu renamed, disabled, checked,
-    // hidden and shown again. The entries of a disabled menu do not run, however reached.
-    TEST_F(ContainersTest, TheMenuBarFollowsItsItemsAtOnce) {
-        auto* menu = NewObject<TMainMenu>(form);
-        std::vector<QString> ran;
-        auto item = [&ran](TMenuItem* parent, const char* caption) {
-            auto* i = NewObject<TMenuItem>(nullptr);
-            i->SetCaption(QLatin1String(caption));
-            i->OnClick = TNotifyEvent::FromFunction([&ran, i](TObject*) {
-                if (i->Count() == 0) ran.push_back(i->Caption());
-            });
-            parent->Add(i);
-            return i;
-        };
-        TMenuItem* file = item(menu->Items(), "&File");
-        TMenuItem* open = item(file, "&Open");
-        item(file, "-");
-        TMenuItem* save = item(file, "&Save");
-        TMenuItem* edit = item(menu->Items(), "&Edit");
-        item(edit, "&Undo");
-        TMenuItem* more = item(edit, "&More");
-        item(more, "&Deep");
-        form->SetMenu(menu);
-        form->Widget();
-        auto top = [this](int i) -> QMenu* {
-            QMenuBar* bar = form->MenuBar();
-            return bar && i < bar->actions().size() ? bar->actions().at(i)->menu() : nullptr;
-        };
-        // The entry of that text in the menu, filled as it opens.
-        auto entry = [](QMenu* in, const char* text) -> QAction* {
-            Q_EMIT in->aboutToShow();
-            for (QAction* a : in->actions())
-                if (a->text() == QLatin1String(text)) return a;
-            return nullptr;
-        };
-        auto texts = [](QMenu* in) {
-            QStringList list;
-            for (QAction* a : in->actions())
-                list << (a->isSeparator() ? QStringLiteral("-") : a->text());
-            return list;
-        };
+// What the bar shows follows its items at once, not only when it is built: a top menu
+// disabled, renamed, hidden, merged; the entries of an open menu renamed, disabled, checked,
+// hidden and shown again. The entries of a disabled menu do not run, however reached.
+TEST_F(ContainersTest, TheMenuBarFollowsItsItemsAtOnce) {
+    auto* menu = NewObject<TMainMenu>(form);
+    std::vector<QString> ran;
+    auto item = [&ran](TMenuItem* parent, const char* caption) {
+        auto* i = NewObject<TMenuItem>(nullptr);
+        i->SetCaption(QLatin1String(caption));
+        i->OnClick = TNotifyEvent::FromFunction([&ran, i](TObject*) {
+            if (i->Count() == 0) ran.push_back(i->Caption());
+        });
+        parent->Add(i);
+        return i;
+    };
+    TMenuItem* file = item(menu->Items(), "&File");
+    TMenuItem* open = item(file, "&Open");
+    item(file, "-");
+    TMenuItem* save = item(file, "&Save");
+    TMenuItem* edit = item(menu->Items(), "&Edit");
+    item(edit, "&Undo");
+    TMenuItem* more = item(edit, "&More");
+    item(more, "&Deep");
+    form->SetMenu(menu);
+    form->Widget();
+    auto top = [this](int i) -> QMenu* {
+        QMenuBar* bar = form->MenuBar();
+        return bar && i < bar->actions().size() ? bar->actions().at(i)->menu() : nullptr;
+    };
+    // The entry of that text in the menu, filled as it opens.
+    auto entry = [](QMenu* in, const char* text) -> QAction* {
+        Q_EMIT in->aboutToShow();
+        for (QAction* a : in->actions())
+            if (a->text() == QLatin1String(text)) return a;
+        return nullptr;
+    };
+    auto texts = [](QMenu* in) {
+        QStringList list;
+        for (QAction* a : in->actions())
+            list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return list;
+    };
 
-        edit->SetEnabled(false);
-        ASSERT_NE(top(1), nullptr);
-        EXPECT_FALSE(top(1)->menuAction()->isEnabled());
-        QAction* undo = entry(top(1), "&Undo");
-        ASSERT_NE(undo, nullptr);
-        undo->trigger();
-        QAction* deep = entry(entry(top(1), "&More")->menu(), "&Deep");
-        ASSERT_NE(deep, nullptr);
-        deep->trigger();
-        EXPECT_TRUE(ran.empty()) << ran.front().toStdString();
-        edit->SetEnabled(true);
-        EXPECT_TRUE(top(1)->menuAction()->isEnabled());
-        entry(top(1), "&Undo")->trigger();
-        EXPECT_EQ(ran, std::vector<QString>{QStringLiteral("&Undo")});
-        more->SetEnabled(false);
-        entry(entry(top(1), "&More")->menu(), "&Deep")->trigger();
-        EXPECT_EQ(ran.size(), 1u) << "an entry of a disabled sub-menu ran";
+    edit->SetEnabled(false);
+    ASSERT_NE(top(1), nullptr);
+    EXPECT_FALSE(top(1)->menuAction()->isEnabled());
+    QAction* undo = entry(top(1), "&Undo");
+    ASSERT_NE(undo, nullptr);
+    undo->trigger();
+    QAction* deep = entry(entry(top(1), "&More")->menu(), "&Deep");
+    ASSERT_NE(deep, nullptr);
+    deep->trigger();
+    EXPECT_TRUE(ran.empty()) << ran.front().toStdString();
+    edit->SetEnabled(true);
+    EXPECT_TRUE(top(1)->menuAction()->isEnabled());
+    entry(top(1), "&Undo")->trigger();
+    EXPECT_EQ(ran, std::vector<QString>{QStringLiteral("&Undo")});
+    more->SetEnabled(false);
+    entry(entry(top(1), "&More")->menu(), "&Deep")->trigger();
+    EXPECT_EQ(ran.size(), 1u) << "an entry of a disabled sub-menu ran";
 
-        edit->SetCaption(QStringLiteral("&Change"));
-        EXPECT_EQ(top(1)->title(), QStringLiteral("&Change"));
-        file->SetVisible(false);
-        EXPECT_EQ(form->MenuBar()->actions().size(), 1);
-        EXPECT_EQ(top(0)->title(), QStringLiteral("&Change"));
-        file->SetVisible(true);
-        EXPECT_EQ(form->MenuBar()->actions().size(), 2);
+    edit->SetCaption(QStringLiteral("&Change"));
+    EXPECT_EQ(top(1)->title(), QStringLiteral("&Change"));
+    file->SetVisible(false);
+    EXPECT_EQ(form->MenuBar()->actions().size(), 1);
+    EXPECT_EQ(top(0)->title(), QStringLiteral("&Change"));
+    file->SetVisible(true);
+    EXPECT_EQ(form->MenuBar()->actions().size(), 2);
 
-        // A merged menu's items reach the bar too.
-        auto* other = NewObject<TMainMenu>(form);
-        TMenuItem* window = item(other->Items(), "&Window");
-        window->SetGroupIndex(5);
-        menu->Merge(other);
-        ASSERT_NE(top(2), nullptr);
-        window->SetEnabled(false);
-        EXPECT_FALSE(top(2)->menuAction()->isEnabled());
-        other->Free();
+    // A merged menu's items reach the bar too.
+    auto* other = NewObject<TMainMenu>(form);
+    TMenuItem* window = item(other->Items(), "&Window");
+    window->SetGroupIndex(5);
+    menu->Merge(other);
+    ASSERT_NE(top(2), nullptr);
+    window->SetEnabled(false);
+    EXPECT_FALSE(top(2)->menuAction()->isEnabled());
+    other->Free();
 
-        // The open menu's entries change where the user sees them.
-        form->Show();
-        QMenu* fileMenu = top(0);
-        fileMenu->popup(form->Widget()->mapToGlobal(QPoint(0, 0)));
-        ASSERT_TRUE(fileMenu->isVisible());
-        EXPECT_EQ(texts(fileMenu), (QStringList{"&Open", "-", "&Save"}));
-        open->SetCaption(QStringLiteral("&Open..."));
-        open->SetEnabled(false);
-        save->SetChecked(true);
-        QAction* openEntry = fileMenu->actions().at(0);
-        EXPECT_EQ(openEntry->text(), QStringLiteral("&Open..."));
-        EXPECT_FALSE(openEntry->isEnabled());
-        EXPECT_TRUE(fileMenu->actions().at(2)->isChecked());
-        save->SetVisible(false);
-        EXPECT_EQ(texts(fileMenu), (QStringList{"&Open...", "-"}));
-        save->SetVisible(true);
-        EXPECT_EQ(texts(fileMenu), (QStringList{"&Open...", "-", "&Save"}));
-        fileMenu->actions().at(2)->trigger();
-        EXPECT_EQ(ran.back(), QStringLiteral("&Save"));
-        fileMenu->hide();
+    // The open menu's entries change where the user sees them.
+    form->Show();
+    QMenu* fileMenu = top(0);
+    fileMenu->popup(form->Widget()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(fileMenu->isVisible());
+    EXPECT_EQ(texts(fileMenu), (QStringList{"&Open", "-", "&Save"}));
+    open->SetCaption(QStringLiteral("&Open..."));
+    open->SetEnabled(false);
+    save->SetChecked(true);
+    QAction* openEntry = fileMenu->actions().at(0);
+    EXPECT_EQ(openEntry->text(), QStringLiteral("&Open..."));
+    EXPECT_FALSE(openEntry->isEnabled());
+    EXPECT_TRUE(fileMenu->actions().at(2)->isChecked());
+    save->SetVisible(false);
+    EXPECT_EQ(texts(fileMenu), (QStringList{"&Open...", "-"}));
+    save->SetVisible(true);
+    EXPECT_EQ(texts(fileMenu), (QStringList{"&Open...", "-", "&Save"}));
+    fileMenu->actions().at(2)->trigger();
+    EXPECT_EQ(ran.back(), QStringLiteral("&Save"));
+    fileMenu->hide();
+}
+
+// A line edit keeps Ctrl+Z for itself, unless the window's menu has an enabled command on
+// the key: then the command runs, whether or not its menu was ever opened.
+TEST_F(ContainersTest, TheShortCutOfAnEnabledCommandWinsOverTheFocusedEdit) {
+    auto* menu = NewObject<TMainMenu>(form);
+    auto* editMenu = NewObject<TMenuItem>(nullptr);
+    editMenu->SetCaption(QStringLiteral("&Edit"));
+    menu->Items()->Add(editMenu);
+    auto* undo = NewObject<TMenuItem>(nullptr);
+    undo->SetCaption(QStringLiteral("&Undo"));
+    undo->SetShortCut(ShortCutOf(Qt::CTRL | Qt::Key_Z));
+    editMenu->Add(undo);
+    int undone = 0;
+    undo->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++undone; });
+    form->SetMenu(menu);
+    auto* edit = NewObject<TEdit>(form);
+    edit->SetParentForm(form);
+    form->Show();
+    QWidget* window = form->Widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    edit->Widget()->setFocus();
+    ASSERT_TRUE(edit->Widget()->hasFocus());
+
+    struct Case {
+        const char* Name;
+        bool MenuEnabled;
+        bool UndoEnabled;
+        int Undone;
+        bool EditKeepsText; // false: the edit undid the typing itself
+    };
+    const Case cases[] = {
+        {"enabled", true, true, 1, true},
+        {"disabled", true, false, 0, false},
+        {"its menu disabled", false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        edit->SetText(QString());
+        QTest::keyClicks(edit->Widget(), QStringLiteral("abc"));
+        editMenu->SetEnabled(c.MenuEnabled);
+        undo->SetEnabled(c.UndoEnabled);
+        undone = 0;
+        QTest::keyClick(edit->Widget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(undone, c.Undone);
+        EXPECT_EQ(edit->Text() == QStringLiteral("abc"), c.EditKeepsText)
+            << edit->Text().toStdString();
     }
-
-    // A line edit keeps Ctrl+Z for itself, unless the window's menu has an enabled command on
-    // the key: then the command runs, whether or not its menu was ever opened.
-    TEST_F(ContainersTest, TheShortCutOfAnEnabledCommandWinsOverTheFocusedEdit) {
-        auto* menu = NewObject<TMainMenu>(form);
-        auto* editMenu = NewObject<TMenuItem>(nullptr);
-        editMenu->SetCaption(QStringLiteral("&Edit"));
-        menu->Items()->Add(editMenu);
-        auto* undo = NewObject<TMenuItem>(nullptr);
-        undo->SetCaption(QStringLiteral("&Undo"));
-        undo->SetShortCut(ShortCutOf(Qt::CTRL | Qt::Key_Z));
-        editMenu->Add(undo);
-        int undone = 0;
-        undo->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++undone; });
-        form->SetMenu(menu);
-        auto* edit = NewObject<TEdit>(form);
-        edit->SetParentForm(form);
-        form->Show();
-        QWidget* window = form->Widget();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        edit->Widget()->setFocus();
-        ASSERT_TRUE(edit->Widget()->hasFocus());
-
-        struct Case {
-            const char* Name;
-            bool MenuEnabled;
-            bool UndoEnabled;
-            int Undone;
-            bool EditKeepsText; // false: the edit undid the typing itself
-        };
-        const Case cases[] = {
-            {"enabled", true, true, 1, true},
-            {"disabled", true, false, 0, false},
-            {"its menu disabled", false, true, 0, false},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.Name);
-            edit->SetText(QString());
-            QTest::keyClicks(edit->Widget(), QStringLiteral("abc"));
-            editMenu->SetEnabled(c.MenuEnabled);
-            undo->SetEnabled(c.UndoEnabled);
-            undone = 0;
-            QTest::keyClick(edit->Widget(), Qt::Key_Z, Qt::ControlModifier);
-            EXPECT_EQ(undone, c.Undone);
-            EXPECT_EQ(edit->Text() == QStringLiteral("abc"), c.EditKeepsText)
-                << edit->Text().toStdString();
-        }
-    }
+}
 
 } // namespace
