@@ -89,20 +89,22 @@ void TForm1::Button1Click(TObject*) {
     if (QFileInfo(MapPathSeparators(templatePath_)).isFile()) {
         // Loading would drop edits that were never saved.
         if (!QuerySaveLayout()) return;
-        // Naming the file tells an open designer, which marks the layout modified; a load
-        // that fails leaves the layout as it was, and so its mark.
-        const bool modified = rptReceipt_->Modified();
-        auto keepMark = qScopeGuard([this, modified] {
-            if (rptReceipt_) rptReceipt_->SetModified(modified);
-        });
-        ReceiptTemplate()->LoadFromFile();
-        keepMark.dismiss();
+        WithReceiptTemplate([](TppTemplate* tmpl) { tmpl->LoadFromFile(); });
     }
     if (ppDesigner1_) ppDesigner1_->ShowModal();
 }
 
 void TForm1::Button2Click(TObject*) {
-    ReceiptTemplate()->Save();
+    WithReceiptTemplate([](TppTemplate* tmpl) { tmpl->Save(); });
+}
+
+void TForm1::WithReceiptTemplate(const std::function<void(TppTemplate*)>& act) {
+    const bool modified = rptReceipt_ && rptReceipt_->Modified();
+    auto keepMark = qScopeGuard([this, modified] {
+        if (rptReceipt_) rptReceipt_->SetModified(modified);
+    });
+    act(ReceiptTemplate());
+    keepMark.dismiss();
 }
 
 bool TForm1::QuerySaveLayout() {

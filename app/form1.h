@@ -8,6 +8,7 @@
 #include "platform/ui/forms.h"
 
 #include <QString>
+#include <functional>
 
 class TButton;
 class TPanel;
@@ -60,6 +61,10 @@ private:
     void FindParts();
     // The receipt's template, pointed at the template path.
     TppTemplate* ReceiptTemplate();
+    // Runs act on the template named with the layout's file. Naming the file tells an open
+    // designer, which marks the layout modified; when act fails the layout is as it was, and
+    // so is its mark.
+    void WithReceiptTemplate(const std::function<void(TppTemplate*)>& act);
 
     TPanel* panel1_ = nullptr;
     TButton* button1_ = nullptr;

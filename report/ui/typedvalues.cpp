@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -43,8 +44,12 @@ void TppTypedValues::Left(QWidget* edit, QWidget* next) {
     if (form_->ModalResult() == mrCancel) return;
     if (next && next == cancel_) return;
     const bool refused = !Commit(edit);
-    // Left for OK (or by OK itself): that OK finds the refusal.
+    // Left for OK (or by OK itself): that OK finds the refusal, said already. Only that OK:
+    // the warning may have taken the click that moved the focus, and the user's next OK is
+    // told again.
     if (!next || next == ok_) refusedForOk_ = refused;
+    if (refusedForOk_ && ok_)
+        QTimer::singleShot(0, ok_.data(), [this] { refusedForOk_ = false; });
 }
 
 void TppTypedValues::Entered(QWidget* edit) {
@@ -85,7 +90,10 @@ bool TppTypedValues::TakeForOk() {
         if (!edit || edit->isHidden() || !edit->isEnabled()) continue;
         auto standing = refused_.find(edit);
         if (standing == refused_.end() || standing->second != TextOf(edit)) continue;
+        // Refused when the edit was left; this OK is the user's next step and is told why
+        // it goes nowhere.
         form_->SetActiveControl(edit);
+        if (commit) commit();
         return false;
     }
     return true;

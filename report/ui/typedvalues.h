@@ -6,8 +6,9 @@
 // that arrives after Escape (a late window activation) would otherwise warn, clear the
 // result and leave the dialog open with nothing left to close it. OK takes the focused
 // edit's value first and is refused while a refusal stands: one made on the way to OK or
-// by OK itself, or refused text still standing in its edit (the focus goes back to it).
-// Text refused once is not answered again until it changes.
+// by OK itself, or refused text still standing in its edit (the focus goes back to it and
+// the refusal is said again). Leaving an edit whose text was refused once says nothing again
+// until the text changes.
 
 #include <QPointer>
 #include <QString>

@@ -255,6 +255,30 @@ TEST_F(OpenAndSave, AReadOnlyFileReachesTheErrorBoxAndLosesNothing) {
     EXPECT_TRUE(Receipt()->Modified());
 }
 
+// A Save that fails on a layout nobody changed leaves it unchanged: closing asks nothing.
+TEST_F(OpenAndSave, ASaveThatFailsLeavesAnUnchangedLayoutUnchanged) {
+    ClickSave();
+    MakeReadOnly(TemplateFile());
+    // The designer once shown, and closed with nothing done; Open loaded the file.
+    ModalDriver look(InDesigner(form, nullptr));
+    ClickOpen();
+    ASSERT_TRUE(look.Done());
+    ASSERT_FALSE(Receipt()->Modified());
+
+    QString error;
+    ModalDriver failed(Answer(mbOK, &error));
+    ClickSave();
+    EXPECT_TRUE(failed.Done());
+    EXPECT_EQ(error, ".\\Vantorin.rtm: File is read-only.");
+    EXPECT_FALSE(Receipt()->Modified());
+
+    QString question;
+    ModalDriver asked(Answer(mbCancel, &question));
+    form->Widget()->close();
+    EXPECT_EQ(question, QString());
+    EXPECT_FALSE(form->Visible());
+}
+
 // Closing the window with a layout edited in the designer and not saved.
 struct CloseCase {
     const char* Name;
