@@ -67,7 +67,9 @@ void TppDesignerWindow::CreatePreviewPage() {
             if (mainReport_) mainReport_->ExcludeDesignState(pppcPrinting);
         },
         this);
-    preview_->SetStatusBar(stbStatusBar_);
+    // The status bar is shared with the Design page: the preview writes to it only while it is
+    // shown (a load or a new sub-report resets the viewer, whose status write narrowed the
+    // Design page's first panel).
     preview_->Viewer()->SetDesignerMode(true);
     // The previewer captioned its button before it knew it serves the designer, where the
     // button only cancels a running generation.
@@ -107,7 +109,10 @@ void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
         if (mainReport_) mainReport_->ExcludeDesignState(pppcPreviewing);
         if (stbStatusBar_->SimplePanel() || stbStatusBar_->Panels().Count() == 1)
             ResetStatusPanels();
-        if (preview_) preview_->AfterPreview();
+        if (preview_) {
+            preview_->AfterPreview();
+            preview_->SetStatusBar(nullptr);
+        }
         NotifyPlugInPages(ppnPreviewLeft);
         if (self.Freed()) return;
         SetPreviewMenusEnabled(true);
@@ -133,15 +138,18 @@ void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
     try {
         NotifyPlugInPages(ppnPreviewEntering);
         stbStatusBar_->SetSimplePanel(false);
+        preview_->SetStatusBar(stbStatusBar_);
         TppViewer* viewer = preview_->Viewer();
         viewer->SetReport(report);
         preview_->BeforePreview();
         viewer->ScreenDevice()->SetActive(true);
         viewer->Reset();
-        if (report->DoOnInitializeParameters())
+        if (report->DoOnInitializeParameters()) {
             report->PrintJob();
-        else
+        } else {
+            preview_->SetStatusBar(nullptr);
             allow = false;
+        }
     } catch (const EPrintError& e) {
         if (self.Freed()) return;
         PreviewFailed(e.Message(), allow);
@@ -155,6 +163,7 @@ void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
 }
 
 void TppDesignerWindow::PreviewFailed(const QString& message, bool& allow) {
+    if (preview_) preview_->SetStatusBar(nullptr);
     MessageDlg(message, mtError, TMsgDlgButtons{mbOK});
     allow = false;
     // The caller sees the refusal and goes back to the page before.

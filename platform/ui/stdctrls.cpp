@@ -411,7 +411,9 @@ void TLabel::InitWidget(QWidget* widget) {
     label->setAlignment(QtAlignmentOf(alignment_) | Qt::AlignTop);
     label->setFont(font_->ToQFont(Screen()->PixelsPerInch()));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ColorToQColor(font_->Color()));
+    // The disabled group keeps the style's greyed text: a disabled label reads as disabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, ColorToQColor(font_->Color()));
     palette.setColor(QPalette::Window, ColorToQColor(color_));
     label->setPalette(palette);
     label->setAutoFillBackground(!transparent_);

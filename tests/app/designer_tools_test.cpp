@@ -26,6 +26,7 @@
 #include "platform/core/classes.h"
 #include "platform/core/lists.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/statusbar.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/tabs.h"
 #include "report/components/subreport/subreport.h"
@@ -957,6 +958,42 @@ TEST_F(DesignerTools, EveryStripAndTreeNodeNamesItsBand) {
             SCOPED_TRACE("File, New Report");
             expectNamed({"Header", "Detail", "Footer"});
         }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// The Design page's first status panel takes the room the other four leave, also after a
+// load, a sub-report placed and a Preview visited: the preview's own narrower first panel
+// stays on the Preview page.
+TEST_F(DesignerTools, TheDesignStatusPanelKeepsItsRoom) {
+    QFile file(TemplateFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(LayoutBytes());
+    file.close();
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TStatusBar* bar = window->StatusBar();
+        auto expectFull = [&](const char* after) {
+            SCOPED_TRACE(after);
+            QApplication::processEvents();
+            TStatusPanels& panels = bar->Panels();
+            ASSERT_EQ(panels.Count(), 5);
+            int rest = bar->Width() - 20;
+            for (int i = 1; i < 5; ++i)
+                rest -= panels.Items(i).Width;
+            EXPECT_EQ(panels.Items(0).Width, rest);
+        };
+        expectFull("shown");
+        window->LoadReport(Receipt());
+        expectFull("loaded");
+        PressPreviewButton(window);
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->PreviewSheet());
+        PressPreviewButton(window);
+        expectFull("back from Preview");
+        ASSERT_NE(PlaceFromPalette(window, "TppSubReport", QPoint(300, 40)), nullptr);
+        expectFull("a sub-report placed");
+        window->LoadReport(Receipt());
+        expectFull("loaded after a Preview");
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());

@@ -11,6 +11,7 @@
 #include "report/model/producer/producer.h"
 
 #include <QScopeGuard>
+#include <QWidget>
 #include <algorithm>
 #include <initializer_list>
 
@@ -102,6 +103,13 @@ void TppTextSearchSettingsDialog::LanguageChanged() {
     cbxWholeWord_->SetCaption(ppGetLanguageText(1064));
     rbFirstPage_->SetCaption(ppGetLanguageText(1057));
     rbCurrentPage_->SetCaption(ppGetLanguageText(1056));
+    // Wide enough for the caption of any language, within the box that holds it.
+    for (TWinControl* box : std::initializer_list<TWinControl*>{
+             cbxEnabled_, cbxShowAll_, cbxCaseSensitive_, cbxWholeWord_, rbFirstPage_,
+             rbCurrentPage_, cbxShowSearchToolbar_}) {
+        const int room = box->Parent() ? box->Parent()->Width() - box->Left() - 2 : box->Width();
+        box->SetWidth(std::max(box->Width(), std::min(room, box->Widget()->sizeHint().width())));
+    }
     if (!settings_) edtSearchString_->SetText(ppGetLanguageText(1069));
 }
 

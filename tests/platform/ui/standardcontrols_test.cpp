@@ -65,6 +65,25 @@ TEST_F(StandardControls, LabelClickReachesOnClickOnlyWhenEnabled) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A disabled label is drawn greyed as every disabled control is, whatever its font colour;
+// enabled again it is drawn as before.
+TEST_F(StandardControls, ADisabledLabelIsDrawnGreyed) {
+    for (TColor color : {clBlack, clNavy}) {
+        SCOPED_TRACE(color);
+        auto* label = Make<TLabel>(10, 10);
+        label->SetTransparent(false);
+        label->Font()->SetColor(color);
+        label->SetCaption(QStringLiteral("Column Width"));
+        form->Show();
+        const QImage enabled = label->Widget()->grab().toImage();
+        label->SetEnabled(false);
+        EXPECT_NE(label->Widget()->grab().toImage(), enabled);
+        label->SetEnabled(true);
+        EXPECT_EQ(label->Widget()->grab().toImage(), enabled);
+        label->Free();
+    }
+}
+
 TEST_F(StandardControls, CheckBoxReportsTheUsersToggleAndCodesChangeAlike) {
     auto* box = Make<TCheckBox>();
     std::vector<bool> seen;

@@ -11,7 +11,10 @@
 #include "report/model/report/report.h"
 #include "report/preview/search/textsearchsettingsdialog.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -72,6 +75,18 @@ TEST_F(TextSearchSettingsDialog, ShowsTheReportsSettings) {
     EXPECT_TRUE(dialog->CurrentPageButton()->Checked());
     EXPECT_FALSE(dialog->FirstPageButton()->Checked());
     EXPECT_TRUE(dialog->SearchStringEdit()->Enabled());
+}
+
+// Every check box and radio button shows its whole caption (the Enabled box over the frame
+// read "Enablec").
+TEST_F(TextSearchSettingsDialog, EveryCaptionShowsWhole) {
+    Open();
+    dialog->Show();
+    for (QAbstractButton* button : dialog->Widget()->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    }
 }
 
 TEST_F(TextSearchSettingsDialog, OkWritesTheValuesAlsoWhileDisabledCancelWritesNone) {
