@@ -139,6 +139,56 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
     EXPECT_EQ(Receipt()->Groups(0)->BreakName(), QStringLiteral("ppLabReceiptAgentName"));
 }
 
+// The receipt's names in Report > Groups' text list and in Print to File Setup's available
+// list read in order whatever their case ("Label171" before "LabReceiptDate"), also after
+// entries moved back to the available list.
+TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
+    auto expectSorted = [](const QStringList& names, const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_GT(names.size(), 3);
+        for (qsizetype i = 1; i < names.size(); ++i)
+            EXPECT_LE(QString::compare(names[i - 1], names[i], Qt::CaseInsensitive), 0)
+                << names[i - 1].toStdString() << " before " << names[i].toStdString();
+    };
+    QStringList texts, available, movedBack;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        ModalDriver groups([&](QWidget* dialog) {
+            ClickRadio(dialog, "rdbCustomField");
+            auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+            ASSERT_NE(fields, nullptr);
+            for (int i = 0; i < fields->count(); ++i)
+                texts << fields->itemText(i);
+            Click(dialog, "btnCancel");
+        });
+        ChooseFromMenu(window, QStringLiteral("Report"), QStringLiteral("Groups"));
+        EXPECT_TRUE(groups.Done());
+
+        ModalDriver setup([&](QWidget* dialog) {
+            auto* bands = Child<QListWidget>(dialog, "lbxBands");
+            ASSERT_NE(bands, nullptr);
+            bands->setCurrentRow(0);
+            available = Rows(dialog, "lbxItemsAvailable");
+            Click(dialog, "btnSelectAll");
+            auto* selected = Child<QListWidget>(dialog, "lbxItemsSelected");
+            ASSERT_NE(selected, nullptr);
+            for (int i = 0; i < 4 && selected->count() > 0; ++i) {
+                selected->setCurrentRow(selected->count() / 2);
+                Click(dialog, "btnDeselectOne");
+            }
+            movedBack = Rows(dialog, "lbxItemsAvailable");
+            Click(dialog, "btnCancel");
+        });
+        ChooseFromMenu(window, QStringLiteral("File"), QStringLiteral("Print to File Setup"));
+        EXPECT_TRUE(setup.Done());
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    expectSorted(texts, "Groups, texts");
+    EXPECT_TRUE(texts.contains(QStringLiteral("LabPayrollAgentName")));
+    expectSorted(available, "Print to File Setup, available");
+    expectSorted(movedBack, "Print to File Setup, moved back");
+}
+
 // Answers the save dialog of the print to file setup with the file name path.
 ModalDriver::Step ChooseFile(const QString& path) {
     return [path](QWidget* window) {

@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 RL_DEFINE_CLASS(TppGroupDialog) {}
 
@@ -341,10 +344,16 @@ void TppGroupDialog::FillFieldLists() {
 void TppGroupDialog::FillDescriptions(bool dataFields) {
     TStrings* source = dataFields ? dataDescriptions_ : customDescriptions_;
     descriptions_->clear();
-    // Each item keeps its index in the lists, whatever order the box shows.
-    for (int i = 0; i < source->Count(); ++i)
+    // Each item keeps its index in the lists, whatever order the box shows; a sorted box
+    // sorts as the user reads names, "Label171" before "LabReceiptDate".
+    std::vector<int> order(static_cast<size_t>(source->Count()));
+    std::iota(order.begin(), order.end(), 0);
+    if (sortedDescriptions_ || !dataFields)
+        std::stable_sort(order.begin(), order.end(), [source](int a, int b) {
+            return QString::compare(source->Get(a), source->Get(b), Qt::CaseInsensitive) < 0;
+        });
+    for (int i : order)
         descriptions_->addItem(source->Get(i), i);
-    if (sortedDescriptions_ || !dataFields) descriptions_->model()->sort(0);
     descriptions_->setCurrentIndex(source->Count() == 0 ? -1 : 0);
 }
 

@@ -65,6 +65,21 @@ QListWidget* NewList(QWidget* parent, const char* name, int left, int top, int w
     return list;
 }
 
+// An entry of the sorted available list sorts as the user reads names: "Label171" before
+// "LabReceiptDate", whatever the case.
+class TCaselessItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override {
+        const int caseless = QString::compare(text(), other.text(), Qt::CaseInsensitive);
+        return caseless != 0 ? caseless < 0 : text() < other.text();
+    }
+};
+
+void AddEntry(QListWidget* list, const QString& text) {
+    list->addItem(new TCaselessItem(text));
+}
+
 // Hands drops on the selected list to the dialog, which moves the entries itself.
 class TDropHandler : public QObject {
 public:
@@ -351,7 +366,7 @@ void TppPrintToFileSetupDialog::ShowBand(int band) {
     available_->clear();
     if (band < 0 || band >= int(settings_.size())) return;
     for (TppSaveSetting* setting : settings_[static_cast<size_t>(band)])
-        (setting->Save ? selected_ : available_)->addItem(setting->UserName);
+        AddEntry(setting->Save ? selected_ : available_, setting->UserName);
     for (QListWidget* list : {available_.data(), selected_.data()})
         if (list->count() > 0) list->setCurrentRow(0);
     ShowSaveLength();
@@ -375,12 +390,12 @@ void TppPrintToFileSetupDialog::MoveEntries(QListWidget* from, QListWidget* to, 
         while (from->count() > 0) {
             last = from->item(0)->text();
             delete from->takeItem(0);
-            to->addItem(last);
+            AddEntry(to, last);
         }
     } else {
         last = from->item(current)->text();
         delete from->takeItem(current);
-        to->addItem(last);
+        AddEntry(to, last);
     }
     const QList<QListWidgetItem*> moved = to->findItems(last, Qt::MatchExactly);
     if (!moved.isEmpty()) {
