@@ -162,7 +162,8 @@ QString TppJvInspectorFloatItem::DisplayValue() const {
         return CurrToStrF(v, ffCurrency, 2);
     }
     const double v = GetFloatProp(Instance(), Prop());
-    if (type->FloatType == ftSingle) return FloatToStrF(v, ffGeneral, 8, 0);
+    // Seven digits are what a single holds; an eighth shows its binary tail (41.803001).
+    if (type->FloatType == ftSingle) return FloatToStrF(v, ffGeneral, 7, 0);
     return FloatToStrF(v, ffGeneral, 15, 0);
 }
 

@@ -77,7 +77,11 @@ struct FloatShown {
 TEST_F(Items, FloatsShowWithTheDigitsOfTheirType) {
     const FloatShown cases[] = {
         {"Ratio", 1.5, "1.5"},
-        {"Ratio", 0.1, "0.1"}, // 8 digits hide the single's binary tail
+        // 7 digits, all a single holds, hide its binary tail: a label's Top read 41.803001.
+        {"Ratio", 0.1, "0.1"},
+        {"Ratio", 41.803, "41.803"},
+        {"Ratio", 90.752, "90.752"},
+        {"Ratio", 1234.567, "1234.567"},
         {"Amount", 1.0 / 3, "0.333333333333333"},
         {"Amount", 1e20, "1E20"},
         {"Price", 1.5, "$1.50"},
