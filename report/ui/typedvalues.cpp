@@ -48,8 +48,7 @@ void TppTypedValues::Left(QWidget* edit, QWidget* next) {
     // the warning may have taken the click that moved the focus, and the user's next OK is
     // told again.
     if (!next || next == ok_) refusedForOk_ = refused;
-    if (refusedForOk_ && ok_)
-        QTimer::singleShot(0, ok_.data(), [this] { refusedForOk_ = false; });
+    if (refusedForOk_ && ok_) QTimer::singleShot(0, ok_.data(), [this] { refusedForOk_ = false; });
 }
 
 void TppTypedValues::Entered(QWidget* edit) {
