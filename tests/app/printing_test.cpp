@@ -40,6 +40,16 @@
 
 namespace {
 
+// What a print that stopped tells the user; empty when it did not stop.
+QString PrintRefusal(TppReport* report) {
+    try {
+        report->Print();
+    } catch (const EPrintError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
 // The text of a printed job, PostScript or PDF, through pdftotext.
 QString JobText(const QByteArray& job) {
     QTemporaryDir dir;
@@ -163,12 +173,7 @@ TEST_F(MainWindowPrinting, PagesTheReceiptDoesNotHaveAreNamedAndTheOthersWritten
              },
              // The file is there already: replace it.
              Answer(mbYes)});
-        QString told;
-        try {
-            report->Print();
-        } catch (const EPrintError& e) {
-            told = e.Message();
-        }
+        const QString told = PrintRefusal(report);
         EXPECT_TRUE(user.Done());
         // In the user's words: no code's name before them.
         EXPECT_TRUE(told.startsWith(QStringLiteral("The report has 1 page, so ")))
@@ -219,12 +224,7 @@ TEST_F(MainWindowPrinting, PrintingToAFolderThatIsNotThereMakesNone) {
         QTest::keyClicks(name, file);
         QTimer::singleShot(0, window, [window] { Press(window, "btnOK"); });
     });
-    QString told;
-    try {
-        report->Print();
-    } catch (const EPrintError& e) {
-        told = e.Message();
-    }
+    const QString told = PrintRefusal(report);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(told, QStringLiteral("Unable to open file: %1.").arg(file));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
