@@ -68,6 +68,27 @@ def visible_windows(title):
     return [int(w) for w in out.split()]
 
 
+def all_windows():
+    """The program's mapped windows, menus among them (they have no name, only a class)."""
+    out = xdotool("search", "--onlyvisible", "--class", ".", check=False)
+    return {int(w) for w in out.split()}
+
+
+def new_window(before, what, deadline=20):
+    return wait_for(what, lambda: sorted(all_windows() - before), deadline)[0]
+
+
+def choose_file_close(designer):
+    """File > Close by its keys, each sent once the one before has taken: under load a key
+    sent before the designer has the keyboard, or before its menu is open, goes nowhere."""
+    focused(designer)
+    before = all_windows()
+    xdotool("key", "alt+f")
+    new_window(before, "the File menu")
+    xdotool("key", "c")
+    wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+
+
 def focused(window, deadline=10):
     """Waits until the window has the keyboard again, as a user waits after a dialog closes;
     with no window manager here to hand it on, the window is given it when it does not take
@@ -365,9 +386,7 @@ def run(program, shots):
         settled_screenshot(shots, "editor-under-x.png")
 
         # File, Close: the designer goes, and Save is on the main window again.
-        xdotool("key", "alt+f")
-        xdotool("key", "c")
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         # Save: the "Save" button at (104, 16), 75 x 25.
         xdotool("mousemove", mx + 141, my + 28, "click", 1)
         saved = os.path.join(editor.work, "Vantorin.rtm")

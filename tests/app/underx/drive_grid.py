@@ -13,8 +13,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
-                          focused, geometry, open_designer, read_ini_section, send_close,
-                          visible_windows, wait_for, run_main, xdotool)
+                          choose_file_close, geometry, open_designer, read_ini_section, run_main,
+                          send_close, visible_windows, wait_for, xdotool)
 
 GRID_TITLE = "Grid Options"
 ERROR_TITLE = "Error"
@@ -70,10 +70,7 @@ def run(program, shots):
         click(dialog, OK)
         wait_for("the grid dialog to close", lambda: not visible_windows(GRID_TITLE))
 
-        focused(visible_windows(DESIGNER_TITLE)[0])
-        xdotool("key", "alt+f")
-        xdotool("key", "c")
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         send_close(main)
         editor.wait_ended()
         grid = read_ini_section(editor.config, "Grid Options")

@@ -23,10 +23,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, LABEL_HEIGHT, LABEL_LEFT, LABEL_TOP,  # noqa: E402
-                          LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun, Screen, focused,
-                          geometry, open_designer, run_main, send_close, settle,
-                          settled_screenshot, settled_workspace, visible_windows, wait_for,
+from drive_editor import (DESIGNER_TITLE, Failure, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
+                          LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, ProgramRun, Screen,
+                          choose_file_close, focused, geometry, open_designer, run_main, send_close,
+                          settle, settled_screenshot, settled_workspace, visible_windows, wait_for,
                           xdotool)
 
 TREE_TITLE = "Report Tree"
@@ -208,11 +208,7 @@ def run(program, shots):
         settled_screenshot(shots, "labels-designer-under-x.png")
 
         xdotool("windowactivate", "--sync", designer, check=False)
-        focused(designer)
-        xdotool("key", "alt+f")
-        settle()
-        xdotool("key", "c")
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         if visible_windows(TREE_TITLE):
             raise Failure("the report tree stays on screen after the designer closed")
         xdotool("mousemove", mx + 141, my + 28, "click", 1)

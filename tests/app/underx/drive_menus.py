@@ -18,8 +18,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
-                          geometry, open_designer, read_ini_section, run_main, send_close, settle,
-                          settled_screenshot, visible_windows, wait_for, xdotool)
+                          choose_file_close, geometry, open_designer, read_ini_section, run_main,
+                          send_close, settle, settled_screenshot, visible_windows, wait_for,
+                          xdotool)
 
 BOUNDS = (64, 48, 900, 640)  # left, top, width, height the user gives the designer
 
@@ -31,10 +32,7 @@ def value(props, name, default=None):
 
 
 def close_designer_and_save(main, saved):
-    xdotool("key", "alt+f")
-    settle()
-    xdotool("key", "c")
-    wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+    choose_file_close(visible_windows(DESIGNER_TITLE)[0])
     mx, my, _, _ = geometry(main)
     # The "Save" button at (104, 16), 75 x 25.
     xdotool("mousemove", mx + 141, my + 28, "click", 1)
@@ -93,10 +91,7 @@ def run(program, shots):
                           % (geometry(designer), BOUNDS))
         print("after the restart: xdotool getwindowgeometry gives %r" % (geometry(designer),))
         settled_screenshot(shots, "menus-under-x.png")
-        xdotool("key", "alt+f")
-        settle()
-        xdotool("key", "c")
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         send_close(main)
         editor.wait_ended()
 

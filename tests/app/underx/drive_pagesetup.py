@@ -14,9 +14,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, focused,  # noqa: E402
-                          geometry, open_designer, run_main, send_close, settled_screenshot,
-                          visible_windows, wait_for, xdotool)
+from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, choose_file_close,  # noqa: E402
+                          focused, geometry, open_designer, run_main, send_close,
+                          settled_screenshot, visible_windows, wait_for, xdotool)
 
 TITLE = "Page Setup"
 # Client positions of the dialog's controls (its stored layout).
@@ -58,8 +58,7 @@ def page_setup():
 def close_and_save(main, saved):
     """File > Close on the designer, then Save on the main window; the bytes saved."""
     before = os.path.getmtime(saved) if os.path.isfile(saved) else None
-    designer_keys("alt+f", "c")
-    wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+    choose_file_close(wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0])
     mx, my, _, _ = geometry(main)
     # The "Save" button at (104, 16), 75 x 25.
     xdotool("mousemove", mx + 141, my + 28, "click", 1)

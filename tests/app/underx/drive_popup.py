@@ -12,10 +12,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT, LABEL_TOP,  # noqa: E402
-                          LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun, Screen, geometry,
-                          open_designer, run_main, send_close, settled_screenshot,
-                          settled_workspace, visible_windows, wait_for, xdotool)
+from drive_editor import (DESIGNER_TITLE, Failure, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
+                          LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, ProgramRun, Screen,
+                          choose_file_close, geometry, open_designer, run_main, send_close,
+                          settled_screenshot, settled_workspace, visible_windows, wait_for, xdotool)
 
 # The label's menu as the user sees it, separators left out: "WordWrap" is the last entry.
 ENTRIES = ["Bring to Front", "Send to Back", "AutoSize", "Position...", "ReprintOnOverFlow",
@@ -56,9 +56,7 @@ def run(program, shots):
             xdotool("key", "Down")
         xdotool("key", "Return")
 
-        xdotool("key", "alt+f")
-        xdotool("key", "c")
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         xdotool("mousemove", mx + 141, my + 28, "click", 1)
         saved = os.path.join(editor.work, "Vantorin.rtm")
         wait_for("Vantorin.rtm", lambda: os.path.isfile(saved))

@@ -27,11 +27,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
-                          LABEL_TOP, LABEL_WIDTH, MAIN_TITLE, MM_PER_PIXEL, Failure,
-                          ProgramRun, Screen, focused, geometry, open_designer, run_main,
-                          send_close, settle, settled_screenshot, settled_workspace,
-                          visible_windows, wait_for, xdotool)
+from drive_editor import (DESIGNER_TITLE, Failure, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
+                          LABEL_TOP, LABEL_WIDTH, MAIN_TITLE, MM_PER_PIXEL, ProgramRun, Screen,
+                          choose_file_close, focused, geometry, open_designer, run_main, send_close,
+                          settle, settled_screenshot, settled_workspace, visible_windows, wait_for,
+                          xdotool)
 from drive_labels import TREE_TITLE, highlighted_row, show_report_tree  # noqa: E402
 
 # The memo "MemoReceiptFromC" below "Received From", and an empty spot of the header band
@@ -212,10 +212,7 @@ def run(program, shots):
         rename_in_tree(editor, program, tree, node, "1abc", refused=True)
         rename_in_tree(editor, program, tree, node, "Label206", refused=False)
 
-        focused(designer)
-        xdotool("key", "alt+f")
-        xdotool("key", "c")
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         if visible_windows(TREE_TITLE):
             raise Failure("the report tree stays after the designer closed")
         xdotool("mousemove", mx + 141, my + 28, "click", 1)

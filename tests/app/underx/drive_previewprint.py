@@ -22,9 +22,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun, Screen,  # noqa: E402
-                          geometry, held_print_queue, open_designer, run_main, send_close,
-                          settled_screenshot, settled_workspace, visible_windows, wait_for,
-                          xdotool)
+                          choose_file_close, geometry, held_print_queue, open_designer, run_main,
+                          send_close, settled_screenshot, settled_workspace, visible_windows,
+                          wait_for, xdotool)
 from drive_preview import PREVIEW_TAB, click, page_shown  # noqa: E402
 
 # The 100 % button of the preview's tool bar, in the designer's client area.
@@ -200,9 +200,7 @@ def run(program, shots):
                               % (pwidth, pheight, PAGE_WIDTH, PAGE_HEIGHT))
             printed = ink_boxes(ink_of(pwidth, pixels, 0, 0))
 
-            xdotool("key", "alt+f")
-            xdotool("key", "c")
-            wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+            choose_file_close(visible_windows(DESIGNER_TITLE)[0])
             send_close(main)
             editor.wait_ended()
 

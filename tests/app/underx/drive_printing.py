@@ -20,9 +20,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
-                          geometry, held_print_queue, open_designer, run_main, send_close,
-                          settled_screenshot, settled_workspace, visible_windows, wait_for,
-                          xdotool)
+                          choose_file_close, geometry, held_print_queue, open_designer, run_main,
+                          send_close, settled_screenshot, settled_workspace, visible_windows,
+                          wait_for, xdotool)
 from drive_previewprint import wait_for_job  # noqa: E402
 
 STORED_FORM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
@@ -130,9 +130,7 @@ def run(program, shots):
             print("page 1 written to the file, and the missing page told in a box")
 
             xdotool("windowactivate", "--sync", designer, check=False)
-            xdotool("key", "alt+f")
-            xdotool("key", "c")
-            wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+            choose_file_close(visible_windows(DESIGNER_TITLE)[0])
             send_close(main)
             editor.wait_ended()
     finally:

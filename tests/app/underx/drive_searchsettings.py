@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, focused,  # noqa: E402
-                          geometry, open_designer, read_ini_section, run_main, send_close,
+from drive_editor import (DESIGNER_TITLE, Failure, ProgramRun, choose_file_close,  # noqa: E402
+                          focused, geometry, open_designer, read_ini_section, run_main, send_close,
                           settled_screenshot, visible_windows, wait_for, xdotool)
 
 TITLE = "Find Text Settings"
@@ -65,10 +65,7 @@ def run(program, shots):
         settled_screenshot(shots, "searchsettings-narrow-under-x.png")
         click_button(dialog, CANCEL_LEFT)
 
-        focused(visible_windows(DESIGNER_TITLE)[0])
-        xdotool("key", "alt+f")
-        xdotool("key", "c")
-        wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+        choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         send_close(main)
         editor.wait_ended()
         section = read_ini_section(editor.config, "TextSearchSettingsDialog") or {}

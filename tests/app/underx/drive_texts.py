@@ -16,8 +16,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
-                          focused, geometry, open_designer, run_main, send_close, settle,
-                          visible_windows, wait_for, xdotool)
+                          choose_file_close, focused, geometry, open_designer, run_main, send_close,
+                          settle, visible_windows, wait_for, xdotool)
 
 OPEN, CLOSE = "\u27e6", "\u27e7"
 TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "resources",
@@ -89,11 +89,7 @@ def run(program, shots):
                 xdotool("key", "Escape")
                 wait_for("the %s dialog to close" % name, lambda: window_named(marked) is None)
                 print("%s: %s" % (name, marked))
-            focused(designer)
-            xdotool("key", "alt+f")
-            settle()
-            xdotool("key", "c")
-            wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+            choose_file_close(visible_windows(DESIGNER_TITLE)[0])
             send_close(main)
             # File > New emptied the layout before the wizard ran: the program asks whether
             # to save it, in its own words.

@@ -32,23 +32,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
                           LABEL_TOP, LABEL_WIDTH, MM_PER_PIXEL, Failure, ProgramRun, Screen,
-                          focused, geometry, open_designer, read_ini_section, run_main,
-                          send_close, settle, settled_screenshot, settled_workspace,
-                          visible_windows, wait_for, xdotool)
+                          all_windows, choose_file_close, focused, geometry, new_window,
+                          open_designer, read_ini_section, run_main, send_close, settle,
+                          settled_screenshot, settled_workspace, visible_windows, wait_for,
+                          xdotool)
 from drive_labels import highlighted_row  # noqa: E402
 
 TREE_TITLE = "Report Tree"
 LABELS = 38  # the receipt's labels: 19 in each copy
-
-
-def all_windows():
-    """The program's mapped windows, menus among them (they have no name, only a class)."""
-    out = xdotool("search", "--onlyvisible", "--class", ".", check=False)
-    return {int(w) for w in out.split()}
-
-
-def new_window(before, what, deadline=20):
-    return wait_for(what, lambda: sorted(all_windows() - before), deadline)[0]
 
 
 def keys(*names):
@@ -91,12 +82,7 @@ def choose_object_outline():
 def close_program(editor, main, save=False):
     """File > Close (once the designer has the keyboard and the menu is open: under load a
     key sent earlier goes nowhere), Save on the main window when asked, and the end."""
-    focused(visible_windows(DESIGNER_TITLE)[0])
-    before = all_windows()
-    xdotool("key", "alt+f")
-    new_window(before, "the File menu")
-    xdotool("key", "c")
-    wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+    choose_file_close(visible_windows(DESIGNER_TITLE)[0])
     if save:
         # The main window's "Save" button at (104, 16), 75 x 25.
         mx, my, _, _ = geometry(main)

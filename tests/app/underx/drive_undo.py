@@ -16,10 +16,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (DESIGNER_TITLE, LABEL, LABEL_HEIGHT, LABEL_LEFT, LABEL_TOP,  # noqa: E402
-                          MAIN_TITLE, MM_PER_PIXEL, Failure, ProgramRun, focused, geometry,
-                          open_designer, run_main, send_close, settle, settled_screenshot,
-                          settled_workspace, visible_windows, wait_for, xdotool)
+from drive_editor import (DESIGNER_TITLE, Failure, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
+                          LABEL_TOP, MAIN_TITLE, MM_PER_PIXEL, ProgramRun, choose_file_close,
+                          focused, geometry, open_designer, run_main, send_close, settle,
+                          settled_screenshot, settled_workspace, visible_windows, wait_for, xdotool)
 from drive_labels import show_report_tree  # noqa: E402
 
 # "Sales Trust Account Receipt Number" of the duplicate copy: its left, top and height in
@@ -44,8 +44,7 @@ def keys(*names):
 
 def close_and_save(main, work, name):
     """File, Close; then Save on the main window, the file moved aside as name."""
-    keys("alt+f", "c")
-    wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
+    choose_file_close(wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0])
     saved = save(main, work)
     kept = os.path.join(work, name)
     os.replace(saved, kept)
