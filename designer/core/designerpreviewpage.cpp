@@ -144,12 +144,10 @@ void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
         preview_->BeforePreview();
         viewer->ScreenDevice()->SetActive(true);
         viewer->Reset();
-        if (report->DoOnInitializeParameters()) {
+        if (report->DoOnInitializeParameters())
             report->PrintJob();
-        } else {
-            preview_->SetStatusBar(nullptr);
+        else
             allow = false;
-        }
     } catch (const EPrintError& e) {
         if (self.Freed()) return;
         PreviewFailed(e.Message(), allow);
@@ -160,10 +158,11 @@ void TppDesignerWindow::EnterLeavePreview(bool entering, bool& allow) {
         if (self.Freed()) return;
         PreviewFailed(e.Message(), allow);
     }
+    // Refused: the Design page stays, with the status bar.
+    if (!allow) preview_->SetStatusBar(nullptr);
 }
 
 void TppDesignerWindow::PreviewFailed(const QString& message, bool& allow) {
-    if (preview_) preview_->SetStatusBar(nullptr);
     MessageDlg(message, mtError, TMsgDlgButtons{mbOK});
     allow = false;
     // The caller sees the refusal and goes back to the page before.

@@ -274,20 +274,17 @@ void ppFillQMenu(QMenu* menu, TMenuItem* item, std::vector<int>& path, const TMe
         path.push_back(i);
         QAction* entry = nullptr;
         if (sub->Count() > 0) {
-            QMenu* child = menu->addMenu(sub->Caption());
-            child->setEnabled(sub->Enabled());
+            QMenu* child = menu->addMenu(QString());
             ppBindQMenu(child, path, chosen, resolve);
             entry = child->menuAction();
         } else {
-            entry = menu->addAction(EntryText(sub));
-            entry->setEnabled(sub->Enabled());
-            entry->setCheckable(sub->Checked());
-            entry->setChecked(sub->Checked());
+            entry = menu->addAction(QString());
             QObject::connect(entry, &QAction::triggered, menu, [entry, chosen, resolve, p = path] {
                 const TWidgetInUse inUse(entry);
                 if (Usable(resolve, p)) chosen(p);
             });
         }
+        ShowLook(entry, sub);
         entry->setData(i);
         path.pop_back();
     }

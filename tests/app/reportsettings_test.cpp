@@ -59,6 +59,14 @@ void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString
     ADD_FAILURE() << "no menu " << top.toStdString();
 }
 
+// The dialog a menu entry opens, driven by steps; every step ran.
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps) {
+    ModalDriver dialog(std::move(steps));
+    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
+    EXPECT_TRUE(dialog.Done()) << entry;
+}
+
 // The texts of a list widget's rows.
 QStringList Rows(QWidget* dialog, const char* name) {
     QStringList rows;
@@ -89,25 +97,23 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
     const QString description = QStringLiteral("LabPayrollAgentName");
     QStringList made;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        ModalDriver groups([&](QWidget* dialog) {
-            ClickRadio(dialog, "rdbCustomField");
-            auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
-            ASSERT_NE(fields, nullptr);
-            const int at = fields->findText(description);
-            ASSERT_GE(at, 0) << [fields] {
-                QStringList all;
-                for (int i = 0; i < fields->count(); ++i)
-                    all << fields->itemText(i);
-                return all.join(QLatin1Char('|')).toStdString();
-            }();
-            fields->setCurrentIndex(at);
-            Q_EMIT fields->activated(at);
-            Click(dialog, "btnAdd");
-            made = Rows(dialog, "lstGroups");
-            Click(dialog, "btnOK");
-        });
-        ChooseFromMenu(window, QStringLiteral("Report"), QStringLiteral("Groups"));
-        EXPECT_TRUE(groups.Done());
+        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+                     ClickRadio(dialog, "rdbCustomField");
+                     auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+                     ASSERT_NE(fields, nullptr);
+                     const int at = fields->findText(description);
+                     ASSERT_GE(at, 0) << [fields] {
+                         QStringList all;
+                         for (int i = 0; i < fields->count(); ++i)
+                             all << fields->itemText(i);
+                         return all.join(QLatin1Char('|')).toStdString();
+                     }();
+                     fields->setCurrentIndex(at);
+                     Q_EMIT fields->activated(at);
+                     Click(dialog, "btnAdd");
+                     made = Rows(dialog, "lstGroups");
+                     Click(dialog, "btnOK");
+                 }});
     }));
     ClickOpen();
     ASSERT_TRUE(user.Done());
@@ -125,12 +131,10 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
 
     QStringList shown;
     ModalDriver again(InDesigner(form, [&](TppDesignerWindow* window) {
-        ModalDriver groups([&](QWidget* dialog) {
-            shown = Rows(dialog, "lstGroups");
-            Click(dialog, "btnCancel");
-        });
-        ChooseFromMenu(window, QStringLiteral("Report"), QStringLiteral("Groups"));
-        EXPECT_TRUE(groups.Done());
+        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+                     shown = Rows(dialog, "lstGroups");
+                     Click(dialog, "btnCancel");
+                 }});
     }));
     ClickOpen();
     ASSERT_TRUE(again.Done());
@@ -152,34 +156,30 @@ TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
     };
     QStringList texts, available, movedBack;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        ModalDriver groups([&](QWidget* dialog) {
-            ClickRadio(dialog, "rdbCustomField");
-            auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
-            ASSERT_NE(fields, nullptr);
-            for (int i = 0; i < fields->count(); ++i)
-                texts << fields->itemText(i);
-            Click(dialog, "btnCancel");
-        });
-        ChooseFromMenu(window, QStringLiteral("Report"), QStringLiteral("Groups"));
-        EXPECT_TRUE(groups.Done());
+        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+                     ClickRadio(dialog, "rdbCustomField");
+                     auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+                     ASSERT_NE(fields, nullptr);
+                     for (int i = 0; i < fields->count(); ++i)
+                         texts << fields->itemText(i);
+                     Click(dialog, "btnCancel");
+                 }});
 
-        ModalDriver setup([&](QWidget* dialog) {
-            auto* bands = Child<QListWidget>(dialog, "lbxBands");
-            ASSERT_NE(bands, nullptr);
-            bands->setCurrentRow(0);
-            available = Rows(dialog, "lbxItemsAvailable");
-            Click(dialog, "btnSelectAll");
-            auto* selected = Child<QListWidget>(dialog, "lbxItemsSelected");
-            ASSERT_NE(selected, nullptr);
-            for (int i = 0; i < 4 && selected->count() > 0; ++i) {
-                selected->setCurrentRow(selected->count() / 2);
-                Click(dialog, "btnDeselectOne");
-            }
-            movedBack = Rows(dialog, "lbxItemsAvailable");
-            Click(dialog, "btnCancel");
-        });
-        ChooseFromMenu(window, QStringLiteral("File"), QStringLiteral("Print to File Setup"));
-        EXPECT_TRUE(setup.Done());
+        FromMenu(window, "File", "Print to File Setup", {[&](QWidget* dialog) {
+                     auto* bands = Child<QListWidget>(dialog, "lbxBands");
+                     ASSERT_NE(bands, nullptr);
+                     bands->setCurrentRow(0);
+                     available = Rows(dialog, "lbxItemsAvailable");
+                     Click(dialog, "btnSelectAll");
+                     auto* selected = Child<QListWidget>(dialog, "lbxItemsSelected");
+                     ASSERT_NE(selected, nullptr);
+                     for (int i = 0; i < 4 && selected->count() > 0; ++i) {
+                         selected->setCurrentRow(selected->count() / 2);
+                         Click(dialog, "btnDeselectOne");
+                     }
+                     movedBack = Rows(dialog, "lbxItemsAvailable");
+                     Click(dialog, "btnCancel");
+                 }});
     }));
     ClickOpen();
     ASSERT_TRUE(user.Done());
@@ -236,41 +236,37 @@ TEST_F(ReportSettings, PrintToFileSetupOnASubReportsTabReachesThePrint) {
             label->SetCaption(QLatin1String(caption));
         }
 
-        ModalDriver setup({[&](QWidget* dialog) {
-                               auto* bands = Child<QListWidget>(dialog, "lbxBands");
-                               ASSERT_NE(bands, nullptr);
-                               for (int i = 0; i < bands->count(); ++i)
-                                   if (bands->item(i)->text() == QStringLiteral("Detail"))
-                                       bands->setCurrentRow(i);
-                               Click(dialog, "btnSelectAll");
-                               chosenOn = Rows(dialog, "lbxItemsSelected");
-                               auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
-                               ASSERT_NE(types, nullptr);
-                               types->setCurrentIndex(1);
-                               Q_EMIT types->activated(1);
-                               // From the loop: the save dialog is the next step's.
-                               QTimer::singleShot(0, dialog,
-                                                  [dialog] { Click(dialog, "btnFile"); });
-                           },
-                           ChooseFile(file),
-                           [&](QWidget* dialog) {
-                               shownName[0] = TextOf(dialog, "edtTextFileName");
-                               Click(dialog, "btnOK");
-                           }});
-        ChooseFromMenu(window, QStringLiteral("File"), QStringLiteral("Print to File Setup"));
-        EXPECT_TRUE(setup.Done());
+        FromMenu(window, "File", "Print to File Setup",
+                 {[&](QWidget* dialog) {
+                      auto* bands = Child<QListWidget>(dialog, "lbxBands");
+                      ASSERT_NE(bands, nullptr);
+                      for (int i = 0; i < bands->count(); ++i)
+                          if (bands->item(i)->text() == QStringLiteral("Detail"))
+                              bands->setCurrentRow(i);
+                      Click(dialog, "btnSelectAll");
+                      chosenOn = Rows(dialog, "lbxItemsSelected");
+                      auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
+                      ASSERT_NE(types, nullptr);
+                      types->setCurrentIndex(1);
+                      Q_EMIT types->activated(1);
+                      // From the loop: the save dialog is the next step's.
+                      QTimer::singleShot(0, dialog, [dialog] { Click(dialog, "btnFile"); });
+                  },
+                  ChooseFile(file),
+                  [&](QWidget* dialog) {
+                      shownName[0] = TextOf(dialog, "edtTextFileName");
+                      Click(dialog, "btnOK");
+                  }});
 
         // Opened again, on the sub-report's tab and on the main one.
         for (int tab : {1, 0}) {
             ClickReportTab(window, tab);
-            ModalDriver look([&, tab](QWidget* dialog) {
-                shownName[tab] = TextOf(dialog, "edtTextFileName");
-                auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
-                shownType[tab] = types ? types->currentText() : QString();
-                Click(dialog, "btnCancel");
-            });
-            ChooseFromMenu(window, QStringLiteral("File"), QStringLiteral("Print to File Setup"));
-            EXPECT_TRUE(look.Done());
+            FromMenu(window, "File", "Print to File Setup", {[&, tab](QWidget* dialog) {
+                         shownName[tab] = TextOf(dialog, "edtTextFileName");
+                         auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
+                         shownType[tab] = types ? types->currentText() : QString();
+                         Click(dialog, "btnCancel");
+                     }});
         }
     }));
     ClickOpen();
