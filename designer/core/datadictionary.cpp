@@ -155,11 +155,10 @@ void TppDataDictionary::Notify(TppCommunicator* communicator, int operation) {
 
 void TppDataDictionary::Relink(TppDataPipeline*& slot, TppDataPipeline* value) {
     if (slot == value) return;
-    TppDataPipeline* old = slot;
+    // Each role claims the link, so a pipeline serving two roles stays linked while either
+    // names it.
+    if (slot) RemoveNotifyLink(slot);
     slot = value;
-    // One pipeline may serve two roles: keep the link while any role still names it.
-    if (old && old != tablePipeline_ && old != fieldPipeline_ && old != joinPipeline_)
-        RemoveNotifyLink(old);
     if (value) AddNotifyLink(value);
 }
 

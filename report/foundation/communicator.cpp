@@ -24,9 +24,19 @@ namespace {
 struct CommKey {
     TppCommunicator* operator()(TppCommunicator* c) const { return c; }
 };
+
+// A linked communicator and the number of references its link stands for.
+struct LinkEntry {
+    TppCommunicator* Other = nullptr;
+    int Claims = 0;
+};
+struct LinkKey {
+    TppCommunicator* operator()(const LinkEntry& e) const { return e.Other; }
+};
 } // namespace
 
 class TppCommunicator::CommList : public THoledList<TppCommunicator*, CommKey, 32> {};
+class TppCommunicator::LinkList : public THoledList<LinkEntry, LinkKey, 32> {};
 
 const TTypeInfo* TypeInfoTComponentName() {
     static const TTypeInfo info = [] {
@@ -107,16 +117,35 @@ void TppCommunicator::ExcludeDesignState(TppDesignState flags) {
 
 void TppCommunicator::AddNotifyLink(TppCommunicator* other) {
     if (!other || other == this) return;
-    if (!notifyLinks_) notifyLinks_ = std::make_unique<CommList>();
-    if (notifyLinks_->Contains(other)) return;
-    notifyLinks_->push_back(other);
-    other->AddNotifyLink(this);
+    Claim(other);
+    other->Claim(this);
 }
 
 void TppCommunicator::RemoveNotifyLink(TppCommunicator* other) {
-    if (!notifyLinks_) return;
-    if (notifyLinks_->Erase(other)) other->RemoveNotifyLink(this);
-    if (notifyLinks_ && notifyLinks_->empty()) notifyLinks_.reset();
+    if (!other || other == this || !Unclaim(other)) return;
+    other->Unclaim(this);
+}
+
+void TppCommunicator::Claim(TppCommunicator* other) {
+    if (!notifyLinks_) notifyLinks_ = std::make_unique<LinkList>();
+    if (const auto at = notifyLinks_->IndexOf(other); at >= 0)
+        ++(*notifyLinks_)[static_cast<size_t>(at)].Claims;
+    else
+        notifyLinks_->push_back({other, 1});
+}
+
+bool TppCommunicator::Unclaim(TppCommunicator* other) {
+    if (!notifyLinks_) return false;
+    const auto at = notifyLinks_->IndexOf(other);
+    if (at < 0) return false;
+    if (--(*notifyLinks_)[static_cast<size_t>(at)].Claims <= 0) notifyLinks_->Erase(other);
+    if (notifyLinks_->empty()) notifyLinks_.reset();
+    return true;
+}
+
+void TppCommunicator::DropLink(TppCommunicator* other) {
+    if (notifyLinks_) notifyLinks_->Erase(other);
+    if (eventSubscribers_ && eventSubscribers_->Erase(other)) ++subscriberEdits_;
 }
 
 int TppCommunicator::NotifyLinkCount() const {
@@ -125,7 +154,17 @@ int TppCommunicator::NotifyLinkCount() const {
 
 TppCommunicator* TppCommunicator::GetNotifyLink(int index) const {
     if (index < 0 || index >= NotifyLinkCount()) return nullptr;
-    return (*notifyLinks_)[static_cast<size_t>(index)];
+    return (*notifyLinks_)[static_cast<size_t>(index)].Other;
+}
+
+bool TppCommunicator::IsLinkedWith(const TppCommunicator* other) const {
+    return notifyLinks_ && notifyLinks_->Contains(const_cast<TppCommunicator*>(other));
+}
+
+int TppCommunicator::NotifyLinkClaims(const TppCommunicator* other) const {
+    if (!notifyLinks_) return 0;
+    const auto at = notifyLinks_->IndexOf(const_cast<TppCommunicator*>(other));
+    return at < 0 ? 0 : (*notifyLinks_)[static_cast<size_t>(at)].Claims;
 }
 
 void ppNotifyAllLinks(TppCommunicator* obj, TppCommunicator* sender, int operation) {
@@ -136,21 +175,17 @@ void ppNotifyAllLinks(TppCommunicator* obj, TppCommunicator* sender, int operati
     QVarLengthArray<TppCommunicator*, 16> links;
     for (int i = 0; i < count; ++i)
         links.append(obj->GetNotifyLink(i));
-    auto stillLinked = [obj, count](TppCommunicator* link, int at) {
-        if (obj->NotifyLinkCount() == count && obj->GetNotifyLink(at) == link) return true;
-        for (int i = 0; i < obj->NotifyLinkCount(); ++i)
-            if (obj->GetNotifyLink(i) == link) return true;
-        return false;
-    };
     for (int i = count - 1; i >= 0; --i)
-        if (stillLinked(links[i], i)) links[i]->Notify(sender, operation);
+        if (obj->IsLinkedWith(links[i])) links[i]->Notify(sender, operation);
 }
 
 void TppCommunicator::Notify(TppCommunicator* communicator, int operation) {
     if (operation != ppopRemove) return;
-    // The dying object is not called back, and emptied lists stay until the next removal.
-    if (notifyLinks_) notifyLinks_->Erase(communicator);
-    if (eventSubscribers_ && eventSubscribers_->Erase(communicator)) ++subscriberEdits_;
+    // Whatever references the link stood for are gone with the object, on both sides: an
+    // entry left on either would outlive the other's memory. Emptied lists stay until the
+    // next removal.
+    DropLink(communicator);
+    if (communicator && communicator != this) communicator->DropLink(this);
     if (onNotify_) onNotify_(this, communicator, operation);
 }
 
@@ -178,6 +213,10 @@ void TppCommunicator::AddEventSubscriber(TppCommunicator* subscriber) {
     }
     ++subscriberEdits_;
     AddNotifyLink(subscriber);
+}
+
+void TppCommunicator::StopListeningTo(TppCommunicator* sender) {
+    if (sender && !ListensTo(sender)) sender->RemoveEventSubscriber(this);
 }
 
 void TppCommunicator::RemoveEventSubscriber(TppCommunicator* subscriber) {
@@ -235,8 +274,9 @@ void TppCommunicator::SendEventToSubscribers(TppCommunicator* sender, int eventI
 }
 
 bool TppCommunicator::HasEventSubscriberFor(int eventID) const {
-    if (eventID < 0 || eventID > 255 || !notifyLinks_) return false;
-    for (TppCommunicator* c : *notifyLinks_)
+    // The subscribers themselves: a link that stands for another reference hears no event.
+    if (eventID < 0 || eventID > 255 || !eventSubscribers_) return false;
+    for (TppCommunicator* c : *eventSubscribers_)
         if (c->eventMask_.test(eventID)) return true;
     return false;
 }

@@ -2,6 +2,12 @@
 // TppCommunicator: the base of every report object. Two-way notification links, numbered
 // events (ids 0 to 255) delivered to subscribers whose mask holds the id, design-state
 // flags, user names unique within the owner, and the link to the designer.
+//
+// A link stands for the references between two objects: each reference claims it once
+// (AddNotifyLink), gives its claim back when it goes (RemoveNotifyLink), and the link lasts
+// while any claim is left, so that either object's end still reaches the other as long as
+// one of them points at it. A subscription claims the link once, however many of the
+// subscriber's references need it (ListensTo).
 
 #include "platform/core/component.h"
 #include "platform/core/lists.h"
@@ -55,10 +61,15 @@ public:
     // Where this object stands among another's subscribers; empty: at the end.
     virtual QString GetEventSubscriberSortKey() const { return {}; }
 
+    // One more reference between this object and other; linked both ways from the first.
     void AddNotifyLink(TppCommunicator* other);
+    // One reference fewer; the link goes with the last.
     void RemoveNotifyLink(TppCommunicator* other);
     int NotifyLinkCount() const;
     TppCommunicator* GetNotifyLink(int index) const;
+    bool IsLinkedWith(const TppCommunicator* other) const;
+    // How many references the link with other stands for; 0 without a link.
+    int NotifyLinkClaims(const TppCommunicator* other) const;
 
     void AddEventSubscriber(TppCommunicator* subscriber);
     void RemoveEventSubscriber(TppCommunicator* subscriber);
@@ -66,6 +77,11 @@ public:
     TppCommunicator* GetEventSubscriber(int index) const;
     void SendEventToSubscribers(TppCommunicator* sender, int eventID, TraParamList* params);
     bool HasEventSubscriberFor(int eventID) const;
+    // Whether a reference this object holds still wants the events of sender.
+    virtual bool ListensTo(const TppCommunicator* /*sender*/) const { return false; }
+    // Leaves sender's subscribers unless ListensTo still wants its events: a reference that
+    // lets go calls it once the reference is cleared.
+    void StopListeningTo(TppCommunicator* sender);
 
     const TppEventMask& EventMask() const { return eventMask_; }
     TppEventMask& EventMask() { return eventMask_; }
@@ -107,7 +123,14 @@ private:
     // Communicators in the order they came, with the place of each (a cache manager links
     // every object of a report).
     class CommList;
+    class LinkList;
     struct Walk;
+
+    // This side of a link: a claim more, a claim fewer (true when there was a link), or the
+    // link dropped whatever its claims.
+    void Claim(TppCommunicator* other);
+    bool Unclaim(TppCommunicator* other);
+    void DropLink(TppCommunicator* other);
 
     TComponent* componentDesigner_ = nullptr;
     // The designer form's interface, found once: every property change asks for it, and the
@@ -115,7 +138,7 @@ private:
     IppDesigner* designer_ = nullptr;
     TppDesignState designState_ = 0;
     bool renamedDuringLoad_ = false;
-    std::unique_ptr<CommList> notifyLinks_;
+    std::unique_ptr<LinkList> notifyLinks_;
     std::unique_ptr<CommList> eventSubscribers_;
     // Counts changes of the subscriber list, so a delivery walk knows it changed.
     std::uint32_t subscriberEdits_ = 0;

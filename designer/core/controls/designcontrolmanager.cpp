@@ -93,7 +93,10 @@ void TppDesignControlManager::FreeAllControls() {
 void TppDesignControlManager::FreeBandControl(TppBand* band) {
     if (report_) report_->NotifyDesigner(ppdmDesignControl1139, ppDesignerMessageCode, band);
     band->RemoveEventSubscriber(this);
-    if (TppBandControl* control = bandControls_.Find(band)) control->Free();
+    if (TppBandControl* control = bandControls_.Find(band)) {
+        control->Free();
+        band->RemoveNotifyLink(this);
+    }
     for (int i = 0; i < band->GetObjectCount(); ++i)
         FreeDesignControl(band->GetObjects(i));
 }
@@ -105,6 +108,7 @@ void TppDesignControlManager::FreeDesignControl(TppComponent* component) {
     if (TppSelectionObject* selected = selectionObjects_.Find(component))
         selected->SetDesignControl(nullptr);
     control->Free();
+    component->RemoveNotifyLink(this);
 }
 
 TppDesignControl* TppDesignControlManager::FindDesignControl(TppComponent* component) const {

@@ -144,8 +144,7 @@ void TppVariable::Link(TppCommunicator*& field, TppCommunicator* value) {
     if (field == value) return;
     TppCommunicator* old = field;
     field = value;
-    // The other link may still need the subscription.
-    if (old && old != calcComponent_ && old != resetComponent_) old->RemoveEventSubscriber(this);
+    StopListeningTo(old);
     if (value) value->AddEventSubscriber(this);
 }
 
@@ -627,6 +626,11 @@ void TppVariable::Notify(TppCommunicator* communicator, int operation) {
     if (operation != ppopRemove || !communicator) return;
     if (communicator == calcComponent_) calcComponent_ = nullptr;
     if (communicator == resetComponent_) resetComponent_ = nullptr;
+}
+
+bool TppVariable::ListensTo(const TppCommunicator* sender) const {
+    return (sender && (sender == calcComponent_ || sender == resetComponent_)) ||
+           inherited::ListensTo(sender);
 }
 
 void TppVariable::ResolvePipelineReferences(TppDataPipelineList* list) {

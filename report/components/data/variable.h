@@ -117,6 +117,7 @@ public:
     void MoveCalcOrder(int value) override;
     void EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) override;
     void Notify(TppCommunicator* communicator, int operation) override;
+    bool ListensTo(const TppCommunicator* sender) const override;
     void ResolvePipelineReferences(TppDataPipelineList* list) override;
     void DefineProperties(TFiler* filer) override;
     void BeforeDestruction() override;

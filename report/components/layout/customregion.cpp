@@ -78,7 +78,9 @@ void TppCustomRegion::RemoveObject(TppComponent* component) {
         list.erase(std::remove(list.begin(), list.end(), component), list.end());
     if (maxStretchable_ == component) maxStretchable_ = nullptr;
     const bool destroyed = component->IsDestroying();
-    if (!destroyed) component->Notify(this, ppopRemove);
+    // The component forgets the region and nothing else: a reference it holds to the region
+    // for another reason (shifting below it, say) keeps its own claim on the link.
+    component->RegionLeft(this);
     RemoveNotifyLink(component);
     LayoutChanged();
     if (!destroyed && Band())

@@ -65,7 +65,7 @@ void TppComponent::SetRegion(TppComponent* region) {
         if (holder == this) return;
     PropertyChanging(QStringLiteral("Region"));
     if (IppRegion* old = RegionIntf()) old->RemoveObject(this);
-    if (region_) region_->RemoveNotifyLink(this);
+    RegionLeft(region_);
     region_ = region;
     if (region_) region_->AddNotifyLink(this);
     if (IppRegion* joined = RegionIntf()) joined->AddObject(this);
@@ -78,9 +78,16 @@ void TppComponent::SetRegion(TppComponent* region) {
     PropertyChanged();
 }
 
+void TppComponent::RegionLeft(TppComponent* region) {
+    if (!region || region != region_) return;
+    region_ = nullptr;
+    region->RemoveNotifyLink(this);
+}
+
 void TppComponent::SetResetGroup(TppGroup* group) {
-    if (resetGroup_) {
-        resetGroup_->RemoveEventSubscriber(this);
+    if (TppGroup* old = resetGroup_) {
+        resetGroup_ = nullptr;
+        StopListeningTo(old);
         EventMask().reset(ppevAfterGroupBreak);
     }
     resetGroup_ = group;
@@ -360,6 +367,10 @@ void TppComponent::Notify(TppCommunicator* communicator, int operation) {
         resetGroup_ = nullptr;
 }
 
+bool TppComponent::ListensTo(const TppCommunicator* sender) const {
+    return (sender && sender == resetGroup_) || inherited::ListensTo(sender);
+}
+
 // --- streaming ----------------------------------------------------------------------------------
 
 void TppComponent::DefineProperties(TFiler* filer) {
@@ -406,10 +417,11 @@ void TppComponent::BeforeDestruction() {
     Destroying();
     NotifyDesigner(ppdmComponentFree, ppDesignerMessageCode, this);
     if (IppRegion* region = RegionIntf()) region->RemoveObject(this);
-    if (region_) region_->RemoveNotifyLink(this);
-    region_ = nullptr;
-    if (resetGroup_) resetGroup_->RemoveEventSubscriber(this);
-    resetGroup_ = nullptr;
+    RegionLeft(region_);
+    if (TppGroup* group = resetGroup_) {
+        resetGroup_ = nullptr;
+        StopListeningTo(group);
+    }
     if (band_) SetBand(nullptr);
     inherited::BeforeDestruction();
 }

@@ -40,6 +40,8 @@ public:
     // Refused without effect for a value that is not a region, for the component itself and
     // for a region it holds.
     virtual void SetRegion(TppComponent* region);
+    // The region lets go of the component: it no longer stands in that region.
+    void RegionLeft(TppComponent* region);
     TppGroup* ResetGroup() const { return resetGroup_; }
     virtual void SetResetGroup(TppGroup* group);
     bool ParentDataPipeline() const { return parentDataPipeline_; }
@@ -95,6 +97,7 @@ public:
     // Without band or region: no report's band, group or component counts.
     TppCommunicator* FindUserName(const QString& name) const override;
     void Notify(TppCommunicator* communicator, int operation) override;
+    bool ListensTo(const TppCommunicator* sender) const override;
     void DefineProperties(TFiler* filer) override;
     void ReadState(TReader& reader) override;
     bool HasParent() const override { return true; }

@@ -167,7 +167,6 @@ void TppStretchable::RemoveShifter(TppComponent* shifter) {
     auto it = std::find(shifters_.begin(), shifters_.end(), shifter);
     if (it == shifters_.end()) return;
     shifters_.erase(it);
-    // The link stays while the shifter still shifts relative to this one some other way.
     RemoveNotifyLink(shifter);
 }
 
@@ -196,10 +195,8 @@ void TppStretchable::BoundsChanged() {
 void TppStretchable::Notify(TppCommunicator* communicator, int operation) {
     inherited::Notify(communicator, operation);
     if (IsDestroying() || operation != ppopRemove || !communicator) return;
-    if (communicator == shiftRelativeTo_) {
-        shiftRelativeTo_ = nullptr;
-        return;
-    }
+    // Both, in a damaged layout whose shifts run in a circle.
+    if (communicator == shiftRelativeTo_) shiftRelativeTo_ = nullptr;
     auto it = std::find(shifters_.begin(), shifters_.end(), communicator);
     if (it != shifters_.end()) shifters_.erase(it);
 }

@@ -188,10 +188,8 @@ TObject* TppDataPipeline::GetSQL() const {
 // --- master and details -------------------------------------------------------------------------
 
 void TppDataPipeline::LinkDetails(const TppDataPipelines& pipelines) {
-    if (details_)
-        details_->clear();
-    else
-        details_ = std::make_unique<TppDataPipelines>();
+    UnlinkDetails();
+    details_ = std::make_unique<TppDataPipelines>();
     for (TppDataPipeline* pipeline : pipelines) {
         if (!pipeline || pipeline == this || pipeline->master_ != this) continue;
         details_->push_back(pipeline);
@@ -226,9 +224,8 @@ void TppDataPipeline::ResetState(const TppDataPipelines& pipelines) {
     // One detail that prints its master's records without data turns skipping off.
     bool anyKeeps = std::any_of(details_->begin(), details_->end(),
                                 [](TppDataPipeline* d) { return !d->SkipWhenNoRecords(); });
-    if (anyKeeps) details_->clear();
-    if (details_->empty())
-        details_.reset();
+    if (anyKeeps || details_->empty())
+        UnlinkDetails();
     else
         checkDetails_ = true;
 }
@@ -242,7 +239,6 @@ void TppDataPipeline::SetMasterDataPipeline(TppDataPipeline* pipeline) {
     if (old && pipeline != old) FreeLinks();
     if (old) {
         old->RemoveEventSubscriber(this);
-        // That also dropped the link by which the old master would hear of this one's end.
         old->ForgetDetail(this);
     }
     master_ = pipeline;
@@ -277,9 +273,21 @@ void TppDataPipeline::Notify(TppCommunicator* communicator, int operation) {
     ForgetDetail(communicator);
 }
 
+void TppDataPipeline::UnlinkDetails() {
+    if (!details_) return;
+    for (TppDataPipeline* detail : *details_)
+        RemoveNotifyLink(detail);
+    details_.reset();
+    checkDetails_ = false;
+}
+
 void TppDataPipeline::ForgetDetail(TppCommunicator* detail) {
     if (!details_) return;
-    details_->erase(std::remove(details_->begin(), details_->end(), detail), details_->end());
+    const auto at = std::find(details_->begin(), details_->end(), detail);
+    if (at == details_->end()) return;
+    details_->erase(at);
+    // Gone already when the detail is being freed.
+    RemoveNotifyLink(detail);
     // Without details left there is nothing to skip for.
     if (details_->empty()) {
         details_.reset();

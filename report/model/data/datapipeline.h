@@ -290,6 +290,8 @@ private:
     int CompareWithRangeBookmark();
     void ResetLinkState();
     void ForgetDetail(TppCommunicator* detail);
+    // The detail list emptied, each detail's claim on the link given back.
+    void UnlinkDetails();
     void Fire(const TNotifyEvent& handler, int eventID);
     void SetParentOnly(TppRelative* parent);
 

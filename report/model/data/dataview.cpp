@@ -28,7 +28,10 @@ void TdaDataView::SetValueA(std::int16_t value) {
 }
 
 void TdaDataView::SetReport(TppCustomReport* report) {
-    if (report_) report_->RemoveEventSubscriber(this);
+    if (TppCustomReport* old = report_) {
+        report_ = nullptr;
+        StopListeningTo(old);
+    }
     report_ = report;
     if (report_) report_->AddEventSubscriber(this);
     if (ComponentState().Contains(csReading) || IsLoading() || !report_) return;
@@ -38,7 +41,10 @@ void TdaDataView::SetReport(TppCustomReport* report) {
 }
 
 void TdaDataView::SetLinkedObject(TppCommunicator* object) {
-    if (linkedObject_) linkedObject_->RemoveEventSubscriber(this);
+    if (TppCommunicator* old = linkedObject_) {
+        linkedObject_ = nullptr;
+        StopListeningTo(old);
+    }
     linkedObject_ = object;
     if (linkedObject_) linkedObject_->AddEventSubscriber(this);
 }
@@ -48,6 +54,11 @@ void TdaDataView::Notify(TppCommunicator* communicator, int operation) {
     if (operation != ppopRemove || !communicator) return;
     if (communicator == report_) SetReport(nullptr);
     if (communicator == linkedObject_) linkedObject_ = nullptr;
+}
+
+bool TdaDataView::ListensTo(const TppCommunicator* sender) const {
+    return (sender && (sender == report_ || sender == linkedObject_)) ||
+           inherited::ListensTo(sender);
 }
 
 void TdaDataView::DefineProperties(TFiler* filer) {

@@ -50,6 +50,7 @@ public:
     TdaDataViewChangeEvent OnChange;
 
     void Notify(TppCommunicator* communicator, int operation) override;
+    bool ListensTo(const TppCommunicator* sender) const override;
     void DefineProperties(TFiler* filer) override;
 
 private:

@@ -67,7 +67,8 @@ void TppPublisher::AddDevice(TppDevice* device) {
 }
 
 void TppPublisher::RemoveDevice(TppDevice* device) {
-    if (!device) return;
+    // Only a device that was added gives back the claim its adding made.
+    if (!device || (!Attached(device) && !InStack(device))) return;
     devices_.erase(std::remove(devices_.begin(), devices_.end(), device), devices_.end());
     if (device->Stackable()) {
         for (auto it = stacks_.begin(); it != stacks_.end(); ++it) {

@@ -387,15 +387,13 @@ void TppCustomReport::Notify(TppCommunicator* communicator, int operation) {
         } else if (operation == ppopUserNameChange) {
             NotifyDesigner(ppdmReportTreeChange, ppDesignerMessageCode, this);
         }
-        return;
     }
+    // The object may be referred to in several ways at once: every one of them forgets it.
     if (operation != ppopRemove || !communicator) return;
-    if (communicator == parentReport_) {
-        parentReport_ = nullptr;
-    } else if (template_ && communicator == static_cast<TppCommunicator*>(
-                                                template_->DatabaseSettings()->DataPipeline())) {
+    if (communicator == parentReport_) parentReport_ = nullptr;
+    if (template_ && communicator == static_cast<TppCommunicator*>(
+                                         template_->DatabaseSettings()->DataPipeline()))
         template_->DatabaseSettings()->SetDataPipeline(nullptr);
-    }
 }
 
 void TppCustomReport::EventNotify(TppCommunicator* sender, int eventID, TraParamList* params) {

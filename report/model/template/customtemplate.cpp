@@ -133,9 +133,7 @@ void TppCustomTemplate::Load() {
 void TppCustomTemplate::DataPipelineChanged(TppDataPipeline* newPipeline) {
     auto* report = dynamic_cast<TppCustomReport*>(owner_);
     if (!report) return;
-    TppDataPipeline* old = databaseSettings_->DataPipeline();
-    // The report's own pipeline stays linked to it for its own sake.
-    if (old && old != report->DataPipeline()) report->RemoveNotifyLink(old);
+    if (TppDataPipeline* old = databaseSettings_->DataPipeline()) report->RemoveNotifyLink(old);
     if (newPipeline) report->AddNotifyLink(newPipeline);
 }
 

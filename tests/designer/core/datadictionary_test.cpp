@@ -190,6 +190,12 @@ TEST_F(DataDictionaryTest, AssignCopiesAndAutoJoinFollowsTheJoinPipeline) {
     EXPECT_EQ(dictionary->TablePipeline(), nullptr);
     EXPECT_EQ(dictionary->FieldPipeline(), nullptr);
     EXPECT_EQ(dictionary->JoinPipeline(), joins);
+
+    // One of two roles lets go: the other still hears of the pipeline's end.
+    dictionary->SetFieldPipeline(joins);
+    dictionary->SetFieldPipeline(nullptr);
+    joins->Free();
+    EXPECT_EQ(dictionary->JoinPipeline(), nullptr);
 }
 
 } // namespace

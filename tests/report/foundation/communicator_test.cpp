@@ -13,7 +13,9 @@ struct Owner {
     }
 };
 
-TEST(NotifyLinks, LinkingTwiceKeepsOneEntryAndUnlinkingEmptiesBothSides) {
+// Each reference between two objects claims their one link; the link lasts until the last
+// claim is given back, from either side.
+TEST(NotifyLinks, ALinkLastsWhileAnyReferenceClaimsIt) {
     Owner o;
     auto* a = o.Make<TppProbe>("A");
     auto* b = o.Make<TppProbe>("B");
@@ -22,10 +24,57 @@ TEST(NotifyLinks, LinkingTwiceKeepsOneEntryAndUnlinkingEmptiesBothSides) {
     b->AddNotifyLink(a);
     EXPECT_EQ(a->NotifyLinkCount(), 1);
     EXPECT_EQ(b->NotifyLinkCount(), 1);
+    EXPECT_EQ(a->NotifyLinkClaims(b), 3);
+    EXPECT_EQ(b->NotifyLinkClaims(a), 3);
+    b->RemoveNotifyLink(a);
+    a->RemoveNotifyLink(b);
+    EXPECT_TRUE(a->IsLinkedWith(b));
+    EXPECT_TRUE(b->IsLinkedWith(a));
     b->RemoveNotifyLink(a);
     EXPECT_EQ(a->NotifyLinkCount(), 0);
     EXPECT_EQ(b->NotifyLinkCount(), 0);
     EXPECT_EQ(a->GetNotifyLink(0), nullptr);
+    // A claim that was never made takes nothing away.
+    a->AddNotifyLink(b);
+    a->RemoveNotifyLink(a);
+    b->RemoveNotifyLink(nullptr);
+    EXPECT_EQ(a->NotifyLinkClaims(b), 1);
+}
+
+// A subscription claims the link once, beside the references that claim it themselves: either
+// may go first and the other still hears of the object's end.
+TEST(NotifyLinks, ASubscriptionAndAReferenceShareTheLinkWithoutCuttingIt) {
+    for (bool subscriptionGoesFirst : {false, true}) {
+        SCOPED_TRACE(subscriptionGoesFirst);
+        Owner o;
+        auto* group = o.Make<TppProbe>("Group");
+        auto* text = o.Make<TppProbe>("Text");
+        group->AddEventSubscriber(text);
+        text->AddNotifyLink(group);
+        if (subscriptionGoesFirst)
+            group->RemoveEventSubscriber(text);
+        else
+            text->RemoveNotifyLink(group);
+        EXPECT_TRUE(text->IsLinkedWith(group));
+        group->Free();
+        EXPECT_EQ(text->ops, std::vector<int>{0});
+        EXPECT_EQ(text->NotifyLinkCount(), 0);
+    }
+}
+
+// Told that an object is gone, a communicator drops the whole link, whatever its claims, and
+// the other side's entry with it.
+TEST(NotifyLinks, TheEndOfAnObjectDropsEveryClaimOnBothSides) {
+    Owner o;
+    auto* a = o.Make<TppProbe>("A");
+    auto* b = o.Make<TppProbe>("B");
+    a->AddNotifyLink(b);
+    a->AddNotifyLink(b);
+    b->AddEventSubscriber(a);
+    a->Notify(b, ppopRemove);
+    EXPECT_FALSE(a->IsLinkedWith(b));
+    EXPECT_FALSE(b->IsLinkedWith(a));
+    EXPECT_EQ(b->EventSubscriberCount(), 0);
 }
 
 TEST(NotifyLinks, FreeingAnObjectTellsItsLinksAndLeavesTheirSubscriberLists) {
