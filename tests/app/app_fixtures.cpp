@@ -8,16 +8,21 @@
 #include "platform/core/component.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
+#include "platform/streaming/textform.h"
 #include "platform/ui/buttons.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 void MainWindowTest::SetUp() {
     ConfigDirTest::SetUp();
@@ -37,6 +42,10 @@ void MainWindowTest::TearDown() {
 
 QString MainWindowTest::TemplateFile() const {
     return work_.path() + QStringLiteral("/Vantorin.rtm");
+}
+
+QString MainWindowTest::SavedTemplateText() const {
+    return TemplateText(ReadAll(TemplateFile()));
 }
 
 QByteArray MainWindowTest::LayoutBytes() const {
@@ -138,6 +147,76 @@ ModalDriver::Step PressInDialog(const char* buttonName, QString* message) {
     };
 }
 
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
+    auto plain = [](QString text) {
+        return text.section(QLatin1Char('\t'), 0, 0)
+            .remove(QLatin1Char('&'))
+            .remove(QStringLiteral("..."))
+            .trimmed();
+    };
+    QMenuBar* bar = window->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+        if (plain(action->text()) != top || !action->menu()) continue;
+        QMenu* menu = action->menu();
+        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
+        Q_EMIT menu->aboutToShow();
+        QStringList entries;
+        for (QAction* item : menu->actions()) {
+            entries << item->text();
+            if (plain(item->text()) != entry) continue;
+            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
+            item->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
+                      << entries.join(QLatin1Char('|')).toStdString();
+        return;
+    }
+    ADD_FAILURE() << "no menu " << top.toStdString();
+}
+
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps) {
+    ModalDriver dialog(std::move(steps));
+    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
+    EXPECT_TRUE(dialog.Done()) << entry;
+}
+
+QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point) {
+    QWidget* ws = window->Workspace()->Widget();
+    QWidget* child = ws->childAt(point);
+    QWidget* pressed = child ? child : ws;
+    QTest::mousePress(pressed, Qt::RightButton, Qt::NoModifier, pressed->mapFrom(ws, point));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu)
+        QTest::mouseRelease(menu, Qt::RightButton, Qt::NoModifier,
+                            menu->mapFromGlobal(pressed->mapToGlobal(pressed->mapFrom(ws, point))));
+    else
+        QTest::mouseRelease(pressed, Qt::RightButton, Qt::NoModifier, pressed->mapFrom(ws, point));
+    return menu;
+}
+
+void FromPopupMenu(TppDesignerWindow* window, QPoint point, const char* entry, const char* title,
+                   std::vector<ModalDriver::Step> steps) {
+    QMenu* menu = RightClickOnWorkspace(window, point);
+    ASSERT_NE(menu, nullptr) << "no menu opened";
+    QAction* chosen = nullptr;
+    QStringList entries;
+    for (QAction* a : menu->actions()) {
+        entries << a->text();
+        if (a->text().remove(QLatin1Char('&')) == QLatin1String(entry)) chosen = a;
+    }
+    ASSERT_NE(chosen, nullptr) << "no entry " << entry << ": "
+                               << entries.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(chosen->isEnabled()) << entry;
+    ModalDriver dialog(QLatin1String(title), std::move(steps));
+    menu->setActiveAction(chosen);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(dialog.Done()) << entry;
+    QApplication::processEvents();
+}
+
 QPoint ControlCenter(TppDesignerWindow* window, TComponent* component) {
     TppDesignControl* control =
         window->ControlManager()->FindDesignControl(dynamic_cast<TppComponent*>(component));
@@ -192,4 +271,13 @@ QString PropText(TObject* object, const QString& path) {
     default:
         return GetStrProp(target, prop);
     }
+}
+
+QString TemplateText(const QByteArray& bytes) {
+    TMemoryStream binary;
+    binary.Write(bytes.constData(), bytes.size());
+    binary.SetPosition(0);
+    TMemoryStream text;
+    ObjectBinaryToText(binary, text);
+    return QString::fromLatin1(text.Bytes());
 }

@@ -12,7 +12,9 @@
 #include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
+#include <vector>
 
+class QMenu;
 class TComponent;
 class TObject;
 class TppComponent;
@@ -28,6 +30,8 @@ protected:
     QString TemplateFile() const;
     // The receipt as a binary template, written without touching its modified mark.
     QByteArray LayoutBytes() const;
+    // "Vantorin.rtm" as Save wrote it, in the text form of the component stream.
+    QString SavedTemplateText() const;
     // A press of the button's widget: errors reach the standard error box.
     void ClickOpen();
     void ClickSave();
@@ -64,11 +68,28 @@ TppComponent* PlaceFromPalette(TppDesignerWindow* window, const char* kind, QPoi
 // the text of its label "lblMessage".
 ModalDriver::Step PressInDialog(const char* buttonName, QString* message = nullptr);
 
+// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
+// entry (by its text without "&" and "...") triggered.
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry);
+// The dialog a menu entry opens, driven by steps; every step ran.
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps);
+// A right-click on the workspace at point, as the window system gives it: the menu opens on
+// the press and takes the release. The menu that opened.
+QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point);
+// The dialog of that title an entry of the right-click menu at point opens (by the entry's
+// text without "&"), chosen with the keyboard and driven by steps; every step ran.
+void FromPopupMenu(TppDesignerWindow* window, QPoint point, const char* entry, const char* title,
+                   std::vector<ModalDriver::Step> steps);
+
 // The middle of the component's design control on the workspace.
 QPoint ControlCenter(TppDesignerWindow* window, TComponent* component);
 // Moves "Original" (ppLabel210) 40 pixels right and 20 down with the mouse, in the designer
 // Open shows; the designer is closed afterwards.
 void MoveOriginalInDesigner(MainWindowTest& test);
+
+// A binary template in the text form of the component stream.
+QString TemplateText(const QByteArray& bytes);
 
 // A published property by its dotted path ("Font.Size") as text: numbers as numbers,
 // enumerations and sets by name, objects by name, handlers by method name.

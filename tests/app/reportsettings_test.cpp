@@ -4,8 +4,6 @@
 
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
-#include "platform/core/streams.h"
-#include "platform/streaming/textform.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/tabs.h"
 #include "report/components/subreport/subreport.h"
@@ -20,52 +18,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
-// entry (by its text without "&" and "...") triggered.
-void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
-    auto plain = [](QString text) {
-        return text.section(QLatin1Char('\t'), 0, 0)
-            .remove(QLatin1Char('&'))
-            .remove(QStringLiteral("..."))
-            .trimmed();
-    };
-    QMenuBar* bar = window->MenuBar();
-    ASSERT_NE(bar, nullptr);
-    for (QAction* action : bar->actions()) {
-        if (plain(action->text()) != top || !action->menu()) continue;
-        QMenu* menu = action->menu();
-        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
-        Q_EMIT menu->aboutToShow();
-        QStringList entries;
-        for (QAction* item : menu->actions()) {
-            entries << item->text();
-            if (plain(item->text()) != entry) continue;
-            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
-            item->trigger();
-            return;
-        }
-        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
-                      << entries.join(QLatin1Char('|')).toStdString();
-        return;
-    }
-    ADD_FAILURE() << "no menu " << top.toStdString();
-}
-
-// The dialog a menu entry opens, driven by steps; every step ran.
-void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
-              std::vector<ModalDriver::Step> steps) {
-    ModalDriver dialog(std::move(steps));
-    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
-    EXPECT_TRUE(dialog.Done()) << entry;
-}
 
 // The texts of a list widget's rows.
 QStringList Rows(QWidget* dialog, const char* name) {
@@ -74,19 +32,6 @@ QStringList Rows(QWidget* dialog, const char* name) {
         for (int i = 0; i < list->count(); ++i)
             rows << list->item(i)->text();
     return rows;
-}
-
-// The saved template as text.
-QString SavedText(const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    TMemoryStream binary;
-    const QByteArray bytes = in.readAll();
-    binary.WriteBuffer(bytes.constData(), bytes.size());
-    binary.SetPosition(0);
-    TMemoryStream text;
-    ObjectBinaryToText(binary, text);
-    return QString::fromLatin1(text.Bytes());
 }
 
 using ReportSettings = MainWindowTest;
@@ -123,7 +68,7 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
     EXPECT_EQ(Receipt()->Groups(0)->BreakName(), QStringLiteral("ppLabReceiptAgentName"));
 
     ClickSave();
-    const QString saved = SavedText(TemplateFile());
+    const QString saved = SavedTemplateText();
     const QString group = saved.mid(saved.indexOf(QStringLiteral(": TppGroup")), 200);
     EXPECT_TRUE(group.contains(QStringLiteral("BreakName = 'ppLabReceiptAgentName'")))
         << group.toStdString();
