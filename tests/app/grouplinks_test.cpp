@@ -89,7 +89,33 @@ const GroupLinkCase kCases[] = {
          return static_cast<TppVariable*>(text)->ResetComponent();
      },
      "ResetComponent"},
+    // Calculated and reset on the group: both hold it through one subscription.
+    {"VariableCalculatedOnTheGroup", "TppVariable", "Timing...", "Timing",
+     [](QWidget* dialog) {
+         Pick(dialog, "cbxCalcType", veGroupEnd);
+         Pick(dialog, "cbxCalcComponent", 0);
+         Pick(dialog, "cbxResetType", veGroupEnd);
+         Pick(dialog, "cbxResetComponent", 0);
+         Click(dialog, "btnOK");
+     },
+     [](QWidget* dialog) {
+         EXPECT_EQ(Child<QComboBox>(dialog, "cbxCalcType")->currentIndex(), veGroupEnd);
+         return Shown(dialog, "cbxCalcComponent") + Shown(dialog, "cbxResetComponent");
+     },
+     [](TppComponent* text) -> TObject* {
+         auto* variable = static_cast<TppVariable*>(text);
+         EXPECT_EQ(variable->CalcComponent(), variable->ResetComponent());
+         return variable->ResetComponent();
+     },
+     "ResetComponent"},
     {"DataText", "TppDBText", "ResetGroup...", "Reset Group",
+     [](QWidget* dialog) {
+         Choose(dialog, "cbxResetGroup", 0);
+         Click(dialog, "btnOK");
+     },
+     [](QWidget* dialog) { return Shown(dialog, "cbxResetGroup"); },
+     [](TppComponent* text) -> TObject* { return text->ResetGroup(); }, "ResetGroup"},
+    {"Calculation", "TppDBCalc", "Calculations...", "Calculations",
      [](QWidget* dialog) {
          Choose(dialog, "cbxResetGroup", 0);
          Click(dialog, "btnOK");
