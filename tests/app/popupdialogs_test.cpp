@@ -10,16 +10,22 @@
 #include "platform/ui/application.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/report.h"
+#include "tests/designer/dialogs/dialog_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -166,6 +172,69 @@ TEST_P(PopupMenuDialogs, SurviveOKCancelAndEscapeAsOftenAsTheUserLikes) {
     ClickSave();
     EXPECT_EQ(ChangedLines(before, ReadAll(TemplateFile())), "")
         << "the dialogs changed the layout";
+}
+
+// Every node's text of every tree in the dialog, depth first.
+QStringList TreeTexts(QWidget* dialog) {
+    QStringList texts;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        texts << item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (QTreeWidget* tree : dialog->findChildren<QTreeWidget*>())
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            walk(tree->topLevelItem(i));
+    return texts;
+}
+
+using BandNodes = MainWindowTest;
+
+// A group made in the designer, saved and opened again: the Calc Order dialog's band tree
+// names its header and footer as it did before the layout was read from the file.
+TEST_F(BandNodes, TheCalcOrderTreeNamesGroupBandsReadFromTheFile) {
+    auto calcOrderNodes = [this](QStringList& nodes) {
+        return InDesigner(form, [this, &nodes](TppDesignerWindow* window) {
+            TComponent* label = form->FindComponent(QStringLiteral("ppLabel206"));
+            ASSERT_NE(label, nullptr);
+            FromPopupMenu(window, TargetPoint(window, label, true), "Calc Order...", "Calc Order",
+                          {[&nodes](QWidget* dialog) {
+                              nodes = TreeTexts(dialog);
+                              Click(dialog, "btnCancel");
+                          }});
+        });
+    };
+    QStringList made;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        FromMenu(window, "Report", "Groups", {[](QWidget* dialog) {
+                     ClickRadio(dialog, "rdbCustomField");
+                     auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+                     ASSERT_GT(fields->count(), 0);
+                     fields->setCurrentIndex(0);
+                     Q_EMIT fields->activated(0);
+                     Click(dialog, "btnAdd");
+                     Click(dialog, "btnOK");
+                 }});
+        ASSERT_EQ(Receipt()->GroupCount(), 1);
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    ModalDriver inSession(calcOrderNodes(made));
+    ClickOpen();
+    ASSERT_TRUE(inSession.Done());
+    const TppGroup* group = Receipt()->Groups(0);
+    const QStringList bands = {group->HeaderBand()->GetUserName(),
+                               group->FooterBand()->GetUserName()};
+    EXPECT_EQ(bands, QStringList({"GroupHeaderBand1", "GroupFooterBand1"}));
+    for (const QString& band : bands)
+        EXPECT_TRUE(made.contains(band)) << made.join(QLatin1Char('|')).toStdString();
+
+    ClickSave();
+    QStringList read;
+    ModalDriver afterOpen(calcOrderNodes(read));
+    ClickOpen();
+    ASSERT_TRUE(afterOpen.Done());
+    EXPECT_EQ(read, made);
 }
 
 INSTANTIATE_TEST_SUITE_P(

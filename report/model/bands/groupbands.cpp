@@ -26,6 +26,16 @@ TppGroupBand::TppGroupBand(TComponent* owner) : TppCustomBand(owner) {
     SetmmHeight(0);
 }
 
+QString TppGroupBand::GetUserName() const {
+    QString stored = inherited::GetUserName();
+    return stored.isEmpty() ? GetDefaultUserName() : stored;
+}
+
+void TppGroupBand::ChangeName(const QString& newName) {
+    inherited::ChangeName(newName);
+    AliasChanged();
+}
+
 void TppGroupBand::BeforeDestruction() {
     Destroying();
     SetGroup(nullptr);

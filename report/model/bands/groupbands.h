@@ -30,6 +30,9 @@ public:
     bool SaveGeneration() const { return saveGeneration_; }
     void SetSaveGeneration(bool value) { saveGeneration_ = value; }
 
+    // The user name given to the band, else the one its name gives: a band read from a
+    // stream was never given one.
+    QString GetUserName() const override;
     // Library text CaptionIndex, the group number and the break; without a group on a
     // report the caption as it is.
     QString GetDefaultCaption() override;
@@ -41,6 +44,8 @@ public:
     void BeforeDestruction() override;
 
 protected:
+    // The user name may follow the name.
+    void ChangeName(const QString& newName) override;
     // The rank key of the kind followed by the second number; "" without a group.
     QString GroupRank(int kind, int groupNumber) const;
     // Due, and neither continuing an overflow nor a partial generation.

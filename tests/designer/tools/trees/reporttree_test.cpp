@@ -205,6 +205,38 @@ TEST_F(TreesTest, ABandTreeWithGroupsShowsGroupNodesWithHeaderAndFooterBeforeThe
                            "  Groups[1]", "    Header", "    Footer", "  Detail", "  Footer"}));
 }
 
+// Group bands read from a stream were never given a user name: their nodes name them as
+// the bands made in the designer are named, after their component names.
+TEST_F(TreesTest, GroupBandsReadFromAStreamAreNamedInTheBandTree) {
+    TOwned<TTreesForm> read = ReadTreesForm("object Form1: TTreesForm\n"
+                                            "  object ppReport1: TppReport\n"
+                                            "    object ppHeaderBand1: TppHeaderBand\n"
+                                            "    end\n"
+                                            "    object ppDetailBand1: TppDetailBand\n"
+                                            "    end\n"
+                                            "    object ppGroup1: TppGroup\n"
+                                            "      BreakName = 'Country'\n"
+                                            "      object ppGroupHeaderBand1: TppGroupHeaderBand\n"
+                                            "      end\n"
+                                            "      object ppGroupFooterBand1: TppGroupFooterBand\n"
+                                            "      end\n"
+                                            "    end\n"
+                                            "  end\n"
+                                            "end\n");
+    auto* readReport = dynamic_cast<TppReport*>(read->FindComponent(QStringLiteral("ppReport1")));
+    ASSERT_NE(readReport, nullptr);
+    ASSERT_EQ(readReport->GroupCount(), 1);
+    TOwned<TppReportTreeView> view(NewObject<TppReportTreeView>(nullptr));
+    TppReportBandTreeBuilder builder(view.get());
+    view->SetReport(readReport);
+    EXPECT_EQ(Outline(view.get()), QStringList({"Report", "  Header", "  GroupHeaderBand1",
+                                                "  Detail", "  GroupFooterBand1"}));
+    // A name given later is the name shown.
+    readReport->Groups(0)->HeaderBand()->SetUserName(QStringLiteral("CountryHeading"));
+    view->Rebuild();
+    EXPECT_TRUE(Outline(view.get()).contains(QStringLiteral("  CountryHeading")));
+}
+
 TEST_F(TreesTest, TheReportOutlineShowsTheMainReportWithItsChildReports) {
     auto* sub = NewObject<TppSubReport>(form.get());
     sub->SetName(QStringLiteral("ppSubReport1"));

@@ -50,6 +50,10 @@ void TTreesForm::GetChildren(const TGetChildProc& proc, TComponent*) {
 TOwned<TTreesForm> ReadReceiptForm() {
     QByteArray text = StoredFormText(QStringLiteral("TFORM1"));
     text.replace("object Form1: TForm1", "object Form1: TTreesForm");
+    return ReadTreesForm(text);
+}
+
+TOwned<TTreesForm> ReadTreesForm(const QByteArray& text) {
     TBytesStream input(text);
     TMemoryStream binary;
     ObjectTextToBinary(input, binary);

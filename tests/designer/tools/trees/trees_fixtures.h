@@ -30,6 +30,8 @@ public:
 
 // The program's main window form as stored, read into a TTreesForm; unknown classes skipped.
 TOwned<TTreesForm> ReadReceiptForm();
+// A TTreesForm read from the text form of the component stream, the same way.
+TOwned<TTreesForm> ReadTreesForm(const QByteArray& text);
 
 class TreesTest : public ::testing::Test {
 protected:
