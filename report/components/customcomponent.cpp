@@ -6,6 +6,8 @@
 #include "report/model/components/regionintf.h"
 #include "report/model/components/stretchable.h"
 
+#include <algorithm>
+
 RL_DEFINE_CLASS(TppCustomComponent) {
     b.Abstract();
 }
@@ -40,6 +42,8 @@ void TppCustomComponent::CalcPosition() {
     bool partial;
     int adjustment;
     int overflowOffset = 0;
+    // The parent's top on this page: nothing prints above it.
+    int minimum;
     const TppStretchable* tallest = nullptr;
     auto* region = dynamic_cast<const TppStretchable*>(Region());
     if (region) {
@@ -47,7 +51,8 @@ void TppCustomComponent::CalcPosition() {
         pageBottom = region->PageBottom();
         partial = region->PartialGeneration();
         adjustment = region->PartialAdjustment();
-        top = region->PrintRect().Top + (mmTop() - region->mmTop());
+        minimum = region->PrintRect().Top;
+        top = minimum + (mmTop() - region->mmTop());
         if (region->SpaceUsed() > 0) {
             if (IppRegion* r = RegionIntf()) tallest = r->GetMaxStretchable();
             overflowOffset = region->SpaceUsed() - region->mmHeight();
@@ -57,6 +62,7 @@ void TppCustomComponent::CalcPosition() {
         pageBottom = band->GetPageBottom();
         partial = band->GetPartialGeneration();
         adjustment = band->GetPartialAdjustment();
+        minimum = area.Top;
         top = area.Top + mmTop();
         if (band->GetSpaceUsed() > 0) {
             tallest = band->GetMaxStretchable();
@@ -72,6 +78,9 @@ void TppCustomComponent::CalcPosition() {
         else
             top += overflowOffset;
     }
+    // A component placed above a page break but after it in the band's order is carried to
+    // the next page with the rest of the band, whose part on that page starts at the break.
+    top = std::max(top, minimum);
     if (StretchWithParent()) {
         if (top < currentPosition) height = currentPosition - top;
         if (top < pageBottom && top + height > pageBottom) height = pageBottom - top;

@@ -12,15 +12,23 @@
 #include "platform/core/lists.h"
 #include "platform/ui/tabs.h"
 #include "report/components/subreport/subreport.h"
+#include "report/components/text/label.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
+#include "report/model/draw/drawcommand.h"
+#include "report/model/pages/page.h"
 #include "report/model/report/childreport.h"
 #include "report/model/report/report.h"
+#include "report/preview/custompreview.h"
+#include "report/preview/viewer.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTest>
 #include <QWidget>
+#include <climits>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <vector>
@@ -107,6 +115,81 @@ TEST_F(DesignerOnReports, EveryKindIsPlacedMovedAndUndoneWithTheKeys) {
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
+}
+
+// The draw commands of the page the previewer shows, by class name, and their tops.
+std::vector<std::pair<QString, int>> ShownCommands(TppViewer* viewer) {
+    std::vector<std::pair<QString, int>> shown;
+    if (TppPage* page = viewer->CurrentPage())
+        for (int i = 0; i < page->GetDrawCommandCount(); ++i)
+            shown.emplace_back(page->GetDrawCommand(i)->ClassName(),
+                               page->GetDrawCommand(i)->Top());
+    return shown;
+}
+
+int TopOf(const std::vector<std::pair<QString, int>>& shown, const char* cls) {
+    for (const auto& [name, top] : shown)
+        if (name == QLatin1String(cls)) return top;
+    return INT_MIN;
+}
+
+// A page break, a bar code placed above it but after it in the band's order, and a label
+// below it: the Preview tab shows the bar code on the second page with the rest of the
+// band, at the band's top there, not above the paper.
+TEST_F(DesignerOnReports, ThePreviewShowsAComponentCarriedOverAPageBreakOnTheNextPage) {
+    std::vector<std::pair<QString, int>> first, second;
+    int pages = 0;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppBand* header = report->Bands(0);
+        header->SetspHeight(380);
+        // In this order: a label above the break, the break, the bar code, a label below.
+        TppComponent* placed[] = {PlaceFromPalette(window, "TppLabel", QPoint(40, 200)),
+                                  PlaceFromPalette(window, "TppPageBreak", QPoint(40, 40)),
+                                  PlaceFromPalette(window, "TppBarCode", QPoint(40, 8)),
+                                  PlaceFromPalette(window, "TppLabel", QPoint(40, 120))};
+        TppBand* detail = report->GetBand(ppbtDetail, 0);
+        ASSERT_NE(detail, nullptr);
+        detail->SetmmHeight(200000);
+        header->SetmmHeight(0);
+        const int tops[] = {20000, 150000, 120000, 160000};
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NE(placed[i], nullptr);
+            placed[i]->SetBand(detail);
+            placed[i]->SetmmTop(tops[i]);
+        }
+        static_cast<TppLabel*>(placed[0])->SetCaption(QStringLiteral("Above"));
+        static_cast<TppLabel*>(placed[3])->SetCaption(QStringLiteral("Below"));
+        ASSERT_GT(detail->IndexOfObject(placed[2]), detail->IndexOfObject(placed[1]));
+
+        // The Preview tab, clicked.
+        auto* tabs = window->PageControl()->Widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        int preview = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove(QLatin1Char('&')) == QLatin1String("Preview")) preview = i;
+        ASSERT_GE(preview, 0);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(preview).center());
+        ASSERT_EQ(window->PageControl()->ActivePage(), window->PreviewSheet());
+        TppViewer* viewer = window->Preview() ? window->Preview()->Viewer() : nullptr;
+        ASSERT_NE(viewer, nullptr);
+        first = ShownCommands(viewer);
+        viewer->LastPage();
+        pages = viewer->AbsolutePageNo();
+        second = ShownCommands(viewer);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(TopOf(first, "TppDrawBarCode"), INT_MIN) << "the bar code is on the first page";
+    EXPECT_NE(TopOf(first, "TppDrawText"), INT_MIN) << "nothing above the break printed";
+    const int barCode = TopOf(second, "TppDrawBarCode");
+    const int label = TopOf(second, "TppDrawText");
+    ASSERT_NE(barCode, INT_MIN);
+    ASSERT_NE(label, INT_MIN);
+    // The band goes on at the break: the label 10 mm below it, the bar code at the top.
+    EXPECT_EQ(barCode, label - 10000);
+    EXPECT_GE(barCode, 0);
 }
 
 // Kept for a person to look at, beside the receipt's: one of each kind, as the designer
