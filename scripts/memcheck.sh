@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program under valgrind's memcheck where it opens dialogs from right-click
-# menus and renames in the report tree (tests/app/underx/drive_popupdialogs.py). The test
+# menus, renames in the report tree and deletes a group that a variable resets on
+# (tests/app/underx/drive_popupdialogs.py). The test
 # build's AddressSanitizer sees only our own code; memcheck sees Qt's too, whose menus,
 # dialogs and trees these paths run through. Any invalid read, write or free fails the run.
 # It needs a build without AddressSanitizer: the Release one, scripts/test.sh's by default.

@@ -152,6 +152,19 @@ protected:
                  }});
     }
 
+    // What the text's reset dialog, opened from its right-click menu and cancelled, shows of
+    // the group.
+    static QString GroupShownFor(TppDesignerWindow* window, TppComponent* component) {
+        const GroupLinkCase& c = GetParam();
+        QString shown = QStringLiteral("not shown");
+        FromPopupMenu(window, ControlCenter(window, component), c.Entry, c.Dialog,
+                      {[&](QWidget* dialog) {
+                          shown = c.GroupShown(dialog);
+                          Click(dialog, "btnCancel");
+                      }});
+        return shown;
+    }
+
     TppComponent* text = nullptr;
     TppGroup* group = nullptr;
 };
@@ -174,11 +187,7 @@ TEST_P(GroupLinks, DeletingTheGroupLeavesTheTextWithoutIt) {
         DeleteTheGroup(window);
         EXPECT_EQ(Receipt()->GroupCount(), 0);
         EXPECT_EQ(c.ResetGroupOf(text), nullptr);
-        FromPopupMenu(window, ControlCenter(window, text), c.Entry, c.Dialog,
-                      {[&](QWidget* dialog) {
-                          afterDelete = c.GroupShown(dialog);
-                          Click(dialog, "btnCancel");
-                      }});
+        afterDelete = GroupShownFor(window, text);
     }));
     ClickOpen();
     ASSERT_TRUE(user.Done());
@@ -233,11 +242,7 @@ TEST_P(GroupLinks, AGroupKeptIsSavedReadBackAndFreedWithTheProgram) {
         ASSERT_EQ(Receipt()->GroupCount(), 1);
         EXPECT_EQ(c.ResetGroupOf(read), Receipt()->Groups(0));
         EXPECT_EQ(Receipt()->Groups(0)->BreakName(), name);
-        FromPopupMenu(window, ControlCenter(window, read), c.Entry, c.Dialog,
-                      {[&](QWidget* dialog) {
-                          shown = c.GroupShown(dialog);
-                          Click(dialog, "btnCancel");
-                      }});
+        shown = GroupShownFor(window, read);
     }));
     ClickOpen();
     ASSERT_TRUE(again.Done());

@@ -1,5 +1,6 @@
-"""Drives the dialogs of the designer's right-click menus and a refused rename in the Report
-Tree of the real receipt-layout program on an X server with xdotool, as a user would:
+"""Drives the dialogs of the designer's right-click menus, a refused rename in the Report
+Tree and a group that two variables reset on, in the real receipt-layout program on an X
+server with xdotool, as a user would:
 
 1. Save on the main window writes the built-in layout (the layout as it was); Open.
 2. A right-click on the label "Received From" > Position..., three rounds: Return (OK),
@@ -11,13 +12,21 @@ Tree of the real receipt-layout program on an X server with xdotool, as a user w
 5. View > Toolbars > Report Tree; the label's node, right-click > Rename, "Label207" (taken
    by another label) and Return: the refusal is said in a box, Return; the same with
    "1abc"; then the name it has, Return.
-6. File > Close, Save, and the window closed: the program ends normally, and the saved
-   "Vantorin.rtm", read back with componentstream.py, is the layout saved in step 1.
+6. A Variable from the palette in the header band; Report > Groups...: Custom Field, the
+   variable, Add, OK; a right-click on the variable > Timing...: Reset On GroupEnd, the
+   group, OK; Report > Groups...: Delete, OK; Timing... once more shows GroupEnd and no
+   group, Escape. A second variable gets a group of its own and resets on it the same way,
+   and keeps it: the program frees it at its end.
+7. File > Close, Save, and the window closed: the program ends normally, and the saved
+   "Vantorin.rtm", read back with componentstream.py, is the layout saved in step 1 with
+   the two variables: the first resetting on GroupEnd with no group, the second on the one
+   group left, which breaks on it.
 
 The menus and dialogs each run inside a menu's signal: the program must live through every
 one of them. Run under valgrind (scripts/memcheck.sh) the same steps check that nothing in
-the program or in Qt reads or writes memory already freed. Screenshots of the open menus
-and dialogs are kept for a person to look at.
+the program or in Qt reads or writes memory already freed: a group deleted while a
+variable still named it, read again by the Timing dialog, by Save and at the end. Screenshots
+of the open menus and dialogs are kept for a person to look at.
 
 usage: drive_popupdialogs.py PROGRAM SCREENSHOT_FOLDER
 """
@@ -29,9 +38,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (DESIGNER_TITLE, Failure, LABEL, LABEL_HEIGHT, LABEL_LEFT,  # noqa: E402
                           LABEL_TOP, LABEL_WIDTH, MAIN_TITLE, MM_PER_PIXEL, ProgramRun, Screen,
-                          choose_file_close, focused, geometry, open_designer, run_main, send_close,
-                          settle, settled_screenshot, settled_workspace, visible_windows, wait_for,
-                          xdotool)
+                          all_windows, choose_file_close, focused, geometry, new_window,
+                          open_designer, run_main, send_close, settle, settled_screenshot,
+                          settled_workspace, visible_windows, wait_for, xdotool)
 from drive_labels import TREE_TITLE, highlighted_row, show_report_tree  # noqa: E402
 
 # The memo "MemoReceiptFromC" below "Received From", and an empty spot of the header band
@@ -58,6 +67,19 @@ MEMO_SHIFT = ["Up"] * 4
 TREE_ROW = 18
 CALC_ORDER_OK = (198 + 37, 229 + 11)
 MEMO_OK = (264 + 37, 250 + 11)
+# The palette's Variable button in the designer (window pixels, its middle), and two empty
+# spots of the header band where the variables go (thousandths of a millimetre): beside
+# "Received From", and between "Signed:" and the agent's name.
+VARIABLE_BUTTON = (143, 58)
+VARIABLE_SPOTS = [(85000, 31000), (85000, 100000)]
+# The first row of the Groups dialog's list (client pixels).
+GROUPS_FIRST_ROW = (70, 47)
+# The variable's menu: Bring to Front, Send to Back, AutoSize, BlankWhenZero, DisplayFormat...,
+# LookAhead, Position..., ReprintOnOverFlow, Timing..., Transparent, Visible, WordWrap;
+# Timing... reached from the bottom, as ReprintOnOverFlow may be disabled.
+VARIABLE_TIMING = ["Up"] * 4
+# In the Timing dialog, Reset On's entries from its first: GroupEnd is the tenth.
+GROUP_END = 9
 
 
 def living(editor, what):
@@ -141,11 +163,112 @@ def rename_in_tree(editor, program, tree, node, name, refused, shots=None):
     print("rename to %r: %s, the program lives" % (name, "refused" if refused else "taken"))
 
 
+def groups_dialog(designer, what, act, shots=None):
+    """Report > Groups... by its keys; act(dialog) answers it."""
+    focused(designer)
+    before = all_windows()
+    xdotool("key", "alt+r")
+    new_window(before, "the Report menu")
+    xdotool("key", "g")
+    dialog = wait_for("the Groups dialog", lambda: visible_windows("Groups"))[0]
+    focused(dialog)
+    act(dialog)
+    if shots:
+        settled_screenshot(shots, "popupdialogs-dialog-groups-%s-under-x.png" % shots_name(what))
+    xdotool("key", "Return")
+    wait_for("the Groups dialog to close", lambda: not visible_windows("Groups"))
+    settle()
+    print("Groups: %s, the program lives" % what)
+
+
+def variable_with_group(editor, designer, origin, spot, name, shots=None):
+    """A Variable placed at spot from the palette, a group added on it in the Groups
+    dialog, and the variable reset on that group's end in its Timing dialog. The point on
+    the variable, for its menu."""
+    dx, dy, _, _ = geometry(designer)
+    focused(designer)
+    xdotool("mousemove", dx + VARIABLE_BUTTON[0], dy + VARIABLE_BUTTON[1], "click", 1)
+    settle()
+    place = at(origin, spot)
+    xdotool("mousemove", place[0], place[1], "click", 1)
+    settle()
+    living(editor, "after the variable was placed")
+
+    def add_group(dialog):
+        # The break descriptions have the keyboard: the variable typed, Add.
+        xdotool("type", "--delay", "50", name)
+        settle()
+        xdotool("key", "alt+a")
+        settle()
+
+    groups_dialog(designer, "added on " + name, add_group, shots)
+    on_variable = (place[0] + 8, place[1] + 6)
+
+    def reset_on_the_group(dialog):
+        # Calculate On has the keyboard; Tab reaches Reset On, then its group.
+        xdotool("key", "Tab", "Home", *(["Down"] * GROUP_END))
+        settle()
+        xdotool("key", "Tab", "Home")
+        settle()
+
+    timing(editor, designer, on_variable, reset_on_the_group, "Return", name, shots)
+    return on_variable
+
+
+def timing(editor, designer, point, act, answer, what, shots=None):
+    focused(designer)
+    right_click(point)
+    xdotool("key", *VARIABLE_TIMING, "Return")
+    dialog = wait_for("the Timing dialog", lambda: visible_windows("Timing"))[0]
+    focused(dialog)
+    act(dialog)
+    if shots:
+        settled_screenshot(shots, "popupdialogs-dialog-timing-%s-under-x.png" % shots_name(what))
+    xdotool("key", answer)
+    wait_for("the Timing dialog to close", lambda: not visible_windows("Timing"))
+    settle()
+    living(editor, "after the Timing dialog of %s" % what)
+    print("Timing of %s: %s, the program lives" % (what, answer))
+
+
+def delete_the_group(dialog):
+    x, y, _, _ = geometry(dialog)
+    xdotool("mousemove", x + GROUPS_FIRST_ROW[0], y + GROUPS_FIRST_ROW[1], "click", 1)
+    settle()
+    xdotool("key", "alt+d")
+    settle()
+
+
 def objects_of(path):
     with open(path, "rb") as f:
         objects = componentstream.read_template(f.read())
     return {o["name"]: (o["class"], o["props"], [c["name"] for c in o["children"]])
             for top in objects for o in componentstream.walk(top)}
+
+
+def take_variables(after):
+    """The two variables and the group left, checked and taken out of the saved layout."""
+    first, second = after.get("ppVariable1"), after.get("ppVariable2")
+    if not first or not second:
+        raise Failure("the saved layout lacks the variables: %r" % sorted(after)[:5])
+    groups = [name for name, (cls, _, _) in after.items() if cls == "TppGroup"]
+    if len(groups) != 1:
+        raise Failure("the saved layout holds the groups %r, not one" % groups)
+    group = groups[0]
+    group_end = ("ident", "veGroupEnd")
+    if first[1].get("ResetType") != group_end or "ResetComponent" in first[1]:
+        raise Failure("the first variable resets on %r, %r: not on GroupEnd without a group"
+                      % (first[1].get("ResetType"), first[1].get("ResetComponent")))
+    if second[1].get("ResetType") != group_end or \
+            second[1].get("ResetComponent") != ("ident", group):
+        raise Failure("the second variable resets on %r, %r: not on %s's end"
+                      % (second[1].get("ResetType"), second[1].get("ResetComponent"), group))
+    if after[group][1].get("BreakName") != "ppVariable2":
+        raise Failure("%s breaks on %r" % (group, after[group][1].get("BreakName")))
+    gone = {"ppVariable1", "ppVariable2", group, *after[group][2]}
+    print("saved layout read back: the first variable without a group, the second on %s" % group)
+    return {name: (cls, props, [c for c in children if c not in gone])
+            for name, (cls, props, children) in after.items() if name not in gone}
 
 
 def compare_layouts(before, after):
@@ -212,6 +335,15 @@ def run(program, shots):
         rename_in_tree(editor, program, tree, node, "1abc", refused=True)
         rename_in_tree(editor, program, tree, node, "Label206", refused=False)
 
+        # A group that a variable resets on, deleted; Timing... reads the variable again.
+        first = variable_with_group(editor, designer, origin, VARIABLE_SPOTS[0], "Variable1",
+                                    shots)
+        groups_dialog(designer, "deleted", delete_the_group, shots)
+        timing(editor, designer, first, lambda dialog: None, "Escape", "the group deleted",
+               shots)
+        # Another, kept: the program's end frees it.
+        variable_with_group(editor, designer, origin, VARIABLE_SPOTS[1], "Variable2")
+
         choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         if visible_windows(TREE_TITLE):
             raise Failure("the report tree stays after the designer closed")
@@ -219,7 +351,7 @@ def run(program, shots):
         wait_for("Vantorin.rtm", lambda: os.path.isfile(saved))
         send_close(main)
         editor.wait_ended()
-        compare_layouts(before, objects_of(saved))
+        compare_layouts(before, take_variables(objects_of(saved)))
 
 
 if __name__ == "__main__":
