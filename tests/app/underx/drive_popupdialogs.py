@@ -345,8 +345,8 @@ def run(program, shots):
         variable_with_group(editor, designer, origin, VARIABLE_SPOTS[1], "Variable2")
 
         choose_file_close(visible_windows(DESIGNER_TITLE)[0])
-        if visible_windows(TREE_TITLE):
-            raise Failure("the report tree stays after the designer closed")
+        # The tree's window is unmapped after the designer's, later still under valgrind.
+        wait_for("the report tree to go with the designer", lambda: not visible_windows(TREE_TITLE))
         xdotool("mousemove", mx + 141, my + 28, "click", 1)
         wait_for("Vantorin.rtm", lambda: os.path.isfile(saved))
         send_close(main)
