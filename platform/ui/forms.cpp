@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -209,7 +210,8 @@ protected:
         if (e->type() == QEvent::ActivationChange && captionBar) captionBar->update();
         if (e->type() == QEvent::ActivationChange && isActiveWindow())
             RunGuarded(form_, [this] { form_->WindowActivated(); });
-        if (e->type() == QEvent::WindowStateChange) {
+        // The form's own state changes (applying) are known to it already.
+        if (e->type() == QEvent::WindowStateChange && !applying) {
             const Qt::WindowStates state = windowState();
             const TWindowState now = state.testFlag(Qt::WindowMinimized)   ? wsMinimized
                                      : state.testFlag(Qt::WindowMaximized) ? wsMaximized
@@ -227,6 +229,16 @@ protected:
             (form_->BorderStyle() == bsSizeable || form_->BorderStyle() == bsSizeToolWin)) {
             form_->WindowResizedByUser(width(), height());
         }
+    }
+
+    // The user dragged the window, or the window system placed it: the form keeps where it
+    // stands, so that it is shown there again and saved there. Only the window system's own
+    // reports count (the program's moves are the form's already); a window not shown has no
+    // place of its own yet.
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (!applying && e->spontaneous() && isVisible() && form_->Floating())
+            form_->WindowMovedByUser(x(), y());
     }
 
 private:
@@ -287,6 +299,7 @@ QWidget* TForm::Widget() {
     window_->setEnabled(enabled_);
     ApplyFlags();
     ApplyGeometry();
+    SetWindowState(windowState_);
     ApplyLook();
     QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
                      [this](QWidget* old, QWidget* now) { ControlFocused(old, now); });
@@ -491,6 +504,11 @@ void TForm::WindowResizedByUser(int width, int height) {
     DoResize();
 }
 
+void TForm::WindowMovedByUser(int left, int top) {
+    left_ = left;
+    top_ = top;
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle value) {
     borderStyle_ = value;
     ApplyFlags();
@@ -501,12 +519,21 @@ void TForm::SetFormStyle(TFormStyle value) {
     ApplyFlags();
 }
 
+namespace {
+Qt::WindowStates QtWindowState(TWindowState state) {
+    return state == wsMinimized   ? Qt::WindowMinimized
+           : state == wsMaximized ? Qt::WindowMaximized
+                                  : Qt::WindowNoState;
+}
+} // namespace
+
 void TForm::SetWindowState(TWindowState value) {
     windowState_ = value;
     if (!window_) return;
-    window_->setWindowState(value == wsMinimized   ? Qt::WindowMinimized
-                            : value == wsMaximized ? Qt::WindowMaximized
-                                                   : Qt::WindowNoState);
+    const bool was = window_->applying;
+    window_->applying = true;
+    window_->setWindowState(QtWindowState(value));
+    window_->applying = was;
 }
 
 void TForm::SetEnabled(bool value) {
@@ -517,8 +544,16 @@ void TForm::SetEnabled(bool value) {
 void TForm::ApplyGeometry() {
     // A docked form is placed by its site.
     if (!window_ || hostDockSite_) return;
+    // A maximised or minimised window on the screen is placed by the window system. One not
+    // shown yet takes its bounds as the ones it comes back to, and keeps its state: placing
+    // a window would make it normal.
+    const Qt::WindowStates placedBySystem =
+        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    const Qt::WindowStates state = window_->windowState();
+    if ((state & placedBySystem) && window_->isVisible()) return;
     const bool was = window_->applying;
     window_->applying = true;
+    if (state & placedBySystem) window_->setWindowState(state & ~placedBySystem);
     const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
     if (fixed) {
         window_->setFixedSize(clientWidth_, clientHeight_);
@@ -529,6 +564,7 @@ void TForm::ApplyGeometry() {
         window_->resize(clientWidth_, clientHeight_);
     }
     window_->move(left_, top_);
+    if (state & placedBySystem) window_->setWindowState(state);
     window_->applying = was;
 }
 
@@ -585,12 +621,14 @@ void TForm::ApplyFlags() {
         flags = Qt::Window;
         break;
     }
-    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     // The platform's caption bar replaces the window system's: only a frame we draw can
     // be dragged onto a dock site.
-    if (HasDockCaption())
-        flags = Qt::Tool | Qt::FramelessWindowHint | (flags & Qt::WindowStaysOnTopHint);
+    if (HasDockCaption()) flags = Qt::Tool | Qt::FramelessWindowHint;
     QWidget* parent = OwnerWindowOf(this, flags);
+    // A form that belongs to its owner's window stays on top of that window, which the window
+    // system does for it; on top of every window it would cover the dialogs that the owner or
+    // the program opens.
+    if (formStyle_ == fsStayOnTop && !parent) flags |= Qt::WindowStaysOnTopHint;
     const bool shown = window_->isVisible();
     if (window_->parentWidget() != parent)
         window_->setParent(parent, flags); // hides the window

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
+#include <vector>
 
 class TComponent;
 class TObject;
@@ -47,6 +48,13 @@ private:
 ModalDriver::Step Answer(TMsgDlgBtn button, QString* text = nullptr);
 // A step that closes the designer window up now; act runs on it first.
 ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*)> act);
+
+// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
+// entry (by its text without "&" and "...") triggered.
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry);
+// The dialog a menu entry opens, driven by steps; every step ran.
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps);
 
 // The mouse on the designer's workspace: a press at from (workspace pixels), a few steps on
 // the way, a release at to; the widget under the press point takes press and release, as a
