@@ -176,6 +176,16 @@ public:
     }
     QObject* shortCutGuard;
 
+    // The windows that belong to this one stay above it. The window system keeps them so,
+    // but one shown before this window came up (a tool window floating since the last run)
+    // would stay below it.
+    void RaiseOwnedWindows() {
+        for (QObject* child : children())
+            if (auto* owned = qobject_cast<QWidget*>(child);
+                owned && owned->isWindow() && owned->isVisible())
+                owned->raise();
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         // Keys no control used come here: Escape cancels a modal form, as in a dialog.
@@ -208,8 +218,10 @@ protected:
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (e->type() == QEvent::ActivationChange && captionBar) captionBar->update();
-        if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+            RaiseOwnedWindows();
             RunGuarded(form_, [this] { form_->WindowActivated(); });
+        }
         // The form's own state changes (applying) are known to it already.
         if (e->type() == QEvent::WindowStateChange && !applying) {
             const Qt::WindowStates state = windowState();
