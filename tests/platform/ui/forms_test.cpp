@@ -292,6 +292,14 @@ TEST(FormTest, AStayOnTopToolFormStaysAboveItsOwnersWindowOnly) {
     EXPECT_EQ(w->parentWidget(), owner->Widget());
     EXPECT_EQ(w->windowType(), Qt::Tool);
     EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Owned through a component the form owns (a torn-off palette through its toolbar).
+    auto* between = NewObject<TComponent>(owner.get());
+    auto* palette = NewObject<TForm>(between);
+    palette->SetBorderStyle(bsToolWindow);
+    palette->SetFormStyle(fsStayOnTop);
+    palette->Show();
+    EXPECT_EQ(palette->Widget()->parentWidget(), owner->Widget());
+    EXPECT_FALSE(palette->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
     // Without an owner's window it stays above every window.
     TOwned<TForm> alone(NewObject<TForm>(nullptr));
     alone->SetBorderStyle(bsSizeToolWin);
