@@ -14,6 +14,8 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
           glabels
           # The editor driven on a private X server: Qt's X plug-in, Xvfb, input and shots.
           qt6-qpa-plugins xvfb xauth xdotool imagemagick
+          # A window manager: a drive runs the editor under one, as on a desktop.
+          openbox
           # Reads the clipboard from outside the program.
           xclip
           # Reads the rich text editor's saved RTF files as a second reader.

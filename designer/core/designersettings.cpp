@@ -20,7 +20,6 @@
 #include "report/model/report/report.h"
 #include "report/model/template/customtemplate.h"
 
-#include <QWidget>
 #include <memory>
 
 namespace {
@@ -101,11 +100,8 @@ void TppDesignerWindow::SaveSettings() {
     if (!storage) return;
     storage->WriteBool(kPreferences, QStringLiteral("ShowData"), showData_);
     storage->WriteInteger(kPosition, QStringLiteral("WindowState"), WindowState());
-    // The user moves the window through the window system: where it stands now, not where
-    // it was last placed.
-    const QPoint at = HasWidget() ? Widget()->pos() : QPoint(Left(), Top());
-    storage->WriteInteger(kPosition, QStringLiteral("Left"), at.x());
-    storage->WriteInteger(kPosition, QStringLiteral("Top"), at.y());
+    storage->WriteInteger(kPosition, QStringLiteral("Left"), Left());
+    storage->WriteInteger(kPosition, QStringLiteral("Top"), Top());
     storage->WriteInteger(kPosition, QStringLiteral("Width"), Width());
     storage->WriteInteger(kPosition, QStringLiteral("Height"), Height());
     storage->EraseSection(kGrid);

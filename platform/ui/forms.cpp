@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -175,6 +176,16 @@ public:
     }
     QObject* shortCutGuard;
 
+    // The windows that belong to this one stay above it. The window system keeps them so,
+    // but one shown before this window came up (a tool window floating since the last run)
+    // would stay below it.
+    void RaiseOwnedWindows() {
+        for (QObject* child : children())
+            if (auto* owned = qobject_cast<QWidget*>(child);
+                owned && owned->isWindow() && owned->isVisible())
+                owned->raise();
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         // Keys no control used come here: Escape cancels a modal form, as in a dialog.
@@ -207,9 +218,12 @@ protected:
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (e->type() == QEvent::ActivationChange && captionBar) captionBar->update();
-        if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+            RaiseOwnedWindows();
             RunGuarded(form_, [this] { form_->WindowActivated(); });
-        if (e->type() == QEvent::WindowStateChange) {
+        }
+        // The form's own state changes (applying) are known to it already.
+        if (e->type() == QEvent::WindowStateChange && !applying) {
             const Qt::WindowStates state = windowState();
             const TWindowState now = state.testFlag(Qt::WindowMinimized)   ? wsMinimized
                                      : state.testFlag(Qt::WindowMaximized) ? wsMaximized
@@ -227,6 +241,16 @@ protected:
             (form_->BorderStyle() == bsSizeable || form_->BorderStyle() == bsSizeToolWin)) {
             form_->WindowResizedByUser(width(), height());
         }
+    }
+
+    // The user dragged the window, or the window system placed it: the form keeps where it
+    // stands, so that it is shown there again and saved there. Only the window system's own
+    // reports count (the program's moves are the form's already); a window not shown has no
+    // place of its own yet.
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (!applying && e->spontaneous() && isVisible() && form_->Floating())
+            form_->WindowMovedByUser(x(), y());
     }
 
 private:
@@ -287,6 +311,7 @@ QWidget* TForm::Widget() {
     window_->setEnabled(enabled_);
     ApplyFlags();
     ApplyGeometry();
+    SetWindowState(windowState_);
     ApplyLook();
     QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
                      [this](QWidget* old, QWidget* now) { ControlFocused(old, now); });
@@ -491,6 +516,11 @@ void TForm::WindowResizedByUser(int width, int height) {
     DoResize();
 }
 
+void TForm::WindowMovedByUser(int left, int top) {
+    left_ = left;
+    top_ = top;
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle value) {
     borderStyle_ = value;
     ApplyFlags();
@@ -501,12 +531,21 @@ void TForm::SetFormStyle(TFormStyle value) {
     ApplyFlags();
 }
 
+namespace {
+Qt::WindowStates QtWindowState(TWindowState state) {
+    return state == wsMinimized   ? Qt::WindowMinimized
+           : state == wsMaximized ? Qt::WindowMaximized
+                                  : Qt::WindowNoState;
+}
+} // namespace
+
 void TForm::SetWindowState(TWindowState value) {
     windowState_ = value;
     if (!window_) return;
-    window_->setWindowState(value == wsMinimized   ? Qt::WindowMinimized
-                            : value == wsMaximized ? Qt::WindowMaximized
-                                                   : Qt::WindowNoState);
+    const bool was = window_->applying;
+    window_->applying = true;
+    window_->setWindowState(QtWindowState(value));
+    window_->applying = was;
 }
 
 void TForm::SetEnabled(bool value) {
@@ -517,8 +556,16 @@ void TForm::SetEnabled(bool value) {
 void TForm::ApplyGeometry() {
     // A docked form is placed by its site.
     if (!window_ || hostDockSite_) return;
+    // A maximised or minimised window on the screen is placed by the window system. One not
+    // shown yet takes its bounds as the ones it comes back to, and keeps its state: placing
+    // a window would make it normal.
+    const Qt::WindowStates placedBySystem =
+        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    const Qt::WindowStates state = window_->windowState();
+    if ((state & placedBySystem) && window_->isVisible()) return;
     const bool was = window_->applying;
     window_->applying = true;
+    if (state & placedBySystem) window_->setWindowState(state & ~placedBySystem);
     const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
     if (fixed) {
         window_->setFixedSize(clientWidth_, clientHeight_);
@@ -529,6 +576,7 @@ void TForm::ApplyGeometry() {
         window_->resize(clientWidth_, clientHeight_);
     }
     window_->move(left_, top_);
+    if (state & placedBySystem) window_->setWindowState(state);
     window_->applying = was;
 }
 
@@ -554,11 +602,15 @@ void TForm::ApplyLook() {
 
 namespace {
 // A floating tool window belongs to its owner's window: it stays usable while that window is
-// modal (a modal window blocks every window not its own) and stays above it.
+// modal (a modal window blocks every window not its own) and stays above it. The owner is the
+// nearest form among its owners (a torn-off palette is owned by its button's toolbar, which the
+// designer owns).
 QWidget* OwnerWindowOf(TForm* form, Qt::WindowFlags flags) {
     if ((flags & Qt::WindowType_Mask) != Qt::Tool) return nullptr;
-    auto* owner = dynamic_cast<TForm*>(form->Owner());
-    return owner && owner != form && owner->HasWidget() ? owner->Widget() : nullptr;
+    for (TComponent* owner = form->Owner(); owner; owner = owner->Owner())
+        if (auto* ownerForm = dynamic_cast<TForm*>(owner))
+            return ownerForm != form && ownerForm->HasWidget() ? ownerForm->Widget() : nullptr;
+    return nullptr;
 }
 } // namespace
 
@@ -585,12 +637,14 @@ void TForm::ApplyFlags() {
         flags = Qt::Window;
         break;
     }
-    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     // The platform's caption bar replaces the window system's: only a frame we draw can
     // be dragged onto a dock site.
-    if (HasDockCaption())
-        flags = Qt::Tool | Qt::FramelessWindowHint | (flags & Qt::WindowStaysOnTopHint);
+    if (HasDockCaption()) flags = Qt::Tool | Qt::FramelessWindowHint;
     QWidget* parent = OwnerWindowOf(this, flags);
+    // A form that belongs to its owner's window stays on top of that window, which the window
+    // system does for it; on top of every window it would cover the dialogs that the owner or
+    // the program opens.
+    if (formStyle_ == fsStayOnTop && !parent) flags |= Qt::WindowStaysOnTopHint;
     const bool shown = window_->isVisible();
     if (window_->parentWidget() != parent)
         window_->setParent(parent, flags); // hides the window

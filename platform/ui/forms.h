@@ -98,6 +98,9 @@ public:
     // The user sized the window through the window system: the form takes that size at once,
     // without placing the window again (which would undo a move made since).
     void WindowResizedByUser(int width, int height);
+    // The user moved the window through the window system (left, top: its frame's corner on
+    // the screen): the form takes that place, as it is, without placing the window again.
+    void WindowMovedByUser(int left, int top);
     const TSizeConstraints& Constraints() const { return constraints_; }
     // The size goes into the limits at once; the window system is told them.
     void SetConstraints(const TSizeConstraints& value);

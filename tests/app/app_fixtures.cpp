@@ -101,6 +101,42 @@ ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*
     };
 }
 
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
+    auto plain = [](QString text) {
+        return text.section(QLatin1Char('\t'), 0, 0)
+            .remove(QLatin1Char('&'))
+            .remove(QStringLiteral("..."))
+            .trimmed();
+    };
+    QMenuBar* bar = window->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+        if (plain(action->text()) != top || !action->menu()) continue;
+        QMenu* menu = action->menu();
+        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
+        Q_EMIT menu->aboutToShow();
+        QStringList entries;
+        for (QAction* item : menu->actions()) {
+            entries << item->text();
+            if (plain(item->text()) != entry) continue;
+            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
+            item->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
+                      << entries.join(QLatin1Char('|')).toStdString();
+        return;
+    }
+    ADD_FAILURE() << "no menu " << top.toStdString();
+}
+
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps) {
+    ModalDriver dialog(std::move(steps));
+    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
+    EXPECT_TRUE(dialog.Done()) << entry;
+}
+
 void DragOnWorkspace(TppDesignerWindow* window, QPoint from, QPoint to) {
     QWidget* ws = window->Workspace()->Widget();
     QWidget* child = ws->childAt(from);
@@ -145,42 +181,6 @@ ModalDriver::Step PressInDialog(const char* buttonName, QString* message) {
             << "no button " << buttonName << " in " << window->windowTitle().toStdString();
         button->click();
     };
-}
-
-void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
-    auto plain = [](QString text) {
-        return text.section(QLatin1Char('\t'), 0, 0)
-            .remove(QLatin1Char('&'))
-            .remove(QStringLiteral("..."))
-            .trimmed();
-    };
-    QMenuBar* bar = window->MenuBar();
-    ASSERT_NE(bar, nullptr);
-    for (QAction* action : bar->actions()) {
-        if (plain(action->text()) != top || !action->menu()) continue;
-        QMenu* menu = action->menu();
-        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
-        Q_EMIT menu->aboutToShow();
-        QStringList entries;
-        for (QAction* item : menu->actions()) {
-            entries << item->text();
-            if (plain(item->text()) != entry) continue;
-            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
-            item->trigger();
-            return;
-        }
-        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
-                      << entries.join(QLatin1Char('|')).toStdString();
-        return;
-    }
-    ADD_FAILURE() << "no menu " << top.toStdString();
-}
-
-void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
-              std::vector<ModalDriver::Step> steps) {
-    ModalDriver dialog(std::move(steps));
-    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
-    EXPECT_TRUE(dialog.Done()) << entry;
 }
 
 QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point) {

@@ -52,6 +52,13 @@ ModalDriver::Step Answer(TMsgDlgBtn button, QString* text = nullptr);
 // A step that closes the designer window up now; act runs on it first.
 ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*)> act);
 
+// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
+// entry (by its text without "&" and "...") triggered.
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry);
+// The dialog a menu entry opens, driven by steps; every step ran.
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps);
+
 // The mouse on the designer's workspace: a press at from (workspace pixels), a few steps on
 // the way, a release at to; the widget under the press point takes press and release, as a
 // band strip or design control does.
@@ -68,12 +75,6 @@ TppComponent* PlaceFromPalette(TppDesignerWindow* window, const char* kind, QPoi
 // the text of its label "lblMessage".
 ModalDriver::Step PressInDialog(const char* buttonName, QString* message = nullptr);
 
-// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
-// entry (by its text without "&" and "...") triggered.
-void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry);
-// The dialog a menu entry opens, driven by steps; every step ran.
-void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
-              std::vector<ModalDriver::Step> steps);
 // A right-click on the workspace at point, as the window system gives it: the menu opens on
 // the press and takes the release. The menu that opened.
 QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point);

@@ -14,10 +14,8 @@
 #include "report/model/report/report.h"
 #include "tests/designer/dialogs/dialog_support.h"
 
-#include <QAction>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>

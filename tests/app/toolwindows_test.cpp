@@ -36,10 +36,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -164,6 +167,151 @@ TEST_F(ToolWindows, AToolWindowDockedInOneRunComesBackAsWideInTheNext) {
         EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("DockName")),
                   QStringLiteral("dckDesignLeft"));
     }
+}
+
+// --- places the user gave the windows -----------------------------------------------------------
+
+// The user drags the window by its frame to a point of the screen: the window system moves it,
+// and the program hears of it from the window system alone.
+void DragWindowTo(QWidget* window, QPoint frame) {
+    ASSERT_NE(window->windowHandle(), nullptr);
+    window->windowHandle()->setFramePosition(frame);
+    for (int i = 0; i < 200 && window->pos() != frame; ++i)
+        QTest::qWait(5);
+    ASSERT_EQ(window->pos(), frame) << "the window system did not move the window";
+}
+
+// The dialog's button of that caption (without its "&") pressed.
+void PressCaptioned(QWidget* dialog, const QString& caption) {
+    for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->text().remove(QLatin1Char('&')) == caption && button->isVisible()) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+QString Bounds(QWidget* window) {
+    const QRect r = window->frameGeometry();
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// On a profile that never showed them, each tool window first floats where it was made (its
+// own bounds, beside the designer), not in the screen's corner over the designer's menus.
+TEST_F(ToolWindows, EachToolWindowFirstFloatsWhereItWasMade) {
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        for (const char* name : {"ReportOutline", "DataTree"}) {
+            SCOPED_TRACE(name);
+            TppCustomToolWindow* tool = Manager(window)->FindToolWindow(QLatin1String(name));
+            ASSERT_NE(tool, nullptr);
+            ToolbarsItem(window, tool->Caption())->Click();
+            QApplication::processEvents();
+            ASSERT_TRUE(tool->Visible());
+            ASSERT_TRUE(tool->Floating());
+            EXPECT_EQ(Bounds(tool->Widget()), QStringLiteral("3,107 180x305"));
+        }
+        // The object outline has the room above the inspector that the title bars leave it.
+        TppReportTreeWindow* tree = TreeWindow(window);
+        EXPECT_GE(tree->ObjectOutline()->Widget()->height(), 100);
+        EXPECT_GE(tree->InspectorPane()->Widget()->height(), 100);
+    });
+}
+
+// A maximised designer is saved as such and comes back maximised, with the bounds of a first
+// start, centred on the screen, as the ones it is made normal to.
+TEST_F(ToolWindows, AMaximisedDesignerComesBackMaximised) {
+    QRect normal;
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        normal = window->Widget()->geometry();
+        // The window system maximises it, as the user's click on its frame asks.
+        window->Widget()->windowHandle()->showMaximized();
+        QTRY_VERIFY(window->Widget()->isMaximized());
+        EXPECT_EQ(window->WindowState(), wsMaximized);
+    });
+    EXPECT_EQ(Stored(QStringLiteral("Designer Position"), QStringLiteral("WindowState")),
+              QStringLiteral("2"));
+    Restart();
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        QWidget* w = window->Widget();
+        EXPECT_TRUE(w->isMaximized());
+        EXPECT_EQ(window->WindowState(), wsMaximized);
+        QTRY_COMPARE(w->frameGeometry(), w->screen()->availableGeometry());
+        EXPECT_EQ(w->normalGeometry(), normal);
+    });
+    EXPECT_EQ(Stored(QStringLiteral("Designer Position"), QStringLiteral("WindowState")),
+              QStringLiteral("2"));
+}
+
+struct DialogPlaceCase {
+    const char* Entry;   // of the Report menu
+    const char* Section; // of the settings file
+};
+
+void PrintTo(const DialogPlaceCase& c, std::ostream* os) {
+    *os << c.Entry;
+}
+
+class DialogPlaces : public ToolWindows, public ::testing::WithParamInterface<DialogPlaceCase> {};
+
+// The dialog dragged elsewhere and cancelled opens where it was left, also after a restart.
+TEST_P(DialogPlaces, ADialogOpensWhereItWasDraggedToAlsoAfterCancel) {
+    const DialogPlaceCase& c = GetParam();
+    const QPoint to(209, 231);
+    auto placeOf = [&](TppDesignerWindow* window, bool drag) {
+        QPoint at;
+        FromMenu(window, "Report", c.Entry, {[&](QWidget* dialog) {
+                     at = dialog->pos();
+                     if (drag) DragWindowTo(dialog, to);
+                     PressCaptioned(dialog, QStringLiteral("Cancel"));
+                 }});
+        return at;
+    };
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        ASSERT_NE(placeOf(window, true), to);
+        EXPECT_EQ(placeOf(window, false), to) << "opened again in the same run";
+    });
+    EXPECT_EQ(Stored(QLatin1String(c.Section), QStringLiteral("FormLeft")), QStringLiteral("209"));
+    EXPECT_EQ(Stored(QLatin1String(c.Section), QStringLiteral("FormTop")), QStringLiteral("231"));
+    Restart();
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        EXPECT_EQ(placeOf(window, false), to) << "opened after a restart";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportMenu, DialogPlaces,
+                         ::testing::Values(DialogPlaceCase{"Find Text Settings",
+                                                           "TextSearchSettingsDialog"},
+                                           DialogPlaceCase{"Groups", "GroupDialog"}),
+                         [](const auto& info) { return std::string(info.param.Section); });
+
+// The floating Report Tree dragged elsewhere stays there when the Preview page comes and goes,
+// is saved there and floats there again after a restart.
+TEST_F(ToolWindows, AFloatingToolWindowStaysWhereItWasDragged) {
+    const QPoint to(420, 150);
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeWindow(window);
+        ToolbarsItem(window, tree->Caption())->Click();
+        ASSERT_TRUE(tree->Floating());
+        DragWindowTo(tree->Widget(), to);
+        window->PageControl()->SelectPage(window->PreviewSheet());
+        QApplication::processEvents();
+        ASSERT_FALSE(tree->Widget()->isVisible()) << "hidden while the preview shows";
+        window->PageControl()->SelectPage(window->DesignSheet());
+        QApplication::processEvents();
+        ASSERT_TRUE(tree->Widget()->isVisible());
+        EXPECT_EQ(tree->Widget()->pos(), to) << "after the Preview page";
+    });
+    EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("FloatLeft")),
+              QStringLiteral("420"));
+    EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("FloatTop")),
+              QStringLiteral("150"));
+    Restart();
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeWindow(window);
+        ASSERT_TRUE(tree->Visible());
+        ASSERT_TRUE(tree->Floating());
+        EXPECT_EQ(tree->Widget()->pos(), to) << "after a restart";
+    });
 }
 
 // --- the Report Tree's menu ----------------------------------------------------------------------

@@ -487,12 +487,14 @@ void TppToolbarManager::LoadToolWindow(TppIniStorage* storage, TppCustomToolWind
                 break;
             }
     } else {
-        const int left = storage->ReadInteger(section, QStringLiteral("FloatLeft"), 0);
-        const int top = storage->ReadInteger(section, QStringLiteral("FloatTop"), 0);
-        const int right =
-            storage->ReadInteger(section, QStringLiteral("FloatRight"), window->Width());
-        const int bottom =
-            storage->ReadInteger(section, QStringLiteral("FloatBottom"), window->Height());
+        // Never floated before: where the window was made, not in the screen's corner over
+        // the designer's menus.
+        const int left = storage->ReadInteger(section, QStringLiteral("FloatLeft"), window->Left());
+        const int top = storage->ReadInteger(section, QStringLiteral("FloatTop"), window->Top());
+        const int right = storage->ReadInteger(section, QStringLiteral("FloatRight"),
+                                               left + window->UndockWidth());
+        const int bottom = storage->ReadInteger(section, QStringLiteral("FloatBottom"),
+                                                top + window->UndockHeight());
         window->ManualFloat(ppPullOntoScreen(Rect(left, top, right, bottom)));
     }
     window->SetVisible(visible);

@@ -104,12 +104,106 @@ def focused(window, deadline=10):
         wait_for("the keyboard on window %d" % window, has_keyboard)
 
 
+class XDisplay:
+    """A connection of our own to the X server, through Xlib, for what xdotool cannot tell:
+    with XDisplay() as x: ... x.lib is the library, x.display the connection. An X error
+    (a window gone meanwhile) makes the call that caused it fail instead of ending the
+    script."""
+
+    lib = None
+    _on_error = None
+
+    def __enter__(self):
+        if XDisplay.lib is None:
+            x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+            vp, ul, ip, uip = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint
+            x11.XOpenDisplay.restype = vp
+            x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            x11.XCloseDisplay.argtypes = [vp]
+            x11.XDefaultRootWindow.restype = ul
+            x11.XDefaultRootWindow.argtypes = [vp]
+            x11.XInternAtom.restype = ul
+            x11.XInternAtom.argtypes = [vp, ctypes.c_char_p, ip]
+            x11.XGetAtomName.restype = ctypes.c_void_p
+            x11.XGetAtomName.argtypes = [vp, ul]
+            x11.XGetGeometry.argtypes = [vp, ul, ctypes.POINTER(ul), ctypes.POINTER(ip),
+                                         ctypes.POINTER(ip), ctypes.POINTER(uip),
+                                         ctypes.POINTER(uip), ctypes.POINTER(uip),
+                                         ctypes.POINTER(uip)]
+            x11.XTranslateCoordinates.argtypes = [vp, ul, ul, ip, ip, ctypes.POINTER(ip),
+                                                  ctypes.POINTER(ip), ctypes.POINTER(ul)]
+            x11.XGetWindowProperty.argtypes = [
+                vp, ul, ul, ctypes.c_long, ctypes.c_long, ip, ul, ctypes.POINTER(ul),
+                ctypes.POINTER(ip), ctypes.POINTER(ul), ctypes.POINTER(ul),
+                ctypes.POINTER(ctypes.c_void_p)]
+            x11.XFree.argtypes = [vp]
+            x11.XSendEvent.argtypes = [vp, ul, ip, ctypes.c_long, vp]
+            x11.XFlush.argtypes = [vp]
+            handler = ctypes.CFUNCTYPE(ip, vp, vp)
+            XDisplay._on_error = handler(lambda display, event: 0)
+            x11.XSetErrorHandler.argtypes = [handler]
+            x11.XSetErrorHandler(XDisplay._on_error)
+            XDisplay.lib = x11
+        self.display = XDisplay.lib.XOpenDisplay(None)
+        if not self.display:
+            raise Failure("cannot open the display")
+        return self
+
+    def __exit__(self, *exc):
+        XDisplay.lib.XCloseDisplay(self.display)
+        return False
+
+    def root(self):
+        return self.lib.XDefaultRootWindow(self.display)
+
+    def atom(self, name):
+        return self.lib.XInternAtom(self.display, name.encode(), 0)
+
+    def cardinals(self, window, name):
+        """A property of the window as a list of 32-bit values (CARDINAL, ATOM, WINDOW), or []."""
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if self.lib.XGetWindowProperty(self.display, window, self.atom(name), 0, 1024, 0, 0,
+                                       ctypes.byref(kind), ctypes.byref(fmt),
+                                       ctypes.byref(count), ctypes.byref(left),
+                                       ctypes.byref(data)) != 0 or not data.value:
+            return []
+        try:
+            if fmt.value != 32:
+                return []
+            return list((ctypes.c_ulong * count.value).from_address(data.value))
+        finally:
+            self.lib.XFree(data)
+
+    def atom_names(self, atoms):
+        names = []
+        for a in atoms:
+            p = self.lib.XGetAtomName(self.display, a)
+            if p:
+                names.append(ctypes.string_at(p).decode())
+                self.lib.XFree(p)
+        return names
+
+
 def geometry(window):
-    values = {}
-    for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
-        key, _, value = line.partition("=")
-        values[key] = int(value)
-    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+    """Where the window's inside stands on the screen, and its size: (x, y, width, height).
+    Read from the X server itself, since under a window manager, which puts each window into
+    a frame of its own, xdotool counts the frame's offset twice."""
+    with XDisplay() as x:
+        root = ctypes.c_ulong()
+        at_x, at_y = ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = (ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(),
+                                        ctypes.c_uint())
+        if not x.lib.XGetGeometry(x.display, window, ctypes.byref(root), ctypes.byref(at_x),
+                                  ctypes.byref(at_y), ctypes.byref(width), ctypes.byref(height),
+                                  ctypes.byref(border), ctypes.byref(depth)):
+            raise Failure("no window %d" % window)
+        screen_x, screen_y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        if not x.lib.XTranslateCoordinates(x.display, window, root.value, 0, 0,
+                                           ctypes.byref(screen_x), ctypes.byref(screen_y),
+                                           ctypes.byref(child)):
+            raise Failure("no window %d" % window)
+        return screen_x.value, screen_y.value, width.value, height.value
 
 
 class Screen:
@@ -298,15 +392,6 @@ def settled_screenshot(shots, name):
 def send_close(window):
     """Asks the window to close as a window manager would (WM_DELETE_WINDOW), so that the
     program runs its close query and ends normally."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -315,22 +400,17 @@ def send_close(window):
                     ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
                     ("pad", ctypes.c_long * 12)]
 
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise Failure("cannot open the display")
-    try:
+    with XDisplay() as x:
         event = ClientMessage()
         event.type = 33  # ClientMessage
         event.window = window
-        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.message_type = x.atom("WM_PROTOCOLS")
         event.format = 32
-        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.data[0] = x.atom("WM_DELETE_WINDOW")
         event.data[1] = 0  # CurrentTime
-        if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+        if not x.lib.XSendEvent(x.display, window, 0, 0, ctypes.byref(event)):
             raise Failure("the close request could not be sent")
-        x11.XFlush(display)
-    finally:
-        x11.XCloseDisplay(display)
+        x.lib.XFlush(x.display)
 
 
 def drag(start, step):

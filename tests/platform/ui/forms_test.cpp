@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -276,6 +277,54 @@ TEST(FormTest, BorderAndFormStylesSetTheWindowFlags) {
     EXPECT_NE(w->minimumSize(), w->maximumSize());
     form->SetCaption(QStringLiteral("Print"));
     EXPECT_EQ(w->windowTitle(), "Print");
+}
+
+// A stay-on-top tool form that belongs to its owner's window stays above that window only: on
+// top of every window it would cover the dialogs the owner opens.
+TEST(FormTest, AStayOnTopToolFormStaysAboveItsOwnersWindowOnly) {
+    TOwned<TForm> owner(NewObject<TForm>(nullptr));
+    owner->Show();
+    auto* tool = NewObject<TForm>(owner.get());
+    tool->SetBorderStyle(bsSizeToolWin);
+    tool->SetFormStyle(fsStayOnTop);
+    tool->Show();
+    QWidget* w = tool->Widget();
+    EXPECT_EQ(w->parentWidget(), owner->Widget());
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Owned through a component the form owns (a torn-off palette through its toolbar).
+    auto* between = NewObject<TComponent>(owner.get());
+    auto* palette = NewObject<TForm>(between);
+    palette->SetBorderStyle(bsToolWindow);
+    palette->SetFormStyle(fsStayOnTop);
+    palette->Show();
+    EXPECT_EQ(palette->Widget()->parentWidget(), owner->Widget());
+    EXPECT_FALSE(palette->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Without an owner's window it stays above every window.
+    TOwned<TForm> alone(NewObject<TForm>(nullptr));
+    alone->SetBorderStyle(bsSizeToolWin);
+    alone->SetFormStyle(fsStayOnTop);
+    EXPECT_TRUE(alone->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The window system moves a shown window, as the user's drag of its frame does: the form takes
+// the place, and shows there again after it was hidden.
+TEST(FormTest, AWindowMovedByTheWindowSystemKeepsItsNewPlace) {
+    TOwned<TForm> form(NewObject<TForm>(nullptr));
+    form->SetLeft(40);
+    form->SetTop(50);
+    form->SetClientWidth(200);
+    form->SetClientHeight(100);
+    form->Show();
+    QWidget* w = form->Widget();
+    QTRY_COMPARE(w->pos(), QPoint(40, 50));
+    w->windowHandle()->setFramePosition(QPoint(230, 170));
+    QTRY_COMPARE(w->pos(), QPoint(230, 170));
+    EXPECT_EQ(form->Left(), 230);
+    EXPECT_EQ(form->Top(), 170);
+    form->Hide();
+    form->Show();
+    QTRY_COMPARE(w->pos(), QPoint(230, 170));
 }
 
 TEST(FormTest, FormsAreListedByTheScreenAndPublishTheirProperties) {
