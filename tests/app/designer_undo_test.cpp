@@ -165,6 +165,30 @@ TEST_F(ReceiptUndo, EverythingDeletedComesBackInItsOrder) {
     EXPECT_TRUE(Saved() == before) << "the saved layout differs";
 }
 
+// Delete and Undo while the Report Tree is closed, of one label and of everything: opened
+// again, the tree lists the components in their drawing order, as before.
+TEST_F(ReceiptUndo, TheTreeOpenedAfterAnUndoListsTheDrawingOrder) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeOf(window);
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        const QStringList nodes = Nodes(tree);
+        ASSERT_EQ(nodes.size(), 2 + 41);
+        for (const bool everything : {false, true}) {
+            SCOPED_TRACE(everything ? "everything" : "one label");
+            tree->Hide();
+            Pick(window, Part("ppLabel206"));
+            if (everything) PressKey(window, Qt::Key_A, Qt::ControlModifier);
+            PressKey(window, Qt::Key_Delete, Qt::ControlModifier);
+            PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+            tree->Show();
+            EXPECT_EQ(Nodes(tree), nodes);
+        }
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+}
+
 // Four neighbours of the drawing order picked with Shift in another order than they are
 // drawn in, deleted and undone: each is back at its place, whichever came back first.
 TEST_F(ReceiptUndo, NeighboursPickedInAnyOrderComeBackInTheirOrder) {

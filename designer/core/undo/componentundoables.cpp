@@ -181,6 +181,7 @@ void TppComponentInstanceUndoable::CaptureState(TObject* object) {
 }
 
 void TppComponentInstanceUndoable::SaveComponent(TComponent* object) {
+    SaveIncomingLinks(object);
     auto stream = std::make_unique<TMemoryStream>();
     auto* communicator = dynamic_cast<TppCommunicator*>(object);
     if (communicator) communicator->IncludeDesignState(pppcWriting);
@@ -232,6 +233,61 @@ void TppComponentInstanceUndoable::RecreateComponent(TppCustomReport* report) {
     for (TComponent* component : read) {
         FixUpComponent(component, report, &pipelines);
         if (auto* c = dynamic_cast<TppCommunicator*>(component)) c->ExcludeDesignState(pppcPasting);
+    }
+    RestoreIncomingLinks(report->Owner());
+}
+
+namespace {
+
+// The object with everything streamed as its children: a band's components, a region's,
+// a group's bands, a sub-report's child report with its bands and groups.
+void CollectTree(TComponent* object, std::vector<TComponent*>& tree) {
+    tree.push_back(object);
+    object->GetChildren([&tree](TComponent* child) { CollectTree(child, tree); }, nullptr);
+}
+
+bool IsAmong(const std::vector<TComponent*>& list, const TObject* object) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+} // namespace
+
+void TppComponentInstanceUndoable::SaveIncomingLinks(TComponent* object) {
+    incoming_.clear();
+    std::vector<TComponent*> tree;
+    CollectTree(object, tree);
+    // Whatever refers to a report object is linked with it, to hear of its freeing.
+    for (TComponent* gone : tree) {
+        auto* target = dynamic_cast<TppCommunicator*>(gone);
+        if (!target) continue;
+        for (int i = 0; i < target->NotifyLinkCount(); ++i) {
+            TppCommunicator* holder = target->GetNotifyLink(i);
+            if (!holder || IsAmong(tree, holder) || holder->Name().isEmpty()) continue;
+            for (const TPropInfo* prop : holder->ClassType()->Properties())
+                if (prop->Kind() == tkClass && !prop->IsReadOnly() &&
+                    GetObjectProp(holder, prop) == target)
+                    incoming_.push_back({holder->Name(), prop->Name, target->Name()});
+            // A group breaking on a text names it.
+            if (auto* group = dynamic_cast<TppGroup*>(holder);
+                group && group->BreakType() == btCustomField &&
+                group->BreakName() == target->Name())
+                incoming_.push_back({holder->Name(), QStringLiteral("BreakName"), target->Name()});
+        }
+    }
+}
+
+void TppComponentInstanceUndoable::RestoreIncomingLinks(TComponent* owner) const {
+    for (const TIncomingLink& link : incoming_) {
+        TComponent* holder = owner->FindComponent(link.Holder);
+        TComponent* target = owner->FindComponent(link.Target);
+        if (!holder || !target) continue;
+        if (auto* group = dynamic_cast<TppGroup*>(holder);
+            group && link.Property == QLatin1String("BreakName")) {
+            if (group->BreakName().isEmpty()) group->SetBreakName(link.Target);
+        } else if (const TPropInfo* prop = GetPropInfo(holder, link.Property);
+                   prop && !GetObjectProp(holder, prop)) {
+            SetObjectProp(holder, prop, target);
+        }
     }
 }
 
