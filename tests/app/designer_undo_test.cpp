@@ -1,8 +1,11 @@
 // The receipt's own components deleted, cut and pasted in the designer with the keys a user
 // presses, undone and redone: what comes back has the names it had and its place among its
 // band's objects, on the workspace, in the report tree, on the status bar and in the saved
-// file. The main window also holds a second copy of the receipt with the same user names,
-// which nobody sees and which must not rename anything.
+// file. So does whatever else Undo reads back (a band, a group, a region with its
+// components, a sub-report with its child report), with the links other objects held to it
+// (a group's break text, shift-relative-to). The main window also holds a second copy of
+// the receipt with the same user names, which nobody sees and which must not rename
+// anything.
 
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
@@ -12,9 +15,17 @@
 #include "designer/tools/toolbars/toolbarmanager.h"
 #include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/tabs.h"
+#include "report/components/subreport/subreport.h"
+#include "report/foundation/designerregistry.h"
 #include "report/model/bands/band.h"
+#include "report/model/bands/groupbands.h"
+#include "report/model/components/classutils.h"
 #include "report/model/components/component.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/childreport.h"
 #include "report/model/report/report.h"
 
 #include <QApplication>
@@ -23,6 +34,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace designer_undo_test {
@@ -69,6 +81,44 @@ QStringList Nodes(TppReportTreeWindow* tree) {
     return rows;
 }
 
+// One report's groups, bands and components, each band's in its order: names, user names
+// and the links that name another object.
+void Describe(TppCustomReport* report, QStringList& rows) {
+    rows << QStringLiteral("report %1").arg(report->Name());
+    for (int g = 0; g < report->GroupCount(); ++g) {
+        TppGroup* group = report->Groups(g);
+        rows << QStringLiteral(" group %1 %2 breaks on %3 '%4'")
+                    .arg(group->Name(), group->GetUserName(), PropText(group, "BreakType"),
+                         group->BreakName());
+    }
+    for (int b = 0; b < report->BandCount(); ++b) {
+        TppBand* band = report->Bands(b);
+        rows << QStringLiteral(" %1 %2 %3")
+                    .arg(band->ClassName(), band->Name(), band->GetUserName());
+        for (int i = 0; i < band->GetObjectCount(); ++i) {
+            TppComponent* c = band->GetObjects(i);
+            QString row = QStringLiteral("  %1 %2").arg(c->Name(), c->GetUserName());
+            if (c->Region()) row += QStringLiteral(" in ") + c->Region()->Name();
+            if (GetPropInfo(c, QStringLiteral("ShiftRelativeTo")))
+                if (const QString shift = PropText(c, QStringLiteral("ShiftRelativeTo"));
+                    !shift.isEmpty())
+                    row += QStringLiteral(" shifts with ") + shift;
+            rows << row;
+        }
+    }
+}
+
+// The main report and every child report below it.
+QStringList Everything(TppCustomReport* report) {
+    QStringList rows;
+    Describe(report, rows);
+    TStringList children;
+    report->GetChildReports(&children);
+    for (int i = 0; i < children.Count(); ++i)
+        Describe(dynamic_cast<TppCustomReport*>(children.GetObject(i)), rows);
+    return rows;
+}
+
 class ReceiptUndo : public MainWindowTest {
 protected:
     TppComponent* Part(const char* name) const {
@@ -88,6 +138,28 @@ protected:
     QByteArray Saved() {
         ClickSave();
         return ReadAll(TemplateFile());
+    }
+    TppBand* Header() const { return Receipt()->GetBand(ppbtHeader, 0); }
+
+    // A group made as the Groups dialog makes one, breaking on the text.
+    TppGroup* AddGroup(TComponent* text) const {
+        auto* group =
+            static_cast<TppGroup*>(ppCreateReportComponent(Receipt(), TppGroup::StaticClass()));
+        group->SetReport(Receipt());
+        for (TClass cls : {TppGroupHeaderBand::StaticClass(), TppGroupFooterBand::StaticClass()})
+            static_cast<TppGroupBand*>(ppCreateReportComponent(Receipt(), cls))->SetGroup(group);
+        group->SetBreakType(btCustomField);
+        group->SetBreakName(text->Name());
+        return group;
+    }
+
+    // The component selected as the report tree selects it, then Edit > Delete.
+    static void Delete(TppDesignerWindow* window, TComponent* component) {
+        TppDesignerSelectionList list;
+        list.Add(component);
+        window->SetSelection(&list);
+        ASSERT_EQ(window->Selection(), std::vector<TComponent*>{component});
+        window->FindMenuItem(QStringLiteral("mniEditDelete"))->Click();
     }
 };
 
@@ -256,6 +328,136 @@ TEST_F(ReceiptUndo, APastedLabelKeepsItsUserNameUnlessItIsTaken) {
     ClickOpen();
     ASSERT_TRUE(user.Done());
     EXPECT_EQ(Saved().count("LabReceiptAccountType1"), 1);
+}
+
+// Each kind of object Undo reads back, with something of the receipt that names share with
+// the second copy in it and links pointing at it from outside; deleted as a user deletes it,
+// undone, redone and undone again.
+TEST_F(ReceiptUndo, EveryKindComesBackWithItsNamesOrderAndLinks) {
+    struct Case {
+        const char* kind;
+        // Makes what is deleted; answers its component name.
+        std::function<QString(TppDesignerWindow*)> make;
+        std::function<void(TppDesignerWindow*, TComponent*)> remove;
+    };
+    auto shiftWith = [](TComponent* holder, TComponent* target) {
+        SetObjectProp(holder, GetPropInfo(holder, QStringLiteral("ShiftRelativeTo")), target);
+    };
+    // As the window removes a band: the step recorded, the object freed unrecorded.
+    auto destroyGroup = [](TppDesignerWindow* window, TComponent* group) {
+        TppUndoManager* undo = window->UndoManager();
+        undo->RecordOperation(QStringLiteral("DestroyGroup"), group);
+        undo->SetActive(false);
+        group->Free();
+        undo->SetActive(true);
+    };
+    const Case cases[] = {
+        {"the header band (Report > Header)",
+         [&](TppDesignerWindow*) {
+             // A group elsewhere breaks on one of its labels; one memo shifts with the other.
+             AddGroup(Part("ppLabel206"));
+             shiftWith(Part("ppMemoReceiptFromC"), Part("ppMemoReceiptFrom"));
+             return Header()->Name();
+         },
+         [&](TppDesignerWindow* window, TComponent*) {
+             window->FindMenuItem(QStringLiteral("mniReportHeader"))->Click();
+         }},
+        {"a group",
+         [&](TppDesignerWindow*) {
+             TppGroup* group = AddGroup(Part("ppLabel206"));
+             // Two of the receipt's labels in its header band.
+             for (const char* name : {"ppLabel210", "ppLabReceiptAgentName"})
+                 Part(name)->SetBand(group->HeaderBand());
+             return group->Name();
+         },
+         destroyGroup},
+        {"the outer of two groups",
+         [&](TppDesignerWindow*) {
+             TppGroup* outer = AddGroup(Part("ppLabel206"));
+             AddGroup(Part("ppLabel207"));
+             return outer->Name();
+         },
+         destroyGroup},
+        {"a region with three of the receipt's components",
+         [&](TppDesignerWindow* window) {
+             TppComponent* region = PlaceFromPalette(window, "TppRegion", QPoint(600, 8));
+             for (const char* name : {"ppLabel206", "ppMemoReceiptFrom", "ppLabel207"})
+                 Part(name)->SetRegion(region);
+             shiftWith(Part("ppMemoReceiptFromC"), region);
+             return region->Name();
+         },
+         [&](TppDesignerWindow* window, TComponent* region) { Delete(window, region); }},
+        {"a sub-report with a label in its child report's title",
+         [&](TppDesignerWindow* window) {
+             auto* sub = dynamic_cast<TppSubReport*>(
+                 PlaceFromPalette(window, "TppSubReport", QPoint(40, Header()->spHeight() - 30)));
+             window->ReportTabs()->SetTabIndex(1);
+             TppBand* title = sub->ChildReport()->GetBand(ppbtTitle, 0);
+             TppComponent* label =
+                 PlaceFromPalette(window, "TppLabel", QPoint(20, title->spTop() + 4));
+             label->SetUserName(QStringLiteral("LabPayrollAgentName"));
+             window->ReportTabs()->SetTabIndex(0);
+             shiftWith(Part("ppMemoReceiptFromC"), sub);
+             return sub->Name();
+         },
+         [&](TppDesignerWindow* window, TComponent* sub) { Delete(window, sub); }},
+        {"a variable a group breaks on",
+         [&](TppDesignerWindow* window) {
+             TppComponent* variable = PlaceFromPalette(window, "TppVariable", QPoint(600, 8));
+             AddGroup(variable);
+             return variable->Name();
+         },
+         [&](TppDesignerWindow* window, TComponent* variable) { Delete(window, variable); }},
+        {"a memo another memo shifts with",
+         [&](TppDesignerWindow*) {
+             shiftWith(Part("ppMemoReceiptFromC"), Part("ppMemoReceiptFrom"));
+             return QStringLiteral("ppMemoReceiptFrom");
+         },
+         [&](TppDesignerWindow* window, TComponent* memo) { Delete(window, memo); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (&c != cases) {
+            // A main window of its own for each.
+            TearDown();
+            SetUp();
+        }
+        ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+            TppReportTreeWindow* tree = TreeOf(window);
+            ASSERT_NE(tree, nullptr);
+            tree->Show();
+            const QString name = c.make(window);
+            // Made outside the Groups dialog, a group's bands keep the caption they had
+            // before it had a break.
+            tree->Rebuild();
+            const QStringList nodes = Nodes(tree);
+            const QStringList layout = Everything(Receipt());
+            const QByteArray bytes = LayoutBytes();
+            ASSERT_NE(form->FindComponent(name), nullptr);
+            const QString userName =
+                dynamic_cast<TppCommunicator*>(form->FindComponent(name))->GetUserName();
+
+            c.remove(window, form->FindComponent(name));
+            ASSERT_EQ(form->FindComponent(name), nullptr);
+            const QStringList without = Everything(Receipt());
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round == 0 ? "undo" : "undo after redo");
+                PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+                ASSERT_NE(form->FindComponent(name), nullptr);
+                EXPECT_EQ(dynamic_cast<TppCommunicator*>(form->FindComponent(name))->GetUserName(),
+                          userName);
+                EXPECT_EQ(Everything(Receipt()), layout);
+                EXPECT_TRUE(LayoutBytes() == bytes) << "the stored layout differs";
+                EXPECT_EQ(Nodes(tree), nodes);
+                if (round == 1) break;
+                PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+                EXPECT_EQ(form->FindComponent(name), nullptr);
+                EXPECT_EQ(Everything(Receipt()), without);
+            }
+        }));
+        ClickOpen();
+        EXPECT_TRUE(user.Done());
+    }
 }
 
 } // namespace designer_undo_test

@@ -174,10 +174,12 @@ void TppComponentInstanceUndoable::CaptureState(TObject* object) {
         if (index_ >= 0 && index_ + 1 < band->GetObjectCount())
             nextName_ = band->GetObjects(index_ + 1)->Name();
     }
-    if (auto* band = dynamic_cast<TppBand*>(object))
+    if (auto* band = dynamic_cast<TppBand*>(object)) {
         reportName_ = NameOf(band->Report());
-    else if (auto* group = dynamic_cast<TppGroup*>(object))
+    } else if (auto* group = dynamic_cast<TppGroup*>(object)) {
         reportName_ = NameOf(group->Report());
+        index_ = group->GetGroupNo();
+    }
 }
 
 void TppComponentInstanceUndoable::SaveComponent(TComponent* object) {
@@ -304,6 +306,8 @@ void TppComponentInstanceUndoable::FixUpComponent(TComponent* object, TppCustomR
     }
     if (auto* group = dynamic_cast<TppGroup*>(object)) {
         group->SetReport(target);
+        // Outer or inner as it was: it joined as the innermost.
+        if (index_ >= 0) target->MoveGroup(group, std::min(index_, target->GroupCount() - 1));
         target->NotifyDesigner(ppdmComponentRecreate, ppDesignerMessageCode, group->HeaderBand());
         return;
     }

@@ -148,7 +148,7 @@ private:
     QString regionName_;
     QString reportName_;
     // A component's place in its band's drawing order: its index and the names of the
-    // objects before and after it.
+    // objects before and after it. A group's index among its report's groups.
     int index_ = -1;
     QString priorName_;
     QString nextName_;
