@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 RL_DEFINE_CLASS(TppSetBoundsUnDoable) {}
@@ -248,23 +249,20 @@ void CollectTree(TComponent* object, std::vector<TComponent*>& tree) {
     object->GetChildren([&tree](TComponent* child) { CollectTree(child, tree); }, nullptr);
 }
 
-bool IsAmong(const std::vector<TComponent*>& list, const TObject* object) {
-    return std::find(list.begin(), list.end(), object) != list.end();
-}
-
 } // namespace
 
 void TppComponentInstanceUndoable::SaveIncomingLinks(TComponent* object) {
     incoming_.clear();
     std::vector<TComponent*> tree;
     CollectTree(object, tree);
+    const std::unordered_set<const TObject*> going(tree.begin(), tree.end());
     // Whatever refers to a report object is linked with it, to hear of its freeing.
     for (TComponent* gone : tree) {
         auto* target = dynamic_cast<TppCommunicator*>(gone);
         if (!target) continue;
         for (int i = 0; i < target->NotifyLinkCount(); ++i) {
             TppCommunicator* holder = target->GetNotifyLink(i);
-            if (!holder || IsAmong(tree, holder) || holder->Name().isEmpty()) continue;
+            if (!holder || going.count(holder) || holder->Name().isEmpty()) continue;
             for (const TPropInfo* prop : holder->ClassType()->Properties())
                 if (prop->Kind() == tkClass && !prop->IsReadOnly() &&
                     GetObjectProp(holder, prop) == target)
