@@ -56,12 +56,15 @@ QStringList Placed(TppCustomReport* report) {
     return rows;
 }
 
-TppReportTreeWindow* TreeOf(TppDesignerWindow* window) {
+// The designer's Report Tree window, shown.
+TppReportTreeWindow* ShownTree(TppDesignerWindow* window) {
     auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
     TppToolbarManager* tools = link ? link->Manager() : nullptr;
-    return tools ? dynamic_cast<TppReportTreeWindow*>(
-                       tools->FindToolWindow(QStringLiteral("ReportOutline")))
-                 : nullptr;
+    auto* tree = tools ? dynamic_cast<TppReportTreeWindow*>(
+                             tools->FindToolWindow(QStringLiteral("ReportOutline")))
+                       : nullptr;
+    if (tree) tree->Show();
+    return tree;
 }
 
 // The rows of the report tree's object outline that the user can see (those under a
@@ -169,9 +172,8 @@ TEST_F(ReceiptUndo, ADeletedLabelComesBackAsItWasEachTime) {
     const QByteArray before = Saved();
     const QStringList layout = Placed(Receipt());
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = TreeOf(window);
+        TppReportTreeWindow* tree = ShownTree(window);
         ASSERT_NE(tree, nullptr);
-        tree->Show();
         const QStringList nodes = Nodes(tree);
         ASSERT_TRUE(nodes.contains(QStringLiteral(" Label206")));
 
@@ -208,9 +210,8 @@ TEST_F(ReceiptUndo, EverythingDeletedComesBackInItsOrder) {
     const QStringList layout = Placed(Receipt());
     ASSERT_EQ(layout.size(), 41);
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = TreeOf(window);
+        TppReportTreeWindow* tree = ShownTree(window);
         ASSERT_NE(tree, nullptr);
-        tree->Show();
         const QStringList nodes = Nodes(tree);
         ASSERT_EQ(nodes.size(), 2 + 41);
 
@@ -241,9 +242,8 @@ TEST_F(ReceiptUndo, EverythingDeletedComesBackInItsOrder) {
 // again, the tree lists the components in their drawing order, as before.
 TEST_F(ReceiptUndo, TheTreeOpenedAfterAnUndoListsTheDrawingOrder) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = TreeOf(window);
+        TppReportTreeWindow* tree = ShownTree(window);
         ASSERT_NE(tree, nullptr);
-        tree->Show();
         const QStringList nodes = Nodes(tree);
         ASSERT_EQ(nodes.size(), 2 + 41);
         for (const bool everything : {false, true}) {
@@ -287,9 +287,8 @@ TEST_F(ReceiptUndo, NeighboursPickedInAnyOrderComeBackInTheirOrder) {
 // gives, whatever the taken name ends in.
 TEST_F(ReceiptUndo, APastedLabelKeepsItsUserNameUnlessItIsTaken) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = TreeOf(window);
+        TppReportTreeWindow* tree = ShownTree(window);
         ASSERT_NE(tree, nullptr);
-        tree->Show();
         int count = Count();
 
         Pick(window, Part("ppLabel196"));
@@ -423,9 +422,8 @@ TEST_F(ReceiptUndo, EveryKindComesBackWithItsNamesOrderAndLinks) {
             SetUp();
         }
         ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-            TppReportTreeWindow* tree = TreeOf(window);
+            TppReportTreeWindow* tree = ShownTree(window);
             ASSERT_NE(tree, nullptr);
-            tree->Show();
             const QString name = c.make(window);
             // Made outside the Groups dialog, a group's bands keep the caption they had
             // before it had a break.
