@@ -156,6 +156,14 @@ protected:
         return group;
     }
 
+    // As the window removes a band: the step recorded, the object freed unrecorded.
+    static void DestroyGroup(TppDesignerWindow* window, TComponent* group) {
+        TppUndoManager* undo = window->UndoManager();
+        undo->RecordOperation(QStringLiteral("DestroyGroup"), group);
+        undo->SetActive(false);
+        group->Free();
+        undo->SetActive(true);
+    }
     // The component selected as the report tree selects it, then Edit > Delete.
     static void Delete(TppDesignerWindow* window, TComponent* component) {
         TppDesignerSelectionList list;
@@ -342,14 +350,6 @@ TEST_F(ReceiptUndo, EveryKindComesBackWithItsNamesOrderAndLinks) {
     auto shiftWith = [](TComponent* holder, TComponent* target) {
         SetObjectProp(holder, GetPropInfo(holder, QStringLiteral("ShiftRelativeTo")), target);
     };
-    // As the window removes a band: the step recorded, the object freed unrecorded.
-    auto destroyGroup = [](TppDesignerWindow* window, TComponent* group) {
-        TppUndoManager* undo = window->UndoManager();
-        undo->RecordOperation(QStringLiteral("DestroyGroup"), group);
-        undo->SetActive(false);
-        group->Free();
-        undo->SetActive(true);
-    };
     const Case cases[] = {
         {"the header band (Report > Header)",
          [&](TppDesignerWindow*) {
@@ -369,14 +369,14 @@ TEST_F(ReceiptUndo, EveryKindComesBackWithItsNamesOrderAndLinks) {
                  Part(name)->SetBand(group->HeaderBand());
              return group->Name();
          },
-         destroyGroup},
+         DestroyGroup},
         {"the outer of two groups",
          [&](TppDesignerWindow*) {
              TppGroup* outer = AddGroup(Part("ppLabel206"));
              AddGroup(Part("ppLabel207"));
              return outer->Name();
          },
-         destroyGroup},
+         DestroyGroup},
         {"a region with three of the receipt's components",
          [&](TppDesignerWindow* window) {
              TppComponent* region = PlaceFromPalette(window, "TppRegion", QPoint(600, 8));
@@ -456,6 +456,26 @@ TEST_F(ReceiptUndo, EveryKindComesBackWithItsNamesOrderAndLinks) {
         ClickOpen();
         EXPECT_TRUE(user.Done());
     }
+}
+
+// A group brought back by Undo breaks on its text as it did: deleting the text clears the
+// break, undoing that puts it back.
+TEST_F(ReceiptUndo, AGroupBroughtBackLetsGoOfItsBreakWithItsText) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QString name = AddGroup(Part("ppLabel206"))->Name();
+        DestroyGroup(window, form->FindComponent(name));
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        auto* group = dynamic_cast<TppGroup*>(form->FindComponent(name));
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->BreakName(), "ppLabel206");
+        Delete(window, Part("ppLabel206"));
+        ASSERT_EQ(Part("ppLabel206"), nullptr);
+        EXPECT_EQ(group->BreakName(), "");
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(group->BreakName(), "ppLabel206");
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
 }
 
 } // namespace designer_undo_test

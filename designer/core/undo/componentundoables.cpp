@@ -306,6 +306,9 @@ void TppComponentInstanceUndoable::FixUpComponent(TComponent* object, TppCustomR
         group->SetReport(target);
         // Outer or inner as it was: it joined as the innermost.
         if (index_ >= 0) target->MoveGroup(group, std::min(index_, target->GroupCount() - 1));
+        // Its break text hears of it again, to clear the break when it goes.
+        if (auto* text = dynamic_cast<IppBreakText*>(group->GetBreakComponent()))
+            text->AddBreakGroup(group);
         target->NotifyDesigner(ppdmComponentRecreate, ppDesignerMessageCode, group->HeaderBand());
         return;
     }

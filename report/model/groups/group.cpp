@@ -88,12 +88,8 @@ void TppGroup::SetReport(TppCustomReport* report) {
     if (headerBand_) headerBand_->SetReport(report_);
     if (footerBand_) footerBand_->SetReport(report_);
     units_ = report_->Units();
-    if (!IsReadingOrLoading()) {
-        // Read back by Undo: its user name as stored unless this report took it meanwhile,
-        // and its text told again that it breaks on it.
-        report_->SettleUserName(this);
-        if (IppBreakText* text = BreakText()) text->AddBreakGroup(this);
-    }
+    // Read back by Undo: its user name as stored unless this report took it meanwhile.
+    if (!IsReadingOrLoading()) report_->SettleUserName(this);
     RefreshBands();
 }
 
