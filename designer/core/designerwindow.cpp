@@ -38,6 +38,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 RL_DEFINE_CLASS(TppDesignerWindow) {}
 
@@ -327,6 +329,30 @@ void TppDesignerWindow::SetDesignReport(TppCustomReport* report) {
     }
 }
 
+namespace {
+
+// The modified marks of a report and of the reports above it, which its own marks, put back
+// as they were when it goes.
+class TKeepModifiedMarks {
+public:
+    explicit TKeepModifiedMarks(TppCustomReport* report) {
+        for (TppCustomReport* r = report; r; r = r->ParentReport())
+            marks_.emplace_back(r, r->Modified());
+    }
+    TKeepModifiedMarks(const TKeepModifiedMarks&) = delete;
+    TKeepModifiedMarks& operator=(const TKeepModifiedMarks&) = delete;
+    // The report first, its parents after: a child's mark passes on to its parent.
+    ~TKeepModifiedMarks() {
+        for (const auto& [report, modified] : marks_)
+            report->SetModified(modified);
+    }
+
+private:
+    std::vector<std::pair<TppCustomReport*, bool>> marks_;
+};
+
+} // namespace
+
 void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     if (report == currentReport_) return;
     if (mainReport_ && mainReport_->Printing()) return;
@@ -348,32 +374,35 @@ void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     currentReport_ = report;
     UpdateDialogItems();
     if (currentReport_ != mainReport_) currentReport_->FreeNotification(this);
-    report->EnsureDefaultBands();
-    if (report != mainReport_ && mainReport_)
-        if (auto* own = dynamic_cast<TppTemplate*>(report->Template()))
-            if (auto* main = dynamic_cast<TppTemplate*>(mainReport_->Template()))
-                own->AssignKeepLocation(main);
     {
-        const QScopedValueRollback rebuilding(rebuildingControls_, true);
-        controlManager_->SetReport(report);
-    }
-    if (showData_)
-        report->IncludeDesignState(pppcShowData);
-    else
-        report->ExcludeDesignState(pppcShowData);
-    LayoutBands();
-    if (pgcDesigner_->ActivePage() != tshDesign_ && !InState(dsRestoringSnapshot)) {
-        bool allow = true;
-        pgcDesignerChanging(pgcDesigner_, allow);
-        if (allow) {
-            pgcDesigner_->SetActivePage(tshDesign_);
-            pgcDesignerChange(pgcDesigner_);
+        // Showing a report is no change of it: neither the bands made for one that has none
+        // (a sub-report's child until its tab is first opened), nor its template taking the
+        // main one's settings, nor the ruler following its units.
+        const TKeepModifiedMarks keep(report);
+        report->EnsureDefaultBands();
+        if (report != mainReport_ && mainReport_)
+            if (auto* own = dynamic_cast<TppTemplate*>(report->Template()))
+                if (auto* main = dynamic_cast<TppTemplate*>(mainReport_->Template()))
+                    own->AssignKeepLocation(main);
+        {
+            const QScopedValueRollback rebuilding(rebuildingControls_, true);
+            controlManager_->SetReport(report);
         }
+        if (showData_)
+            report->IncludeDesignState(pppcShowData);
+        else
+            report->ExcludeDesignState(pppcShowData);
+        LayoutBands();
+        if (pgcDesigner_->ActivePage() != tshDesign_ && !InState(dsRestoringSnapshot)) {
+            bool allow = true;
+            pgcDesignerChanging(pgcDesigner_, allow);
+            if (allow) {
+                pgcDesigner_->SetActivePage(tshDesign_);
+                pgcDesignerChange(pgcDesigner_);
+            }
+        }
+        horizontalRuler_->SetUnits(report->Units());
     }
-    // The ruler follows the report's units without marking it modified.
-    const bool modified = report->Modified();
-    horizontalRuler_->SetUnits(report->Units());
-    report->SetModified(modified);
     workspace_->SetColumnAreaVisible(report->Columns() > 1);
     LayoutWorkspace();
     WorkspaceResize(workspace_);

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 RL_DEFINE_CLASS(TppSetBoundsUnDoable) {}
@@ -174,13 +175,16 @@ void TppComponentInstanceUndoable::CaptureState(TObject* object) {
         if (index_ >= 0 && index_ + 1 < band->GetObjectCount())
             nextName_ = band->GetObjects(index_ + 1)->Name();
     }
-    if (auto* band = dynamic_cast<TppBand*>(object))
+    if (auto* band = dynamic_cast<TppBand*>(object)) {
         reportName_ = NameOf(band->Report());
-    else if (auto* group = dynamic_cast<TppGroup*>(object))
+    } else if (auto* group = dynamic_cast<TppGroup*>(object)) {
         reportName_ = NameOf(group->Report());
+        index_ = group->GetGroupNo();
+    }
 }
 
 void TppComponentInstanceUndoable::SaveComponent(TComponent* object) {
+    SaveIncomingLinks(object);
     auto stream = std::make_unique<TMemoryStream>();
     auto* communicator = dynamic_cast<TppCommunicator*>(object);
     if (communicator) communicator->IncludeDesignState(pppcWriting);
@@ -233,6 +237,58 @@ void TppComponentInstanceUndoable::RecreateComponent(TppCustomReport* report) {
         FixUpComponent(component, report, &pipelines);
         if (auto* c = dynamic_cast<TppCommunicator*>(component)) c->ExcludeDesignState(pppcPasting);
     }
+    RestoreIncomingLinks(report->Owner());
+}
+
+namespace {
+
+// The object with everything streamed as its children: a band's components, a region's,
+// a group's bands, a sub-report's child report with its bands and groups.
+void CollectTree(TComponent* object, std::vector<TComponent*>& tree) {
+    tree.push_back(object);
+    object->GetChildren([&tree](TComponent* child) { CollectTree(child, tree); }, nullptr);
+}
+
+} // namespace
+
+void TppComponentInstanceUndoable::SaveIncomingLinks(TComponent* object) {
+    incoming_.clear();
+    std::vector<TComponent*> tree;
+    CollectTree(object, tree);
+    const std::unordered_set<const TObject*> going(tree.begin(), tree.end());
+    // Whatever refers to a report object is linked with it, to hear of its freeing.
+    for (TComponent* gone : tree) {
+        auto* target = dynamic_cast<TppCommunicator*>(gone);
+        if (!target) continue;
+        for (int i = 0; i < target->NotifyLinkCount(); ++i) {
+            TppCommunicator* holder = target->GetNotifyLink(i);
+            if (!holder || going.count(holder) || holder->Name().isEmpty()) continue;
+            for (const TPropInfo* prop : holder->ClassType()->Properties())
+                if (prop->Kind() == tkClass && !prop->IsReadOnly() &&
+                    GetObjectProp(holder, prop) == target)
+                    incoming_.push_back({holder->Name(), prop->Name, target->Name()});
+            // A group breaking on a text names it.
+            if (auto* group = dynamic_cast<TppGroup*>(holder);
+                group && group->BreakType() == btCustomField &&
+                group->BreakName() == target->Name())
+                incoming_.push_back({holder->Name(), QStringLiteral("BreakName"), target->Name()});
+        }
+    }
+}
+
+void TppComponentInstanceUndoable::RestoreIncomingLinks(TComponent* owner) const {
+    for (const TIncomingLink& link : incoming_) {
+        TComponent* holder = owner->FindComponent(link.Holder);
+        TComponent* target = owner->FindComponent(link.Target);
+        if (!holder || !target) continue;
+        if (auto* group = dynamic_cast<TppGroup*>(holder);
+            group && link.Property == QLatin1String("BreakName")) {
+            if (group->BreakName().isEmpty()) group->SetBreakName(link.Target);
+        } else if (const TPropInfo* prop = GetPropInfo(holder, link.Property);
+                   prop && !GetObjectProp(holder, prop)) {
+            SetObjectProp(holder, prop, target);
+        }
+    }
 }
 
 void TppComponentInstanceUndoable::FixUpComponent(TComponent* object, TppCustomReport* report,
@@ -248,6 +304,11 @@ void TppComponentInstanceUndoable::FixUpComponent(TComponent* object, TppCustomR
     }
     if (auto* group = dynamic_cast<TppGroup*>(object)) {
         group->SetReport(target);
+        // Outer or inner as it was: it joined as the innermost.
+        if (index_ >= 0) target->MoveGroup(group, std::min(index_, target->GroupCount() - 1));
+        // Its break text hears of it again, to clear the break when it goes.
+        if (auto* text = dynamic_cast<IppBreakText*>(group->GetBreakComponent()))
+            text->AddBreakGroup(group);
         target->NotifyDesigner(ppdmComponentRecreate, ppDesignerMessageCode, group->HeaderBand());
         return;
     }

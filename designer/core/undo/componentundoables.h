@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class TComponent;
 class TMemoryStream;
@@ -129,14 +130,25 @@ protected:
                                 TppDataPipelineList* pipelines);
 
 private:
+    // A reference from an object that stays to one that goes with the saved object: freeing
+    // cuts it, reading back does not restore it (the stream holds only outgoing ones).
+    struct TIncomingLink {
+        QString Holder;
+        QString Property;
+        QString Target;
+    };
+
     // Moves a component read back to the place it had among its band's objects.
     void PutBack(TppComponent* component, TppBand* band) const;
+    void SaveIncomingLinks(TComponent* object);
+    void RestoreIncomingLinks(TComponent* owner) const;
 
     std::unique_ptr<TMemoryStream> stream_;
+    std::vector<TIncomingLink> incoming_;
     QString regionName_;
     QString reportName_;
     // A component's place in its band's drawing order: its index and the names of the
-    // objects before and after it.
+    // objects before and after it. A group's index among its report's groups.
     int index_ = -1;
     QString priorName_;
     QString nextName_;

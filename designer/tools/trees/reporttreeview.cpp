@@ -5,6 +5,7 @@
 #include "platform/ui/menus.h"
 #include "report/foundation/communicator.h"
 #include "report/foundation/utils.h"
+#include "report/model/bands/band.h"
 #include "report/model/report/childreport.h"
 
 #include <QCursor>
@@ -258,7 +259,9 @@ void TppReportTreeView::RefreshObject(TObject* object) {
     const QString caption = builder_->GetNodeCaption(object);
     if (dynamic_cast<TppCommunicator*>(object) && node->Text() != caption) {
         node->SetText(caption);
-        return;
+        // A group band's caption holds its group's number: renumbered, the group moved
+        // (undo put it back in its place, say), and the band's node moves with it.
+        if (!dynamic_cast<TppBand*>(object)) return;
     }
     TObject* selected = GetSelectedObject();
     RemoveObject(object);

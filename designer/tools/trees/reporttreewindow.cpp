@@ -314,6 +314,17 @@ void TppReportTreeWindow::Rebuild() {
     objectOutline_->Rebuild();
 }
 
+void TppReportTreeWindow::DoShow() {
+    if (stale_) {
+        stale_ = false;
+        TObject* selected = objectOutline_->GetSelectedObject();
+        Rebuild();
+        QScopedValueRollback guard(sync_, false);
+        if (selected) objectOutline_->SelectObject(selected);
+    }
+    TppToolWindow::DoShow();
+}
+
 void TppReportTreeWindow::SelectObject(TObject* object) {
     if (objectOutline_->GetSelectedObject() == object || !sync_) return;
     QScopedValueRollback guard(sync_, false);
@@ -360,7 +371,12 @@ void TppReportTreeWindow::ObjectRemoved(TObject* object) {
 }
 
 void TppReportTreeWindow::ObjectChanged(TObject* object) {
-    if (!object || !Visible()) return;
+    if (!object) return;
+    if (!Visible()) {
+        // A component put back in its place by Undo, say, would stay where it was added.
+        stale_ = true;
+        return;
+    }
     TTreeNode* node = nullptr;
     if (auto* subReport = dynamic_cast<TppSubReport*>(object)) {
         if (reportOutline_->FindNode(subReport->ChildReport(), node))

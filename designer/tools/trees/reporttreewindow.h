@@ -107,6 +107,8 @@ public:
 protected:
     ~TppReportTreeWindow() override;
     void WindowCreated() override;
+    // Shown again after changes it did not follow: the outlines are built afresh.
+    void DoShow() override;
 
 private:
     friend class TppReportTreeMenuWatcher;
@@ -144,6 +146,8 @@ private:
     std::unique_ptr<TppTreeStates> states_;
     TppCustomReport* report_ = nullptr;
     bool sync_ = true;
+    // A change came while the window was hidden: names and order in the outlines are old.
+    bool stale_ = false;
     bool titleBarVisible_ = true;
     int divider_ = -1; // none yet
     // Gone with the window: messages still queued for it are dropped.

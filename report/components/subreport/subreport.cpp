@@ -94,7 +94,6 @@ void TppSubReport::CreateReport(TppCustomReport* report) {
     child->SetReportDesigner(report->ReportDesigner());
     child->SetUnits(Units());
     child->SetDataPipeline(GetDataPipeline());
-    UseDefaultBandSet();
 }
 
 void TppSubReport::UseDefaultBandSet() {
@@ -115,6 +114,9 @@ void TppSubReport::SetChildReport(TppCustomReport* report) {
     }
     child_ = child;
     if (!child_) return;
+    // Made new or read back (the set is not stored), it takes the bands of the behaviour:
+    // one saved before its tab was first opened has none yet.
+    UseDefaultBandSet();
     if (Band()) child_->SetParentReport(Band()->Report());
     AddNotifyLink(child_);
     if (!IsReadingOrLoading()) LanguageChanged();

@@ -96,6 +96,11 @@ void TppBand::SetReport(TppCustomReport* report) {
         IncludeDesignState(pppcShowData);
     else
         ExcludeDesignState(pppcShowData);
+    if (IsReadingOrLoading()) return;
+    // Read back by Undo in no report, its components kept their user names as stored; only
+    // an object of this report that took one of them meanwhile makes it give way.
+    for (TppComponent* object : objects_)
+        report_->SettleUserName(object);
 }
 
 int TppBand::GetIndex() const {
@@ -306,6 +311,10 @@ int TppBand::IndexOfObject(TppComponent* object) const {
     return index;
 }
 
+TppCommunicator* TppBand::FindUserName(const QString& name) const {
+    return ppFindReportObjectUserName(this, name);
+}
+
 bool TppBand::FindObjectByName(const QString& name, int& index) const {
     for (int i = 0; i < GetObjectCount(); ++i) {
         if (objects_[static_cast<size_t>(i)]->Name() == name) {
@@ -327,15 +336,11 @@ void TppBand::AddObject(TppComponent* object) {
     if (auto* s = dynamic_cast<TppStretchable*>(object);
         s && s->Stretch() && printHeight_ == phStatic)
         SetPrintHeight(phDynamic);
-    if (object->GetUserName().isEmpty()) {
+    if (object->GetUserName().isEmpty())
         object->SetUserName(GetUniqueUserName(object));
-    } else if (report_ && report_->FindUserNameBesides(object->GetUserName(), object)) {
-        // A pasted copy, or one come from another report, whose user name another object
-        // of this report has: it takes its default one, as a new component would.
-        QString name = object->GetDefaultUserName();
-        if (report_->FindUserNameBesides(name, object)) name = GetUniqueUserName(object);
-        object->SetUserName(name);
-    }
+    else if (report_)
+        // A pasted copy, or one come from another report.
+        report_->SettleUserName(object);
     ResetReport();
     SendEventToSubscribers(object, ppevComponentAdded, nullptr);
     NotifyDesigner(ppdmComponentAdd, ppDesignerMessageCode, object);

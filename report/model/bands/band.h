@@ -244,6 +244,8 @@ public:
     void IncludeDesignState(TppDesignState flags) override;
     void ExcludeDesignState(TppDesignState flags) override;
     bool IsUserNameFree(const QString&) const override { return true; }
+    // Holds its components' user names in its report; in none, no report's objects do.
+    TppCommunicator* FindUserName(const QString& name) const override;
     void PropertyChanged() override;
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;

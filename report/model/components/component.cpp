@@ -219,13 +219,7 @@ int TppComponent::GetParentIndex() const {
 }
 
 TppCommunicator* TppComponent::FindUserName(const QString& name) const {
-    if (GetParentCommunicator()) return inherited::FindUserName(name);
-    // A component being pasted or read back by Undo is on no band yet. Another report's
-    // objects do not hold its names against it, no more than on a band (two reports of one
-    // form may well have the same user names); the band it joins settles a clash within
-    // its own report.
-    return FindUserNameInOwner(name, Owner(),
-                               [](const TppCommunicator* c) { return !ppIsReportObject(c); });
+    return ppFindReportObjectUserName(this, name);
 }
 
 TppCustomReport* TppComponent::GetReport() const {

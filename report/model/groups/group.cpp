@@ -88,6 +88,8 @@ void TppGroup::SetReport(TppCustomReport* report) {
     if (headerBand_) headerBand_->SetReport(report_);
     if (footerBand_) footerBand_->SetReport(report_);
     units_ = report_->Units();
+    // Read back by Undo: its user name as stored unless this report took it meanwhile.
+    if (!IsReadingOrLoading()) report_->SettleUserName(this);
     RefreshBands();
 }
 
@@ -128,7 +130,9 @@ TObject* TppGroup::GetPrinter() const {
 // --- settings -----------------------------------------------------------------------------------
 
 void TppGroup::SetBreakType(TppBreakType value) {
-    if (!report_ || report_->Printing() || value == breakType_) return;
+    // Read back in no report yet (by Undo), it keeps what it stored.
+    if (!IsReadingOrLoading() && (!report_ || report_->Printing())) return;
+    if (value == breakType_) return;
     breakType_ = value;
 }
 
@@ -385,6 +389,10 @@ TComponent* TppGroup::GetParentComponent() const {
 
 void TppGroup::SetParentComponent(TComponent* value) {
     if (auto* report = dynamic_cast<TppCustomReport*>(value)) SetReport(report);
+}
+
+TppCommunicator* TppGroup::FindUserName(const QString& name) const {
+    return ppFindReportObjectUserName(this, name);
 }
 
 void TppGroup::GetChildren(const TGetChildProc& proc, TComponent* root) {

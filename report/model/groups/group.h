@@ -179,6 +179,9 @@ public:
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* value) override;
+    // In its report, that report's; in none, no report's objects hold user names against it
+    // and its bands' components.
+    TppCommunicator* FindUserName(const QString& name) const override;
     // The header band, then the footer band.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void ReadState(TReader& reader) override;

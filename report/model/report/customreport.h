@@ -230,6 +230,9 @@ public:
     TppCommunicator* FindUserName(const QString& name) const override;
     // What FindUserName finds when object is left out: another holder of that user name.
     TppCommunicator* FindUserNameBesides(const QString& name, const TppCommunicator* object) const;
+    // An object that joins the report with a user name another of its objects holds takes
+    // its default one (or a unique one), as a new object would.
+    void SettleUserName(TppCommunicator* object);
     QString GetUniqueUserName(TComponent* component) const override;
     void NotifyDesigner(int message, int code, TObject* object) override;
     void Notify(TppCommunicator* communicator, int operation) override;
@@ -306,3 +309,7 @@ private:
 
 // Bands, groups and components: their user names are unique within their own report only.
 bool ppIsReportObject(const TppCommunicator* communicator);
+// Who holds the user name against a band, group or component. One in no report yet (being
+// pasted, or read back by Undo) meets no report's objects: the main window's second copy of
+// the receipt has the same user names. The report it joins settles a clash within itself.
+TppCommunicator* ppFindReportObjectUserName(const TppCommunicator* object, const QString& name);

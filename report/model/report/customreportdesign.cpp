@@ -167,6 +167,20 @@ TppCommunicator* TppCustomReport::FindUserNameBesides(const QString& name,
     return found ? found : FindUserNameInOwner(name, Owner(), outside);
 }
 
+void TppCustomReport::SettleUserName(TppCommunicator* object) {
+    if (!object || !FindUserNameBesides(object->GetUserName(), object)) return;
+    QString name = object->GetDefaultUserName();
+    if (FindUserNameBesides(name, object)) name = GetUniqueUserName(object);
+    object->SetUserName(name);
+}
+
+TppCommunicator* ppFindReportObjectUserName(const TppCommunicator* object, const QString& name) {
+    if (TppCommunicator* parent = object->GetParentCommunicator())
+        return parent->FindUserName(name);
+    return TppCommunicator::FindUserNameInOwner(
+        name, object->Owner(), [](const TppCommunicator* c) { return !ppIsReportObject(c); });
+}
+
 QString TppCustomReport::GetUniqueUserName(TComponent* component) const {
     if (auto* band = dynamic_cast<TppBand*>(component)) return band->GetUserName();
     const QString base = ppClassNameWithoutPrefix(component);
