@@ -89,7 +89,8 @@ def run(program, shots):
                 xdotool("key", "Escape")
                 wait_for("the %s dialog to close" % name, lambda: window_named(marked) is None)
                 print("%s: %s" % (name, marked))
-            choose_file_close(visible_windows(DESIGNER_TITLE)[0])
+            # Under load the designer may take a moment to be mapped again after the wizard.
+            choose_file_close(wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0])
             send_close(main)
             # File > New emptied the layout before the wizard ran: the program asks whether
             # to save it, in its own words.
