@@ -395,6 +395,18 @@ void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
 QWidget* TWinControl::ParentWidget() {
     if (Parent()) return Parent()->ClientWidget();
     if (ParentForm()) return ParentForm()->Widget();
+    if (WindowKind() != wkChild) return ppOwnerWindow(Owner());
+    return nullptr;
+}
+
+QWidget* ppOwnerWindow(TComponent* owner) {
+    for (; owner; owner = owner->Owner()) {
+        if (auto* form = dynamic_cast<TForm*>(owner)) {
+            if (form->HasWidget()) return form->Widget();
+        } else if (auto* control = dynamic_cast<TWinControl*>(owner)) {
+            if (control->HandleAllocated()) return control->Widget()->window();
+        }
+    }
     return nullptr;
 }
 
@@ -412,6 +424,10 @@ QWidget* TWinControl::Widget() {
     widget_ = CreateWidget(parentWidget);
     ApplyWindowKind(widget_.data());
     InitWidget(widget_.data());
+    // The windowed controls it holds lie inside it: a window made on its own (a pop-up
+    // shown for the first time) would otherwise show without them.
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* child = dynamic_cast<TWinControl*>(control)) child->Widget();
     return widget_.data();
 }
 

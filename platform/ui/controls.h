@@ -299,10 +299,16 @@ TControl* ppDragSource();
 // order: top edges, bottom edges, left, right, then the client filling the rest.
 void AlignControlsIn(const std::vector<TControl*>& controls, TControlRect rect);
 
+// The window that a window of its own (a pop-up, a tool window) made for the owner chain
+// starting at owner belongs to: that of the nearest form or windowed control with a widget.
+// It keeps the window above that one and usable while that one is modal (a modal window
+// blocks every window not its own). None when no owner has a window yet.
+QWidget* ppOwnerWindow(TComponent* owner);
+
 // The kind of window a windowed control's widget is. A child lies inside its parent's
-// widget. A pop-up is a frameless window of its own above its parent's window, placed in
-// screen pixels, shown without taking the focus (drop-down panels); a tool tip likewise,
-// for hints.
+// widget. A pop-up is a frameless window of its own above its parent's window (or, without
+// a parent, its owner's: ppOwnerWindow), placed in screen pixels, shown without taking the
+// focus (drop-down panels); a tool tip likewise, for hints.
 enum TWindowKind {
     wkChild,
     wkPopup,
@@ -322,9 +328,9 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int value) { tabOrder_ = value; }
 
-    // The widget; made on first use inside the parent's widget (main thread only,
-    // EInvalidOperation elsewhere or without a QApplication). Made again when the
-    // parent's widget went.
+    // The widget; made on first use inside the parent's widget, together with those of
+    // the windowed controls it holds (main thread only, EInvalidOperation elsewhere or
+    // without a QApplication). Made again when the parent's widget went.
     QWidget* Widget();
     bool HandleAllocated() const { return !widget_.isNull(); }
     // Makes the widget and those of the windowed controls it holds, as a shown window

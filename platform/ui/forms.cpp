@@ -553,12 +553,12 @@ void TForm::ApplyLook() {
 }
 
 namespace {
-// A floating tool window belongs to its owner's window: it stays usable while that window is
-// modal (a modal window blocks every window not its own) and stays above it.
+// A floating tool window belongs to its owner's window (ppOwnerWindow): it stays usable while
+// that window is modal and stays above it.
 QWidget* OwnerWindowOf(TForm* form, Qt::WindowFlags flags) {
     if ((flags & Qt::WindowType_Mask) != Qt::Tool) return nullptr;
-    auto* owner = dynamic_cast<TForm*>(form->Owner());
-    return owner && owner != form && owner->HasWidget() ? owner->Widget() : nullptr;
+    QWidget* owner = ppOwnerWindow(form->Owner());
+    return owner && !(form->HasWidget() && owner == form->Widget()) ? owner : nullptr;
 }
 } // namespace
 

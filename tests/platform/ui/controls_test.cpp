@@ -1,4 +1,5 @@
 #include "platform/core/exceptions.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
@@ -127,6 +128,74 @@ TEST(ControlParentForm, FreeingTheFormClearsTheContainer) {
     EXPECT_EQ(edit->Widget()->parentWidget(), nullptr);
     EXPECT_FALSE(edit->Widget()->isVisible());
     edit->Free();
+}
+
+// A window of its own, as a drop-down panel is.
+class TPopupControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    ~TPopupControl() override = default;
+    TWindowKind WindowKind() const override { return wkPopup; }
+};
+
+using PopupWindows = ControlsFixture;
+
+// A pop-up made for the first time when it is shown (it joined no window before) brings the
+// buttons it holds along; it belongs to the window of the control that owns it, so that a
+// modal window it drops down from does not block it.
+TEST_F(PopupWindows, AShownPopUpHoldsItsButtonsAndBelongsToItsOwnersWindow) {
+    auto* bar = NewObject<TWinControl>(form);
+    bar->SetParentForm(form);
+    bar->SetBounds(0, 0, 200, 30);
+    form->Show();
+    auto* popup = NewObject<TPopupControl>(bar);
+    popup->Hide();
+    popup->SetBounds(10, 10, 100, 60);
+    auto* inner = NewObject<TWinControl>(popup);
+    inner->SetParent(popup);
+    std::vector<TSpeedButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(NewObject<TSpeedButton>(popup));
+        buttons.back()->SetBounds(2 + 20 * i, 2, 18, 18);
+        buttons.back()->SetParent(i == 2 ? inner : popup);
+    }
+    ASSERT_FALSE(popup->HandleAllocated());
+    popup->Show();
+    QWidget* window = popup->Widget();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), form->Widget());
+    for (TSpeedButton* button : buttons) {
+        ASSERT_TRUE(button->HandleAllocated());
+        EXPECT_EQ(button->Widget()->window(), window);
+        EXPECT_TRUE(button->Widget()->isVisible());
+    }
+    EXPECT_EQ(buttons[2]->Widget()->parentWidget(), inner->Widget());
+    // Owned by no control with a window: a window of no one.
+    auto* loose = NewObject<TPopupControl>(nullptr);
+    EXPECT_EQ(loose->Widget()->parentWidget(), nullptr);
+    loose->Free();
+    form->Hide();
+}
+
+// A tool window owned by a control (a toolbar's torn-off palette) belongs to the window that
+// control sits in, as one owned by the form itself does.
+TEST_F(PopupWindows, AToolWindowOwnedByAControlBelongsToThatControlsWindow) {
+    auto* bar = NewObject<TWinControl>(form);
+    bar->SetParentForm(form);
+    form->Show();
+    bar->Widget();
+    for (TComponent* owner : {static_cast<TComponent*>(bar), static_cast<TComponent*>(form)}) {
+        TForm* tool = NewObject<TForm>(owner);
+        tool->SetBorderStyle(bsToolWindow);
+        tool->Show();
+        EXPECT_EQ(tool->Widget()->parentWidget(), form->Widget())
+            << owner->ClassName().toStdString();
+        tool->Free();
+    }
+    form->Hide();
 }
 
 using Edits = ControlsFixture;
