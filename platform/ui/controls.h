@@ -23,6 +23,7 @@ class TDragDockObject;
 class TFloatingWindow;
 class TForm;
 class TGraphicControl;
+class TPopupMenu;
 class TWinControl;
 struct TPoint;
 struct TRect;
@@ -135,6 +136,10 @@ public:
     virtual void SetEnabled(bool value);
     QString Hint() const { return hint_; }
     virtual void SetHint(const QString& value);
+    // The menu a right click on the control opens; without one, the nearest parent's
+    // (ppPopupContextMenu).
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* value);
     // The mouse's shape over the control.
     TCursor Cursor() const { return cursor_; }
     virtual void SetCursor(TCursor value);
@@ -235,6 +240,7 @@ private:
     bool anchoring_ = false;
     void KeepAnchorRule();
     QString hint_;
+    TPopupMenu* popupMenu_ = nullptr;
     TCursor cursor_ = crDefault;
     TCursor dragCursor_ = crDrag;
     TDragMode dragMode_ = dmManual;
@@ -294,6 +300,11 @@ using TDragDropRunner = std::function<TControl*(TControl* source)>;
 TDragDropRunner ppSetDragDropRunner(TDragDropRunner runner);
 // The source of the drag and drop that runs now, or none.
 TControl* ppDragSource();
+
+// A right click on the control at the screen point: opens the popup menu of the control or,
+// when it has none, of its nearest parent with one (a form's controls look no further than
+// the form), unless that menu does not pop up by itself. False when no menu opened.
+bool ppPopupContextMenu(TControl* control, int screenX, int screenY);
 
 // Places the visible aligned controls of a list inside the rectangle, in the platform's
 // order: top edges, bottom edges, left, right, then the client filling the rest.

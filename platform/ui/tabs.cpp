@@ -18,6 +18,8 @@ RL_DEFINE_CLASS(TTabSheet) {
 }
 
 RL_DEFINE_CLASS(TPageControl) {
+    b.Property("TabPosition", &TPageControl::TabPosition, &TPageControl::SetTabPosition)
+        .Default(tpTop);
     b.Field("OnChange", &TPageControl::OnChange);
     b.Field("OnChanging", &TPageControl::OnChanging);
 }
@@ -41,10 +43,15 @@ public:
     TWinControl* control_;
     QTabBar* bar;
 
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+    // The bar lies along the host's top edge, or its bottom edge.
+    bool atBottom = false;
+    void PlaceBar() {
+        const int height = bar->sizeHint().height();
+        bar->setGeometry(0, atBottom ? this->height() - height : 0, width(), height);
     }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { PlaceBar(); }
     void paintEvent(QPaintEvent*) override { control_->PaintAfter(this); }
 };
 
@@ -248,7 +255,19 @@ int TPageControl::TabHeight() const {
 }
 
 TControlRect TPageControl::ClientRect() const {
+    if (tabPosition_ == tpBottom) return {0, 0, Width(), Height() - TabHeight()};
     return {0, TabHeight(), Width(), Height()};
+}
+
+void TPageControl::SetTabPosition(TTabPosition value) {
+    if (tabPosition_ == value) return;
+    tabPosition_ = value;
+    if (auto* host = static_cast<TTabBarHost*>(ExistingWidget())) {
+        host->bar->setShape(value == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+        host->atBottom = value == tpBottom;
+        host->PlaceBar();
+    }
+    PlacePages();
 }
 
 void TPageControl::BoundsChanged() {
@@ -262,7 +281,10 @@ void TPageControl::PlacePages() {
 }
 
 QWidget* TPageControl::CreateWidget(QWidget* parentWidget) {
-    auto* host = new TTabBarHost(this, parentWidget, QTabBar::RoundedNorth);
+    auto* host =
+        new TTabBarHost(this, parentWidget,
+                        tabPosition_ == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    host->atBottom = tabPosition_ == tpBottom;
     QObject::connect(host->bar, &QTabBar::currentChanged, host, [this, host](int tab) {
         if (updatingTabs_ || tab < 0) return;
         const int index = host->bar->tabData(tab).toInt();

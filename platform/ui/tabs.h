@@ -1,7 +1,7 @@
 #pragma once
 // Tabbed controls: the page control (sheets, one shown at a time, chosen by their tabs
-// across the top) and the tab set (a row of tabs along the bottom that only reports the
-// choice).
+// across the top or the bottom) and the tab set (a row of tabs along the bottom that only
+// reports the choice).
 
 #include "platform/ui/controls.h"
 
@@ -11,6 +11,13 @@ class TImageList;
 class TPageControl;
 class TPopupMenu;
 class TStringList;
+
+// Where a page control's tabs run: along its top or its bottom edge.
+enum TTabPosition {
+    tpTop,
+    tpBottom
+};
+RL_ENUM_TYPE(TTabPosition, "tpTop", "tpBottom");
 
 using TTabChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
 using TTabChangeEvent = TEvent<void(TObject* Sender, int NewTab, bool& AllowChange)>;
@@ -78,7 +85,10 @@ public:
     // A right click on the tab bar at a point of the control.
     void TabContextClick(int x, int y);
 
-    // The area the pages take, below the tabs.
+    TTabPosition TabPosition() const { return tabPosition_; }
+    void SetTabPosition(TTabPosition value);
+
+    // The area the pages take, beside the tabs.
     TControlRect ClientRect() const override;
     int TabHeight() const;
 
@@ -103,6 +113,7 @@ private:
     TTabSheet* activePage_ = nullptr;
     TImageList* images_ = nullptr;
     TPopupMenu* popupMenu_ = nullptr;
+    TTabPosition tabPosition_ = tpTop;
     bool updatingTabs_ = false;
 };
 

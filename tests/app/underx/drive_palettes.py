@@ -199,6 +199,15 @@ def centre(origin, label):
     return at_mm(origin, (left + width / 2, top + height / 2))
 
 
+def yellow_pixels(origin, label):
+    _, left, top, width, height = label
+    x0, y0 = at_mm(origin, (left, top))
+    x1, y1 = at_mm(origin, (left + width, top + height))
+    screen = Screen()
+    return sum(1 for x in range(x0, x1) for y in range(y0, y1)
+               if not differs(screen.rgb(x, y), (255, 255, 0), 16))
+
+
 def place(component_button, origin, mm):
     xdotool("mousemove", *component_button, "click", 1)
     settle()
@@ -300,8 +309,15 @@ def run(program, shots):
         check_colours(popup, "highlight")
         click_in(popup, (swatch(YELLOW)[0] + 9, swatch(YELLOW)[1] + 9))
         closed(highlight, "highlight")
+        wait_for("both labels highlighted yellow",
+                 lambda: all(yellow_pixels(origin, label) > 20 for label in (VENDOR, PURCHASER)))
         focused(designer)
         keys("ctrl+z")
+        settle()
+        left = [yellow_pixels(origin, label) for label in (VENDOR, PURCHASER)]
+        if any(left):
+            raise Failure("one Ctrl+Z left %r yellow pixels on the two labels" % left)
+        print("highlight: both labels yellow, both plain again after one Ctrl+Z")
 
         anchors = drop_down(button(format_row, FORMAT_BUTTONS["anchors"]), SIZES["anchors"],
                             "anchors")

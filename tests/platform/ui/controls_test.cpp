@@ -2,11 +2,14 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
@@ -195,6 +198,75 @@ TEST_F(PopupWindows, AToolWindowOwnedByAControlBelongsToThatControlsWindow) {
             << owner->ClassName().toStdString();
         tool->Free();
     }
+    form->Hide();
+}
+
+using ContextMenus = ControlsFixture;
+
+// A right click (the button going up) on a control's widget at a point of the control.
+void RightClick(TWinControl* control, QPoint at) {
+    QWidget* w = control->Widget();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    }
+}
+
+// A right click opens the clicked control's popup menu or, without one, that of the nearest
+// parent with one; a control on a form looks no further than the form.
+TEST_F(ContextMenus, ARightClickOpensTheMenuOfTheControlOrOfItsNearestParent) {
+    auto* dock = NewObject<TWinControl>(form);
+    dock->SetParentForm(form);
+    dock->SetBounds(0, 0, 300, 60);
+    auto* bar = NewObject<TWinControl>(form);
+    bar->SetParent(dock);
+    bar->SetBounds(10, 10, 200, 30);
+    auto* own = NewObject<TWinControl>(form);
+    own->SetParent(dock);
+    own->SetBounds(220, 10, 40, 30);
+    auto* loose = NewObject<TWinControl>(form);
+    loose->SetParentForm(form);
+    loose->SetBounds(0, 100, 50, 50);
+    auto* docks = NewObject<TPopupMenu>(form);
+    auto* owns = NewObject<TPopupMenu>(form);
+    for (TPopupMenu* menu : {docks, owns}) {
+        auto* item = NewObject<TMenuItem>(form);
+        item->SetCaption(QStringLiteral("Item"));
+        menu->Items()->Add(item);
+    }
+    int opened = 0;
+    docks->OnPopup = TNotifyEvent::FromFunction([&](TObject*) { ++opened; });
+    dock->SetPopupMenu(docks);
+    own->SetPopupMenu(owns);
+    form->Show();
+
+    auto shown = [](TPopupMenu* menu) {
+        const bool open = menu->PopupWidget() && menu->PopupWidget()->isVisible();
+        if (menu->PopupWidget()) menu->PopupWidget()->hide();
+        return open;
+    };
+    RightClick(bar, {5, 5});
+    EXPECT_TRUE(shown(docks));
+    EXPECT_EQ(docks->PopupComponent(), dock);
+    EXPECT_EQ(opened, 1);
+    RightClick(dock, {280, 50});
+    EXPECT_TRUE(shown(docks));
+    RightClick(own, {5, 5});
+    EXPECT_TRUE(shown(owns));
+    EXPECT_EQ(opened, 2);
+    // A left click opens nothing; neither does a control without a menu up to its form.
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(ppPopupContextMenu(loose, 0, 0));
+    // One that does not pop up by itself is left alone, and a freed one is forgotten.
+    docks->SetAutoPopup(false);
+    RightClick(bar, {5, 5});
+    EXPECT_EQ(opened, 2);
+    docks->Free();
+    EXPECT_EQ(dock->PopupMenu(), nullptr);
+    EXPECT_FALSE(ppPopupContextMenu(bar, 0, 0));
     form->Hide();
 }
 
