@@ -423,13 +423,12 @@ QWidget* TWinControl::ParentWidget() {
 }
 
 QWidget* ppOwnerWindow(TComponent* owner) {
-    for (; owner; owner = owner->Owner()) {
-        if (auto* form = dynamic_cast<TForm*>(owner)) {
-            if (form->HasWidget()) return form->Widget();
-        } else if (auto* control = dynamic_cast<TWinControl*>(owner)) {
-            if (control->HandleAllocated()) return control->Widget()->window();
-        }
-    }
+    // A form's window goes only after everything the form owns: what the window holds
+    // never outlives what it holds it for. (A control's window may be a floating one
+    // that goes as the control docks.)
+    for (; owner; owner = owner->Owner())
+        if (auto* form = dynamic_cast<TForm*>(owner))
+            return form->HasWidget() ? form->Widget() : nullptr;
     return nullptr;
 }
 

@@ -311,9 +311,9 @@ bool ppPopupContextMenu(TControl* control, int screenX, int screenY);
 void AlignControlsIn(const std::vector<TControl*>& controls, TControlRect rect);
 
 // The window that a window of its own (a pop-up, a tool window) made for the owner chain
-// starting at owner belongs to: that of the nearest form or windowed control with a widget.
-// It keeps the window above that one and usable while that one is modal (a modal window
-// blocks every window not its own). None when no owner has a window yet.
+// starting at owner belongs to: that of the nearest form up the chain (past the controls
+// on the way). It keeps the window above that one and usable while that one is modal (a
+// modal window blocks every window not its own). None when that form has no window yet.
 QWidget* ppOwnerWindow(TComponent* owner);
 
 // The kind of window a windowed control's widget is. A child lies inside its parent's

@@ -2,7 +2,8 @@
 receipt-layout program on an X server with xdotool, as a user would, and reads what they
 did back from the saved layout.
 
-Open; View > Toolbars > Format and Draw. The labels "Vendor" and "Purchaser" of the
+Open; View > Toolbars > Format, then Draw from the Toolbars menu that a right click on the
+top dock opens. The labels "Vendor" and "Purchaser" of the
 original copy are selected. Each palette is dropped down from its toolbar button and its
 pop-up window is looked at in the screenshot's pixels: the colour palettes show their sixteen
 colours each where it belongs, the other palettes a drawing in every choice, and the choice
@@ -29,7 +30,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (MM_PER_PIXEL, Failure, ProgramRun, Screen, all_windows,  # noqa: E402
-                          focused, geometry, open_designer, run_main, settle,
+                          focused, geometry, new_window, open_designer, run_main, settle,
                           settled_screenshot, settled_workspace, wait_for, xdotool)
 from drive_tools import close_program, keys  # noqa: E402
 
@@ -275,9 +276,15 @@ def run(program, shots):
         main, designer = open_designer()
         settled_workspace(designer)
         # Below the Report Tree and Data Tree the Toolbars menu lists the palette toolbars
-        # (Standard, Data and Advanced Components), then Standard, Format, ... Draw.
+        # (Standard, Data and Advanced Components), then Standard, Format, ... Draw. Format
+        # comes from the View menu, Draw from the same menu opened on the dock.
         show_toolbar(designer, 6)
-        show_toolbar(designer, 10)
+        dx, _, dw, _ = geometry(designer)
+        before = all_windows()
+        xdotool("mousemove", dx + dw - 20, toolbar_grips(designer)[0][1], "click", 3)
+        new_window(before, "the Toolbars menu on a right click on the dock")
+        settled_screenshot(shots, "palette-dock-menu.png")
+        keys(*(["Down"] * 11), "Return")
         origin = settled_workspace(designer)
         rows = toolbar_grips(designer)
         if len(rows) != 3:

@@ -146,8 +146,8 @@ protected:
 using PopupWindows = ControlsFixture;
 
 // A pop-up made for the first time when it is shown (it joined no window before) brings the
-// buttons it holds along; it belongs to the window of the control that owns it, so that a
-// modal window it drops down from does not block it.
+// buttons it holds along; it belongs to the window of the form up its owners (past the
+// control that owns it), so that a modal window it drops down from does not block it.
 TEST_F(PopupWindows, AShownPopUpHoldsItsButtonsAndBelongsToItsOwnersWindow) {
     auto* bar = NewObject<TWinControl>(form);
     bar->SetParentForm(form);
@@ -183,9 +183,9 @@ TEST_F(PopupWindows, AShownPopUpHoldsItsButtonsAndBelongsToItsOwnersWindow) {
     form->Hide();
 }
 
-// A tool window owned by a control (a toolbar's torn-off palette) belongs to the window that
-// control sits in, as one owned by the form itself does.
-TEST_F(PopupWindows, AToolWindowOwnedByAControlBelongsToThatControlsWindow) {
+// A tool window owned by a control (a toolbar's torn-off palette) belongs to the window of
+// the form that owns the control, as one owned by the form itself does.
+TEST_F(PopupWindows, AToolWindowOwnedByAControlBelongsToTheFormsWindow) {
     auto* bar = NewObject<TWinControl>(form);
     bar->SetParentForm(form);
     form->Show();
@@ -217,18 +217,19 @@ void RightClick(TWinControl* control, QPoint at) {
 // A right click opens the clicked control's popup menu or, without one, that of the nearest
 // parent with one; a control on a form looks no further than the form.
 TEST_F(ContextMenus, ARightClickOpensTheMenuOfTheControlOrOfItsNearestParent) {
-    auto* dock = NewObject<TWinControl>(form);
-    dock->SetParentForm(form);
-    dock->SetBounds(0, 0, 300, 60);
-    auto* bar = NewObject<TWinControl>(form);
-    bar->SetParent(dock);
-    bar->SetBounds(10, 10, 200, 30);
-    auto* own = NewObject<TWinControl>(form);
-    own->SetParent(dock);
-    own->SetBounds(220, 10, 40, 30);
-    auto* loose = NewObject<TWinControl>(form);
-    loose->SetParentForm(form);
-    loose->SetBounds(0, 100, 50, 50);
+    auto control = [this](TWinControl* parent, TControlRect r) {
+        auto* c = NewObject<TWinControl>(form);
+        if (parent)
+            c->SetParent(parent);
+        else
+            c->SetParentForm(form);
+        c->SetBoundsRect(r);
+        return c;
+    };
+    TWinControl* dock = control(nullptr, {0, 0, 300, 60});
+    TWinControl* bar = control(dock, {10, 10, 210, 40});
+    TWinControl* own = control(dock, {220, 10, 260, 40});
+    TWinControl* loose = control(nullptr, {0, 100, 50, 150});
     auto* docks = NewObject<TPopupMenu>(form);
     auto* owns = NewObject<TPopupMenu>(form);
     for (TPopupMenu* menu : {docks, owns}) {
