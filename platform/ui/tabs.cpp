@@ -5,7 +5,6 @@
 #include "platform/graphics/imagelist.h"
 #include "platform/ui/application.h"
 #include "platform/ui/imagelisticon_p.h"
-#include "platform/ui/menus.h"
 
 #include <QTabBar>
 #include <QWidget>
@@ -122,7 +121,6 @@ TPageControl::~TPageControl() = default;
 
 void TPageControl::BeforeDestruction() {
     SetImages(nullptr);
-    SetPopupMenu(nullptr);
     activePage_ = nullptr;
     for (TTabSheet* page : std::vector<TTabSheet*>(pages_))
         page->pageControl_ = nullptr;
@@ -137,7 +135,6 @@ void TPageControl::Notification(TComponent* component, TOperation operation) {
         images_ = nullptr;
         if (!IsDestroying()) UpdateTabs();
     }
-    if (component == popupMenu_) popupMenu_ = nullptr;
 }
 
 void TPageControl::SetImages(TImageList* value) {
@@ -148,13 +145,6 @@ void TPageControl::SetImages(TImageList* value) {
     UpdateTabs();
 }
 
-void TPageControl::SetPopupMenu(TPopupMenu* value) {
-    if (popupMenu_ == value) return;
-    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-    popupMenu_ = value;
-    if (popupMenu_) popupMenu_->FreeNotification(this);
-}
-
 void TPageControl::TabContextClick(int x, int y) {
     auto* host = static_cast<TTabBarHost*>(ExistingWidget());
     if (!host) return;
@@ -163,10 +153,8 @@ void TPageControl::TabContextClick(int x, int y) {
     if (tab < 0) return;
     const int index = host->bar->tabData(tab).toInt();
     if (index >= 0 && index < PageCount()) SelectPage(Pages(index));
-    if (!popupMenu_ || !popupMenu_->AutoPopup()) return;
-    popupMenu_->SetPopupComponent(this);
     const QPoint screen = host->mapToGlobal(QPoint(x, y));
-    popupMenu_->Popup(screen.x(), screen.y());
+    ppPopupContextMenu(this, screen.x(), screen.y());
 }
 
 TTabSheet* TPageControl::Pages(int index) const {

@@ -9,7 +9,6 @@
 
 class TImageList;
 class TPageControl;
-class TPopupMenu;
 class TStringList;
 
 // Where a page control's tabs run: along its top or its bottom edge.
@@ -78,11 +77,8 @@ public:
     // The pictures the tabs show (TTabSheet::ImageIndex); not owned, forgotten when freed.
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* value);
-    // Opened by a right click on a tab, once that tab's page is chosen (as a left click
-    // chooses it); not owned, forgotten when freed.
-    TPopupMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(TPopupMenu* value);
-    // A right click on the tab bar at a point of the control.
+    // A right click on the tab bar at a point of the control: on a tab, that tab's page is
+    // chosen (as a left click chooses it), then the popup menu opens (PopupMenu).
     void TabContextClick(int x, int y);
 
     TTabPosition TabPosition() const { return tabPosition_; }
@@ -112,7 +108,6 @@ private:
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;
     TImageList* images_ = nullptr;
-    TPopupMenu* popupMenu_ = nullptr;
     TTabPosition tabPosition_ = tpTop;
     bool updatingTabs_ = false;
 };
