@@ -309,6 +309,9 @@ void TppDesignerWindow::SetMenuCaptions() {
         if (row.Text > 0)
             FindMenuItem(QLatin1String(row.Name))
                 ->SetCaption(ppGetLanguageText(row.Text) + QLatin1String(row.Suffix));
+    // The Toolbars item the toolbar manager lent the View menu.
+    if (TMenuItem* toolbars = FindMenuItem(QStringLiteral("mniViewToolbars")))
+        toolbars->SetCaption(ppGetLanguageText(499));
     mnuMain_->Changed();
 }
 

@@ -271,6 +271,11 @@ void TppDesignerWindow::WorkspaceResize(TObject*) {
     PlaceRulers();
 }
 
+namespace {
+// The part of the horizontal scroll range the ruler leaves to the scroll bar.
+constexpr int kScrollBarRoom = 16;
+} // namespace
+
 void TppDesignerWindow::PlaceRulers() {
     if (!workspace_ || !horizontalRuler_) return;
     // Where the page's top-left corner lies in the panel that holds the rulers: ruler 0 sits
@@ -284,10 +289,12 @@ void TppDesignerWindow::PlaceRulers() {
             ? pnlVerticalRuler_->Left() + pnlVerticalRuler_->Width() - panelLeft
             : 0;
     const int rulerLeft = std::max(besideVertical, pageLeft);
-    const int width =
-        std::max(pnlHorizontalRuler_->Width(), workspace_->Width() + ScreenPixelsPerInch()) -
-        rulerLeft;
-    horizontalRuler_->SetBounds(rulerLeft, 0, width, pnlHorizontalRuler_->Height());
+    // It ends where the scroll range ends, less the scroll bar, wherever the workspace is
+    // scrolled and however wide the window is.
+    const int rangeRight = sbxWorkspace_->Left() - panelLeft + workspace_->Width() +
+                           ScreenPixelsPerInch() - kScrollBarRoom;
+    horizontalRuler_->SetBounds(rulerLeft, 0, std::max(rangeRight - rulerLeft, 0),
+                                pnlHorizontalRuler_->Height());
     const int offset = rulerLeft - pageLeft;
     if (offset != horizontalRuler_->ScrollOffset()) {
         horizontalRuler_->ResetScroll();

@@ -157,8 +157,11 @@ void TppDropDownPanel::CreateFloatingWindow() {
     floatingWindow_->FreeNotification(this);
     floatingWindow_->SetLeft(-10000);
     floatingWindow_->SetTop(-10000);
-    floatingWindow_->SetClientWidth(ClientRect().Right - ClientRect().Left);
-    floatingWindow_->SetClientHeight(ClientRect().Bottom - ClientRect().Top - kGripRoom);
+    // The copies keep their places below the window's caption bar, which is part of the
+    // window here: the window is that much taller than the panel without its grip.
+    floatingWindow_->Widget();
+    floatingWindow_->SetClientWidth(Width());
+    floatingWindow_->SetClientHeight(Height() - kGripRoom + floatingWindow_->ClientTop());
     floatingWindow_->OnVisibleChanged =
         TNotifyEvent(this, &TppDropDownPanel::FloatingWindowVisibleChanged);
     for (int i = 0; i < ControlCount(); ++i)

@@ -1,11 +1,13 @@
 #include "platform/ui/controls.h"
 
+#include "platform/core/componentref.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/threads.h"
 #include "platform/graphics/canvas.h"
 #include "platform/ui/application.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -229,6 +231,25 @@ void TControl::SetHint(const QString& value) {
     StateChanged();
 }
 
+void TControl::SetPopupMenu(TPopupMenu* value) {
+    if (popupMenu_ == value) return;
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = value;
+    if (popupMenu_) popupMenu_->FreeNotification(this);
+}
+
+bool ppPopupContextMenu(TControl* control, int screenX, int screenY) {
+    for (TControl* c = control; c; c = c->Parent()) {
+        TPopupMenu* menu = c->PopupMenu();
+        if (!menu) continue;
+        if (!menu->AutoPopup()) return false;
+        menu->SetPopupComponent(c);
+        menu->Popup(screenX, screenY);
+        return true;
+    }
+    return false;
+}
+
 void TControl::SetCursor(TCursor value) {
     if (cursor_ == value) return;
     cursor_ = value;
@@ -272,6 +293,7 @@ void TControl::SetParentComponent(TComponent* parent) {
 void TControl::Notification(TComponent* component, TOperation operation) {
     inherited::Notification(component, operation);
     if (operation == opRemove && component == hostDockSite_) hostDockSite_ = nullptr;
+    if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
     if (operation == opRemove && component == parentForm_) {
         auto& list = parentForm_->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -281,6 +303,7 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 }
 
 void TControl::BeforeDestruction() {
+    SetPopupMenu(nullptr);
     if (hostDockSite_) {
         TWinControl* site = hostDockSite_;
         hostDockSite_ = nullptr;
@@ -395,6 +418,17 @@ void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
 QWidget* TWinControl::ParentWidget() {
     if (Parent()) return Parent()->ClientWidget();
     if (ParentForm()) return ParentForm()->Widget();
+    if (WindowKind() != wkChild) return ppOwnerWindow(Owner());
+    return nullptr;
+}
+
+QWidget* ppOwnerWindow(TComponent* owner) {
+    // A form's window goes only after everything the form owns: what the window holds
+    // never outlives what it holds it for. (A control's window may be a floating one
+    // that goes as the control docks.)
+    for (; owner; owner = owner->Owner())
+        if (auto* form = dynamic_cast<TForm*>(owner))
+            return form->HasWidget() ? form->Widget() : nullptr;
     return nullptr;
 }
 
@@ -412,6 +446,10 @@ QWidget* TWinControl::Widget() {
     widget_ = CreateWidget(parentWidget);
     ApplyWindowKind(widget_.data());
     InitWidget(widget_.data());
+    // The windowed controls it holds lie inside it: a window made on its own (a pop-up
+    // shown for the first time) would otherwise show without them.
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* child = dynamic_cast<TWinControl*>(control)) child->Widget();
     return widget_.data();
 }
 
@@ -532,6 +570,11 @@ void TWinControl::WidgetMouseEvent(QMouseEvent* event) {
         });
         if (used) return;
     }
+    // A right click ends in the popup menu, after the control saw the button go up (the
+    // handler may free it).
+    TComponentRef<TControl> rightClicked;
+    if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::RightButton)
+        rightClicked = target;
     RunGuarded(target, [&] {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -550,6 +593,10 @@ void TWinControl::WidgetMouseEvent(QMouseEvent* event) {
             break;
         }
     });
+    if (TControl* clicked = rightClicked.Get()) {
+        const QPoint at = event->globalPosition().toPoint();
+        RunGuarded(clicked, [&] { ppPopupContextMenu(clicked, at.x(), at.y()); });
+    }
 }
 
 void TWinControl::ApplyCursor(TCursor cursor) {

@@ -23,6 +23,7 @@ class TDragDockObject;
 class TFloatingWindow;
 class TForm;
 class TGraphicControl;
+class TPopupMenu;
 class TWinControl;
 struct TPoint;
 struct TRect;
@@ -135,6 +136,10 @@ public:
     virtual void SetEnabled(bool value);
     QString Hint() const { return hint_; }
     virtual void SetHint(const QString& value);
+    // The menu a right click on the control opens; without one, the nearest parent's
+    // (ppPopupContextMenu).
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* value);
     // The mouse's shape over the control.
     TCursor Cursor() const { return cursor_; }
     virtual void SetCursor(TCursor value);
@@ -235,6 +240,7 @@ private:
     bool anchoring_ = false;
     void KeepAnchorRule();
     QString hint_;
+    TPopupMenu* popupMenu_ = nullptr;
     TCursor cursor_ = crDefault;
     TCursor dragCursor_ = crDrag;
     TDragMode dragMode_ = dmManual;
@@ -295,14 +301,25 @@ TDragDropRunner ppSetDragDropRunner(TDragDropRunner runner);
 // The source of the drag and drop that runs now, or none.
 TControl* ppDragSource();
 
+// A right click on the control at the screen point: opens the popup menu of the control or,
+// when it has none, of its nearest parent with one (a form's controls look no further than
+// the form), unless that menu does not pop up by itself. False when no menu opened.
+bool ppPopupContextMenu(TControl* control, int screenX, int screenY);
+
 // Places the visible aligned controls of a list inside the rectangle, in the platform's
 // order: top edges, bottom edges, left, right, then the client filling the rest.
 void AlignControlsIn(const std::vector<TControl*>& controls, TControlRect rect);
 
+// The window that a window of its own (a pop-up, a tool window) made for the owner chain
+// starting at owner belongs to: that of the nearest form up the chain (past the controls
+// on the way). It keeps the window above that one and usable while that one is modal (a
+// modal window blocks every window not its own). None when that form has no window yet.
+QWidget* ppOwnerWindow(TComponent* owner);
+
 // The kind of window a windowed control's widget is. A child lies inside its parent's
-// widget. A pop-up is a frameless window of its own above its parent's window, placed in
-// screen pixels, shown without taking the focus (drop-down panels); a tool tip likewise,
-// for hints.
+// widget. A pop-up is a frameless window of its own above its parent's window (or, without
+// a parent, its owner's: ppOwnerWindow), placed in screen pixels, shown without taking the
+// focus (drop-down panels); a tool tip likewise, for hints.
 enum TWindowKind {
     wkChild,
     wkPopup,
@@ -322,9 +339,9 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int value) { tabOrder_ = value; }
 
-    // The widget; made on first use inside the parent's widget (main thread only,
-    // EInvalidOperation elsewhere or without a QApplication). Made again when the
-    // parent's widget went.
+    // The widget; made on first use inside the parent's widget, together with those of
+    // the windowed controls it holds (main thread only, EInvalidOperation elsewhere or
+    // without a QApplication). Made again when the parent's widget went.
     QWidget* Widget();
     bool HandleAllocated() const { return !widget_.isNull(); }
     // Makes the widget and those of the windowed controls it holds, as a shown window

@@ -601,16 +601,12 @@ void TForm::ApplyLook() {
 }
 
 namespace {
-// A floating tool window belongs to its owner's window: it stays usable while that window is
-// modal (a modal window blocks every window not its own) and stays above it. The owner is the
-// nearest form among its owners (a torn-off palette is owned by its button's toolbar, which the
-// designer owns).
+// A floating tool window belongs to its owner's window (ppOwnerWindow): it stays usable while
+// that window is modal and stays above it.
 QWidget* OwnerWindowOf(TForm* form, Qt::WindowFlags flags) {
     if ((flags & Qt::WindowType_Mask) != Qt::Tool) return nullptr;
-    for (TComponent* owner = form->Owner(); owner; owner = owner->Owner())
-        if (auto* ownerForm = dynamic_cast<TForm*>(owner))
-            return ownerForm != form && ownerForm->HasWidget() ? ownerForm->Widget() : nullptr;
-    return nullptr;
+    QWidget* owner = ppOwnerWindow(form->Owner());
+    return owner && !(form->HasWidget() && owner == form->Widget()) ? owner : nullptr;
 }
 } // namespace
 

@@ -473,6 +473,9 @@ QWidget* TCheckBox::CreateWidget(QWidget* parentWidget) {
 void TCheckBox::InitWidget(QWidget* widget) {
     inherited::InitWidget(widget);
     auto* box = static_cast<QCheckBox*>(widget);
+    // Opaque in its parent's face, as on the platform: a line the parent draws behind it
+    // does not run through its caption.
+    box->setAutoFillBackground(true);
     const QSignalBlocker blocker(box);
     box->setText(caption_);
     box->setTristate(allowGrayed_);
@@ -551,6 +554,7 @@ QWidget* TRadioButton::CreateWidget(QWidget* parentWidget) {
 void TRadioButton::InitWidget(QWidget* widget) {
     inherited::InitWidget(widget);
     auto* radio = static_cast<QRadioButton*>(widget);
+    radio->setAutoFillBackground(true); // opaque, as a check box
     const QSignalBlocker blocker(radio);
     radio->setText(caption_);
     radio->setChecked(checked_);

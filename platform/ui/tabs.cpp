@@ -5,7 +5,6 @@
 #include "platform/graphics/imagelist.h"
 #include "platform/ui/application.h"
 #include "platform/ui/imagelisticon_p.h"
-#include "platform/ui/menus.h"
 
 #include <QTabBar>
 #include <QWidget>
@@ -18,6 +17,8 @@ RL_DEFINE_CLASS(TTabSheet) {
 }
 
 RL_DEFINE_CLASS(TPageControl) {
+    b.Property("TabPosition", &TPageControl::TabPosition, &TPageControl::SetTabPosition)
+        .Default(tpTop);
     b.Field("OnChange", &TPageControl::OnChange);
     b.Field("OnChanging", &TPageControl::OnChanging);
 }
@@ -41,10 +42,15 @@ public:
     TWinControl* control_;
     QTabBar* bar;
 
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+    // The bar lies along the host's top edge, or its bottom edge.
+    bool atBottom = false;
+    void PlaceBar() {
+        const int height = bar->sizeHint().height();
+        bar->setGeometry(0, atBottom ? this->height() - height : 0, width(), height);
     }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { PlaceBar(); }
     void paintEvent(QPaintEvent*) override { control_->PaintAfter(this); }
 };
 
@@ -115,7 +121,6 @@ TPageControl::~TPageControl() = default;
 
 void TPageControl::BeforeDestruction() {
     SetImages(nullptr);
-    SetPopupMenu(nullptr);
     activePage_ = nullptr;
     for (TTabSheet* page : std::vector<TTabSheet*>(pages_))
         page->pageControl_ = nullptr;
@@ -130,7 +135,6 @@ void TPageControl::Notification(TComponent* component, TOperation operation) {
         images_ = nullptr;
         if (!IsDestroying()) UpdateTabs();
     }
-    if (component == popupMenu_) popupMenu_ = nullptr;
 }
 
 void TPageControl::SetImages(TImageList* value) {
@@ -141,13 +145,6 @@ void TPageControl::SetImages(TImageList* value) {
     UpdateTabs();
 }
 
-void TPageControl::SetPopupMenu(TPopupMenu* value) {
-    if (popupMenu_ == value) return;
-    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-    popupMenu_ = value;
-    if (popupMenu_) popupMenu_->FreeNotification(this);
-}
-
 void TPageControl::TabContextClick(int x, int y) {
     auto* host = static_cast<TTabBarHost*>(ExistingWidget());
     if (!host) return;
@@ -156,10 +153,8 @@ void TPageControl::TabContextClick(int x, int y) {
     if (tab < 0) return;
     const int index = host->bar->tabData(tab).toInt();
     if (index >= 0 && index < PageCount()) SelectPage(Pages(index));
-    if (!popupMenu_ || !popupMenu_->AutoPopup()) return;
-    popupMenu_->SetPopupComponent(this);
     const QPoint screen = host->mapToGlobal(QPoint(x, y));
-    popupMenu_->Popup(screen.x(), screen.y());
+    ppPopupContextMenu(this, screen.x(), screen.y());
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
@@ -248,7 +243,19 @@ int TPageControl::TabHeight() const {
 }
 
 TControlRect TPageControl::ClientRect() const {
+    if (tabPosition_ == tpBottom) return {0, 0, Width(), Height() - TabHeight()};
     return {0, TabHeight(), Width(), Height()};
+}
+
+void TPageControl::SetTabPosition(TTabPosition value) {
+    if (tabPosition_ == value) return;
+    tabPosition_ = value;
+    if (auto* host = static_cast<TTabBarHost*>(ExistingWidget())) {
+        host->bar->setShape(value == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+        host->atBottom = value == tpBottom;
+        host->PlaceBar();
+    }
+    PlacePages();
 }
 
 void TPageControl::BoundsChanged() {
@@ -262,7 +269,10 @@ void TPageControl::PlacePages() {
 }
 
 QWidget* TPageControl::CreateWidget(QWidget* parentWidget) {
-    auto* host = new TTabBarHost(this, parentWidget, QTabBar::RoundedNorth);
+    auto* host =
+        new TTabBarHost(this, parentWidget,
+                        tabPosition_ == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    host->atBottom = tabPosition_ == tpBottom;
     QObject::connect(host->bar, &QTabBar::currentChanged, host, [this, host](int tab) {
         if (updatingTabs_ || tab < 0) return;
         const int index = host->bar->tabData(tab).toInt();

@@ -1,7 +1,7 @@
 #pragma once
 // Tabbed controls: the page control (sheets, one shown at a time, chosen by their tabs
-// across the top) and the tab set (a row of tabs along the bottom that only reports the
-// choice).
+// across the top or the bottom) and the tab set (a row of tabs along the bottom that only
+// reports the choice).
 
 #include "platform/ui/controls.h"
 
@@ -9,8 +9,14 @@
 
 class TImageList;
 class TPageControl;
-class TPopupMenu;
 class TStringList;
+
+// Where a page control's tabs run: along its top or its bottom edge.
+enum TTabPosition {
+    tpTop,
+    tpBottom
+};
+RL_ENUM_TYPE(TTabPosition, "tpTop", "tpBottom");
 
 using TTabChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
 using TTabChangeEvent = TEvent<void(TObject* Sender, int NewTab, bool& AllowChange)>;
@@ -71,14 +77,14 @@ public:
     // The pictures the tabs show (TTabSheet::ImageIndex); not owned, forgotten when freed.
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* value);
-    // Opened by a right click on a tab, once that tab's page is chosen (as a left click
-    // chooses it); not owned, forgotten when freed.
-    TPopupMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(TPopupMenu* value);
-    // A right click on the tab bar at a point of the control.
+    // A right click on the tab bar at a point of the control: on a tab, that tab's page is
+    // chosen (as a left click chooses it), then the popup menu opens (PopupMenu).
     void TabContextClick(int x, int y);
 
-    // The area the pages take, below the tabs.
+    TTabPosition TabPosition() const { return tabPosition_; }
+    void SetTabPosition(TTabPosition value);
+
+    // The area the pages take, beside the tabs.
     TControlRect ClientRect() const override;
     int TabHeight() const;
 
@@ -102,7 +108,7 @@ private:
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;
     TImageList* images_ = nullptr;
-    TPopupMenu* popupMenu_ = nullptr;
+    TTabPosition tabPosition_ = tpTop;
     bool updatingTabs_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/graphics/graphic.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/graphiccontrols.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/timers.h"
 #include "report/foundation/language.h"
@@ -137,9 +138,11 @@ void TppCornerGraphic::Paint() {
 
 TppBorderPalette::TppBorderPalette(TComponent* owner) : TppCustomPalette(owner) {
     SetBounds(0, 0, 145, 115);
-    page_ = NewObject<TPaintBox>(this);
+    // The page, white to its edges: the border lines on it are what the user reads.
+    page_ = NewObject<TShape>(this);
     page_->SetBounds(5, 45, 135, 65);
-    page_->SetColor(clWhite);
+    page_->Brush()->SetColor(clWhite);
+    page_->Pen()->SetColor(clWhite);
     page_->SetParent(this);
     const TPoint cornerAt[4] = {{5, 45}, {125, 45}, {5, 95}, {125, 95}};
     for (int i = 0; i < 4; ++i) {

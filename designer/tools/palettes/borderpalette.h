@@ -9,7 +9,7 @@
 #include <QImage>
 
 class TLabel;
-class TPaintBox;
+class TShape;
 class TTimer;
 
 // One border line of the sketch: two parallel lines, drawn by its state.
@@ -101,7 +101,7 @@ private:
     void NoneClick(TObject* sender);
 
     TppBorderPositions positions_;
-    TPaintBox* page_ = nullptr;
+    TShape* page_ = nullptr;
     TppCornerGraphic* corners_[4] = {};
     TLabel* label_ = nullptr;
     TppBorderGraphic* lines_[4] = {};

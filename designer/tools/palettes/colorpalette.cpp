@@ -288,8 +288,11 @@ void TppColorPalette::TearOff() {
 void TppColorPalette::RefreshFloatingWindow() {
     TppToolPaletteWindow* window = FloatingWindow();
     if (!window || !window->Visible() || !windowTop_ || !windowMore_) return;
+    // The palette itself may be closed, its buttons still in the state it was last shown
+    // in: the window follows the flag, as they will when it drops down again.
+    const bool enabled = PaletteEnabled();
+    ApplyEnabled(enabled);
     ShowPressed(windowTop_, windowColors_);
-    const bool enabled = more_->Enabled();
     windowTop_->SetEnabled(enabled);
     windowMore_->SetEnabled(enabled);
     for (TSpeedButton* b : windowColors_)

@@ -83,6 +83,9 @@ void TppToolbarManager::SetDockSites(TppHorizontalDock* top, TppHorizontalDock* 
     right_ = right;
     left_->SetCaption(QString());
     right_->SetCaption(QString());
+    // A right click on a dock or on a toolbar docked there opens the Toolbars menu.
+    for (TWinControl* dock : std::initializer_list<TWinControl*>{top_, bottom_, left_, right_})
+        dock->SetPopupMenu(menu_);
     BuildComponentPalettes();
     CreateToolWindowsAndToolbars();
     BuildToolbarsMenu();

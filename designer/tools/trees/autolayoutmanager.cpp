@@ -10,6 +10,8 @@
 #include "report/foundation/language.h"
 
 #include <QScopedValueRollback>
+#include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -35,27 +37,52 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, int left, int top) {
     return label;
 }
 
+// A caption that sits on a frame line, as a group's title: the line stops at its text.
+TLabel* MakeTitle(TComponent* owner, TWinControl* parent, int left, int top) {
+    TLabel* label = MakeLabel(owner, parent, left, top);
+    label->SetColor(clBtnFace);
+    label->SetTransparent(false);
+    return label;
+}
+
+// A right-justified caption laid out at left with its English text: other texts end where
+// that one ends, beside the font button, clear of the grid box on its left.
+TLabel* MakeFontCaption(TComponent* owner, TWinControl* parent, int left, int top) {
+    TLabel* label = MakeLabel(owner, parent, left, top);
+    label->SetCaption(QStringLiteral("Font"));
+    label->SetAlignment(taRightJustify);
+    return label;
+}
+
+constexpr int kRadioWidth = 55;
+constexpr int kGridBoxWidth = 50;
+
+// As wide as laid out, or as its caption needs where the screen's font is wider.
+void FitCaption(TWinControl* control, int width) {
+    if (control->HandleAllocated()) width = std::max(width, control->Widget()->sizeHint().width());
+    control->SetWidth(width);
+}
+
 } // namespace
 
 TppAutoLayoutManager::TppAutoLayoutManager(TComponent* window, TWinControl* sheet)
     : sample_(NewObject<TppAutoLayoutBitmap>()) {
     frame_ = Make<TBevel>(window, sheet, 0, 5, 167, 113);
     frame_->SetShape(bsFrame);
-    createCaption_ = MakeLabel(window, sheet, 10, 0);
-    styleCaption_ = MakeLabel(window, sheet, 84, 0);
-    all_ = Make<TRadioButton>(window, sheet, 10, 18, 55, 17);
-    labels_ = Make<TRadioButton>(window, sheet, 10, 44, 55, 17);
-    fields_ = Make<TRadioButton>(window, sheet, 10, 78, 55, 17);
+    createCaption_ = MakeTitle(window, sheet, 10, 0);
+    styleCaption_ = MakeTitle(window, sheet, 84, 0);
+    // The separators lie under the Labels and Fields buttons, which title their parts.
     for (int top : {51, 85})
         Make<TBevel>(window, sheet, 2, top, 163, 5)->SetShape(bsTopLine);
+    all_ = Make<TRadioButton>(window, sheet, 10, 18, kRadioWidth, 17);
+    labels_ = Make<TRadioButton>(window, sheet, 10, 44, kRadioWidth, 17);
+    fields_ = Make<TRadioButton>(window, sheet, 10, 78, kRadioWidth, 17);
     style_ = Make<TComboBox>(window, sheet, 82, 17, 81, 21);
     style_->SetStyle(csDropDownList);
-    labelGrid_ = Make<TCheckBox>(window, sheet, 49, 59, 50, 17);
-    fieldGrid_ = Make<TCheckBox>(window, sheet, 49, 95, 50, 17);
-    labelFontCaption_ = MakeLabel(window, sheet, 112, 60);
-    labelFontCaption_->SetAlignment(taRightJustify);
-    fieldFontCaption_ = MakeLabel(window, sheet, 112, 96);
-    fieldFontCaption_->SetAlignment(taRightJustify);
+    labelGrid_ = Make<TCheckBox>(window, sheet, 49, 59, kGridBoxWidth, 17);
+    fieldGrid_ = Make<TCheckBox>(window, sheet, 49, 95, kGridBoxWidth, 17);
+    labelFontCaption_ = MakeFontCaption(window, sheet, 112, 60);
+    fieldFontCaption_ = MakeFontCaption(window, sheet, 112, 96);
     labelFont_ = Make<TppFontButton>(window, sheet, 139, 57, 23, 22);
     fieldFont_ = Make<TppFontButton>(window, sheet, 139, 92, 23, 22);
     pictureFrame_ = Make<TBevel>(window, sheet, 1, 124, 167, 150);
@@ -103,6 +130,10 @@ void TppAutoLayoutManager::SetLanguage(int) {
     fieldGrid_->SetCaption(ppGetLanguageText(635));
     labelFontCaption_->SetCaption(ppGetLanguageText(168));
     fieldFontCaption_->SetCaption(ppGetLanguageText(168));
+    for (TRadioButton* radio : {all_, labels_, fields_})
+        FitCaption(radio, kRadioWidth);
+    for (TCheckBox* box : {labelGrid_, fieldGrid_})
+        FitCaption(box, kGridBoxWidth);
     const int selected = style_->ItemIndex();
     QScopedValueRollback guard(updating_, true);
     style_->Items()->Clear();

@@ -35,6 +35,7 @@ TppDataTreeWindow::TppDataTreeWindow(TComponent* owner)
     pages_ = NewObject<TPageControl>(this);
     pages_->SetParentForm(this);
     pages_->SetAlign(alClient);
+    pages_->SetTabPosition(tpBottom);
     dataSheet_ = NewObject<TTabSheet>(this);
     dataSheet_->SetPageControl(pages_);
     dataSheet_->SetCaption(ppGetLanguageText(141));

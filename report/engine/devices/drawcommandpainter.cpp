@@ -50,7 +50,10 @@ TppDrawCommandPainter::TppDrawCommandPainter()
 TppDrawCommandPainter::~TppDrawCommandPainter() = default;
 
 void TppDrawCommandPainter::Begin(TCanvas* canvas, const TppDeviceMapping& mapping) {
-    if (canvas != canvas_) fontTaken_ = false;
+    // The font taken was sized for its canvas at its zoom: a zoom keeps the canvas.
+    if (canvas != canvas_ || mapping.Printer != mapping_.Printer ||
+        mapping.PrinterObject != mapping_.PrinterObject || mapping.ScaleY != mapping_.ScaleY)
+        fontTaken_ = false;
     canvas_ = canvas;
     mapping_ = mapping;
 }

@@ -84,6 +84,9 @@ def close_program(editor, main, save=False):
     key sent earlier goes nowhere), Save on the main window when asked, and the end."""
     choose_file_close(visible_windows(DESIGNER_TITLE)[0])
     if save:
+        # Once the main window has the keyboard back: until the designer's modal loop has
+        # ended (slow under valgrind), a click there goes nowhere.
+        focused(main)
         # The main window's "Save" button at (104, 16), 75 x 25.
         mx, my, _, _ = geometry(main)
         xdotool("mousemove", mx + 141, my + 28, "click", 1)

@@ -236,6 +236,29 @@ TEST_F(PaletteFixture, AVisibleTornOffColourWindowKeepsItsPalette) {
     EXPECT_FALSE(window);
 }
 
+// The palette closes once torn off; its window goes on following the selection, which
+// enables and disables the palette.
+TEST_F(PaletteFixture, ATornOffWindowFollowsEnablingWhileItsPaletteIsClosed) {
+    TppColorButton* button = ColorButton(ckLine);
+    button->SetPaletteEnabled(false);
+    button->SetDroppedDown(true);
+    TppColorPalette* palette = PaletteOf(button);
+    palette->TearOff();
+    button->SetDroppedDown(false);
+    ASSERT_FALSE(palette->Visible());
+    ASSERT_NE(palette->WindowMoreButton(), nullptr);
+    for (bool enabled : {true, false, true}) {
+        button->SetPaletteEnabled(enabled);
+        EXPECT_EQ(palette->WindowTopChoice()->Enabled(), enabled);
+        EXPECT_EQ(palette->WindowMoreButton()->Enabled(), enabled);
+        // The top choice's picture is the palette's, drawn for that state.
+        EXPECT_EQ(palette->WindowTopChoice()->Glyph(), palette->TopChoice()->Glyph());
+    }
+    palette->WindowTopChoice()->Click();
+    EXPECT_EQ(changes_, 1);
+    EXPECT_TRUE(button->Clear());
+}
+
 // The free timer's real interval with a torn-off window that was hidden: the palette and
 // its window go, and the button makes a new one that works (AddressSanitizer watches).
 TEST_F(PaletteFixture, TearOffHideWaitAndShowAgain) {

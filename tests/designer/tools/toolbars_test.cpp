@@ -287,10 +287,10 @@ TEST_F(TearOffFixture, CopiesTheControlsEightPixelsHigherIntoOneWindow) {
     EXPECT_TRUE(window->Visible());
     EXPECT_EQ(window->Left(), 100);
     EXPECT_EQ(window->Top(), 100);
-    // The panel's client area without the grip's 10 pixels.
-    const TControlRect client = panel_->ClientRect();
-    EXPECT_EQ(window->ClientWidth(), client.Right - client.Left);
-    EXPECT_EQ(window->ClientHeight(), client.Bottom - client.Top - 10);
+    // The panel without the grip's 10 pixels, below the window's own caption bar.
+    EXPECT_GT(window->ClientTop(), 0);
+    EXPECT_EQ(window->ClientWidth(), panel_->Width());
+    EXPECT_EQ(window->ClientHeight() - window->ClientTop(), panel_->Height() - 10);
     ASSERT_EQ(window->FormControls().size(), 2u);
     for (int i = 0; i < 2; ++i) {
         auto* original = static_cast<TSpeedButton*>(panel_->Controls(i));
@@ -303,6 +303,7 @@ TEST_F(TearOffFixture, CopiesTheControlsEightPixelsHigherIntoOneWindow) {
         EXPECT_EQ(copy->GroupIndex(), 1);
         EXPECT_EQ(copy->Tag(), original->Tag());
         EXPECT_EQ(copy->Glyph(), original->Glyph());
+        EXPECT_LE(copy->Top() + copy->Height() + window->ClientTop(), window->ClientHeight());
     }
     // The originals keep their names.
     EXPECT_EQ(panel_->Controls(0)->Name(), QStringLiteral("Choice1"));

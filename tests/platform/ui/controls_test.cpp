@@ -1,11 +1,15 @@
 #include "platform/core/exceptions.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
@@ -127,6 +131,144 @@ TEST(ControlParentForm, FreeingTheFormClearsTheContainer) {
     EXPECT_EQ(edit->Widget()->parentWidget(), nullptr);
     EXPECT_FALSE(edit->Widget()->isVisible());
     edit->Free();
+}
+
+// A window of its own, as a drop-down panel is.
+class TPopupControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    ~TPopupControl() override = default;
+    TWindowKind WindowKind() const override { return wkPopup; }
+};
+
+using PopupWindows = ControlsFixture;
+
+// A pop-up made for the first time when it is shown (it joined no window before) brings the
+// buttons it holds along; it belongs to the window of the form up its owners (past the
+// control that owns it), so that a modal window it drops down from does not block it.
+TEST_F(PopupWindows, AShownPopUpHoldsItsButtonsAndBelongsToItsOwnersWindow) {
+    auto* bar = NewObject<TWinControl>(form);
+    bar->SetParentForm(form);
+    bar->SetBounds(0, 0, 200, 30);
+    form->Show();
+    auto* popup = NewObject<TPopupControl>(bar);
+    popup->Hide();
+    popup->SetBounds(10, 10, 100, 60);
+    auto* inner = NewObject<TWinControl>(popup);
+    inner->SetParent(popup);
+    std::vector<TSpeedButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(NewObject<TSpeedButton>(popup));
+        buttons.back()->SetBounds(2 + 20 * i, 2, 18, 18);
+        buttons.back()->SetParent(i == 2 ? inner : popup);
+    }
+    ASSERT_FALSE(popup->HandleAllocated());
+    popup->Show();
+    QWidget* window = popup->Widget();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), form->Widget());
+    for (TSpeedButton* button : buttons) {
+        ASSERT_TRUE(button->HandleAllocated());
+        EXPECT_EQ(button->Widget()->window(), window);
+        EXPECT_TRUE(button->Widget()->isVisible());
+    }
+    EXPECT_EQ(buttons[2]->Widget()->parentWidget(), inner->Widget());
+    // Owned by no control with a window: a window of no one.
+    auto* loose = NewObject<TPopupControl>(nullptr);
+    EXPECT_EQ(loose->Widget()->parentWidget(), nullptr);
+    loose->Free();
+    form->Hide();
+}
+
+// A tool window owned by a control (a toolbar's torn-off palette) belongs to the window of
+// the form that owns the control, as one owned by the form itself does.
+TEST_F(PopupWindows, AToolWindowOwnedByAControlBelongsToTheFormsWindow) {
+    auto* bar = NewObject<TWinControl>(form);
+    bar->SetParentForm(form);
+    form->Show();
+    bar->Widget();
+    for (TComponent* owner : {static_cast<TComponent*>(bar), static_cast<TComponent*>(form)}) {
+        TForm* tool = NewObject<TForm>(owner);
+        tool->SetBorderStyle(bsToolWindow);
+        tool->Show();
+        EXPECT_EQ(tool->Widget()->parentWidget(), form->Widget())
+            << owner->ClassName().toStdString();
+        tool->Free();
+    }
+    form->Hide();
+}
+
+using ContextMenus = ControlsFixture;
+
+// A right click (the button going up) on a control's widget at a point of the control.
+void RightClick(TWinControl* control, QPoint at) {
+    QWidget* w = control->Widget();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    }
+}
+
+// A right click opens the clicked control's popup menu or, without one, that of the nearest
+// parent with one; a control on a form looks no further than the form.
+TEST_F(ContextMenus, ARightClickOpensTheMenuOfTheControlOrOfItsNearestParent) {
+    auto control = [this](TWinControl* parent, TControlRect r) {
+        auto* c = NewObject<TWinControl>(form);
+        if (parent)
+            c->SetParent(parent);
+        else
+            c->SetParentForm(form);
+        c->SetBoundsRect(r);
+        return c;
+    };
+    TWinControl* dock = control(nullptr, {0, 0, 300, 60});
+    TWinControl* bar = control(dock, {10, 10, 210, 40});
+    TWinControl* own = control(dock, {220, 10, 260, 40});
+    TWinControl* loose = control(nullptr, {0, 100, 50, 150});
+    auto* docks = NewObject<TPopupMenu>(form);
+    auto* owns = NewObject<TPopupMenu>(form);
+    for (TPopupMenu* menu : {docks, owns}) {
+        auto* item = NewObject<TMenuItem>(form);
+        item->SetCaption(QStringLiteral("Item"));
+        menu->Items()->Add(item);
+    }
+    int opened = 0;
+    docks->OnPopup = TNotifyEvent::FromFunction([&](TObject*) { ++opened; });
+    dock->SetPopupMenu(docks);
+    own->SetPopupMenu(owns);
+    form->Show();
+
+    auto shown = [](TPopupMenu* menu) {
+        const bool open = menu->PopupWidget() && menu->PopupWidget()->isVisible();
+        if (menu->PopupWidget()) menu->PopupWidget()->hide();
+        return open;
+    };
+    RightClick(bar, {5, 5});
+    EXPECT_TRUE(shown(docks));
+    EXPECT_EQ(docks->PopupComponent(), dock);
+    EXPECT_EQ(opened, 1);
+    RightClick(dock, {280, 50});
+    EXPECT_TRUE(shown(docks));
+    RightClick(own, {5, 5});
+    EXPECT_TRUE(shown(owns));
+    EXPECT_EQ(opened, 2);
+    // A left click opens nothing; neither does a control without a menu up to its form.
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(ppPopupContextMenu(loose, 0, 0));
+    // One that does not pop up by itself is left alone, and a freed one is forgotten.
+    docks->SetAutoPopup(false);
+    RightClick(bar, {5, 5});
+    EXPECT_EQ(opened, 2);
+    docks->Free();
+    EXPECT_EQ(dock->PopupMenu(), nullptr);
+    EXPECT_FALSE(ppPopupContextMenu(bar, 0, 0));
+    form->Hide();
 }
 
 using Edits = ControlsFixture;
