@@ -12,9 +12,14 @@
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -192,4 +197,86 @@ QString PropText(TObject* object, const QString& path) {
     default:
         return GetStrProp(target, prop);
     }
+}
+
+QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point) {
+    QWidget* ws = window->Workspace()->Widget();
+    QWidget* child = ws->childAt(point);
+    QWidget* pressed = child ? child : ws;
+    QTest::mousePress(pressed, Qt::RightButton, Qt::NoModifier, pressed->mapFrom(ws, point));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu)
+        QTest::mouseRelease(menu, Qt::RightButton, Qt::NoModifier,
+                            menu->mapFromGlobal(pressed->mapToGlobal(pressed->mapFrom(ws, point))));
+    else
+        QTest::mouseRelease(pressed, Qt::RightButton, Qt::NoModifier, pressed->mapFrom(ws, point));
+    return menu;
+}
+
+void FromPopup(TppDesignerWindow* window, TComponent* component, const char* entry,
+               std::vector<ModalDriver::Step> steps) {
+    ASSERT_NE(component, nullptr);
+    QMenu* menu = RightClickOnWorkspace(window, ControlCenter(window, component));
+    ASSERT_NE(menu, nullptr) << "no menu opened on " << component->Name().toStdString();
+    QAction* chosen = nullptr;
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        entries << action->text();
+        if (action->text().remove(QLatin1Char('&')) == QLatin1String(entry)) chosen = action;
+    }
+    ASSERT_NE(chosen, nullptr) << "no entry " << entry << " in "
+                               << entries.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(chosen->isEnabled()) << entry;
+    ModalDriver dialog(std::move(steps));
+    menu->setActiveAction(chosen);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(dialog.Done()) << entry;
+    QApplication::processEvents();
+}
+
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
+    auto plain = [](QString text) {
+        return text.section(QLatin1Char('\t'), 0, 0)
+            .remove(QLatin1Char('&'))
+            .remove(QStringLiteral("..."))
+            .trimmed();
+    };
+    QMenuBar* bar = window->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+        if (plain(action->text()) != top || !action->menu()) continue;
+        QMenu* menu = action->menu();
+        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
+        Q_EMIT menu->aboutToShow();
+        QStringList entries;
+        for (QAction* item : menu->actions()) {
+            entries << item->text();
+            if (plain(item->text()) != entry) continue;
+            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
+            item->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
+                      << entries.join(QLatin1Char('|')).toStdString();
+        return;
+    }
+    ADD_FAILURE() << "no menu " << top.toStdString();
+}
+
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps) {
+    ModalDriver dialog(std::move(steps));
+    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
+    EXPECT_TRUE(dialog.Done()) << entry;
+}
+
+ModalDriver::Step ChooseFile(const QString& path) {
+    return [path](QWidget* window) {
+        auto* chooser = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
+        if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->clearFocus();
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();
+    };
 }

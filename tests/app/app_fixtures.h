@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QMenu;
 class TComponent;
 class TObject;
 class TppComponent;
@@ -73,3 +74,19 @@ void MoveOriginalInDesigner(MainWindowTest& test);
 // A published property by its dotted path ("Font.Size") as text: numbers as numbers,
 // enumerations and sets by name, objects by name, handlers by method name.
 QString PropText(TObject* object, const QString& path);
+
+// A right-click on the workspace at point, as the window system gives it: the menu opens on
+// the press and takes the release. The menu that opened.
+QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point);
+// The dialog that the entry (its text without "&") of the right-click menu on the
+// component's control opens, chosen with the keyboard and driven by steps; every step ran.
+void FromPopup(TppDesignerWindow* window, TComponent* component, const char* entry,
+               std::vector<ModalDriver::Step> steps);
+// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
+// entry (by its text without "&" and "...") triggered.
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry);
+// The dialog a menu entry opens, driven by steps; every step ran.
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps);
+// A step that chooses path in the standard file dialog up now and presses its OK.
+ModalDriver::Step ChooseFile(const QString& path);

@@ -70,22 +70,6 @@ void PrintTo(const PopupDialogCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-// A right-click on the workspace at point, as the window system gives it: the menu opens on
-// the press and takes the release. The menu that opened.
-QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point) {
-    QWidget* ws = window->Workspace()->Widget();
-    QWidget* child = ws->childAt(point);
-    QWidget* pressed = child ? child : ws;
-    QTest::mousePress(pressed, Qt::RightButton, Qt::NoModifier, pressed->mapFrom(ws, point));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu)
-        QTest::mouseRelease(menu, Qt::RightButton, Qt::NoModifier,
-                            menu->mapFromGlobal(pressed->mapToGlobal(pressed->mapFrom(ws, point))));
-    else
-        QTest::mouseRelease(pressed, Qt::RightButton, Qt::NoModifier, pressed->mapFrom(ws, point));
-    return menu;
-}
-
 // The lines of a binary template's text form that differ from another's.
 QStringList TemplateTextLines(const QByteArray& bytes) {
     TMemoryStream binary;

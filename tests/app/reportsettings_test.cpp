@@ -28,45 +28,6 @@
 
 namespace {
 
-// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
-// entry (by its text without "&" and "...") triggered.
-void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
-    auto plain = [](QString text) {
-        return text.section(QLatin1Char('\t'), 0, 0)
-            .remove(QLatin1Char('&'))
-            .remove(QStringLiteral("..."))
-            .trimmed();
-    };
-    QMenuBar* bar = window->MenuBar();
-    ASSERT_NE(bar, nullptr);
-    for (QAction* action : bar->actions()) {
-        if (plain(action->text()) != top || !action->menu()) continue;
-        QMenu* menu = action->menu();
-        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
-        Q_EMIT menu->aboutToShow();
-        QStringList entries;
-        for (QAction* item : menu->actions()) {
-            entries << item->text();
-            if (plain(item->text()) != entry) continue;
-            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
-            item->trigger();
-            return;
-        }
-        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
-                      << entries.join(QLatin1Char('|')).toStdString();
-        return;
-    }
-    ADD_FAILURE() << "no menu " << top.toStdString();
-}
-
-// The dialog a menu entry opens, driven by steps; every step ran.
-void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
-              std::vector<ModalDriver::Step> steps) {
-    ModalDriver dialog(std::move(steps));
-    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
-    EXPECT_TRUE(dialog.Done()) << entry;
-}
-
 // The texts of a list widget's rows.
 QStringList Rows(QWidget* dialog, const char* name) {
     QStringList rows;
@@ -187,18 +148,6 @@ TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
     EXPECT_TRUE(texts.contains(QStringLiteral("LabPayrollAgentName")));
     expectSorted(available, "Print to File Setup, available");
     expectSorted(movedBack, "Print to File Setup, moved back");
-}
-
-// Answers the save dialog of the print to file setup with the file name path.
-ModalDriver::Step ChooseFile(const QString& path) {
-    return [path](QWidget* window) {
-        auto* chooser = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
-        if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            edit->clearFocus();
-        chooser->selectFile(path);
-        static_cast<QDialog*>(chooser)->accept();
-    };
 }
 
 // A click on the tab of the report tab set.
