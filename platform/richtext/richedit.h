@@ -92,6 +92,9 @@ public:
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelectionChange;
+    // The format of what is typed next changed while nothing is selected: a control that
+    // shows the edit takes it on for the user's typing.
+    TNotifyEvent OnTypingFormatChange;
 
     // The document and the selection as Qt sees them, for the layout, the text edit
     // control and the rich text engine. A selection set here replaces the edit's own.

@@ -120,7 +120,9 @@ void TTextAttributes::Apply(const std::function<void(QTextCharFormat&)>& edit) {
         edit_->Document()->setDefaultFont(f.font());
         return;
     }
-    EditSelection(edit_->Cursor(), edit);
+    QTextCursor& cursor = edit_->Cursor();
+    EditSelection(cursor, edit);
+    if (!cursor.hasSelection() && edit_->OnTypingFormatChange) edit_->OnTypingFormatChange(edit_);
 }
 
 namespace {

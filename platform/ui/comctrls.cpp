@@ -165,13 +165,20 @@ void TCustomUpDown::Click(TUDBtnType button) {
 }
 
 void TCustomUpDown::ButtonPressed(TUDBtnType button) {
+    // The buttons step from what the associated edit shows, typed or not.
+    if (auto* edit = dynamic_cast<TCustomEdit*>(associate_)) {
+        bool number = false;
+        const int shown = edit->Text().trimmed().toInt(&number);
+        if (number) position_ = Clamped(shown);
+    }
     if (!CanChange()) return;
     // With Min above Max the next button still heads for Max.
     const int direction = (max_ >= min_ ? 1 : -1) * (button == btNext ? 1 : -1);
     const long long target =
         static_cast<long long>(position_) + static_cast<long long>(direction) * increment_;
-    SetPosition(static_cast<int>(
-        std::clamp<long long>(target, std::min(min_, max_), std::max(min_, max_))));
+    position_ =
+        static_cast<int>(std::clamp<long long>(target, std::min(min_, max_), std::max(min_, max_)));
+    UpdateAssociate();
     Click(button);
 }
 

@@ -41,8 +41,9 @@ public:
     TUDClickEvent OnClick;
     TUDChangingEvent OnChanging;
 
-    // A press on a button, from the widget or a caller: asks OnChanging, steps the
-    // position by Increment, then OnClick.
+    // A press on a button, from the widget or a caller: takes the number the associated
+    // edit shows as the position, asks OnChanging, steps the position by Increment (the
+    // edit shows it), then OnClick.
     void ButtonPressed(TUDBtnType button);
 
     void Notification(TComponent* component, TOperation operation) override;

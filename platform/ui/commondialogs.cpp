@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
@@ -29,7 +30,61 @@ QWidget* ActiveWindow() {
                                              : QApplication::activeWindow();
 }
 
+// The standard dialog, whose OK takes a choice only once the options hold for it.
+class TFileChooser : public QFileDialog {
+public:
+    TFileChooser(QWidget* parent, const QString& caption, const QString& folder,
+                 std::function<bool(const QStringList&)> holds)
+        : QFileDialog(parent, caption, folder), holds_(std::move(holds)) {}
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        // A folder chosen is opened by the dialog itself.
+        if (files.size() == 1 && QFileInfo(files.first()).isDir()) return QFileDialog::accept();
+        if (!files.isEmpty() && !holds_(files)) return;
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<bool(const QStringList&)> holds_;
+};
+
+bool Refused(const QString& text) {
+    MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK});
+    return false;
+}
+
+bool Agreed(const QString& text, TMsgDlgType type) {
+    return MessageDlg(text, type, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+}
+
 } // namespace
+
+bool FileChoiceHolds(const QString& file, TOpenOptions options, bool saveDialog) {
+    const QFileInfo info(file);
+    const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
+    const bool folderExists = info.absoluteDir().exists();
+    if ((options.Contains(ofPathMustExist) || options.Contains(ofFileMustExist)) && !folderExists)
+        return Refused(name + QStringLiteral("\nThe folder does not exist.\nCheck the path and "
+                                             "try again."));
+    if (!info.exists()) {
+        if (options.Contains(ofFileMustExist))
+            return Refused(name + QStringLiteral("\nThe file does not exist.\nCheck the file "
+                                                 "name and try again."));
+        if (options.Contains(ofCreatePrompt) &&
+            !Agreed(name + QStringLiteral("\nThe file does not exist.\nDo you want to create it?"),
+                    mtConfirmation))
+            return false;
+        return true;
+    }
+    if (info.isDir()) return true;
+    if (options.Contains(ofNoReadOnlyReturn) && !info.isWritable())
+        return Refused(name + QStringLiteral("\nThe file is read-only.\nChoose another name."));
+    if (saveDialog && options.Contains(ofOverwritePrompt) &&
+        !Agreed(name + QStringLiteral(" already exists.\nDo you want to replace it?"), mtWarning))
+        return false;
+    return true;
+}
 
 // --- colour dialog ---------------------------------------------------------------------------
 
@@ -57,9 +112,7 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner) {}
 
 TOpenDialog::~TOpenDialog() = default;
 
-TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner) {
-    SetOptions(TOpenOptions{ofHideReadOnly, ofOverwritePrompt});
-}
+TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
 
 TSaveDialog::~TSaveDialog() = default;
 
@@ -90,27 +143,44 @@ QStringList TOpenDialog::NameFilters() const {
     return result;
 }
 
-void TOpenDialog::Accept(const QStringList& files, int filterIndex) {
-    files_.clear();
+QStringList TOpenDialog::WithDefaultExt(const QStringList& files) const {
+    QStringList result;
     for (QString file : files) {
         if (!defaultExt_.isEmpty() && QFileInfo(file).suffix().isEmpty())
             file += QLatin1Char('.') + defaultExt_;
-        files_ << file;
+        result << file;
     }
+    return result;
+}
+
+void TOpenDialog::Take(const QStringList& files, int filterIndex) {
+    files_ = WithDefaultExt(files);
     fileName_ = files_.isEmpty() ? QString() : files_.first();
     if (filterIndex > 0) filterIndex_ = filterIndex;
+    accepted_ = !files_.isEmpty();
+}
+
+bool TOpenDialog::Accept(const QStringList& files, int filterIndex) {
+    for (const QString& file : WithDefaultExt(files))
+        if (!FileChoiceHolds(file, options_, IsSaveDialog())) return false;
+    Take(files, filterIndex);
+    return accepted_;
 }
 
 bool TOpenDialog::Execute() {
-    if (FileHandler()) return FileHandler()(*this);
-    QFileDialog dialog(ActiveWindow(), title_, initialDir_);
+    accepted_ = false;
+    if (FileHandler()) return FileHandler()(*this) && accepted_;
+    TFileChooser dialog(ActiveWindow(), title_, initialDir_, [this](const QStringList& files) {
+        for (const QString& file : files)
+            if (!FileChoiceHolds(file, options_, IsSaveDialog())) return false;
+        return true;
+    });
+    // Our own OK checks the options (and asks before replacing a file), on every platform.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (IsSaveDialog())
-        dialog.setFileMode(QFileDialog::AnyFile);
-    else
-        dialog.setFileMode(options_.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
-                                                                 : QFileDialog::ExistingFile);
-    if (!options_.Contains(ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Whether a file must exist is the options' to say.
+    dialog.setFileMode(options_.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                                                             : QFileDialog::AnyFile);
     const QStringList filters = NameFilters();
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -120,7 +190,7 @@ bool TOpenDialog::Execute() {
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
     if (!defaultExt_.isEmpty()) dialog.setDefaultSuffix(defaultExt_);
     if (dialog.exec() != QDialog::Accepted) return false;
-    Accept(dialog.selectedFiles(),
-           static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
-    return !files_.isEmpty();
+    Take(dialog.selectedFiles(),
+         static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return accepted_;
 }

@@ -78,12 +78,15 @@ public:
 
     // The filter as Qt name filters ("Rich Text Files (*.RTF *.rtf)").
     QStringList NameFilters() const;
-    // Takes what the user chose: sets Files and FileName, with DefaultExt added where a
-    // name has no extension.
-    void Accept(const QStringList& files, int filterIndex);
+    // What the user chose, checked as the dialog's OK checks it: once the options hold for
+    // every name (DefaultExt added where a name has no extension), sets Files and FileName
+    // and answers true. A choice they refuse is said, or asked about, through the message
+    // service and not taken: false, and the dialog would stay open for another choice.
+    bool Accept(const QStringList& files, int filterIndex);
 
-    // Answers Execute: true to confirm (the handler calls Accept). Returns the handler
-    // before; an empty one restores the standard dialog (QFileDialog).
+    // Answers Execute: true to confirm (the handler calls Accept, which must take a choice
+    // for Execute to confirm). Returns the handler before; an empty one restores the
+    // standard dialog (QFileDialog).
     using THandler = std::function<bool(TOpenDialog& dialog)>;
     static THandler SetHandler(THandler handler);
 
@@ -91,6 +94,9 @@ protected:
     ~TOpenDialog() override;
 
 private:
+    QStringList WithDefaultExt(const QStringList& files) const;
+    void Take(const QStringList& files, int filterIndex);
+
     QString fileName_;
     QStringList files_;
     QString filter_;
@@ -99,7 +105,15 @@ private:
     QString initialDir_;
     QString title_;
     TOpenOptions options_{ofHideReadOnly};
+    bool accepted_ = false;
 };
+
+// Whether a file chosen in a file dialog meets the options as the dialog's OK checks them:
+// ofPathMustExist (its folder exists), ofFileMustExist (it exists, in an existing folder),
+// ofCreatePrompt (a missing file is to be made), ofNoReadOnlyReturn (an existing file can be
+// written) and, for a save dialog, ofOverwritePrompt (an existing file is to be replaced).
+// A refusal is said, and each question asked, through the message service.
+bool FileChoiceHolds(const QString& file, TOpenOptions options, bool saveDialog);
 
 class TSaveDialog : public TOpenDialog {
     RL_CLASS(TSaveDialog, TOpenDialog)

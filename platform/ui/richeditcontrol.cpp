@@ -37,6 +37,7 @@ TRichEditControl::TRichEditControl(TComponent* owner)
     edit_->Document()->setUndoRedoEnabled(true);
     edit_->OnChange = TNotifyEvent(this, &TRichEditControl::EditChanged);
     edit_->OnSelectionChange = TNotifyEvent(this, &TRichEditControl::EditSelectionChanged);
+    edit_->OnTypingFormatChange = TNotifyEvent(this, &TRichEditControl::ShowEditCursor);
     edit_->DefAttributes()->Assign(font_);
     font_->OnChange = TNotifyEvent(this, &TRichEditControl::FontChanged);
 }
@@ -94,15 +95,19 @@ void TRichEditControl::SelectionChange() {
 }
 
 // A selection set by code: the widget shows it.
-void TRichEditControl::EditSelectionChanged(TObject*) {
-    if (!syncing_) {
-        if (auto* text = static_cast<QTextEdit*>(ExistingWidget())) {
-            const QScopedValueRollback<bool> guard(syncing_, true);
-            const QSignalBlocker blocker(text);
-            text->setTextCursor(edit_->SelectionCursor());
-        }
-    }
+void TRichEditControl::EditSelectionChanged(TObject* sender) {
+    ShowEditCursor(sender);
     SelectionChange();
+}
+
+// The widget's caret and selection become the edit's, with the format of what is typed next.
+void TRichEditControl::ShowEditCursor(TObject*) {
+    if (syncing_) return;
+    auto* text = static_cast<QTextEdit*>(ExistingWidget());
+    if (!text) return;
+    const QScopedValueRollback<bool> guard(syncing_, true);
+    const QSignalBlocker blocker(text);
+    text->setTextCursor(edit_->SelectionCursor());
 }
 
 // A selection made by the user: the edit takes it.

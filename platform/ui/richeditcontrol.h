@@ -85,6 +85,7 @@ protected:
 private:
     void EditChanged(TObject* sender);
     void EditSelectionChanged(TObject* sender);
+    void ShowEditCursor(TObject* sender);
     void FontChanged(TObject* sender);
     void WidgetSelectionChanged();
     void UpdateWidgetOptions();

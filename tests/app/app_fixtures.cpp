@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -197,10 +199,10 @@ QMenu* RightClickOnWorkspace(TppDesignerWindow* window, QPoint point) {
     return menu;
 }
 
-void FromPopupMenu(TppDesignerWindow* window, QPoint point, const char* entry, const char* title,
-                   std::vector<ModalDriver::Step> steps) {
-    QMenu* menu = RightClickOnWorkspace(window, point);
-    ASSERT_NE(menu, nullptr) << "no menu opened";
+namespace {
+// The entry of an open right-click menu chosen with the keyboard, as a user does, while the
+// dialog it opens is driven.
+void ChoosePopupEntry(QMenu* menu, const char* entry, ModalDriver& dialog) {
     QAction* chosen = nullptr;
     QStringList entries;
     for (QAction* a : menu->actions()) {
@@ -210,11 +212,28 @@ void FromPopupMenu(TppDesignerWindow* window, QPoint point, const char* entry, c
     ASSERT_NE(chosen, nullptr) << "no entry " << entry << ": "
                                << entries.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(chosen->isEnabled()) << entry;
-    ModalDriver dialog(QLatin1String(title), std::move(steps));
     menu->setActiveAction(chosen);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_TRUE(dialog.Done()) << entry;
     QApplication::processEvents();
+}
+} // namespace
+
+void FromPopupMenu(TppDesignerWindow* window, QPoint point, const char* entry, const char* title,
+                   std::vector<ModalDriver::Step> steps) {
+    QMenu* menu = RightClickOnWorkspace(window, point);
+    ASSERT_NE(menu, nullptr) << "no menu opened";
+    ModalDriver dialog(QLatin1String(title), std::move(steps));
+    ChoosePopupEntry(menu, entry, dialog);
+}
+
+void FromPopup(TppDesignerWindow* window, TComponent* component, const char* entry,
+               std::vector<ModalDriver::Step> steps) {
+    ASSERT_NE(component, nullptr);
+    QMenu* menu = RightClickOnWorkspace(window, ControlCenter(window, component));
+    ASSERT_NE(menu, nullptr) << "no menu opened on " << component->Name().toStdString();
+    ModalDriver dialog(std::move(steps));
+    ChoosePopupEntry(menu, entry, dialog);
 }
 
 QPoint ControlCenter(TppDesignerWindow* window, TComponent* component) {
@@ -280,4 +299,15 @@ QString TemplateText(const QByteArray& bytes) {
     TMemoryStream text;
     ObjectBinaryToText(binary, text);
     return QString::fromLatin1(text.Bytes());
+}
+
+ModalDriver::Step ChooseFile(const QString& path) {
+    return [path](QWidget* window) {
+        auto* chooser = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
+        if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->clearFocus();
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();
+    };
 }

@@ -95,3 +95,10 @@ QString TemplateText(const QByteArray& bytes);
 // A published property by its dotted path ("Font.Size") as text: numbers as numbers,
 // enumerations and sets by name, objects by name, handlers by method name.
 QString PropText(TObject* object, const QString& path);
+
+// The dialog that the entry (its text without "&") of the right-click menu on the
+// component's control opens, chosen with the keyboard and driven by steps; every step ran.
+void FromPopup(TppDesignerWindow* window, TComponent* component, const char* entry,
+               std::vector<ModalDriver::Step> steps);
+// A step that chooses path in the standard file dialog up now and presses its OK.
+ModalDriver::Step ChooseFile(const QString& path);

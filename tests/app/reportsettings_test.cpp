@@ -132,18 +132,6 @@ TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
     expectSorted(movedBack, "Print to File Setup, moved back");
 }
 
-// Answers the save dialog of the print to file setup with the file name path.
-ModalDriver::Step ChooseFile(const QString& path) {
-    return [path](QWidget* window) {
-        auto* chooser = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
-        if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            edit->clearFocus();
-        chooser->selectFile(path);
-        static_cast<QDialog*>(chooser)->accept();
-    };
-}
-
 // A click on the tab of the report tab set.
 void ClickReportTab(TppDesignerWindow* window, int index) {
     auto* bar = window->ReportTabs()->Widget()->findChild<QTabBar*>();

@@ -139,6 +139,12 @@ TppUpDown* TppValueDialog::AddUpDown(TEdit* edit, std::function<void(int)> step)
     upDown->OnClick = TUDClickEvent::FromFunction(
         [this, edit, upDown, step = std::move(step)](TObject*, TUDBtnType button) {
             upDown->SetPosition(0);
+            // The arrows step from what the edit shows: a typed value is taken first, and a
+            // refused one (said again at every click) is left for the user to mend.
+            if (edit->HandleAllocated()) {
+                values_.Forget(edit->Widget());
+                if (!values_.Commit(edit->Widget())) return;
+            }
             step(button == btNext ? 1 : -1);
             if (edit->HandleAllocated()) values_.Forget(edit->Widget());
         },

@@ -64,7 +64,8 @@ protected:
     void WatchEdit(TEdit* edit, std::function<bool()> commit);
     // An editable combo box's text, likewise (once its widget exists).
     void WatchBox(QWidget* box, std::function<bool()> commit);
-    // Arrows inside the edit's right edge; step gets +1 (up) or -1 (down).
+    // Arrows inside the edit's right edge; step gets +1 (up) or -1 (down), once the edit's
+    // text is taken (a refused text steps nothing).
     TppUpDown* AddUpDown(TEdit* edit, std::function<void(int direction)> step);
     // Takes the focused edit's value; false while any edit holds text that was refused
     // (the focus goes back to it).

@@ -321,7 +321,10 @@ void TppPageSetupDialog::WindowCreated() {
             return ppParseInteger(text, n) && SetColumns(n);
         },
         [this](int d) {
-            columns_->setText(QString::number(std::max(1, report_->Columns() + d)));
+            // From what the edit shows; text that is no number steps the columns held.
+            int shown = 0;
+            if (!ppParseInteger(columns_->text(), shown)) shown = report_->Columns();
+            columns_->setText(QString::number(std::max(1, shown + d)));
             values_.Commit(columns_);
         });
     columnWidth_ = AddNumber(
@@ -351,7 +354,8 @@ void TppPageSetupDialog::WindowCreated() {
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setFixedHeight(72);
-    lg->addWidget(Label(212), 3, 0);
+    gridLabel_ = NamedWidget(Label(212), "lblColumnPositions");
+    lg->addWidget(gridLabel_, 3, 0);
     lg->addWidget(grid_, 4, 0, 1, 4);
     traversal_ = NamedWidget(new QComboBox, "cbxColumnTraversal");
     Captioned([this] { Refill(traversal_, {ppGetLanguageText(1136), ppGetLanguageText(1137)}); });
@@ -532,6 +536,7 @@ void TppPageSetupDialog::ShowLayoutValues() {
     traversal_->setEnabled(detail_ != nullptr);
     EnableNumber(columnWidth_, columns > 1);
     grid_->setEnabled(columns > 1);
+    gridLabel_->setEnabled(columns > 1);
     preview_->SetColumns(columns, spacing);
     const QSignalBlocker blocker(grid_);
     grid_->clear();

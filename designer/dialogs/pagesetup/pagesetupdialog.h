@@ -141,6 +141,7 @@ private:
     QPointer<QLineEdit> columnWidth_;
     QPointer<QLineEdit> rowSpacing_;
     QPointer<QTableWidget> grid_;
+    QPointer<QLabel> gridLabel_;
     QPointer<QComboBox> traversal_;
     QPointer<QLineEdit> margins_[4]; // top, bottom, left, right
     QPointer<TppPageImage> preview_;

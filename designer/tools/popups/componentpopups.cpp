@@ -213,13 +213,8 @@ void TppStretchablePopupMenu::UpdateItems() {
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
         auto* names = NewObject<TStringList>();
         auto freeNames = qScopeGuard([names] { names->Free(); });
-        auto* band = NewObject<TStringList>();
-        auto freeBand = qScopeGuard([band] { band->Free(); });
-        ppGetBandComponentNames(component, band, true);
         names->Add(NoneText());
-        for (int i = 0; i < band->Count(); ++i)
-            if (ppCanShiftRelativeTo(component, dynamic_cast<TppComponent*>(band->GetObject(i))))
-                names->AddObject(band->Get(i), band->GetObject(i));
+        ppGetShiftRelativeToNames(component, names, true);
         ChooseComponentInto(dialog, names, "ShiftRelativeTo", component);
     });
 }
@@ -523,6 +518,7 @@ void TppImagePopupMenu::UpdateItems() {
         open->SetFilter(QStringLiteral(
             "Pictures (*.png;*.bmp;*.jpg;*.jpeg;*.gif;*.wmf;*.emf)|*.png;*.bmp;*.jpg;*.jpeg;"
             "*.gif;*.wmf;*.emf|All files (*.*)|*.*"));
+        open->SetOptions(TOpenOptions{ofHideReadOnly, ofFileMustExist});
         if (!open->Execute() || GetComponent() != object) return;
         auto* picture = NewObject<TPicture>();
         auto freePicture = qScopeGuard([picture] { picture->Free(); });

@@ -181,6 +181,7 @@ TppRTFEditor::TppRTFEditor(TComponent* owner) : TppForm(owner) {
         dialog->SetFilter(kFilter);
         dialog->SetInitialDir(programDir);
     }
+    openDialog_->SetOptions(TOpenOptions{ofHideReadOnly, ofFileMustExist});
 
     fileName_ = ppGetLanguageText(kUntitled);
     UpdateCaption();

@@ -564,12 +564,14 @@ void TppPrintDialog::FillFileTypes() {
     if (!shown) return;
     TOwned<TStringList> names(NewObject<TStringList>());
     ppGetDeviceNames(names.get());
-    for (int i = 0; i < names->Count(); ++i) {
-        TClass cls = ppFindDeviceClass(names->Strings(i));
-        if (!IsFileClass(cls)) continue;
-        const bool archive = IsArchiveClass(cls);
-        if ((archive && !AllowPrintToArchive) || (!archive && !AllowPrintToFile)) continue;
-        fileTypes_->addItem(FileClassInfo(cls).Description, names->Strings(i));
+    // The archive types first, then the other file types.
+    for (const bool archives : {true, false}) {
+        if (!(archives ? AllowPrintToArchive : AllowPrintToFile)) continue;
+        for (int i = 0; i < names->Count(); ++i) {
+            TClass cls = ppFindDeviceClass(names->Strings(i));
+            if (IsFileClass(cls) && IsArchiveClass(cls) == archives)
+                fileTypes_->addItem(FileClassInfo(cls).Description, names->Strings(i));
+        }
     }
     fileTypes_->setCurrentIndex(fileTypes_->count() > 0 ? 0 : -1);
     TClass current = ppFindDeviceClass(DeviceType);

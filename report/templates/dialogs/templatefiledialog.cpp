@@ -1,6 +1,7 @@
 #include "report/templates/dialogs/templatefiledialog.h"
 
 #include "platform/storage/paths.h"
+#include "platform/ui/commondialogs.h"
 #include "report/foundation/language.h"
 #include "report/templates/dialogs/templatedialog.h"
 
@@ -78,8 +79,9 @@ void TppTemplateFileDialog::LanguageChanged() {
 }
 
 bool TppTemplateFileDialog::CloseQuery() {
-    if (SaveMode && ModalResult() == mrOk && QFileInfo::exists(FileName) &&
-        !ppConfirmReplace(FileName)) {
+    if (SaveMode && ModalResult() == mrOk &&
+        (!FileChoiceHolds(FileName, TOpenOptions{ofPathMustExist}, true) ||
+         (QFileInfo::exists(FileName) && !ppConfirmReplace(FileName)))) {
         // The chooser closed itself on its OK: it is back for another choice.
         chooser_->show();
         return false;

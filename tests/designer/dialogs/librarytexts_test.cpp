@@ -704,13 +704,10 @@ const TMessageRun kMessages[] = {
      }},
     {"memo: a file that cannot be opened, and one that cannot be written", 2, true,
      [](TTextsReport& r, const QString& scratch) {
+         // A folder in place of the file: there, so the file dialogs take it, but no file.
          QDir(scratch).mkpath(QStringLiteral("folder.txt"));
-         int asked = 0;
          const TOpenDialog::THandler previous = TOpenDialog::SetHandler([&](TOpenDialog& dialog) {
-             dialog.Accept({scratch + (++asked == 1 ? QStringLiteral("/missing.txt")
-                                                    : QStringLiteral("/folder.txt"))},
-                           1);
-             return true;
+             return dialog.Accept({scratch + QStringLiteral("/folder.txt")}, 1);
          });
          auto* d = Make<TppCustomMemoDialog>(r);
          ShowAndLook(d, [](QWidget* w, TComponent*) {

@@ -353,6 +353,29 @@ TEST_F(UpDowns, AssociatedEditShowsThePositionUntilItGoes) {
     EXPECT_EQ(upDown->Position(), 9);
 }
 
+TEST_F(UpDowns, ButtonsStepFromWhatTheAssociatedEditShows) {
+    auto* upDown = NewObject<TUpDown>(form);
+    auto* edit = NewObject<TEdit>(form);
+    upDown->SetMin(1);
+    upDown->SetMax(999);
+    upDown->SetAssociate(edit);
+    struct Case {
+        const char* typed;
+        TUDBtnType button;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{"20", btNext, "21"},
+                                           {" 7 ", btPrev, "6"},
+                                           {"1500", btNext, "999"},
+                                           {"0", btPrev, "1"},
+                                           {"abc", btNext, "2"}}) {
+        upDown->SetPosition(1);
+        edit->SetText(QLatin1String(c.typed));
+        upDown->ButtonPressed(c.button);
+        EXPECT_EQ(edit->Text(), QLatin1String(c.shown)) << c.typed;
+    }
+}
+
 TEST_F(UpDowns, PressingTheUpperHalfStepsUp) {
     auto* upDown = NewObject<TUpDown>(form);
     upDown->SetParentForm(form);

@@ -299,7 +299,8 @@ TEST_F(PrintDialogTest, ThePrintToFilePanelOffersTheRegisteredFileDevices) {
         {false, false, {}},
         {true, false, {"Text File", "Report Emulation Text File"}},
         {false, true, {"Archive File"}},
-        {true, true, {"Text File", "Report Emulation Text File", "Archive File"}},
+        // The archive types first.
+        {true, true, {"Archive File", "Text File", "Report Emulation Text File"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.types.join(",").toStdString());

@@ -227,7 +227,14 @@ TEST_F(RtfEditorFiles, AFileThatCannotBeReadFailsAndChangesNothing) {
     ShowEditor();
     Type(QStringLiteral("Still here"));
     editor->RichEdit()->SetModified(false);
+    // A missing file the open dialog refuses, saying so; a folder it takes fails to read.
     OpenDialogChooses(TempPath(QStringLiteral("missing.rtf")));
+    editor->FileOpen();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("The file does not exist.")))
+        << messages[0].toStdString();
+    ASSERT_TRUE(QDir(TempPath(QString())).mkpath(QStringLiteral("folder.rtf")));
+    OpenDialogChooses(TempPath(QStringLiteral("folder.rtf")));
     EXPECT_ANY_THROW(editor->FileOpen());
     EXPECT_EQ(Text(), QStringLiteral("Still here"));
     EXPECT_EQ(editor->FileName(), QStringLiteral("Untitled"));

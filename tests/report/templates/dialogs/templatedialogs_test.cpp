@@ -14,6 +14,7 @@
 #include "tests/support/modal_driver.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +152,22 @@ TEST_F(TemplateFileDialog, SavesUnderANewNameOrReplacesOnlyWhenTheUserAgrees) {
     ModalDriver user(Choose(existing));
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     EXPECT_EQ(dialog->FileName, existing);
+}
+
+TEST_F(TemplateFileDialog, SavesOnlyIntoAFolderThatIsThere) {
+    dialog->SaveMode = true;
+    const QString missing = dir.filePath(QStringLiteral("missing/fresh.rtm"));
+    AnsweringMessages answers(mrOk);
+    // Refused, said why; the chooser stays for another name.
+    ModalDriver user({Choose(missing), Choose(dir.filePath(QStringLiteral("fresh")))});
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(dialog->FileName, dir.filePath(QStringLiteral("fresh.rtm")));
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(
+        answers.Texts()[0].startsWith(missing + QStringLiteral("\nThe folder does not exist.")))
+        << answers.Texts()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 class TemplateNameDialog : public DataTest {
