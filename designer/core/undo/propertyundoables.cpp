@@ -65,6 +65,12 @@ void TppSetPropUndoable::CaptureState(TObject* object) {
         value_ = rtti->GetPropValueAsString(target, PropName());
 }
 
+bool TppSetPropUndoable::Holds(TObject* object) const {
+    TObject* target = Target(object);
+    const TraRTTI* rtti = RTTIOf(target);
+    return rtti && rtti->GetPropValueAsString(target, PropName()) == value_;
+}
+
 void TppSetPropUndoable::Swap(TObject* object) {
     TObject* target = Target(object);
     const TraRTTI* rtti = RTTIOf(target);
@@ -105,8 +111,13 @@ void TppSetPersistentPropUndoable::Swap(TObject* object) {
     if (!current || !copy_) return;
     TOwned<TPersistent> previous(NewCopyOf(current));
     if (!previous) return;
-    // The property's setter copies the kept value into the object's own.
-    ppSetObjectPropValue(object, OperationName(), copy_);
+    // The property's setter copies the kept value into the object's own. One that is read
+    // only by name (a report's printer setup) takes it through its published setter.
+    if (!ppSetObjectPropValue(object, OperationName(), copy_)) {
+        const TPropInfo* prop = object->ClassType()->FindProperty(OperationName());
+        if (!prop || prop->IsReadOnly() || prop->Kind() != tkClass) return;
+        SetObjectProp(object, prop, copy_);
+    }
     copy_->Assign(previous.get());
 }
 
