@@ -12,9 +12,12 @@
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -192,4 +195,44 @@ QString PropText(TObject* object, const QString& path) {
     default:
         return GetStrProp(target, prop);
     }
+}
+
+void ChooseFromMenu(TppDesignerWindow* window, const QStringList& path) {
+    auto plain = [](QString text) {
+        return text.section(QLatin1Char('\t'), 0, 0)
+            .remove(QLatin1Char('&'))
+            .remove(QStringLiteral("..."))
+            .trimmed();
+    };
+    QMenuBar* bar = window->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    QList<QAction*> actions = bar->actions();
+    for (qsizetype level = 0; level < path.size(); ++level) {
+        QAction* found = nullptr;
+        QStringList entries;
+        for (QAction* action : actions) {
+            entries << action->text();
+            if (plain(action->text()) == path[level]) found = action;
+        }
+        ASSERT_NE(found, nullptr) << "no entry " << path[level].toStdString() << " in "
+                                  << path.mid(0, level).join(QLatin1Char('>')).toStdString() << ": "
+                                  << entries.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(found->isEnabled()) << path[level].toStdString();
+        if (QMenu* menu = found->menu(); menu && level + 1 < path.size()) {
+            ASSERT_TRUE(menu->isEnabled()) << path[level].toStdString();
+            Q_EMIT menu->aboutToShow();
+            actions = menu->actions();
+            continue;
+        }
+        ASSERT_EQ(level + 1, path.size()) << path[level].toStdString() << " has no submenu";
+        found->trigger();
+        return;
+    }
+}
+
+void FromMenu(TppDesignerWindow* window, const QStringList& path,
+              std::vector<ModalDriver::Step> steps) {
+    ModalDriver dialog(std::move(steps));
+    ChooseFromMenu(window, path);
+    EXPECT_TRUE(dialog.Done()) << path.join(QLatin1Char('>')).toStdString();
 }

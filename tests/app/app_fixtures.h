@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TComponent;
@@ -69,6 +70,14 @@ QPoint ControlCenter(TppDesignerWindow* window, TComponent* component);
 // Moves "Original" (ppLabel210) 40 pixels right and 20 down with the mouse, in the designer
 // Open shows; the designer is closed afterwards.
 void MoveOriginalInDesigner(MainWindowTest& test);
+
+// Chooses an entry of the designer's menu bar as a user does: each menu on the path opened,
+// the last entry (by its text without "&", "..." and short cut) triggered; {"Report",
+// "Units", "Millimeters"} goes through a submenu.
+void ChooseFromMenu(TppDesignerWindow* window, const QStringList& path);
+// The dialog a menu entry opens, driven by steps; every step ran.
+void FromMenu(TppDesignerWindow* window, const QStringList& path,
+              std::vector<ModalDriver::Step> steps);
 
 // A published property by its dotted path ("Font.Size") as text: numbers as numbers,
 // enumerations and sets by name, objects by name, handlers by method name.

@@ -16,56 +16,14 @@
 #include "report/model/report/report.h"
 #include "tests/designer/dialogs/dialog_support.h"
 
-#include <QAction>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
-// entry (by its text without "&" and "...") triggered.
-void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
-    auto plain = [](QString text) {
-        return text.section(QLatin1Char('\t'), 0, 0)
-            .remove(QLatin1Char('&'))
-            .remove(QStringLiteral("..."))
-            .trimmed();
-    };
-    QMenuBar* bar = window->MenuBar();
-    ASSERT_NE(bar, nullptr);
-    for (QAction* action : bar->actions()) {
-        if (plain(action->text()) != top || !action->menu()) continue;
-        QMenu* menu = action->menu();
-        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
-        Q_EMIT menu->aboutToShow();
-        QStringList entries;
-        for (QAction* item : menu->actions()) {
-            entries << item->text();
-            if (plain(item->text()) != entry) continue;
-            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
-            item->trigger();
-            return;
-        }
-        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
-                      << entries.join(QLatin1Char('|')).toStdString();
-        return;
-    }
-    ADD_FAILURE() << "no menu " << top.toStdString();
-}
-
-// The dialog a menu entry opens, driven by steps; every step ran.
-void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
-              std::vector<ModalDriver::Step> steps) {
-    ModalDriver dialog(std::move(steps));
-    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
-    EXPECT_TRUE(dialog.Done()) << entry;
-}
 
 // The texts of a list widget's rows.
 QStringList Rows(QWidget* dialog, const char* name) {
@@ -97,7 +55,7 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
     const QString description = QStringLiteral("LabPayrollAgentName");
     QStringList made;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+        FromMenu(window, {"Report", "Groups"}, {[&](QWidget* dialog) {
                      ClickRadio(dialog, "rdbCustomField");
                      auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
                      ASSERT_NE(fields, nullptr);
@@ -131,7 +89,7 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
 
     QStringList shown;
     ModalDriver again(InDesigner(form, [&](TppDesignerWindow* window) {
-        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+        FromMenu(window, {"Report", "Groups"}, {[&](QWidget* dialog) {
                      shown = Rows(dialog, "lstGroups");
                      Click(dialog, "btnCancel");
                  }});
@@ -156,7 +114,7 @@ TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
     };
     QStringList texts, available, movedBack;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+        FromMenu(window, {"Report", "Groups"}, {[&](QWidget* dialog) {
                      ClickRadio(dialog, "rdbCustomField");
                      auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
                      ASSERT_NE(fields, nullptr);
@@ -165,7 +123,7 @@ TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
                      Click(dialog, "btnCancel");
                  }});
 
-        FromMenu(window, "File", "Print to File Setup", {[&](QWidget* dialog) {
+        FromMenu(window, {"File", "Print to File Setup"}, {[&](QWidget* dialog) {
                      auto* bands = Child<QListWidget>(dialog, "lbxBands");
                      ASSERT_NE(bands, nullptr);
                      bands->setCurrentRow(0);
@@ -236,7 +194,7 @@ TEST_F(ReportSettings, PrintToFileSetupOnASubReportsTabReachesThePrint) {
             label->SetCaption(QLatin1String(caption));
         }
 
-        FromMenu(window, "File", "Print to File Setup",
+        FromMenu(window, {"File", "Print to File Setup"},
                  {[&](QWidget* dialog) {
                       auto* bands = Child<QListWidget>(dialog, "lbxBands");
                       ASSERT_NE(bands, nullptr);
@@ -261,7 +219,7 @@ TEST_F(ReportSettings, PrintToFileSetupOnASubReportsTabReachesThePrint) {
         // Opened again, on the sub-report's tab and on the main one.
         for (int tab : {1, 0}) {
             ClickReportTab(window, tab);
-            FromMenu(window, "File", "Print to File Setup", {[&, tab](QWidget* dialog) {
+            FromMenu(window, {"File", "Print to File Setup"}, {[&, tab](QWidget* dialog) {
                          shownName[tab] = TextOf(dialog, "edtTextFileName");
                          auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
                          shownType[tab] = types ? types->currentText() : QString();

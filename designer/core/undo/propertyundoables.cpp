@@ -50,6 +50,13 @@ TObject* ppGetObjectPropValue(TObject* obj, const QString& name) {
     return object ? *object : nullptr;
 }
 
+TObject* ppGetHeldObject(TObject* obj, const QString& path) {
+    const QStringList names = path.split(QLatin1Char('.'));
+    for (qsizetype i = 0; obj && i + 1 < names.size(); ++i)
+        obj = ppGetObjectPropValue(obj, names.at(i));
+    return names.size() > 1 ? obj : nullptr;
+}
+
 bool ppSetObjectPropValue(TObject* obj, const QString& name, TObject* value) {
     const TraRTTI* rtti = RTTIOf(obj);
     return rtti && rtti->SetPropValue(obj, name, TraValue(value));
@@ -87,11 +94,11 @@ QString TppSetEmbeddedPropUndoable::SubObjectName() const {
 }
 
 TObject* TppSetEmbeddedPropUndoable::Target(TObject* object) const {
-    return ppGetObjectPropValue(object, SubObjectName());
+    return ppGetHeldObject(object, OperationName());
 }
 
 QString TppSetEmbeddedPropUndoable::PropName() const {
-    return OperationName().section(QLatin1Char('.'), 1);
+    return OperationName().section(QLatin1Char('.'), -1);
 }
 
 // --- an object-valued property, as a copy ----------------------------------------------------
