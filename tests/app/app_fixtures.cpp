@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
+#include "platform/streaming/textform.h"
 #include "platform/ui/buttons.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
@@ -235,4 +236,37 @@ void FromMenu(TppDesignerWindow* window, const QStringList& path,
     ModalDriver dialog(std::move(steps));
     ChooseFromMenu(window, path);
     EXPECT_TRUE(dialog.Done()) << path.join(QLatin1Char('>')).toStdString();
+}
+
+namespace {
+QStringList TextLines(const QByteArray& bytes) {
+    TMemoryStream binary;
+    binary.WriteBuffer(bytes.constData(), bytes.size());
+    binary.SetPosition(0);
+    TMemoryStream text;
+    try {
+        ObjectBinaryToText(binary, text);
+    } catch (...) {
+        return {QStringLiteral("<not a component stream>")};
+    }
+    return QString::fromLatin1(text.Bytes()).split(QLatin1Char('\n'));
+}
+} // namespace
+
+QStringList DifferingLines(const QByteArray& first, const QByteArray& second) {
+    const QStringList a = TextLines(first);
+    const QStringList b = TextLines(second);
+    QStringList out;
+    QString object;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = a.value(i).trimmed();
+        const QString y = b.value(i).trimmed();
+        if (x.startsWith(QStringLiteral("object "))) object = x;
+        if (x != y) out << object + QStringLiteral(": ") + x + QStringLiteral(" -> ") + y;
+    }
+    return out;
+}
+
+std::string StreamDifferences(const QByteArray& first, const QByteArray& second) {
+    return DifferingLines(first, second).mid(0, 20).join(QLatin1Char('\n')).toStdString();
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 
 class TComponent;
 class TObject;
@@ -78,6 +79,12 @@ void ChooseFromMenu(TppDesignerWindow* window, const QStringList& path);
 // The dialog a menu entry opens, driven by steps; every step ran.
 void FromMenu(TppDesignerWindow* window, const QStringList& path,
               std::vector<ModalDriver::Step> steps);
+
+// The lines of two component streams' text forms that differ, each as "object line: first
+// line -> second line".
+QStringList DifferingLines(const QByteArray& first, const QByteArray& second);
+// The same as a failure's message.
+std::string StreamDifferences(const QByteArray& first, const QByteArray& second);
 
 // A published property by its dotted path ("Font.Size") as text: numbers as numbers,
 // enumerations and sets by name, objects by name, handlers by method name.

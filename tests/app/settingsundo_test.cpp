@@ -120,14 +120,14 @@ TEST_P(EachSetting, IsOneTaskWhoseUndoGivesTheOldValueBack) {
 
         Edit(window, true);
         EXPECT_EQ(Settings(), before);
-        EXPECT_TRUE(LayoutBytes() == layout) << "the layout differs after undo";
+        EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
         EXPECT_EQ(UndoCount(window), count);
 
         Edit(window, false);
         EXPECT_EQ(Settings(), changed);
         Edit(window, true);
         EXPECT_EQ(Settings(), before);
-        EXPECT_TRUE(LayoutBytes() == layout) << "the layout differs after the second undo";
+        EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
@@ -189,7 +189,7 @@ TEST_F(SettingsUndo, EarlierEditsStayBehindTheSettings) {
         for (int i = 0; i < 4; ++i)
             Edit(window, true);
         EXPECT_EQ(UndoCount(window), 0);
-        EXPECT_TRUE(LayoutBytes() == layout) << "the layout differs";
+        EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
