@@ -223,4 +223,35 @@ TEST_F(InspectorEdits, AFormatTypedIntoDisplayFormatIsTaken) {
     EXPECT_TRUE(again.Done());
 }
 
+// An auto-sized variable given a height or width of 0 in the inspector (a format typed into
+// the wrong row): its box follows its text still, so it never vanishes from the designer,
+// the preview or the saved file.
+TEST_F(InspectorEdits, AnAutoSizedTextKeepsTheBoxItsTextNeeds) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppJvInspector* inspector = ShownInspector(window);
+        ASSERT_NE(inspector, nullptr);
+        auto* variable =
+            dynamic_cast<TppVariable*>(PlaceFromPalette(window, "TppVariable", QPoint(40, 300)));
+        ASSERT_NE(variable, nullptr);
+        QApplication::processEvents();
+        ASSERT_TRUE(variable->AutoSize());
+        const int width = variable->mmWidth();
+        const int height = variable->mmHeight();
+        ASSERT_GT(height, 0);
+        for (const char* row : {"Height", "Width"}) {
+            SCOPED_TRACE(row);
+            EditRow(inspector, QLatin1String(row), QStringLiteral("0"));
+            EXPECT_EQ(variable->mmWidth(), width);
+            EXPECT_EQ(variable->mmHeight(), height);
+        }
+        // Without AutoSize the box is the user's.
+        EditRow(inspector, QStringLiteral("AutoSize"), QString());
+        ASSERT_FALSE(variable->AutoSize());
+        EditRow(inspector, QStringLiteral("Height"), QStringLiteral("0.5"));
+        EXPECT_EQ(variable->mmHeight(), 12700);
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
 } // namespace inspectoredits_test
