@@ -4,6 +4,7 @@
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/reportmenuitems.h"
+#include "designer/core/undo/componentundoables.h"
 #include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/undo/undoregistry.h"
@@ -13,6 +14,7 @@
 #include "report/foundation/printersetup.h"
 #include "report/foundation/utils.h"
 #include "report/model/components/component.h"
+#include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
 #include "report/model/report/report.h"
 
@@ -43,6 +45,13 @@ void AddOutlineSettings(TObject* participant, TSettingSteps& steps, int depth) {
         AddOutlineSettings(child, steps, depth + 1);
 }
 
+// Every plain value the object publishes, one step each.
+void AddOwnValues(TObject* object, TSettingSteps& steps) {
+    for (const TPropInfo* prop : object->ClassType()->Properties())
+        if (!prop->IsReadOnly() && prop->Kind() != tkClass && prop->Kind() != tkMethod)
+            steps.emplace_back(object, prop->Name);
+}
+
 // Every value of an object the report holds in a property, one step each.
 void AddHeldValues(TObject* report, const QString& property, TSettingSteps& steps) {
     TObject* held = ppGetObjectPropValue(report, property);
@@ -64,9 +73,10 @@ TSettingSteps SettingsOfDialog(TClass abstractClass, TppCustomReport* report) {
 } // namespace
 
 bool TppDesignerWindow::ChangeSettings(const TSettingSteps& names,
-                                       const std::function<bool()>& change) {
+                                       const std::function<bool()>& change,
+                                       const std::function<TSettingSteps()>& made) {
     if (!undoManager_ || !undoManager_->Active() || undoManager_->Busy()) return change();
-    // The objects whose values are kept as text, to see afterwards whether they changed.
+    // Each step with the object it was made for, to see afterwards what the change did.
     std::vector<std::pair<TppUndoable*, TObject*>> steps;
     std::vector<TppUndoable*> freed;
     auto freeSteps = qScopeGuard([&] {
@@ -78,20 +88,32 @@ bool TppDesignerWindow::ChangeSettings(const TSettingSteps& names,
     for (const auto& [object, name] : names)
         if (TppUndoable* step = TppUndoableClassFactory::CreateUndoable(name, object))
             steps.emplace_back(step, object);
+    TComponent* owner = currentReport_ ? currentReport_->Owner() : nullptr;
     // Also when the change fails part way: what it did is undone.
-    bool made = true;
+    bool changed = true;
     bool recorded = false;
     {
         auto record = qScopeGuard([&] {
             settingSteps_ = nullptr;
             undoManager_->SetActive(true);
-            if (!made) return;
-            std::erase_if(steps, [](const std::pair<TppUndoable*, TObject*>& kept) {
-                auto* value = dynamic_cast<TppSetPropUndoable*>(kept.first);
-                if (!value || !value->Holds(kept.second)) return false;
-                value->Free();
-                return true;
+            if (!changed) return;
+            // Values the change left as they were, and objects it did not free, need nothing;
+            // the values of an object it freed come back with the object.
+            std::erase_if(steps, [owner](const std::pair<TppUndoable*, TObject*>& kept) {
+                const QString& name = kept.first->ObjectName();
+                TObject* now = owner && !name.isEmpty() ? owner->FindComponent(name) : nullptr;
+                bool needless = false;
+                if (dynamic_cast<TppComponentDestroyUndoable*>(kept.first))
+                    needless = now != nullptr;
+                else if (auto* value = dynamic_cast<TppSetPropUndoable*>(kept.first))
+                    needless = now != kept.second || value->Holds(kept.second);
+                if (needless) kept.first->Free();
+                return needless;
             });
+            if (made)
+                for (const auto& [object, name] : made())
+                    if (TppUndoable* step = TppUndoableClassFactory::CreateUndoable(name, object))
+                        steps.emplace_back(step, object);
             if (steps.empty() && freed.empty()) return;
             undoManager_->BeginTask();
             for (auto& [step, object] : steps)
@@ -106,7 +128,7 @@ bool TppDesignerWindow::ChangeSettings(const TSettingSteps& names,
         });
         undoManager_->SetActive(false);
         settingSteps_ = &freed;
-        made = change();
+        changed = change();
     }
     return recorded;
 }
@@ -169,9 +191,33 @@ void TppDesignerWindow::mniReportGroupsClick(TObject*) {
         auto* dialog = ppCreateDialog<TppCustomGroupDialog>(this);
         if (!dialog) return;
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
-        dialog->SetReport(currentReport_);
-        dialog->SetLanguageIndex(currentReport_->Language());
-        if (dialog->ShowModal() != mrOk) return;
+        TppCustomReport* report = currentReport_;
+        dialog->SetReport(report);
+        dialog->SetLanguageIndex(report->Language());
+        // Every group's options, and every group as it is, should the dialog delete it.
+        TSettingSteps steps;
+        std::vector<TppGroup*> before;
+        for (int i = 0; i < report->GroupCount(); ++i) {
+            TppGroup* group = report->Groups(i);
+            before.push_back(group);
+            AddOwnValues(group, steps);
+            steps.emplace_back(group, QStringLiteral("DestroyGroup"));
+        }
+        bool ok = false;
+        ChangeSettings(
+            steps,
+            [dialog, &ok] {
+                ok = dialog->ShowModal() == mrOk;
+                return ok;
+            },
+            [report, &before] {
+                TSettingSteps made;
+                for (int i = 0; i < report->GroupCount(); ++i)
+                    if (std::find(before.begin(), before.end(), report->Groups(i)) == before.end())
+                        made.emplace_back(report->Groups(i), QStringLiteral("CreateGroup"));
+                return made;
+            });
+        if (!ok) return;
         LayoutBands();
         ShowSelection(true);
         Modified();

@@ -562,9 +562,13 @@ private:
     // own, and answers whether the user made it (a dialog's Cancel does not); values it left
     // as they were are dropped. Components it frees (beyond a narrower page) come back with
     // the values.
-    // True when a task was recorded.
-    bool ChangeSettings(const std::vector<std::pair<TObject*, QString>>& steps,
-                        const std::function<bool()>& change);
+    // True when a task was recorded. Deletion steps ("DestroyGroup") are kept only for the
+    // objects the change freed; made, when given, names after the change the objects it
+    // created ("CreateGroup"), whose steps join the task.
+    bool
+    ChangeSettings(const std::vector<std::pair<TObject*, QString>>& steps,
+                   const std::function<bool()>& change,
+                   const std::function<std::vector<std::pair<TObject*, QString>>()>& made = {});
     // A component freed while a setting changes joins the setting's task.
     void KeepFreedForSetting(TComponent* component);
     // Outline Settings, Find Text Settings and About: made for the main report, shown modally.

@@ -12,6 +12,7 @@
 #include "platform/ui/menus.h"
 #include "report/model/report/report.h"
 #include "report/preview/outlinesettings.h"
+#include "tests/designer/dialogs/dialog_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +78,13 @@ protected:
             values << QLatin1String(path) + QLatin1Char('=') +
                           PropText(Receipt(), QLatin1String(path));
         values << QStringLiteral("Title=%1").arg(Receipt()->GetBand(ppbtTitle, 0) != nullptr);
+        // A group's break type read back by undo is another matter (its re-creation).
+        for (int i = 0; i < Receipt()->GroupCount(); ++i)
+            for (const char* path : {"UserName", "BreakName", "NewPage", "KeepTogether"})
+                values << QStringLiteral("Group%1.%2=%3")
+                              .arg(i)
+                              .arg(QLatin1String(path),
+                                   PropText(Receipt()->Groups(i), QLatin1String(path)));
         return values.join(QLatin1Char(' '));
     }
     static int UndoCount(TppDesignerWindow* window) {
@@ -91,11 +99,36 @@ protected:
     }
 };
 
+// Report > Groups, with steps on its dialog.
+Act Groups(std::function<void(QWidget*)> steps) {
+    return [steps](TppDesignerWindow* window) { FromMenu(window, {"Report", "Groups"}, {steps}); };
+}
+
+// The group dialog: a group added on the custom field of that row.
+void AddGroupOn(QWidget* dialog, int field) {
+    ClickRadio(dialog, "rdbCustomField");
+    auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+    ASSERT_NE(fields, nullptr);
+    fields->setCurrentIndex(field);
+    Q_EMIT fields->activated(field);
+    Click(dialog, "btnAdd");
+}
+
+// The group dialog: the first group picked in the list.
+void PickFirstGroup(QWidget* dialog) {
+    auto* list = Child<QListWidget>(dialog, "lstGroups");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 0);
+    list->setCurrentRow(0);
+}
+
 struct SettingCase {
     const char* Name;
     Act Change;
     // Before the values are taken: what the change starts from.
     Act Prepare = nullptr;
+    // The saved layout is compared too (a group read back by undo is left to its own tests).
+    bool WholeLayout = true;
 };
 
 void PrintTo(const SettingCase& c, std::ostream* os) {
@@ -120,14 +153,18 @@ TEST_P(EachSetting, IsOneTaskWhoseUndoGivesTheOldValueBack) {
 
         Edit(window, true);
         EXPECT_EQ(Settings(), before);
-        EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
+        if (c.WholeLayout) {
+            EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
+        }
         EXPECT_EQ(UndoCount(window), count);
 
         Edit(window, false);
         EXPECT_EQ(Settings(), changed);
         Edit(window, true);
         EXPECT_EQ(Settings(), before);
-        EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
+        if (c.WholeLayout) {
+            EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
+        }
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
@@ -158,6 +195,29 @@ INSTANTIATE_TEST_SUITE_P(
                                      ClickOn(window, dialog, "btnOK");
                                  }});
                     }},
+        SettingCase{"GroupAdded", Groups([](QWidget* dialog) {
+                        AddGroupOn(dialog, 1);
+                        Click(dialog, "btnOK");
+                    })},
+        SettingCase{"GroupDeleted", Groups([](QWidget* dialog) {
+                        PickFirstGroup(dialog);
+                        Click(dialog, "btnDelete");
+                        Click(dialog, "btnOK");
+                    }),
+                    Groups([](QWidget* dialog) {
+                        AddGroupOn(dialog, 1);
+                        Click(dialog, "btnOK");
+                    }),
+                    false},
+        SettingCase{"GroupOptionsChanged", Groups([](QWidget* dialog) {
+                        PickFirstGroup(dialog);
+                        Click(dialog, "cbxNewPage");
+                        Click(dialog, "btnOK");
+                    }),
+                    Groups([](QWidget* dialog) {
+                        AddGroupOn(dialog, 2);
+                        Click(dialog, "btnOK");
+                    })},
         SettingCase{"FindTextSettings",
                     [](TppDesignerWindow* window) {
                         FromMenu(window, {"Report", "Find Text Settings"},
