@@ -116,13 +116,13 @@ bool TppDesignerWindow::ChangeSettings(const TSettingSteps& names,
                         steps.emplace_back(step, object);
             if (steps.empty() && freed.empty()) return;
             undoManager_->BeginTask();
-            for (auto& [step, object] : steps)
-                undoManager_->AddUndoable(step);
-            steps.clear();
-            // Undone first, while the page is as the change left it; the values then follow.
+            // Undone last, once the values made room for them again (a wider page).
             for (TppUndoable* step : freed)
                 undoManager_->AddUndoable(step);
             freed.clear();
+            for (auto& [step, object] : steps)
+                undoManager_->AddUndoable(step);
+            steps.clear();
             undoManager_->EndTask();
             recorded = true;
         });

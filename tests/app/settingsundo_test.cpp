@@ -7,9 +7,11 @@
 #include "designer/core/designerwindow.h"
 #include "designer/core/ruler.h"
 #include "designer/core/undo/undomanager.h"
+#include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "report/model/components/component.h"
 #include "report/model/report/report.h"
 #include "report/preview/outlinesettings.h"
 #include "tests/designer/dialogs/dialog_support.h"
@@ -249,6 +251,42 @@ TEST_F(SettingsUndo, EarlierEditsStayBehindTheSettings) {
         for (int i = 0; i < 4; ++i)
             Edit(window, true);
         EXPECT_EQ(UndoCount(window), 0);
+        EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// Landscape, a label placed beyond the portrait page's width, then Portrait, whose question
+// about the components beyond the page is answered OK: the label goes, in the same task as
+// the orientation; Undo brings back both, Redo takes both away again.
+TEST_F(SettingsUndo, ComponentsLostToANarrowerPageComeBackWithTheOrientation) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        ChooseFromMenu(window, {"Report", "Landscape"});
+        QApplication::processEvents();
+        TppComponent* far = PlaceFromPalette(window, "TppLabel", QPoint(900, 20));
+        ASSERT_NE(far, nullptr);
+        const QString name = far->Name();
+        const QByteArray layout = LayoutBytes();
+        const int count = UndoCount(window);
+        QString question;
+        // The question is a warning box of its own.
+        ModalDriver box(QStringLiteral("Warning"), {Answer(mbOK, &question)});
+        ChooseFromMenu(window, {"Report", "Portrait"});
+        EXPECT_TRUE(box.Done());
+        EXPECT_FALSE(question.isEmpty());
+        ASSERT_EQ(form->FindComponent(name), nullptr) << "the label beyond the page stayed";
+        EXPECT_EQ(PropText(Receipt(), "PrinterSetup.Orientation"), "poPortrait");
+        EXPECT_EQ(UndoCount(window), count + 1);
+
+        Edit(window, true);
+        EXPECT_NE(form->FindComponent(name), nullptr);
+        EXPECT_EQ(PropText(Receipt(), "PrinterSetup.Orientation"), "poLandscape");
+        EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
+        Edit(window, false);
+        EXPECT_EQ(form->FindComponent(name), nullptr);
+        EXPECT_EQ(PropText(Receipt(), "PrinterSetup.Orientation"), "poPortrait");
+        Edit(window, true);
         EXPECT_TRUE(LayoutBytes() == layout) << StreamDifferences(layout, LayoutBytes());
     }));
     ClickOpen();
