@@ -5,11 +5,15 @@
 #include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/workspace/workspace.h"
+#include "designer/tools/toolbars/toolbarlink.h"
+#include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/component.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
 #include "platform/streaming/textform.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/menus.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
 
@@ -269,4 +273,19 @@ QStringList DifferingLines(const QByteArray& first, const QByteArray& second) {
 
 std::string StreamDifferences(const QByteArray& first, const QByteArray& second) {
     return DifferingLines(first, second).mid(0, 20).join(QLatin1Char('\n')).toStdString();
+}
+
+TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window) {
+    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+    TppToolbarManager* manager = link ? link->Manager() : nullptr;
+    auto* tree = manager ? dynamic_cast<TppReportTreeWindow*>(
+                               manager->FindToolWindow(QStringLiteral("ReportOutline")))
+                         : nullptr;
+    if (!tree) return nullptr;
+    TMenuItem* root = manager->ToolbarsMenu();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == tree->Caption() && !tree->Visible())
+            root->Items(i)->Click();
+    QApplication::processEvents();
+    return tree;
 }

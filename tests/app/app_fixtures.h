@@ -20,6 +20,7 @@ class TObject;
 class TppComponent;
 class TppDesignerWindow;
 class TppReport;
+class TppReportTreeWindow;
 
 class MainWindowTest : public ConfigDirTest {
 protected:
@@ -71,6 +72,9 @@ QPoint ControlCenter(TppDesignerWindow* window, TComponent* component);
 // Moves "Original" (ppLabel210) 40 pixels right and 20 down with the mouse, in the designer
 // Open shows; the designer is closed afterwards.
 void MoveOriginalInDesigner(MainWindowTest& test);
+
+// The designer's Report Tree, shown as the View menu's Toolbars item shows it.
+TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window);
 
 // Chooses an entry of the designer's menu bar as a user does: each menu on the path opened,
 // the last entry (by its text without "&", "..." and short cut) triggered; {"Report",

@@ -8,10 +8,7 @@
 #include "designer/core/undo/undomanager.h"
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/inspector/inspectoritem.h"
-#include "designer/tools/toolbars/toolbarlink.h"
-#include "designer/tools/toolbars/toolbarmanager.h"
 #include "designer/tools/trees/reporttreewindow.h"
-#include "platform/ui/menus.h"
 #include "report/components/data/variable.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
@@ -27,20 +24,10 @@
 
 namespace inspectoredits_test {
 
-// The Report Tree, shown as the View menu's Toolbars item shows it, and its inspector.
+// The inspector of the Report Tree, shown.
 TppJvInspector* ShownInspector(TppDesignerWindow* window) {
-    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
-    TppToolbarManager* manager = link ? link->Manager() : nullptr;
-    auto* tree = manager ? dynamic_cast<TppReportTreeWindow*>(
-                               manager->FindToolWindow(QStringLiteral("ReportOutline")))
-                         : nullptr;
-    if (!tree) return nullptr;
-    TMenuItem* root = manager->ToolbarsMenu();
-    for (int i = 0; i < root->Count(); ++i)
-        if (root->Items(i)->Caption() == tree->Caption() && !tree->Visible())
-            root->Items(i)->Click();
-    QApplication::processEvents();
-    return dynamic_cast<TppJvInspector*>(tree->InspectorControl());
+    TppReportTreeWindow* tree = ShowReportTree(window);
+    return tree ? dynamic_cast<TppJvInspector*>(tree->InspectorControl()) : nullptr;
 }
 
 // The value cell of the row at path ("Font.Size"), its row made visible.
@@ -105,6 +92,14 @@ protected:
         ChooseFromMenu(window, {QStringLiteral("Edit"),
                                 undo ? QStringLiteral("Undo:%1").arg(undoes->GetUndoCount())
                                      : QStringLiteral("Redo:%1").arg(undoes->GetRedoCount())});
+    }
+    // A variable placed from the palette on the header, which the inspector shows.
+    static TppVariable* PlaceVariable(TppDesignerWindow* window, TppJvInspector* inspector) {
+        auto* variable =
+            dynamic_cast<TppVariable*>(PlaceFromPalette(window, "TppVariable", QPoint(40, 300)));
+        QApplication::processEvents();
+        EXPECT_TRUE(variable && inspector->InspectedObject() == variable);
+        return variable;
     }
     static void Pick(TppDesignerWindow* window, TComponent* component) {
         const QPoint at = ControlCenter(window, component);
@@ -190,12 +185,9 @@ TEST_F(InspectorEdits, AFormatTypedIntoDisplayFormatIsTaken) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         TppJvInspector* inspector = ShownInspector(window);
         ASSERT_NE(inspector, nullptr);
-        auto* variable =
-            dynamic_cast<TppVariable*>(PlaceFromPalette(window, "TppVariable", QPoint(40, 300)));
+        TppVariable* variable = PlaceVariable(window, inspector);
         ASSERT_NE(variable, nullptr);
         name = variable->Name();
-        QApplication::processEvents();
-        ASSERT_EQ(inspector->InspectedObject(), variable);
         const int height = variable->mmHeight();
         ASSERT_GT(height, 0);
         EditRow(inspector, QStringLiteral("DataType"), QStringLiteral("dtDouble"));
@@ -230,10 +222,8 @@ TEST_F(InspectorEdits, AnAutoSizedTextKeepsTheBoxItsTextNeeds) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         TppJvInspector* inspector = ShownInspector(window);
         ASSERT_NE(inspector, nullptr);
-        auto* variable =
-            dynamic_cast<TppVariable*>(PlaceFromPalette(window, "TppVariable", QPoint(40, 300)));
+        TppVariable* variable = PlaceVariable(window, inspector);
         ASSERT_NE(variable, nullptr);
-        QApplication::processEvents();
         ASSERT_TRUE(variable->AutoSize());
         const int width = variable->mmWidth();
         const int height = variable->mmHeight();
