@@ -433,7 +433,7 @@ void TppDesignerWindow::mniReportDataClick(TObject*) {
         const bool masterChanged = usable && master != report->DataPipeline();
         TppDataPipeline* own = pipelineOf(dialog->DetailDataPipeline, usable);
         const bool ownChanged = usable && detail && own != detail->DataPipeline();
-        std::vector<std::pair<TObject*, QString>> steps;
+        TppSettingSteps steps;
         if (masterChanged) steps.emplace_back(report, QStringLiteral("DataPipeline"));
         if (ownChanged) steps.emplace_back(detail, QStringLiteral("DataPipeline"));
         if (!steps.empty())

@@ -24,12 +24,10 @@ namespace {
 
 const QString kHelpFile = QStringLiteral("Quorvex.hlp");
 
-using TSettingSteps = std::vector<std::pair<TObject*, QString>>;
-
 // The outline settings dialog's values: the report's, then whether each participant below
 // it makes a node. Visible comes first so that its undo, run last, finds the outline
 // enabled again: it takes True only then.
-void AddOutlineSettings(TObject* participant, TSettingSteps& steps, int depth) {
+void AddOutlineSettings(TObject* participant, TppSettingSteps& steps, int depth) {
     auto* outline = dynamic_cast<IppOutlineParticipant*>(participant);
     if (!outline || depth > 32) return;
     if (depth == 0)
@@ -46,14 +44,14 @@ void AddOutlineSettings(TObject* participant, TSettingSteps& steps, int depth) {
 }
 
 // Every plain value the object publishes, one step each.
-void AddOwnValues(TObject* object, TSettingSteps& steps) {
+void AddOwnValues(TObject* object, TppSettingSteps& steps) {
     for (const TPropInfo* prop : object->ClassType()->Properties())
         if (!prop->IsReadOnly() && prop->Kind() != tkClass && prop->Kind() != tkMethod)
             steps.emplace_back(object, prop->Name);
 }
 
 // Every value of an object the report holds in a property, one step each.
-void AddHeldValues(TObject* report, const QString& property, TSettingSteps& steps) {
+void AddHeldValues(TObject* report, const QString& property, TppSettingSteps& steps) {
     TObject* held = ppGetObjectPropValue(report, property);
     if (!held) return;
     for (const TPropInfo* prop : held->ClassType()->Properties())
@@ -61,8 +59,8 @@ void AddHeldValues(TObject* report, const QString& property, TSettingSteps& step
             steps.emplace_back(report, property + QLatin1Char('.') + prop->Name);
 }
 
-TSettingSteps SettingsOfDialog(TClass abstractClass, TppCustomReport* report) {
-    TSettingSteps steps;
+TppSettingSteps SettingsOfDialog(TClass abstractClass, TppCustomReport* report) {
+    TppSettingSteps steps;
     if (abstractClass == TppCustomOutlineSettingsDialog::StaticClass())
         AddOutlineSettings(report, steps, 0);
     else if (abstractClass == TppCustomTextSearchSettingsDialog::StaticClass())
@@ -72,9 +70,9 @@ TSettingSteps SettingsOfDialog(TClass abstractClass, TppCustomReport* report) {
 
 } // namespace
 
-bool TppDesignerWindow::ChangeSettings(const TSettingSteps& names,
+bool TppDesignerWindow::ChangeSettings(const TppSettingSteps& names,
                                        const std::function<bool()>& change,
-                                       const std::function<TSettingSteps()>& made) {
+                                       const std::function<TppSettingSteps()>& made) {
     if (!undoManager_ || !undoManager_->Active() || undoManager_->Busy()) return change();
     // Each step with the object it was made for, to see afterwards what the change did.
     std::vector<std::pair<TppUndoable*, TObject*>> steps;
@@ -195,7 +193,7 @@ void TppDesignerWindow::mniReportGroupsClick(TObject*) {
         dialog->SetReport(report);
         dialog->SetLanguageIndex(report->Language());
         // Every group's options, and every group as it is, should the dialog delete it.
-        TSettingSteps steps;
+        TppSettingSteps steps;
         std::vector<TppGroup*> before;
         for (int i = 0; i < report->GroupCount(); ++i) {
             TppGroup* group = report->Groups(i);
@@ -211,7 +209,7 @@ void TppDesignerWindow::mniReportGroupsClick(TObject*) {
                 return ok;
             },
             [report, &before] {
-                TSettingSteps made;
+                TppSettingSteps made;
                 for (int i = 0; i < report->GroupCount(); ++i)
                     if (std::find(before.begin(), before.end(), report->Groups(i)) == before.end())
                         made.emplace_back(report->Groups(i), QStringLiteral("CreateGroup"));

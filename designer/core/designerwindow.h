@@ -59,6 +59,9 @@ class TppUndoManager;
 class TppUndoable;
 class TppWorkspace;
 
+// Properties of report objects, each {object, property name}, whose values a command keeps.
+using TppSettingSteps = std::vector<std::pair<TObject*, QString>>;
+
 // The window's state flags.
 enum TppDesignerState : std::uint32_t {
     dsShownModal = 1u << 0,
@@ -560,15 +563,12 @@ private:
     // properties ({object, property}) had before it. The change runs with recording off, so
     // what it moves along (bounds anchored anew, the page in the new units) is no task of its
     // own, and answers whether the user made it (a dialog's Cancel does not); values it left
-    // as they were are dropped. Components it frees (beyond a narrower page) come back with
-    // the values.
-    // True when a task was recorded. Deletion steps ("DestroyGroup") are kept only for the
-    // objects the change freed; made, when given, names after the change the objects it
-    // created ("CreateGroup"), whose steps join the task.
-    bool
-    ChangeSettings(const std::vector<std::pair<TObject*, QString>>& steps,
-                   const std::function<bool()>& change,
-                   const std::function<std::vector<std::pair<TObject*, QString>>()>& made = {});
+    // as they were are dropped, deletion steps ("DestroyGroup") kept only for the objects it
+    // freed. made, when given, names afterwards the objects it created ("CreateGroup").
+    // Components it frees (beyond a narrower page) come back with the values. True when a
+    // task was recorded.
+    bool ChangeSettings(const TppSettingSteps& steps, const std::function<bool()>& change,
+                        const std::function<TppSettingSteps()>& made = {});
     // A component freed while a setting changes joins the setting's task.
     void KeepFreedForSetting(TComponent* component);
     // Outline Settings, Find Text Settings and About: made for the main report, shown modally.
