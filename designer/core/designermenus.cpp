@@ -433,9 +433,18 @@ void TppDesignerWindow::mniReportDataClick(TObject*) {
         };
         bool usable = false;
         TppDataPipeline* master = pipelineOf(dialog->DataPipeline, usable);
-        if (usable) report->SetDataPipeline(master);
+        const bool masterChanged = usable && master != report->DataPipeline();
         TppDataPipeline* own = pipelineOf(dialog->DetailDataPipeline, usable);
-        if (usable && detail) detail->SetDataPipeline(own);
+        const bool ownChanged = usable && detail && own != detail->DataPipeline();
+        TppSettingSteps steps;
+        if (masterChanged) steps.emplace_back(report, QStringLiteral("DataPipeline"));
+        if (ownChanged) steps.emplace_back(detail, QStringLiteral("DataPipeline"));
+        if (!steps.empty())
+            ChangeSettings(steps, [&] {
+                if (masterChanged) report->SetDataPipeline(master);
+                if (ownChanged) detail->SetDataPipeline(own);
+                return true;
+            });
         Modified();
     });
 }

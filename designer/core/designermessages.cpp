@@ -212,6 +212,7 @@ bool TppDesignerWindow::DesignActive() const {
 void TppDesignerWindow::ComponentFreed(TObject* component) {
     auto* c = dynamic_cast<TComponent*>(component);
     if (!c) return;
+    KeepFreedForSetting(c);
     if (selection_.contains(c)) RemoveFromSelection(c);
     if (c == popupObject_) popupObject_ = nullptr;
     if (OnDestroyComponent) OnDestroyComponent(this, c);

@@ -4,10 +4,17 @@
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/reportmenuitems.h"
+#include "designer/core/undo/componentundoables.h"
+#include "designer/core/undo/propertyundoables.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/core/undo/undoregistry.h"
 #include "platform/ui/menus.h"
 #include "report/foundation/designerdialogs.h"
+#include "report/foundation/outlineintf.h"
 #include "report/foundation/printersetup.h"
 #include "report/foundation/utils.h"
+#include "report/model/components/component.h"
+#include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
 #include "report/model/report/report.h"
 
@@ -17,7 +24,124 @@ namespace {
 
 const QString kHelpFile = QStringLiteral("Quorvex.hlp");
 
+// The outline settings dialog's values: the report's, then whether each participant below
+// it makes a node. Visible comes first so that its undo, run last, finds the outline
+// enabled again: it takes True only then.
+void AddOutlineSettings(TObject* participant, TppSettingSteps& steps, int depth) {
+    auto* outline = dynamic_cast<IppOutlineParticipant*>(participant);
+    if (!outline || depth > 32) return;
+    if (depth == 0)
+        for (const char* name : {"Visible", "Enabled", "CreatePageNodes"})
+            steps.emplace_back(participant,
+                               QStringLiteral("OutlineSettings.") + QLatin1String(name));
+    steps.emplace_back(participant, QStringLiteral("OutlineSettings.CreateNode"));
+    std::vector<TObject*> children;
+    if (TList* list = outline->GetOutlineChildren())
+        for (int i = 0; i < list->Count(); ++i)
+            children.push_back(static_cast<TObject*>(list->Items(i)));
+    for (TObject* child : children)
+        AddOutlineSettings(child, steps, depth + 1);
+}
+
+// Every plain value the object publishes, one step each.
+void AddOwnValues(TObject* object, TppSettingSteps& steps) {
+    for (const TPropInfo* prop : object->ClassType()->Properties())
+        if (!prop->IsReadOnly() && prop->Kind() != tkClass && prop->Kind() != tkMethod)
+            steps.emplace_back(object, prop->Name);
+}
+
+// Every value of an object the report holds in a property, one step each.
+void AddHeldValues(TObject* report, const QString& property, TppSettingSteps& steps) {
+    TObject* held = ppGetObjectPropValue(report, property);
+    if (!held) return;
+    for (const TPropInfo* prop : held->ClassType()->Properties())
+        if (!prop->IsReadOnly() && prop->Kind() != tkClass && prop->Kind() != tkMethod)
+            steps.emplace_back(report, property + QLatin1Char('.') + prop->Name);
+}
+
+TppSettingSteps SettingsOfDialog(TClass abstractClass, TppCustomReport* report) {
+    TppSettingSteps steps;
+    if (abstractClass == TppCustomOutlineSettingsDialog::StaticClass())
+        AddOutlineSettings(report, steps, 0);
+    else if (abstractClass == TppCustomTextSearchSettingsDialog::StaticClass())
+        AddHeldValues(report, QStringLiteral("TextSearchSettings"), steps);
+    return steps;
+}
+
 } // namespace
+
+bool TppDesignerWindow::ChangeSettings(const TppSettingSteps& names,
+                                       const std::function<bool()>& change,
+                                       const std::function<TppSettingSteps()>& made) {
+    if (!undoManager_ || !undoManager_->Active() || undoManager_->Busy()) return change();
+    // Each step with the object it was made for, to see afterwards what the change did.
+    std::vector<std::pair<TppUndoable*, TObject*>> steps;
+    std::vector<TppUndoable*> freed;
+    auto freeSteps = qScopeGuard([&] {
+        for (auto& [step, object] : steps)
+            step->Free();
+        for (TppUndoable* step : freed)
+            step->Free();
+    });
+    for (const auto& [object, name] : names)
+        if (TppUndoable* step = TppUndoableClassFactory::CreateUndoable(name, object))
+            steps.emplace_back(step, object);
+    TComponent* owner = currentReport_ ? currentReport_->Owner() : nullptr;
+    // Also when the change fails part way: what it did is undone.
+    bool changed = true;
+    bool recorded = false;
+    {
+        auto record = qScopeGuard([&] {
+            settingSteps_ = nullptr;
+            undoManager_->SetActive(true);
+            if (!changed) return;
+            // Values the change left as they were, and objects it did not free, need nothing;
+            // the values of an object it freed come back with the object.
+            std::erase_if(steps, [owner](const std::pair<TppUndoable*, TObject*>& kept) {
+                const QString& name = kept.first->ObjectName();
+                TObject* now = owner && !name.isEmpty() ? owner->FindComponent(name) : nullptr;
+                bool needless = false;
+                if (dynamic_cast<TppComponentDestroyUndoable*>(kept.first))
+                    needless = now != nullptr;
+                else if (auto* value = dynamic_cast<TppSetPropUndoable*>(kept.first))
+                    needless = now != kept.second || value->Holds(kept.second);
+                if (needless) kept.first->Free();
+                return needless;
+            });
+            if (made)
+                for (const auto& [object, name] : made())
+                    if (TppUndoable* step = TppUndoableClassFactory::CreateUndoable(name, object))
+                        steps.emplace_back(step, object);
+            if (steps.empty() && freed.empty()) return;
+            undoManager_->BeginTask();
+            // Undone last, once the values made room for them again (a wider page).
+            for (TppUndoable* step : freed)
+                undoManager_->AddUndoable(step);
+            freed.clear();
+            for (auto& [step, object] : steps)
+                undoManager_->AddUndoable(step);
+            steps.clear();
+            undoManager_->EndTask();
+            recorded = true;
+        });
+        undoManager_->SetActive(false);
+        settingSteps_ = &freed;
+        changed = change();
+    }
+    return recorded;
+}
+
+void TppDesignerWindow::KeepFreedForSetting(TComponent* component) {
+    auto* c = dynamic_cast<TppComponent*>(component);
+    if (!settingSteps_ || !c) return;
+    // A region's components go with the region's own copy.
+    if (TppComponent* region = c->Region();
+        region && region->ComponentState().Contains(csDestroying))
+        return;
+    if (TppUndoable* step =
+            TppUndoableClassFactory::CreateUndoable(QStringLiteral("DestroyComponent"), c))
+        settingSteps_->push_back(step);
+}
 
 void TppDesignerWindow::mniReportClick(TObject*) {
     UpdateDialogItems();
@@ -65,9 +189,33 @@ void TppDesignerWindow::mniReportGroupsClick(TObject*) {
         auto* dialog = ppCreateDialog<TppCustomGroupDialog>(this);
         if (!dialog) return;
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
-        dialog->SetReport(currentReport_);
-        dialog->SetLanguageIndex(currentReport_->Language());
-        if (dialog->ShowModal() != mrOk) return;
+        TppCustomReport* report = currentReport_;
+        dialog->SetReport(report);
+        dialog->SetLanguageIndex(report->Language());
+        // Every group's options, and every group as it is, should the dialog delete it.
+        TppSettingSteps steps;
+        std::vector<TppGroup*> before;
+        for (int i = 0; i < report->GroupCount(); ++i) {
+            TppGroup* group = report->Groups(i);
+            before.push_back(group);
+            AddOwnValues(group, steps);
+            steps.emplace_back(group, QStringLiteral("DestroyGroup"));
+        }
+        bool ok = false;
+        ChangeSettings(
+            steps,
+            [dialog, &ok] {
+                ok = dialog->ShowModal() == mrOk;
+                return ok;
+            },
+            [report, &before] {
+                TppSettingSteps made;
+                for (int i = 0; i < report->GroupCount(); ++i)
+                    if (std::find(before.begin(), before.end(), report->Groups(i)) == before.end())
+                        made.emplace_back(report->Groups(i), QStringLiteral("CreateGroup"));
+                return made;
+            });
+        if (!ok) return;
         LayoutBands();
         ShowSelection(true);
         Modified();
@@ -87,26 +235,47 @@ void TppDesignerWindow::ShowReportDialog(TClass abstractClass) {
         dialog->SetReport(mainReport_);
         TppCustomReport* languageOf = currentReport_ ? currentReport_ : mainReport_;
         dialog->SetLanguageIndex(languageOf->Language());
-        dialog->ShowModal();
+        if (ChangeSettings(SettingsOfDialog(abstractClass, mainReport_),
+                           [dialog] { return dialog->ShowModal() == mrOk; }))
+            Modified();
     });
 }
 
 void TppDesignerWindow::SetLandscape(bool landscape) {
-    TppPrinterSetup* setup = currentReport_ ? currentReport_->PrinterSetup() : nullptr;
+    TppCustomReport* report = currentReport_;
+    TppPrinterSetup* setup = report ? report->PrinterSetup() : nullptr;
     const TPrinterOrientation orientation = landscape ? poLandscape : poPortrait;
     if (!setup || setup->Orientation() == orientation) return;
-    RunCommand([setup, orientation] { setup->SetOrientation(orientation); });
+    RunCommand([this, report, setup, orientation] {
+        // The whole setup: the page turns with the orientation.
+        ChangeSettings({{report, QStringLiteral("PrinterSetup")}}, [setup, orientation] {
+            setup->SetOrientation(orientation);
+            // The user may keep the components a narrower page would lose.
+            return setup->Orientation() == orientation;
+        });
+    });
 }
 
 void TppDesignerWindow::SetPassSetting(TppPassSettingType value) {
-    if (!mainReport_) return;
-    RunCommand([this, value] { mainReport_->SetPassSetting(value); });
+    TppCustomReport* report = mainReport_;
+    if (!report || report->PassSetting() == value) return;
+    RunCommand([this, report, value] {
+        ChangeSettings({{report, QStringLiteral("PassSetting")}}, [report, value] {
+            report->SetPassSetting(value);
+            return true;
+        });
+    });
 }
 
 void TppDesignerWindow::mniReportCachePagesClick(TObject*) {
     auto* report = dynamic_cast<TppReport*>(mainReport_);
     if (!report) return;
-    RunCommand([report] { report->SetCachePages(!report->CachePages()); });
+    RunCommand([this, report] {
+        ChangeSettings({{report, QStringLiteral("CachePages")}}, [report] {
+            report->SetCachePages(!report->CachePages());
+            return true;
+        });
+    });
 }
 
 void TppDesignerWindow::mniReportUnitsClick(TObject*) {
@@ -116,8 +285,19 @@ void TppDesignerWindow::mniReportUnitsClick(TObject*) {
 }
 
 void TppDesignerWindow::SetUnits(TppUnitType units) {
-    if (!currentReport_) return;
-    RunCommand([this, units] { currentReport_->SetUnits(units); });
+    TppCustomReport* report = currentReport_;
+    if (!report || report->Units() == units) return;
+    RunCommand([this, report, units] {
+        // The page's size is worked out again in the new units: the setup as it was comes
+        // back with the units.
+        ChangeSettings(
+            {{report, QStringLiteral("PrinterSetup")}, {report, QStringLiteral("Units")}},
+            [report, units] {
+                report->SetUnits(units);
+                return true;
+            });
+        Modified();
+    });
 }
 
 // --- help ----------------------------------------------------------------------------------------

@@ -189,9 +189,7 @@ void TppDesignerWindow::CreateControls() {
         auto* ruler = dynamic_cast<TppRuler*>(sender);
         if (!ruler) return;
         ShowUnitsOnRulers(ruler->Units());
-        if (!currentReport_ || currentReport_->Units() == ruler->Units()) return;
-        currentReport_->SetUnits(ruler->Units());
-        Modified();
+        SetUnits(ruler->Units());
     });
     horizontalRuler_->OnHide = TNotifyEvent(this, &TppDesignerWindow::RulerHide);
     horizontalRuler_->OnGetPrinter = TppGetPrinterEvent(this, &TppDesignerWindow::RulerGetPrinter);

@@ -56,7 +56,11 @@ class TppRuler;
 class TppSelectionObject;
 class TppSizingHandles;
 class TppUndoManager;
+class TppUndoable;
 class TppWorkspace;
+
+// Properties of report objects, each {object, property name}, whose values a command keeps.
+using TppSettingSteps = std::vector<std::pair<TObject*, QString>>;
 
 // The window's state flags.
 enum TppDesignerState : std::uint32_t {
@@ -553,7 +557,20 @@ private:
     void SetPassSetting(TppPassSettingType value);
     void mniReportCachePagesClick(TObject* sender);
     void mniReportUnitsClick(TObject* sender);
+    // The Units menu and the rulers' menu alike.
     void SetUnits(TppUnitType units);
+    // A setting changed by a command or a dialog: one undo task of the values the named
+    // properties ({object, property}) had before it. The change runs with recording off, so
+    // what it moves along (bounds anchored anew, the page in the new units) is no task of its
+    // own, and answers whether the user made it (a dialog's Cancel does not); values it left
+    // as they were are dropped, deletion steps ("DestroyGroup") kept only for the objects it
+    // freed. made, when given, names afterwards the objects it created ("CreateGroup").
+    // Components it frees (beyond a narrower page) come back with the values. True when a
+    // task was recorded.
+    bool ChangeSettings(const TppSettingSteps& steps, const std::function<bool()>& change,
+                        const std::function<TppSettingSteps()>& made = {});
+    // A component freed while a setting changes joins the setting's task.
+    void KeepFreedForSetting(TComponent* component);
     // Outline Settings, Find Text Settings and About: made for the main report, shown modally.
     void ShowReportDialog(TClass abstractClass);
     void mniHelpTopicsClick(TObject* sender);
@@ -676,6 +693,8 @@ private:
     TMemoryStream* snapshot_ = nullptr;
     bool snapshotModified_ = false;
     TppUndoManager* undoManager_ = nullptr;
+    // While a setting changes: the steps of its task, which components freed by it join.
+    std::vector<TppUndoable*>* settingSteps_ = nullptr;
     TppDocHistory* docHistory_ = nullptr;
     TPoint pasteOrigin_;
     TPoint cascadePoint_;

@@ -438,6 +438,7 @@ void TppOutlineSettingsDialog::ReportAssigned() {
     }
     originalCreatePageNodes_ = report->OutlineSettings()->CreatePageNodes();
     originalEnabled_ = report->OutlineSettings()->Enabled();
+    originalVisible_ = report->OutlineSettings()->Visible();
     originalPassSetting_ = report->PassSetting();
     UpdateEnabledStates();
     LoadSettings();
@@ -488,6 +489,7 @@ void TppOutlineSettingsDialog::RestoreSettings() {
     auto* report = dynamic_cast<TppReport*>(Report());
     if (!report || !checkTree_) return;
     report->OutlineSettings()->SetEnabled(originalEnabled_);
+    report->OutlineSettings()->SetVisible(originalVisible_);
     report->OutlineSettings()->SetCreatePageNodes(originalCreatePageNodes_);
     for (TTreeNode* node = checkTree_->Items()->GetFirstNode(); node; node = node->GetNext())
         if (auto* state = static_cast<TppOutlineSettingsState*>(node->Data());

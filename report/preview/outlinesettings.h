@@ -210,6 +210,8 @@ private:
     bool filling_ = false;
     bool originalCreatePageNodes_ = false;
     bool originalEnabled_ = false;
+    // Unchecking Enabled for the preview hides the outline as well.
+    bool originalVisible_ = false;
     int originalPassSetting_ = 0;
     // Between the tree and the settings panel's right edge: 6 while the preview is hidden.
     int settingsRightMargin_ = 0;

@@ -5,11 +5,15 @@
 #include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/workspace/workspace.h"
+#include "designer/tools/toolbars/toolbarlink.h"
+#include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/component.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
 #include "platform/streaming/textform.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/menus.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
 
@@ -104,39 +108,12 @@ ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*
 }
 
 void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry) {
-    auto plain = [](QString text) {
-        return text.section(QLatin1Char('\t'), 0, 0)
-            .remove(QLatin1Char('&'))
-            .remove(QStringLiteral("..."))
-            .trimmed();
-    };
-    QMenuBar* bar = window->MenuBar();
-    ASSERT_NE(bar, nullptr);
-    for (QAction* action : bar->actions()) {
-        if (plain(action->text()) != top || !action->menu()) continue;
-        QMenu* menu = action->menu();
-        ASSERT_TRUE(menu->isEnabled()) << top.toStdString();
-        Q_EMIT menu->aboutToShow();
-        QStringList entries;
-        for (QAction* item : menu->actions()) {
-            entries << item->text();
-            if (plain(item->text()) != entry) continue;
-            ASSERT_TRUE(item->isEnabled()) << entry.toStdString();
-            item->trigger();
-            return;
-        }
-        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << top.toStdString() << ": "
-                      << entries.join(QLatin1Char('|')).toStdString();
-        return;
-    }
-    ADD_FAILURE() << "no menu " << top.toStdString();
+    ChooseFromMenu(window, QStringList{top, entry});
 }
 
 void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
               std::vector<ModalDriver::Step> steps) {
-    ModalDriver dialog(std::move(steps));
-    ChooseFromMenu(window, QLatin1String(top), QLatin1String(entry));
-    EXPECT_TRUE(dialog.Done()) << entry;
+    FromMenu(window, QStringList{QLatin1String(top), QLatin1String(entry)}, std::move(steps));
 }
 
 void DragOnWorkspace(TppDesignerWindow* window, QPoint from, QPoint to) {
@@ -310,4 +287,87 @@ ModalDriver::Step ChooseFile(const QString& path) {
         chooser->selectFile(path);
         static_cast<QDialog*>(chooser)->accept();
     };
+}
+
+void ChooseFromMenu(TppDesignerWindow* window, const QStringList& path) {
+    auto plain = [](QString text) {
+        return text.section(QLatin1Char('\t'), 0, 0)
+            .remove(QLatin1Char('&'))
+            .remove(QStringLiteral("..."))
+            .trimmed();
+    };
+    QMenuBar* bar = window->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    QList<QAction*> actions = bar->actions();
+    for (qsizetype level = 0; level < path.size(); ++level) {
+        QAction* found = nullptr;
+        QStringList entries;
+        for (QAction* action : actions) {
+            entries << action->text();
+            if (plain(action->text()) == path[level]) found = action;
+        }
+        ASSERT_NE(found, nullptr) << "no entry " << path[level].toStdString() << " in "
+                                  << path.mid(0, level).join(QLatin1Char('>')).toStdString() << ": "
+                                  << entries.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(found->isEnabled()) << path[level].toStdString();
+        if (QMenu* menu = found->menu(); menu && level + 1 < path.size()) {
+            ASSERT_TRUE(menu->isEnabled()) << path[level].toStdString();
+            Q_EMIT menu->aboutToShow();
+            actions = menu->actions();
+            continue;
+        }
+        ASSERT_EQ(level + 1, path.size()) << path[level].toStdString() << " has no submenu";
+        found->trigger();
+        return;
+    }
+}
+
+void FromMenu(TppDesignerWindow* window, const QStringList& path,
+              std::vector<ModalDriver::Step> steps) {
+    ModalDriver dialog(std::move(steps));
+    ChooseFromMenu(window, path);
+    EXPECT_TRUE(dialog.Done()) << path.join(QLatin1Char('>')).toStdString();
+}
+
+namespace {
+QStringList TextLines(const QByteArray& bytes) {
+    try {
+        return TemplateText(bytes).split(QLatin1Char('\n'));
+    } catch (...) {
+        return {QStringLiteral("<not a component stream>")};
+    }
+}
+} // namespace
+
+QStringList DifferingLines(const QByteArray& first, const QByteArray& second) {
+    const QStringList a = TextLines(first);
+    const QStringList b = TextLines(second);
+    QStringList out;
+    QString object;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = a.value(i).trimmed();
+        const QString y = b.value(i).trimmed();
+        if (x.startsWith(QStringLiteral("object "))) object = x;
+        if (x != y) out << object + QStringLiteral(": ") + x + QStringLiteral(" -> ") + y;
+    }
+    return out;
+}
+
+std::string StreamDifferences(const QByteArray& first, const QByteArray& second) {
+    return DifferingLines(first, second).mid(0, 20).join(QLatin1Char('\n')).toStdString();
+}
+
+TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window) {
+    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+    TppToolbarManager* manager = link ? link->Manager() : nullptr;
+    auto* tree = manager ? dynamic_cast<TppReportTreeWindow*>(
+                               manager->FindToolWindow(QStringLiteral("ReportOutline")))
+                         : nullptr;
+    if (!tree) return nullptr;
+    TMenuItem* root = manager->ToolbarsMenu();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == tree->Caption() && !tree->Visible())
+            root->Items(i)->Click();
+    QApplication::processEvents();
+    return tree;
 }

@@ -11,7 +11,9 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 #include <vector>
 
 class QMenu;
@@ -20,6 +22,7 @@ class TObject;
 class TppComponent;
 class TppDesignerWindow;
 class TppReport;
+class TppReportTreeWindow;
 
 class MainWindowTest : public ConfigDirTest {
 protected:
@@ -51,13 +54,6 @@ private:
 ModalDriver::Step Answer(TMsgDlgBtn button, QString* text = nullptr);
 // A step that closes the designer window up now; act runs on it first.
 ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*)> act);
-
-// Chooses the entry of the designer's menu bar as a user does: the top menu opened, its
-// entry (by its text without "&" and "...") triggered.
-void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry);
-// The dialog a menu entry opens, driven by steps; every step ran.
-void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
-              std::vector<ModalDriver::Step> steps);
 
 // The mouse on the designer's workspace: a press at from (workspace pixels), a few steps on
 // the way, a release at to; the widget under the press point takes press and release, as a
@@ -91,6 +87,27 @@ void MoveOriginalInDesigner(MainWindowTest& test);
 
 // A binary template in the text form of the component stream.
 QString TemplateText(const QByteArray& bytes);
+
+// The designer's Report Tree, shown as the View menu's Toolbars item shows it.
+TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window);
+
+// Chooses an entry of the designer's menu bar as a user does: each menu on the path opened,
+// the last entry (by its text without "&", "..." and short cut) triggered; {"Report",
+// "Units", "Millimeters"} goes through a submenu.
+void ChooseFromMenu(TppDesignerWindow* window, const QStringList& path);
+// The dialog a menu entry opens, driven by steps; every step ran.
+void FromMenu(TppDesignerWindow* window, const QStringList& path,
+              std::vector<ModalDriver::Step> steps);
+// The same for an entry of a top menu.
+void ChooseFromMenu(TppDesignerWindow* window, const QString& top, const QString& entry);
+void FromMenu(TppDesignerWindow* window, const char* top, const char* entry,
+              std::vector<ModalDriver::Step> steps);
+
+// The lines of two component streams' text forms that differ, each as "object line: first
+// line -> second line".
+QStringList DifferingLines(const QByteArray& first, const QByteArray& second);
+// The same as a failure's message.
+std::string StreamDifferences(const QByteArray& first, const QByteArray& second);
 
 // A published property by its dotted path ("Font.Size") as text: numbers as numbers,
 // enumerations and sets by name, objects by name, handlers by method name.

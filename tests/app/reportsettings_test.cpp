@@ -40,7 +40,7 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
     const QString description = QStringLiteral("LabPayrollAgentName");
     QStringList made;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+        FromMenu(window, {"Report", "Groups"}, {[&](QWidget* dialog) {
                      ClickRadio(dialog, "rdbCustomField");
                      auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
                      ASSERT_NE(fields, nullptr);
@@ -74,7 +74,7 @@ TEST_F(ReportSettings, AGroupOnATextKeepsItsBreakThroughSaveAndOpen) {
 
     QStringList shown;
     ModalDriver again(InDesigner(form, [&](TppDesignerWindow* window) {
-        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+        FromMenu(window, {"Report", "Groups"}, {[&](QWidget* dialog) {
                      shown = Rows(dialog, "lstGroups");
                      Click(dialog, "btnCancel");
                  }});
@@ -99,7 +99,7 @@ TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
     };
     QStringList texts, available, movedBack;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        FromMenu(window, "Report", "Groups", {[&](QWidget* dialog) {
+        FromMenu(window, {"Report", "Groups"}, {[&](QWidget* dialog) {
                      ClickRadio(dialog, "rdbCustomField");
                      auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
                      ASSERT_NE(fields, nullptr);
@@ -108,7 +108,7 @@ TEST_F(ReportSettings, NameListsSortAsTheUserReadsThem) {
                      Click(dialog, "btnCancel");
                  }});
 
-        FromMenu(window, "File", "Print to File Setup", {[&](QWidget* dialog) {
+        FromMenu(window, {"File", "Print to File Setup"}, {[&](QWidget* dialog) {
                      auto* bands = Child<QListWidget>(dialog, "lbxBands");
                      ASSERT_NE(bands, nullptr);
                      bands->setCurrentRow(0);
@@ -167,7 +167,7 @@ TEST_F(ReportSettings, PrintToFileSetupOnASubReportsTabReachesThePrint) {
             label->SetCaption(QLatin1String(caption));
         }
 
-        FromMenu(window, "File", "Print to File Setup",
+        FromMenu(window, {"File", "Print to File Setup"},
                  {[&](QWidget* dialog) {
                       auto* bands = Child<QListWidget>(dialog, "lbxBands");
                       ASSERT_NE(bands, nullptr);
@@ -192,7 +192,7 @@ TEST_F(ReportSettings, PrintToFileSetupOnASubReportsTabReachesThePrint) {
         // Opened again, on the sub-report's tab and on the main one.
         for (int tab : {1, 0}) {
             ClickReportTab(window, tab);
-            FromMenu(window, "File", "Print to File Setup", {[&, tab](QWidget* dialog) {
+            FromMenu(window, {"File", "Print to File Setup"}, {[&, tab](QWidget* dialog) {
                          shownName[tab] = TextOf(dialog, "edtTextFileName");
                          auto* types = Child<QComboBox>(dialog, "cbxTextFileType");
                          shownType[tab] = types ? types->currentText() : QString();

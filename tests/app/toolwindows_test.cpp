@@ -537,11 +537,19 @@ void ChooseFromEditMenu(TppDesignerWindow* window, const char* name) {
     QApplication::processEvents();
 }
 
+// What is done in the editor, by its keys or by the Edit menu.
+enum class EditorCommand {
+    SelectAll,
+    Cut,    // after Select All
+    Delete, // the cursor at the start, nothing selected
+};
+
 struct DesignerEditorCase {
     const char* Name;
     std::function<QLineEdit*(TppReportTreeWindow*, TComponent*)> Open;
     bool ByMenu;
-    bool Cut; // after Select All, Cut
+    EditorCommand Command;
+    bool Floating = false; // the Report Tree in a window of its own, else docked on the left
 };
 
 void PrintTo(const DesignerEditorCase& c, std::ostream* os) {
@@ -552,10 +560,20 @@ class EditCommandsInTheDesignersEditors : public ToolWindows,
                                           public ::testing::WithParamInterface<DesignerEditorCase> {
 };
 
+// A key pressed in the editor, as the user types it: into the window it lies in, made active.
+void PressInEditor(QLineEdit* editor, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    editor->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
+    ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor lost the focus";
+    QTest::keyClick(editor, key, modifiers);
+    QApplication::processEvents();
+}
+
 // "Original" selected and copied (the clipboard holds report components), then an editor of
-// the docked Report Tree opened on it with its cursor at the end: Select All selects the
-// editor's text and Cut cuts it, by the keys and by the Edit menu alike; no component is
-// selected, cut or added, and Escape leaves the label as it was.
+// the Report Tree, docked or floating, opened on it with its cursor at the end: Select All
+// selects the editor's text and Cut cuts it; Delete (Ctrl+Del) with the cursor at the start
+// deletes nothing: by the keys and by the Edit menu alike, no component is selected, cut,
+// deleted or added, and Escape leaves the label as it was.
 TEST_P(EditCommandsInTheDesignersEditors, ActOnTheTextNotOnTheComponents) {
     const DesignerEditorCase& c = GetParam();
     InDesignerOpened([&](TppDesignerWindow* window) {
@@ -563,43 +581,62 @@ TEST_P(EditCommandsInTheDesignersEditors, ActOnTheTextNotOnTheComponents) {
         const int count = ComponentCount(Receipt());
         const QString caption = dynamic_cast<TppLabel*>(original)->Caption();
         const QString name = dynamic_cast<TppComponent*>(original)->GetUserName();
-        TppReportTreeWindow* tree = DockedTree(window);
-        ASSERT_NE(tree, nullptr) << "the Report Tree did not dock";
+        TppReportTreeWindow* tree = nullptr;
+        if (c.Floating) {
+            tree = TreeWindow(window);
+            ToolbarsItem(window, tree->Caption())->Click();
+            QApplication::processEvents();
+            ASSERT_TRUE(tree->Floating());
+        } else {
+            tree = DockedTree(window);
+            ASSERT_NE(tree, nullptr) << "the Report Tree did not dock";
+        }
         ClickOn(window, original);
         window->EditCopyClick(nullptr);
         const TClipboardFormat components = RegisterClipboardFormat(QStringLiteral("CF_PPDATA"));
         ASSERT_TRUE(Clipboard()->HasFormat(components));
-        window->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+        QWidget* editorWindow = c.Floating ? tree->Widget() : window->Widget();
+        editorWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editorWindow));
         QLineEdit* editor = c.Open(tree, original);
         ASSERT_NE(editor, nullptr) << "no editor has the focus";
-        ASSERT_TRUE(window->Widget()->isAncestorOf(editor));
+        ASSERT_EQ(editor->window(), editorWindow);
         const QString text = editor->text();
         ASSERT_FALSE(text.isEmpty());
         QTest::keyClick(editor, Qt::Key_End);
         ASSERT_FALSE(editor->hasSelectedText());
 
-        if (c.ByMenu)
-            ChooseFromEditMenu(window, "mniEditSelectAll");
-        else
-            PressKey(window, Qt::Key_A, Qt::ControlModifier);
-        ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor closed";
-        EXPECT_EQ(editor->selectedText(), text);
-        if (c.Cut) {
+        auto command = [&](const char* item, Qt::Key key) {
             if (c.ByMenu)
-                ChooseFromEditMenu(window, "mniEditCut");
+                ChooseFromEditMenu(window, item);
             else
-                PressKey(window, Qt::Key_X, Qt::ControlModifier);
+                PressInEditor(editor, key, Qt::ControlModifier);
             ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor closed";
+        };
+        switch (c.Command) {
+        case EditorCommand::SelectAll:
+            command("mniEditSelectAll", Qt::Key_A);
+            EXPECT_EQ(editor->selectedText(), text);
+            EXPECT_EQ(editor->text(), text);
+            EXPECT_TRUE(Clipboard()->HasFormat(components));
+            break;
+        case EditorCommand::Cut:
+            command("mniEditSelectAll", Qt::Key_A);
+            command("mniEditCut", Qt::Key_X);
             EXPECT_EQ(editor->text(), QString());
             EXPECT_EQ(Clipboard()->AsText(), text);
             EXPECT_FALSE(Clipboard()->HasFormat(components)) << "components were copied";
-        } else {
+            break;
+        case EditorCommand::Delete:
+            QTest::keyClick(editor, Qt::Key_Home);
+            command("mniEditDelete", Qt::Key_Delete);
             EXPECT_EQ(editor->text(), text);
             EXPECT_TRUE(Clipboard()->HasFormat(components));
+            break;
         }
+        ASSERT_EQ(Part("ppLabel210"), original) << "the label was deleted";
         EXPECT_EQ(window->Selection(), std::vector<TComponent*>{original});
-        EXPECT_EQ(ComponentCount(Receipt()), count) << "components were cut or added";
+        EXPECT_EQ(ComponentCount(Receipt()), count) << "components were cut, deleted or added";
 
         QTest::keyClick(editor, Qt::Key_Escape);
         QApplication::processEvents();
@@ -614,16 +651,31 @@ QLineEdit* InspectorCaption(TppReportTreeWindow* tree, TComponent*) {
     return OpenInspectorEditor(tree, "Caption");
 }
 
+using Cmd = EditorCommand;
 INSTANTIATE_TEST_SUITE_P(
     Editors, EditCommandsInTheDesignersEditors,
-    ::testing::Values(DesignerEditorCase{"InspectorKeysSelectAll", InspectorCaption, false, false},
-                      DesignerEditorCase{"InspectorKeysCut", InspectorCaption, false, true},
-                      DesignerEditorCase{"InspectorMenuSelectAll", InspectorCaption, true, false},
-                      DesignerEditorCase{"InspectorMenuCut", InspectorCaption, true, true},
-                      DesignerEditorCase{"RenameKeysSelectAll", OpenRenameBox, false, false},
-                      DesignerEditorCase{"RenameKeysCut", OpenRenameBox, false, true},
-                      DesignerEditorCase{"RenameMenuSelectAll", OpenRenameBox, true, false},
-                      DesignerEditorCase{"RenameMenuCut", OpenRenameBox, true, true}),
+    ::testing::Values(
+        DesignerEditorCase{"InspectorKeysSelectAll", InspectorCaption, false, Cmd::SelectAll},
+        DesignerEditorCase{"InspectorKeysCut", InspectorCaption, false, Cmd::Cut},
+        DesignerEditorCase{"InspectorKeysDelete", InspectorCaption, false, Cmd::Delete},
+        DesignerEditorCase{"InspectorMenuSelectAll", InspectorCaption, true, Cmd::SelectAll},
+        DesignerEditorCase{"InspectorMenuCut", InspectorCaption, true, Cmd::Cut},
+        DesignerEditorCase{"InspectorMenuDelete", InspectorCaption, true, Cmd::Delete},
+        DesignerEditorCase{"RenameKeysSelectAll", OpenRenameBox, false, Cmd::SelectAll},
+        DesignerEditorCase{"RenameKeysCut", OpenRenameBox, false, Cmd::Cut},
+        DesignerEditorCase{"RenameKeysDelete", OpenRenameBox, false, Cmd::Delete},
+        DesignerEditorCase{"RenameMenuSelectAll", OpenRenameBox, true, Cmd::SelectAll},
+        DesignerEditorCase{"RenameMenuCut", OpenRenameBox, true, Cmd::Cut},
+        DesignerEditorCase{"RenameMenuDelete", OpenRenameBox, true, Cmd::Delete},
+        DesignerEditorCase{"FloatingInspectorKeysCut", InspectorCaption, false, Cmd::Cut, true},
+        DesignerEditorCase{"FloatingInspectorKeysDelete", InspectorCaption, false, Cmd::Delete,
+                           true},
+        DesignerEditorCase{"FloatingInspectorMenuDelete", InspectorCaption, true, Cmd::Delete,
+                           true},
+        DesignerEditorCase{"FloatingRenameKeysSelectAll", OpenRenameBox, false, Cmd::SelectAll,
+                           true},
+        DesignerEditorCase{"FloatingRenameKeysDelete", OpenRenameBox, false, Cmd::Delete, true},
+        DesignerEditorCase{"FloatingRenameMenuCut", OpenRenameBox, true, Cmd::Cut, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // How the user leaves the text box after typing a bar code's data, without Enter.

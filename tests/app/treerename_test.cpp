@@ -4,13 +4,10 @@
 
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
-#include "designer/tools/toolbars/toolbarlink.h"
-#include "designer/tools/toolbars/toolbarmanager.h"
 #include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/ui/application.h"
 #include "platform/ui/extctrls.h"
-#include "platform/ui/menus.h"
 #include "platform/ui/treeview.h"
 #include "report/model/components/component.h"
 
@@ -22,22 +19,6 @@
 #include <ostream>
 
 namespace {
-
-TppReportTreeWindow* RenameTreeWindow(TppDesignerWindow* window) {
-    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
-    TppToolbarManager* manager = link ? link->Manager() : nullptr;
-    auto* tree = manager ? dynamic_cast<TppReportTreeWindow*>(
-                               manager->FindToolWindow(QStringLiteral("ReportOutline")))
-                         : nullptr;
-    if (!tree) return nullptr;
-    // Shown as the View menu's Toolbars item shows it.
-    TMenuItem* root = manager->ToolbarsMenu();
-    for (int i = 0; i < root->Count(); ++i)
-        if (root->Items(i)->Caption() == tree->Caption() && !tree->Visible())
-            root->Items(i)->Click();
-    QApplication::processEvents();
-    return tree;
-}
 
 enum class Commit {
     Enter,
@@ -62,7 +43,7 @@ TEST_P(ReportTreeRename, LeavesTheNodeNamingTheLabelAsItIsNow) {
     const RenameCase& c = GetParam();
     QString message;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = RenameTreeWindow(window);
+        TppReportTreeWindow* tree = ShowReportTree(window);
         ASSERT_NE(tree, nullptr);
         TComponent* label = form->FindComponent(QStringLiteral("ppLabel206"));
         ASSERT_NE(label, nullptr);

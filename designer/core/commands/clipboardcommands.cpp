@@ -279,11 +279,29 @@ void TppDesignerWindow::UpdatePasteItem() {
         paste->SetEnabled(Clipboard()->HasFormat(ActiveTextEditor() ? CF_TEXT : PasteFormat()));
 }
 
+namespace {
+
+// The widget lies in the window or in a window that belongs to it, however far down: a
+// floating tool window, or an editor's own window inside one.
+bool InWindowOf(QWidget* widget, QWidget* window) {
+    if (!widget || !window) return false;
+    for (QWidget* top = widget->window(); top;
+         top = top->parentWidget() ? top->parentWidget()->window() : nullptr)
+        if (top == window) return true;
+    return false;
+}
+
+} // namespace
+
 QWidget* TppDesignerWindow::ActiveTextEditor() const {
     // While the focus moves, the control it moves to; else the control that has it, when
-    // that lies inside this window (the one the window saw last may be gone since).
+    // that lies inside this window or one of its tool windows, docked or floating (the one
+    // the window saw last may be gone since).
     QWidget* focus = FocusingControl();
-    if (!focus && ActiveControl() == QApplication::focusWidget()) focus = ActiveControl();
+    if (!focus && HasWidget()) {
+        QWidget* now = QApplication::focusWidget();
+        if (InWindowOf(now, const_cast<TppDesignerWindow*>(this)->Widget())) focus = now;
+    }
     if (!focus || !focus->isVisible()) return nullptr;
     // The hidden edit only takes the workspace's keys.
     if (hiddenEdit_ && hiddenEdit_->HandleAllocated() && focus == hiddenEdit_->Widget())

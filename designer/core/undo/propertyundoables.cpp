@@ -50,6 +50,13 @@ TObject* ppGetObjectPropValue(TObject* obj, const QString& name) {
     return object ? *object : nullptr;
 }
 
+TObject* ppGetHeldObject(TObject* obj, const QString& path) {
+    const QStringList names = path.split(QLatin1Char('.'));
+    for (qsizetype i = 0; obj && i + 1 < names.size(); ++i)
+        obj = ppGetObjectPropValue(obj, names.at(i));
+    return names.size() > 1 ? obj : nullptr;
+}
+
 bool ppSetObjectPropValue(TObject* obj, const QString& name, TObject* value) {
     const TraRTTI* rtti = RTTIOf(obj);
     return rtti && rtti->SetPropValue(obj, name, TraValue(value));
@@ -63,6 +70,12 @@ void TppSetPropUndoable::CaptureState(TObject* object) {
     TObject* target = Target(object);
     if (const TraRTTI* rtti = RTTIOf(target))
         value_ = rtti->GetPropValueAsString(target, PropName());
+}
+
+bool TppSetPropUndoable::Holds(TObject* object) const {
+    TObject* target = Target(object);
+    const TraRTTI* rtti = RTTIOf(target);
+    return rtti && rtti->GetPropValueAsString(target, PropName()) == value_;
 }
 
 void TppSetPropUndoable::Swap(TObject* object) {
@@ -81,11 +94,11 @@ QString TppSetEmbeddedPropUndoable::SubObjectName() const {
 }
 
 TObject* TppSetEmbeddedPropUndoable::Target(TObject* object) const {
-    return ppGetObjectPropValue(object, SubObjectName());
+    return ppGetHeldObject(object, OperationName());
 }
 
 QString TppSetEmbeddedPropUndoable::PropName() const {
-    return OperationName().section(QLatin1Char('.'), 1);
+    return OperationName().section(QLatin1Char('.'), -1);
 }
 
 // --- an object-valued property, as a copy ----------------------------------------------------
@@ -105,8 +118,13 @@ void TppSetPersistentPropUndoable::Swap(TObject* object) {
     if (!current || !copy_) return;
     TOwned<TPersistent> previous(NewCopyOf(current));
     if (!previous) return;
-    // The property's setter copies the kept value into the object's own.
-    ppSetObjectPropValue(object, OperationName(), copy_);
+    // The property's setter copies the kept value into the object's own. One that is read
+    // only by name (a report's printer setup) takes it through its published setter.
+    if (!ppSetObjectPropValue(object, OperationName(), copy_)) {
+        const TPropInfo* prop = object->ClassType()->FindProperty(OperationName());
+        if (!prop || prop->IsReadOnly() || prop->Kind() != tkClass) return;
+        SetObjectProp(object, prop, copy_);
+    }
     copy_->Assign(previous.get());
 }
 

@@ -19,6 +19,8 @@ public:
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
     const QString& Value() const { return value_; }
+    // The object's property holds the kept value.
+    bool Holds(TObject* object) const;
 
 protected:
     // The object whose property changes and the property's name.
@@ -29,7 +31,8 @@ private:
     QString value_;
 };
 
-// "Sub.Prop": Prop of the object held in the property Sub.
+// "Sub.Prop": Prop of the object held in the property Sub; "Sub.Inner.Prop" goes one object
+// further in.
 class TppSetEmbeddedPropUndoable : public TppSetPropUndoable {
     RL_CLASS(TppSetEmbeddedPropUndoable, TppSetPropUndoable)
 public:
@@ -112,5 +115,8 @@ RL_ORDINAL_UNDOABLE(TppSetBorderPositionsUndoable);
 // By-name access as the steps use it.
 // The object held in obj's property of that name; none when there is no such property.
 TObject* ppGetObjectPropValue(TObject* obj, const QString& name);
+// For "A.B.Prop": the object held in B of the object held in A of obj; none without a point
+// or when one of them holds none.
+TObject* ppGetHeldObject(TObject* obj, const QString& path);
 // Writes an object into obj's property of that name; false when it cannot.
 bool ppSetObjectPropValue(TObject* obj, const QString& name, TObject* value);

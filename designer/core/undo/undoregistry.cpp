@@ -59,10 +59,8 @@ TClass TppUndoableClassFactory::FindUndoableClass(const QString& operationName, 
         return RowClass(persistent ? QStringLiteral("SetPersistentProp")
                                    : QStringLiteral("SetProp"));
     }
-    const int point = operationName.indexOf(QLatin1Char('.'));
-    if (point < 0) return nullptr;
-    TObject* sub = ppGetObjectPropValue(object, operationName.left(point));
-    if (sub && DescribesProperty(sub, operationName.mid(point + 1), desc))
+    TObject* sub = ppGetHeldObject(object, operationName);
+    if (sub && DescribesProperty(sub, operationName.section(QLatin1Char('.'), -1), desc))
         return RowClass(QStringLiteral("SetEmbeddedProp"));
     return nullptr;
 }

@@ -219,12 +219,13 @@ void TppJvInspector::SetObject(TObject* obj) {
 }
 
 void TppJvInspector::AddRows(QStandardItem* parent, TObject* instance, const QStringList& names,
-                             int depth) {
+                             int depth, const QString& prefix) {
     for (const QString& name : names) {
         const TPropInfo* prop = instance->ClassType()->FindProperty(name);
         if (!prop) continue;
         auto row = std::make_unique<TRow>();
         row->Item.reset(ppCreateInspectorItem(object_, instance, prop));
+        if (!prefix.isEmpty()) row->Item->SetPath(prefix + QLatin1Char('.') + prop->Name);
         row->NameCell = new QStandardItem(prop->Name);
         row->NameCell->setEditable(false);
         row->ValueCell = new QStandardItem();
@@ -242,7 +243,8 @@ void TppJvInspector::AddSubRows(TRow& row, int depth) {
     TObject* held = nullptr;
     RunGuarded(this, [&] { held = GetObjectProp(row.Item->Instance(), row.Item->Prop()); });
     row.Held = held;
-    if (held && depth <= kMaxDepth) AddRows(row.NameCell, held, ppInspectedPropNames(held), depth);
+    if (held && depth <= kMaxDepth)
+        AddRows(row.NameCell, held, ppInspectedPropNames(held), depth, row.Item->Path());
 }
 
 void TppJvInspector::ShowRow(TRow& row) {

@@ -77,7 +77,9 @@ private:
 
     void Clear();
     void Link(TObject* obj, bool link);
-    void AddRows(QStandardItem* parent, TObject* instance, const QStringList& names, int depth);
+    // prefix: the path of the row whose held object's properties these are.
+    void AddRows(QStandardItem* parent, TObject* instance, const QStringList& names, int depth,
+                 const QString& prefix = {});
     void AddSubRows(TRow& row, int depth);
     void ShowRow(TRow& row);
     void ExpandCategories();

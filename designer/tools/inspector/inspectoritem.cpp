@@ -1,11 +1,15 @@
 #include "designer/tools/inspector/inspectoritem.h"
 
+#include "platform/core/classcast.h"
 #include "platform/core/component.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
 #include "platform/core/lists.h"
 #include "platform/core/persistent.h"
 #include "platform/graphics/colors.h"
+#include "report/foundation/communicator.h"
+
+#include <QScopeGuard>
 
 #include <cfloat>
 #include <cmath>
@@ -26,7 +30,7 @@ bool IsComponentClass(TClass cls) {
 } // namespace
 
 TppInspectorItem::TppInspectorItem(TObject* inspected, TObject* instance, const TPropInfo* prop)
-    : inspected_(inspected), instance_(instance), prop_(prop) {
+    : inspected_(inspected), instance_(instance), prop_(prop), path_(prop->Name) {
     const TTypeInfo* type = prop->PropType;
     if (type->Kind == tkEnumeration)
         flags_ |= type == TypeInfoBoolean() ? iifCheckBox : iifValueList;
@@ -45,6 +49,16 @@ TPropValue TppInspectorItem::Value() const {
 
 void TppInspectorItem::SetValue(const TPropValue& value) {
     if (prop_->IsReadOnly()) throw EPropertyError(QStringLiteral("Property is read-only"));
+    // A value of an object the inspected one holds (its font, its border) changes the
+    // inspected object: announced by its path, so that the designer can undo it as it undoes
+    // the toolbars' font and border changes.
+    auto* owner = instance_ != inspected_ ? ClassCast<TppCommunicator>(inspected_) : nullptr;
+    if (!owner) {
+        SetPropValue(instance_, prop_, value);
+        return;
+    }
+    owner->PropertyChanging(path_);
+    auto done = qScopeGuard([owner] { owner->PropertyChanged(); });
     SetPropValue(instance_, prop_, value);
 }
 

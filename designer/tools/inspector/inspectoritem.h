@@ -34,6 +34,10 @@ public:
     TObject* Instance() const { return instance_; }
     const TPropInfo* Prop() const { return prop_; }
     QString Name() const { return prop_->Name; }
+    // The property's names from the inspected object on ("Font.Size" for the size of a
+    // label's font): what a change of a held object's value is announced as.
+    const QString& Path() const { return path_; }
+    void SetPath(const QString& path) { path_ = path; }
     unsigned Flags() const { return flags_; }
     void SetFlags(unsigned flags) { flags_ = flags; }
     bool HasFlag(TppInspectorItemFlag flag) const { return (flags_ & flag) != 0; }
@@ -59,6 +63,7 @@ private:
     TObject* inspected_;
     TObject* instance_;
     const TPropInfo* prop_;
+    QString path_;
     unsigned flags_ = 0;
 };
 

@@ -251,7 +251,10 @@ TppJvInspectorDisplayFormatDialogItem::TppJvInspectorDisplayFormatDialogItem(TOb
                                                                              const TPropInfo* prop)
     : TppJvInspectorCommandDialogItem(inspected, instance, prop, Command(),
                                       dynamic_cast<TppCustomVariable*>(inspected) ||
-                                          dynamic_cast<TppDBText*>(inspected)) {}
+                                          dynamic_cast<TppDBText*>(inspected)) {
+    // The format is typed in place as well; the button offers the list of formats.
+    if (IsTextKind(prop->Kind()) && !prop->IsReadOnly()) SetFlags(Flags() & ~iifReadOnly);
+}
 
 QString TppJvInspectorDisplayFormatDialogItem::DisplayValue() const {
     const TraRTTI* rtti = TraRTTIClassRegistry::GetRTTIClass(Instance()->ClassType());

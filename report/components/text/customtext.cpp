@@ -247,6 +247,16 @@ void TppCustomText::UpdateBounds() {
     inherited::UpdateBounds();
 }
 
+void TppCustomText::SetmmWidth(int value) {
+    inherited::SetmmWidth(value);
+    if (AutoSize() && IsEditedInDesigner()) UpdateBounds();
+}
+
+void TppCustomText::SetmmHeight(int value) {
+    inherited::SetmmHeight(value);
+    if (AutoSize() && IsEditedInDesigner()) UpdateBounds();
+}
+
 bool TppCustomText::CalcAutoSizeBounds(TRect& bounds) {
     if (!AutoSize() || ComponentState().Contains(csReading)) return false;
     return angle_ == 0 ? MeasureBounds(bounds, false) : MeasureRotatedBounds(bounds);

@@ -68,6 +68,10 @@ public:
     void SetFont(TFont* value) override;
     void SetWordWrap(bool value) override;
     void UpdateBounds() override;
+    // An auto-sized text edited in the designer keeps the box its text needs: a width or
+    // height typed for it (0 would hide it) is measured again.
+    void SetmmWidth(int value) override;
+    void SetmmHeight(int value) override;
     void BoundsChanged() override;
     void ConvertVersion(int version) override;
     void SetName(const QString& name) override;
