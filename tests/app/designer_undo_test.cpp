@@ -56,17 +56,6 @@ QStringList Placed(TppCustomReport* report) {
     return rows;
 }
 
-// The designer's Report Tree window, shown.
-TppReportTreeWindow* ShownTree(TppDesignerWindow* window) {
-    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
-    TppToolbarManager* tools = link ? link->Manager() : nullptr;
-    auto* tree = tools ? dynamic_cast<TppReportTreeWindow*>(
-                             tools->FindToolWindow(QStringLiteral("ReportOutline")))
-                       : nullptr;
-    if (tree) tree->Show();
-    return tree;
-}
-
 // The rows of the report tree's object outline that the user can see (those under a
 // collapsed node are not), top to bottom, indented by their level.
 QStringList Nodes(TppReportTreeWindow* tree) {
@@ -180,7 +169,7 @@ TEST_F(ReceiptUndo, ADeletedLabelComesBackAsItWasEachTime) {
     const QByteArray before = Saved();
     const QStringList layout = Placed(Receipt());
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = ShownTree(window);
+        TppReportTreeWindow* tree = ShowReportTree(window);
         ASSERT_NE(tree, nullptr);
         const QStringList nodes = Nodes(tree);
         ASSERT_TRUE(nodes.contains(QStringLiteral(" Label206")));
@@ -218,7 +207,7 @@ TEST_F(ReceiptUndo, EverythingDeletedComesBackInItsOrder) {
     const QStringList layout = Placed(Receipt());
     ASSERT_EQ(layout.size(), 41);
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = ShownTree(window);
+        TppReportTreeWindow* tree = ShowReportTree(window);
         ASSERT_NE(tree, nullptr);
         const QStringList nodes = Nodes(tree);
         ASSERT_EQ(nodes.size(), 2 + 41);
@@ -250,7 +239,7 @@ TEST_F(ReceiptUndo, EverythingDeletedComesBackInItsOrder) {
 // again, the tree lists the components in their drawing order, as before.
 TEST_F(ReceiptUndo, TheTreeOpenedAfterAnUndoListsTheDrawingOrder) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = ShownTree(window);
+        TppReportTreeWindow* tree = ShowReportTree(window);
         ASSERT_NE(tree, nullptr);
         const QStringList nodes = Nodes(tree);
         ASSERT_EQ(nodes.size(), 2 + 41);
@@ -295,7 +284,7 @@ TEST_F(ReceiptUndo, NeighboursPickedInAnyOrderComeBackInTheirOrder) {
 // gives, whatever the taken name ends in.
 TEST_F(ReceiptUndo, APastedLabelKeepsItsUserNameUnlessItIsTaken) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        TppReportTreeWindow* tree = ShownTree(window);
+        TppReportTreeWindow* tree = ShowReportTree(window);
         ASSERT_NE(tree, nullptr);
         int count = Count();
 
@@ -422,7 +411,7 @@ TEST_F(ReceiptUndo, EveryKindComesBackWithItsNamesOrderAndLinks) {
             SetUp();
         }
         ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-            TppReportTreeWindow* tree = ShownTree(window);
+            TppReportTreeWindow* tree = ShowReportTree(window);
             ASSERT_NE(tree, nullptr);
             const QString name = c.make(window);
             // Made outside the Groups dialog, a group's bands keep the caption they had
