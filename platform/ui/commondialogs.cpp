@@ -160,9 +160,14 @@ void TOpenDialog::Take(const QStringList& files, int filterIndex) {
     accepted_ = !files_.isEmpty();
 }
 
-bool TOpenDialog::Accept(const QStringList& files, int filterIndex) {
-    for (const QString& file : WithDefaultExt(files))
+bool TOpenDialog::ChoicesHold(const QStringList& files) const {
+    for (const QString& file : files)
         if (!FileChoiceHolds(file, options_, IsSaveDialog())) return false;
+    return true;
+}
+
+bool TOpenDialog::Accept(const QStringList& files, int filterIndex) {
+    if (!ChoicesHold(WithDefaultExt(files))) return false;
     Take(files, filterIndex);
     return accepted_;
 }
@@ -170,11 +175,8 @@ bool TOpenDialog::Accept(const QStringList& files, int filterIndex) {
 bool TOpenDialog::Execute() {
     accepted_ = false;
     if (FileHandler()) return FileHandler()(*this) && accepted_;
-    TFileChooser dialog(ActiveWindow(), title_, initialDir_, [this](const QStringList& files) {
-        for (const QString& file : files)
-            if (!FileChoiceHolds(file, options_, IsSaveDialog())) return false;
-        return true;
-    });
+    TFileChooser dialog(ActiveWindow(), title_, initialDir_,
+                        [this](const QStringList& files) { return ChoicesHold(files); });
     // Our own OK checks the options (and asks before replacing a file), on every platform.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

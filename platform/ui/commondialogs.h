@@ -95,6 +95,8 @@ protected:
 
 private:
     QStringList WithDefaultExt(const QStringList& files) const;
+    // Every file chosen meets the options (FileChoiceHolds).
+    bool ChoicesHold(const QStringList& files) const;
     void Take(const QStringList& files, int filterIndex);
 
     QString fileName_;

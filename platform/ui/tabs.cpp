@@ -44,6 +44,11 @@ public:
 
     // The bar lies along the host's top edge, or its bottom edge.
     bool atBottom = false;
+    void SetAtBottom(bool bottom) {
+        atBottom = bottom;
+        bar->setShape(bottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+        PlaceBar();
+    }
     void PlaceBar() {
         const int height = bar->sizeHint().height();
         bar->setGeometry(0, atBottom ? this->height() - height : 0, width(), height);
@@ -250,11 +255,8 @@ TControlRect TPageControl::ClientRect() const {
 void TPageControl::SetTabPosition(TTabPosition value) {
     if (tabPosition_ == value) return;
     tabPosition_ = value;
-    if (auto* host = static_cast<TTabBarHost*>(ExistingWidget())) {
-        host->bar->setShape(value == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
-        host->atBottom = value == tpBottom;
-        host->PlaceBar();
-    }
+    if (auto* host = static_cast<TTabBarHost*>(ExistingWidget()))
+        host->SetAtBottom(value == tpBottom);
     PlacePages();
 }
 
@@ -269,10 +271,8 @@ void TPageControl::PlacePages() {
 }
 
 QWidget* TPageControl::CreateWidget(QWidget* parentWidget) {
-    auto* host =
-        new TTabBarHost(this, parentWidget,
-                        tabPosition_ == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
-    host->atBottom = tabPosition_ == tpBottom;
+    auto* host = new TTabBarHost(this, parentWidget, QTabBar::RoundedNorth);
+    host->SetAtBottom(tabPosition_ == tpBottom);
     QObject::connect(host->bar, &QTabBar::currentChanged, host, [this, host](int tab) {
         if (updatingTabs_ || tab < 0) return;
         const int index = host->bar->tabData(tab).toInt();
