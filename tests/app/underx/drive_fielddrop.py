@@ -103,13 +103,16 @@ def click_row(rows, name, keys=None):
     settle()
 
 
-def choose_grids(tree):
-    """Layout tab, both Grid boxes, back to the Data tab (the tabs at the window's bottom, the
-    boxes where the tab's stored layout puts them)."""
+def choose_grids(tree, shots):
+    """Layout tab, both Grid boxes (its screenshot kept), back to the Data tab: the tabs at
+    the window's bottom, the boxes where the tab's stored layout puts them."""
     x, y, _, h = geometry(tree)
-    for point in ((85, h - 14), (56, 83), (56, 119), (26, h - 14)):
+    for point in ((85, h - 14), (56, 83), (56, 119)):
         xdotool("mousemove", x + point[0], y + point[1], "click", 1)
         settle()
+    settled_screenshot(shots, "fielddrop-layout-under-x.png")
+    xdotool("mousemove", x + 26, y + h - 14, "click", 1)
+    settle()
 
 
 def dark_pixels(screen, box):
@@ -284,8 +287,7 @@ def run(program, shots):
 
         # The Layout tab: a grid around each label and each text. Dropped, City's label and
         # text show inside their grids: each grid is drawn behind what it frames.
-        choose_grids(tree)
-        settled_screenshot(shots, "fielddrop-layout-under-x.png")
+        choose_grids(tree, shots)
         click_row(rows, "City")
         drop(["City"], "City", 320, 70, grids=True)
         left, top = origin[0] + 320, detail_top + 70
