@@ -4,6 +4,8 @@
 #include "designer/core/designerpage.h"
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/datasettings.h"
+#include "designer/core/designer.h"
 #include "designer/core/designertoolbars.h"
 
 #include "designer/core/undo/undomanager.h"
@@ -37,6 +39,12 @@ struct TStorageDeleter {
     }
 };
 using TStoragePtr = std::unique_ptr<TppIniStorage, TStorageDeleter>;
+
+// The data settings of the designer component the window belongs to, kept with the window's.
+TppDataSettings* DataSettingsOf(TComponent* window) {
+    auto* designer = dynamic_cast<TppDesigner*>(window->Owner());
+    return designer ? designer->DataSettings() : nullptr;
+}
 
 } // namespace
 
@@ -91,6 +99,8 @@ void TppDesignerWindow::LoadSettings() {
     // A size below 1 point, or one larger than any page, reads as the default.
     const int fontSize = storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10);
     defaultFont_->SetSize(fontSize >= 1 && fontSize <= kMaximumFontSize ? fontSize : 10);
+    if (TppDataSettings* data = DataSettingsOf(this))
+        data->LoadFromIniStorage(storage.get(), Owner()->Owner());
     storage.reset();
     NotifyPlugInPages(ppnSettingsRead);
 }
@@ -111,6 +121,7 @@ void TppDesignerWindow::SaveSettings() {
     storage->WriteInteger(kGrid, QStringLiteral("YGridSpace"), gridY_);
     if (undoManager_)
         storage->WriteInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity());
+    if (TppDataSettings* data = DataSettingsOf(this)) data->SaveToIniStorage(storage.get());
     storage.reset();
     NotifyPlugInPages(ppnSettingsSaved);
     if (toolbars_ && pgcDesigner_->ActivePage() == tshDesign_) toolbars_->SaveState();

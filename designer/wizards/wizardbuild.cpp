@@ -188,8 +188,12 @@ private:
         for (int i = 0; i < 2; ++i) {
             auto* variable = Make<TppSystemVariable>(report_, band);
             variable->SetVarType(kinds[i]);
+            // Sized to its text as one placed in the designer is: the report being built is
+            // not designed, so the text is not its caption by itself.
+            variable->SetCaption(variable->GetText());
             if (TFont* font = StyleFont(band)) variable->SetFont(font);
             variable->SetTransparent(true);
+            variable->UpdateBounds();
             variable->SetSpTop(5);
             made[i] = variable;
         }

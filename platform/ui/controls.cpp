@@ -10,6 +10,7 @@
 #include "platform/ui/menus.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -20,6 +21,7 @@
 #include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 RL_DEFINE_CLASS(TControl) {
     b.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
@@ -722,18 +724,22 @@ namespace {
 
 const char* const kDragMime = "application/x-receipt-layout-drag";
 
-// The source of the running drag, forgotten when it goes.
+// The source of the running drag, and of the one waiting for the mouse to move, forgotten
+// when it goes.
 class TDragSourceLink : public TComponent {
 public:
     TDragSourceLink() : TComponent(nullptr) {}
     TControl* source = nullptr;
     TControl* target = nullptr;
     QPoint dropAt;
+    TControl* pending = nullptr;
+    QPoint pressedAt;
     void Notification(TComponent* component, TOperation operation) override {
         TComponent::Notification(component, operation);
         if (operation != opRemove) return;
         if (component == source) source = nullptr;
         if (component == target) target = nullptr;
+        if (component == pending) pending = nullptr;
     }
 };
 
@@ -751,6 +757,76 @@ TDragDropRunner& DragRunner() {
     return runner;
 }
 
+// A drag begun not at once waits here, on the application's mouse events, until the mouse
+// has moved the drag threshold with the left button held. Until then the moves reach no
+// one: the pressed list would take them for a selection with the mouse. A release before
+// then leaves the press a click.
+class TPendingDrag : public QObject {
+public:
+    static TPendingDrag* Instance() {
+        static TPendingDrag* filter = new TPendingDrag;
+        return filter;
+    }
+    void Arm(TControl* source) {
+        TDragSourceLink* link = DragLink();
+        Disarm();
+        link->pending = source;
+        link->pressedAt = QCursor::pos();
+        source->FreeNotification(link);
+        if (!armed_ && QCoreApplication::instance()) {
+            qApp->installEventFilter(this);
+            armed_ = true;
+        }
+    }
+    void Disarm() {
+        TDragSourceLink* link = DragLink();
+        if (link->pending && link->pending != link->source && link->pending != link->target)
+            link->pending->RemoveFreeNotification(link);
+        link->pending = nullptr;
+        if (armed_) {
+            qApp->removeEventFilter(this);
+            armed_ = false;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        TDragSourceLink* link = DragLink();
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            if (!link->pending) {
+                Disarm();
+                return false;
+            }
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!(mouse->buttons() & Qt::LeftButton)) {
+                Disarm();
+                return false;
+            }
+            const QPoint at = mouse->globalPosition().toPoint();
+            const int threshold = MouseDragThreshold();
+            if (std::abs(at.x() - link->pressedAt.x()) < threshold &&
+                std::abs(at.y() - link->pressedAt.y()) < threshold)
+                return true;
+            TControl* source = link->pending;
+            Disarm();
+            source->BeginDrag(true);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            Disarm();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool armed_ = false;
+};
+
 } // namespace
 
 TDragDropRunner ppSetDragDropRunner(TDragDropRunner runner) {
@@ -764,7 +840,7 @@ TControl* ppDragSource() {
 }
 
 bool TControl::Dragging() const {
-    return ppDragSource() == this ||
+    return ppDragSource() == this || DragLink()->pending == this ||
            (TDockDrag::Active() && TDockDrag::Current()->Control() == this);
 }
 
@@ -778,6 +854,11 @@ void TControl::BeginDrag(bool immediate) {
     }
     TDragSourceLink* link = DragLink();
     if (link->source) return;
+    if (!immediate) {
+        TPendingDrag::Instance()->Arm(this);
+        return;
+    }
+    TPendingDrag::Instance()->Disarm();
     if (OnStartDrag) OnStartDrag(this);
     link->source = this;
     link->target = nullptr;
@@ -816,22 +897,26 @@ void TWinControl::DragDrop(TObject* source, int x, int y) {
     if (OnDragDrop) OnDragDrop(this, source, x, y);
 }
 
-void ppWidgetDragEvent(TWinControl* control, QEvent* event) {
+void ppWidgetDragEvent(TWinControl* control, QEvent* event, QPoint offset) {
     TDragSourceLink* link = DragLink();
     auto* drop = dynamic_cast<QDropEvent*>(event);
-    if (event->type() == QEvent::DragLeave) {
-        if (link->source)
-            RunGuarded(control, [&] {
-                bool accept = false;
-                control->DragOver(link->source, 0, 0, dsDragLeave, accept);
-            });
-        return;
-    }
-    if (!drop || !link->source || !drop->mimeData()->hasFormat(QLatin1String(kDragMime))) {
+    // Another program's drag (files from the file manager) is none of the control's
+    // business: ignored, it goes on to the nearest widget above that takes drops.
+    const bool ours =
+        link->source && (!drop || drop->mimeData()->hasFormat(QLatin1String(kDragMime)));
+    if (!ours) {
         event->ignore();
         return;
     }
-    const QPoint p = drop->position().toPoint();
+    if (event->type() == QEvent::DragLeave) {
+        RunGuarded(control, [&] {
+            bool accept = false;
+            control->DragOver(link->source, 0, 0, dsDragLeave, accept);
+        });
+        return;
+    }
+    if (!drop) return;
+    const QPoint p = drop->position().toPoint() + offset;
     bool accept = false;
     RunGuarded(control, [&] {
         if (event->type() == QEvent::Drop) {
@@ -846,8 +931,15 @@ void ppWidgetDragEvent(TWinControl* control, QEvent* event) {
                               accept);
         }
     });
-    if (accept)
+    if (accept) {
         drop->acceptProposedAction();
-    else
+    } else if (event->type() == QEvent::DragEnter) {
+        // The control under the mouse keeps the say while the mouse moves over it, as it
+        // may take the drop a little further on: the window system sends the moves only to a
+        // widget that took the entry.
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->accept();
+    } else {
         drop->ignore();
+    }
 }

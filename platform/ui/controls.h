@@ -8,6 +8,7 @@
 #include "platform/core/events.h"
 #include "platform/ui/inputtypes.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -291,8 +292,9 @@ private:
 class QDropEvent;
 class QEvent;
 // A drag-and-drop event of a control's widget: asks the control (DragOver) and drops
-// (DragDrop) while a BeginDrag of this program runs; other drags are ignored.
-void ppWidgetDragEvent(TWinControl* control, QEvent* event);
+// (DragDrop) while a BeginDrag of this program runs; other drags are ignored. offset moves
+// the event's point into the control's own (from a scroll area's viewport).
+void ppWidgetDragEvent(TWinControl* control, QEvent* event, QPoint offset = QPoint());
 // Tests replace the mouse's part of a drag and drop: the runner gets the source once the
 // drag began and answers the control it dropped on (none for none). Returns the runner
 // before; an empty one restores the real drag.

@@ -4,6 +4,8 @@
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -52,9 +54,15 @@ class TPanelWidget : public QWidget {
 public:
     TPanelWidget(TPanel* panel, QWidget* parent) : QWidget(parent), panel_(panel) {
         setMouseTracking(true);
+        // The panel decides on drops (its DragOver), as any windowed control.
+        setAcceptDrops(true);
     }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { ppWidgetDragEvent(panel_, event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { ppWidgetDragEvent(panel_, event); }
+    void dragLeaveEvent(QDragLeaveEvent* event) override { ppWidgetDragEvent(panel_, event); }
+    void dropEvent(QDropEvent* event) override { ppWidgetDragEvent(panel_, event); }
     void mousePressEvent(QMouseEvent* event) override { panel_->WidgetMouseEvent(event); }
     void mouseMoveEvent(QMouseEvent* event) override { panel_->WidgetMouseEvent(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { panel_->WidgetMouseEvent(event); }

@@ -5,8 +5,11 @@
 // WidgetMouseDown, WidgetDblClick and KeyDown.
 
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/widgetuse.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,6 +22,9 @@ public:
     TItemViewWidget(View* view, QWidget* parent) : QTreeWidget(parent), view_(view) {
         setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         setItemDelegate(new Delegate(this));
+        // The control decides on drops (its DragOver), as any windowed control.
+        setAcceptDrops(true);
+        viewport()->setAcceptDrops(true);
     }
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
@@ -43,6 +49,13 @@ protected:
             view_->WidgetMouseDown(MouseButtonOf(*event), ShiftStateOf(*event), p.x(), p.y());
         });
     }
+    // The drag events come with the viewport's points; the control counts from the view's
+    // corner, as its mouse does.
+    void dragEnterEvent(QDragEnterEvent* event) override { Drag(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { Drag(event); }
+    void dragLeaveEvent(QDragLeaveEvent* event) override { Drag(event); }
+    void dropEvent(QDropEvent* event) override { Drag(event); }
+    void Drag(QEvent* event) { ppWidgetDragEvent(view_, event, viewport()->mapTo(this, QPoint())); }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         QTreeWidget::mouseDoubleClickEvent(event);
         RunGuarded(view_, [this] { view_->WidgetDblClick(); });

@@ -480,8 +480,10 @@ TEST_F(DesignerTools, TheTreesFollowALoadATabSwitchAndTheReturnFromPreview) {
 
 // Fields selected in the data tree's list and dragged onto the header band: the tabular
 // layout puts a label over each field; with the Layout tab set to vertical fields only, the
-// first field lands on the drop point. The dropped components are the selection, the report
-// tree shows them, and no undo step is made for them. The list's menu refreshes it.
+// first field lands on the drop point; a plain click on one of two selected fields leaves
+// the drag that one; vertical with grids draws every grid behind its text. The dropped
+// components are the selection, the report tree shows them, and no undo step is made for
+// them. The list's menu refreshes it. (The window system's own drag: the X drive.)
 TEST_F(DesignerTools, FieldsDraggedFromTheDataTreeLandOnTheBandAsTheLayoutTabSays) {
     AddPipeline("plOrders");
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
@@ -514,14 +516,22 @@ TEST_F(DesignerTools, FieldsDraggedFromTheDataTreeLandOnTheBandAsTheLayoutTabSay
             return ws;
         });
         auto restore = qScopeGuard([&] { ppSetDragDropRunner(before); });
+        // A click on a row, with the keys given: the mouse goes there first.
+        auto click = [&](const char* caption, Qt::KeyboardModifiers keys = {}) {
+            QTest::mouseMove(rows->viewport(), rowOf(caption));
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, keys, rowOf(caption));
+        };
+        // The first field clicked, the second added with Ctrl+click, and the drag begun on
+        // the second: it starts once the mouse has moved past the drag threshold.
         auto drag = [&](QPoint at, const char* first, const char* second) {
             dropAt = at;
-            for (int i = 0; i < list->Items()->Count(); ++i)
-                list->Items()->Item(i)->SetSelected(false);
-            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rowOf(first));
-            QTest::mousePress(rows->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf(second));
-            QTest::mouseRelease(rows->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                                rowOf(second));
+            click(first);
+            click(second, Qt::ControlModifier);
+            QTest::mouseMove(rows->viewport(), rowOf(second));
+            QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, rowOf(second));
+            QTest::mouseMove(rows->viewport(), rowOf(second) + QPoint(2, 2));
+            QTest::mouseMove(rows->viewport(), rowOf(second) + QPoint(0, 60));
+            QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, rowOf(second));
         };
 
         // The Layout tab: tabular, labels and fields (the settings read at start-up give the
@@ -576,6 +586,40 @@ TEST_F(DesignerTools, FieldsDraggedFromTheDataTreeLandOnTheBandAsTheLayoutTabSay
         EXPECT_EQ(buyer->GetSpTop(), 120);
         EXPECT_EQ(city2->GetSpLeft(), 40);
         EXPECT_EQ(city2->GetSpTop(), 120 + buyer->GetSpHeight() + 4);
+
+        // A plain click on one of two selected fields leaves it alone selected: the drag
+        // carries it only.
+        click("Buyer");
+        click("Amount", Qt::ControlModifier);
+        click("Buyer");
+        EXPECT_EQ(list->SelCount(), 1);
+        dropAt = QPoint(300, 150);
+        QTest::mouseMove(rows->viewport(), rowOf("Buyer"));
+        QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, rowOf("Buyer"));
+        QTest::mouseMove(rows->viewport(), rowOf("Buyer") + QPoint(0, 60));
+        QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, rowOf("Buyer"));
+        ASSERT_EQ(window->Selection().size(), 1u);
+        EXPECT_EQ(static_cast<TppComponent*>(window->Selection()[0])->DataField(),
+                  QStringLiteral("Buyer"));
+
+        // The Layout tab: vertical, labels and fields, each in a grid: every grid is drawn
+        // behind the text it frames, so that the texts show.
+        data->PageControl()->SelectPage(data->LayoutSheet());
+        layout->AllButton()->SetChecked(true);
+        layout->LabelGridBox()->SetChecked(true);
+        layout->FieldGridBox()->SetChecked(true);
+        layout->UpdatePicture();
+        data->PageControl()->SelectPage(data->DataSheet());
+        drag(QPoint(40, 60), "City", "Amount");
+        const std::vector<TComponent*> framed = window->Selection();
+        ASSERT_EQ(framed.size(), 8u);
+        for (size_t i = 0; i < framed.size(); i += 2) {
+            auto* text = static_cast<TppComponent*>(framed[i]);
+            auto* grid = static_cast<TppComponent*>(framed[i + 1]);
+            ASSERT_EQ(grid->ClassName(), QStringLiteral("TppShape")) << i;
+            EXPECT_LT(header->IndexOfObject(grid), header->IndexOfObject(text))
+                << "the grid hides " << text->GetUserName().toStdString();
+        }
 
         // A right click on the list opens the data tree's menu; Refresh reads the pipelines
         // again.

@@ -5,6 +5,8 @@
 // never makes the folders of a name stored on another machine.
 
 #include "app_fixtures.h"
+#include "designer/core/datasettings.h"
+#include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
 #include "designer/tools/docks.h"
 #include "designer/tools/inspector/inspector.h"
@@ -240,6 +242,53 @@ TEST_F(ToolWindows, AMaximisedDesignerComesBackMaximised) {
     });
     EXPECT_EQ(Stored(QStringLiteral("Designer Position"), QStringLiteral("WindowState")),
               QStringLiteral("2"));
+}
+
+// The designer's data settings are kept in the settings file's "DataAccess" section: written
+// with the designer's other settings when it closes, read again when it opens after a
+// restart (over what the main window's stored form gave them).
+TEST_F(ToolWindows, TheDesignersDataSettingsAreKeptInTheSettingsFile) {
+    auto dataSettings = [this] {
+        auto* designer = dynamic_cast<TppDesigner*>(Part("ppDesigner1"));
+        EXPECT_NE(designer, nullptr);
+        return designer ? designer->DataSettings() : nullptr;
+    };
+    InDesignerOpened([&](TppDesignerWindow*) {
+        TppDataSettings* data = dataSettings();
+        ASSERT_NE(data, nullptr);
+        data->SetSessionType(QStringLiteral("ADOSession"));
+        data->SetDatabaseName(QStringLiteral("Ledger"));
+        data->SetDatabaseType(dtMySQL);
+        data->SetSQLType(sqSQL2);
+        data->SetAllowEditSQL(false);
+        data->SetUseDataDictionary(true);
+    });
+    const QString section = QStringLiteral("DataAccess");
+    const struct {
+        const char* Key;
+        QString Value;
+    } stored[] = {
+        {"DatabaseName", QStringLiteral("Ledger")}, {"SessionType", QStringLiteral("ADOSession")},
+        {"DatabaseType", QString::number(dtMySQL)}, {"CollationType", QString::number(ctANSI)},
+        {"SQLType", QString::number(sqSQL2)},       {"AllowEditSQL", QStringLiteral("0")},
+        {"IsCaseSensitive", QStringLiteral("0")},   {"UseDataDictionary", QStringLiteral("1")}};
+    for (const auto& row : stored)
+        EXPECT_EQ(Stored(section, QLatin1String(row.Key)), row.Value) << row.Key;
+    EXPECT_EQ(Stored(section, QStringLiteral("DataDictionary")), QStringLiteral("(none)"));
+
+    Restart();
+    InDesignerOpened([&](TppDesignerWindow*) {
+        TppDataSettings* data = dataSettings();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->DatabaseName(), QStringLiteral("Ledger"));
+        EXPECT_EQ(data->SessionType(), QStringLiteral("ADOSession"));
+        EXPECT_EQ(data->DatabaseType(), dtMySQL);
+        EXPECT_EQ(data->CollationType(), ctANSI);
+        EXPECT_EQ(data->SQLType(), sqSQL2);
+        EXPECT_FALSE(data->AllowEditSQL());
+        EXPECT_FALSE(data->IsCaseSensitive());
+        EXPECT_TRUE(data->UseDataDictionary());
+    });
 }
 
 struct DialogPlaceCase {

@@ -32,6 +32,14 @@ TppBand* NextBand(const TppComponent* component) {
     return index >= 0 && index + 1 < report->BandCount() ? report->Bands(index + 1) : nullptr;
 }
 
+// A grid is a frame behind its text. Moving a component into the band it is in already
+// would put it in front of everything there, over its text: it moves only to another band.
+bool MoveGridToBandOf(TppComponent* grid, const TppComponent* text) {
+    if (grid->Band() == text->Band()) return false;
+    grid->SetBand(text->Band());
+    return true;
+}
+
 // Advances a column position; a position past the band's width is held at width - 10.
 void Advance(TPoint& p, int width, int bandWidth) {
     p.X += width + 4;
@@ -89,10 +97,9 @@ void TppAutoLayoutTabular::GetFieldStart(TPoint& start) {
     if (bottom > limit)
         if (TppBand* next = NextBand(label)) target = next;
     if (target == label->Band()) {
+        // Below its label even at the bottom of the last band, where it may reach past it.
         start.Y = bottom + 5;
-        // The whole field stays inside the band it is kept in.
-        const int lowest = std::max(0, target->spHeight() - first->GetSpHeight() - grid);
-        start.Y = std::min(start.Y, lowest);
+        if (start.Y > target->spHeight()) start.Y = target->spHeight() - 4;
     } else {
         for (TppComponent* field : Fields)
             field->SetBand(target);
@@ -114,7 +121,7 @@ void TppAutoLayoutTabular::Arrange() {
         if (label) {
             MoveTo(label, nextLabel_);
             if (TppComponent* grid = At(LabelGrids, i)) {
-                grid->SetBand(label->Band());
+                MoveGridToBandOf(grid, label);
                 grid->SendToBack();
                 grid->SetSpBounds(nextLabel_.X - 2, nextLabel_.Y - 2, label->GetSpWidth() + 4,
                                   label->GetSpHeight() + 4);
@@ -124,7 +131,7 @@ void TppAutoLayoutTabular::Arrange() {
         if (TppComponent* field = At(Fields, i)) {
             MoveTo(field, nextField_);
             if (TppComponent* grid = At(FieldGrids, i)) {
-                grid->SetBand(field->Band());
+                MoveGridToBandOf(grid, field);
                 grid->SendToBack();
                 grid->SetSpLeft(nextField_.X - 2);
                 grid->SetSpTop(nextField_.Y - 2);
@@ -192,7 +199,7 @@ void TppAutoLayoutVertical::Arrange() {
             MoveTo(label, nextLabel_);
             label->SetAlignment(taLeftJustify);
             if (TppComponent* grid = At(LabelGrids, i)) {
-                grid->SetBand(label->Band());
+                if (MoveGridToBandOf(grid, label)) grid->SendToBack();
                 grid->SetSpBounds(nextLabel_.X - 2, nextLabel_.Y + label->GetSpHeight() - (row + 4),
                                   label->GetSpWidth() + 4, row + 4);
             }
@@ -202,7 +209,7 @@ void TppAutoLayoutVertical::Arrange() {
         if (TppComponent* field = At(Fields, i)) {
             MoveTo(field, nextField_);
             if (TppComponent* grid = At(FieldGrids, i)) {
-                grid->SetBand(field->Band());
+                if (MoveGridToBandOf(grid, field)) grid->SendToBack();
                 grid->SetSpBounds(nextField_.X - 2, nextField_.Y + field->GetSpHeight() - (row + 4),
                                   columnWidth + 4, row + 4);
             }

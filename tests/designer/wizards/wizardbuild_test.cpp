@@ -183,6 +183,31 @@ TEST_F(WizardBuild, TabularPutsLabelsAboveTheirColumnsInSelectionOrder) {
     EXPECT_EQ(report->UpdateLevel(), 0);
 }
 
+// The footer's print date and page number are as wide and high as their texts, as the same
+// variables placed in the designer are (with no width the designer shows nothing there and
+// a click cannot select them); the page number ends 5 pixels inside the band.
+TEST_F(WizardBuild, TheFootersDateAndPageNumberTakeTheSizeOfTheirTexts) {
+    Build(rlTabular, AddFields(2), {}, rsCasual);
+    TppBand* footer = report->GetBand(ppbtFooter, 0);
+    const auto variables = Components(footer, TppSystemVariable::StaticClass());
+    ASSERT_EQ(variables.size(), 2u);
+    for (TppComponent* made : variables) {
+        auto* variable = static_cast<TppSystemVariable*>(made);
+        auto* placed = NewObject<TppSystemVariable>(form.get());
+        placed->SetBand(footer);
+        placed->IncludeDesignState(pppcDesigning);
+        placed->SetFont(variable->Font());
+        placed->SetVarType(variable->VarType());
+        EXPECT_GT(variable->GetSpWidth(), 10) << variable->VarType();
+        EXPECT_EQ(variable->mmWidth(), placed->mmWidth()) << variable->VarType();
+        EXPECT_EQ(variable->mmHeight(), placed->mmHeight()) << variable->VarType();
+        placed->Free();
+    }
+    EXPECT_EQ(variables[0]->GetSpLeft(), 5);
+    EXPECT_EQ(variables[1]->GetSpLeft(), footer->spWidth() - variables[1]->GetSpWidth() - 5);
+    EXPECT_EQ(variables[1]->Alignment(), taRightJustify);
+}
+
 TEST_F(WizardBuild, VerticalPutsEachLabelBesideItsField) {
     std::vector<TppField*> fields = AddFields(3);
     fields[1]->SetFieldAlias(QStringLiteral("A much longer caption"));

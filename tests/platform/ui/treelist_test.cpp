@@ -199,7 +199,23 @@ TEST_F(Views, TreeNodesShowTheirListPictureAndTheSelectedOneWhenSelected) {
     EXPECT_TRUE(widget->topLevelItem(0)->icon(0).isNull());
 }
 
-TEST_F(Views, PressingOnANodeStartsADragWhenTheTreeDragsAutomatically) {
+// The mouse as a user moves it: to the point, down, on by the steps given with the button
+// held, and up at the last point.
+void PressMoveRelease(QWidget* widget, QPoint at, std::initializer_list<QPoint> steps,
+                      Qt::KeyboardModifiers keys = {}) {
+    QTest::mouseMove(widget, at); // no button held: the cursor goes there
+    QTest::mousePress(widget, Qt::LeftButton, keys, at);
+    QPoint last = at;
+    for (QPoint step : steps) {
+        last = at + step;
+        QTest::mouseMove(widget, last);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, keys, last);
+}
+
+// A press on a node of a tree that drags automatically starts no drag by itself: it starts
+// once the mouse has moved the drag threshold with the button held; a click stays a click.
+TEST_F(Views, ADragStartsOncePastTheThresholdAndOnlyOnANode) {
     auto* tree = Make<TTreeView>();
     tree->Items()->Add(nullptr, QStringLiteral("Customers"));
     std::vector<TControl*> started;
@@ -209,12 +225,18 @@ TEST_F(Views, PressingOnANodeStartsADragWhenTheTreeDragsAutomatically) {
     });
     form->Show();
     auto* widget = static_cast<QTreeWidget*>(tree->Widget());
+    QWidget* rows = widget->viewport();
     const QPoint onNode = widget->visualItemRect(widget->topLevelItem(0)).center();
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, onNode);
-    EXPECT_TRUE(started.empty());
+    PressMoveRelease(rows, onNode, {QPoint(0, 40)});
+    EXPECT_TRUE(started.empty()) << "the tree drags by hand only";
     tree->SetDragMode(dmAutomatic);
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, onNode);
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, QPoint(5, 180)); // no node
+    PressMoveRelease(rows, onNode, {});
+    PressMoveRelease(rows, onNode, {QPoint(4, 0), QPoint(4, -4)});
+    EXPECT_TRUE(started.empty()) << "within the threshold";
+    EXPECT_FALSE(tree->Dragging());
+    PressMoveRelease(rows, QPoint(5, 180), {QPoint(0, -40)}); // pressed on no node
+    EXPECT_TRUE(started.empty());
+    PressMoveRelease(rows, onNode, {QPoint(2, 0), QPoint(5, 0)});
     EXPECT_EQ(started, (std::vector<TControl*>{tree}));
     ppSetDragDropRunner(before);
 }
@@ -240,6 +262,46 @@ TListView* FieldList(TListView* list) {
         item->SetSubItems({QString::fromLatin1(type), QString::fromLatin1(size)});
     }
     return list;
+}
+
+// A read-only list of many choices that drags automatically (as the data tree's fields)
+// selects as a list does: a click on one of two selected items leaves it alone selected,
+// Ctrl+click adds; a drag begun on a selected item carries the whole selection, untouched by
+// the mouse's first few pixels.
+TEST_F(Views, AListThatDragsSelectsByClicksAndDragsItsSelection) {
+    auto* list = FieldList(Make<TListView>());
+    list->SetReadOnly(true);
+    list->SetDragMode(dmAutomatic);
+    QStringList carried;
+    auto selected = [list] {
+        QStringList captions;
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            if (list->Items()->Item(i)->Selected()) captions << list->Items()->Item(i)->Caption();
+        return captions;
+    };
+    int drags = 0;
+    auto before = ppSetDragDropRunner([&](TControl*) -> TControl* {
+        ++drags;
+        carried = selected();
+        return nullptr;
+    });
+    form->Show();
+    auto* widget = static_cast<QTreeWidget*>(list->Widget());
+    auto row = [widget](int i) { return widget->visualItemRect(widget->topLevelItem(i)).center(); };
+    QWidget* rows = widget->viewport();
+    PressMoveRelease(rows, row(0), {});
+    PressMoveRelease(rows, row(1), {}, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (QStringList{"City", "Amount"}));
+    PressMoveRelease(rows, row(0), {QPoint(3, 3), QPoint(0, 40)});
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(carried, (QStringList{"City", "Amount"})) << "the drag took one item";
+    // Both selected again: a plain click shrinks the selection to the clicked item.
+    for (int i = 0; i < 2; ++i)
+        list->Items()->Item(i)->SetSelected(true);
+    PressMoveRelease(rows, row(0), {});
+    EXPECT_EQ(selected(), (QStringList{"City"}));
+    EXPECT_EQ(drags, 1) << "a click is no drag";
+    ppSetDragDropRunner(before);
 }
 
 TEST_F(Views, ReportStyleListShowsColumnsSubItemsAndReportsHeaderClicks) {

@@ -9,6 +9,8 @@
 #include "report/model/bands/band.h"
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -89,23 +91,103 @@ TEST_F(AutoLayout, TabularFieldsThatDoNotFitGoToTheTopOfTheNextBandWithFullHeigh
     }
 }
 
-TEST_F(AutoLayout, TabularFieldsKeptInTheLastBandStayInsideIt) {
-    // The footer is the last band: nothing to move to. Each row: (field grids, expected top).
-    for (auto [grids, top] : {std::pair{false, 40 - 18}, std::pair{true, 40 - 18 - 2}}) {
-        TppAutoLayoutTabular layout;
-        Fill(layout, Footer(), 1, true, false, grids);
-        layout.DropPoint = {10, 30};
-        layout.Arrange();
-        TppComponent* field = layout.Fields[0];
-        ASSERT_GT(16 + 5 + 16, FontLimit(Footer(), field)) << "the row does not fit";
-        EXPECT_EQ(field->Band(), Footer());
-        EXPECT_EQ(field->GetSpTop(), top) << "grids " << grids;
-        EXPECT_LE(field->GetSpTop() + field->GetSpHeight(), Footer()->spHeight());
-        if (grids) {
-            EXPECT_FALSE(layout.FieldGrids[0]->ParentHeight());
-            EXPECT_EQ(layout.FieldGrids[0]->GetSpHeight(), 18 + 4);
-        }
-    }
+// What a drop makes, as the data tree's Layout tab asks for it.
+enum class Made {
+    All,
+    Labels,
+    Fields
+};
+
+// Every combination of layout, grids and what is made, dropped near the bottom of the detail
+// band (a band follows it) and of the footer (the last band), with components made as the
+// data tree makes them (each grid after its text, sent to the back): every grid lies behind
+// the text it frames and around it; in a row a data text lies below its label, or at the top
+// of the next band, and at the bottom of the last band still below it; in the vertical
+// layout beside it, on the row's bottom, and nothing changes band.
+TEST_F(AutoLayout, GridsStayBehindTheirTextsAndFieldsBelowOrBesideTheirLabels) {
+    for (bool tabular : {true, false})
+        for (bool labelGrids : {false, true})
+            for (bool fieldGrids : {false, true})
+                for (Made made : {Made::All, Made::Labels, Made::Fields})
+                    for (TppBand* band : {Detail(), Footer()}) {
+                        const bool labels = made != Made::Fields;
+                        const bool fields = made != Made::Labels;
+                        std::unique_ptr<TppAutoLayout> layout;
+                        if (tabular)
+                            layout = std::make_unique<TppAutoLayoutTabular>();
+                        else
+                            layout = std::make_unique<TppAutoLayoutVertical>();
+                        auto framed = [&](TppComponent* text, std::vector<TppComponent*>& grids) {
+                            TppComponent* grid = Grid(band);
+                            grid->SetSpBounds(text->GetSpLeft() - 2, text->GetSpTop() - 2,
+                                              text->GetSpWidth() + 4, text->GetSpHeight() + 4);
+                            grid->SendToBack();
+                            grids.push_back(grid);
+                        };
+                        for (int i = 0; i < 2; ++i) {
+                            if (labels) {
+                                layout->Labels.push_back(Make(band, 40, 16));
+                                if (labelGrids) framed(layout->Labels.back(), layout->LabelGrids);
+                            }
+                            if (fields) {
+                                layout->Fields.push_back(Make(band, 60, 18));
+                                if (fieldGrids) framed(layout->Fields.back(), layout->FieldGrids);
+                            }
+                        }
+                        layout->DropPoint = {10, 30};
+                        layout->Arrange();
+                        const std::string at =
+                            std::string(tabular ? "tabular" : "vertical") +
+                            (labelGrids ? " label grids" : "") +
+                            (fieldGrids ? " field grids" : "") +
+                            (made == Made::All      ? " all"
+                             : made == Made::Labels ? " labels"
+                                                    : " fields") +
+                            (band == Footer() ? " in the last band" : " in the detail band");
+                        SCOPED_TRACE(at);
+                        auto behindAndAround = [](const std::vector<TppComponent*>& texts,
+                                                  const std::vector<TppComponent*>& grids) {
+                            for (size_t i = 0; i < grids.size(); ++i) {
+                                TppComponent* text = texts[i];
+                                TppComponent* grid = grids[i];
+                                ASSERT_EQ(grid->Band(), text->Band()) << i;
+                                EXPECT_LT(text->Band()->IndexOfObject(grid),
+                                          text->Band()->IndexOfObject(text))
+                                    << "grid " << i << " is drawn over its text";
+                                EXPECT_EQ(grid->GetSpLeft(), text->GetSpLeft() - 2) << i;
+                                EXPECT_GE(grid->GetSpWidth(), text->GetSpWidth() + 4) << i;
+                                if (grid->ParentHeight()) continue;
+                                EXPECT_LE(grid->GetSpTop(), text->GetSpTop()) << i;
+                                EXPECT_GE(grid->GetSpTop() + grid->GetSpHeight(),
+                                          text->GetSpTop() + text->GetSpHeight())
+                                    << i;
+                            }
+                        };
+                        behindAndAround(layout->Labels, layout->LabelGrids);
+                        behindAndAround(layout->Fields, layout->FieldGrids);
+                        for (TppComponent* label : layout->Labels)
+                            EXPECT_EQ(label->Band(), band);
+                        if (!labels || !fields) continue;
+                        for (size_t i = 0; i < 2; ++i) {
+                            TppComponent* label = layout->Labels[i];
+                            TppComponent* field = layout->Fields[i];
+                            if (!tabular) {
+                                EXPECT_EQ(field->Band(), band);
+                                EXPECT_EQ(field->GetSpLeft(), label->GetSpLeft() + 40 + 4);
+                                EXPECT_EQ(field->GetSpTop() + 18, label->GetSpTop() + 16);
+                                continue;
+                            }
+                            EXPECT_EQ(field->GetSpLeft(), label->GetSpLeft());
+                            if (band == Detail()) {
+                                EXPECT_EQ(field->Band(), Footer()) << "the row does not fit";
+                                EXPECT_EQ(field->GetSpTop(), 2);
+                            } else {
+                                EXPECT_EQ(field->Band(), band);
+                                EXPECT_EQ(field->GetSpTop(), band->spHeight() - 4);
+                                EXPECT_GT(field->GetSpTop(), label->GetSpTop());
+                            }
+                        }
+                    }
 }
 
 TEST_F(AutoLayout, ALabelTallerThanItsBandStartsAtTheBandsTop) {
