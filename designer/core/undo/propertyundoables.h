@@ -19,8 +19,7 @@ public:
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
     const QString& Value() const { return value_; }
-    // The object's property holds the kept value.
-    bool Holds(TObject* object) const;
+    bool Holds(TObject* object) const override;
 
 protected:
     // The object whose property changes and the property's name.

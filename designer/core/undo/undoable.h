@@ -31,6 +31,8 @@ public:
     // first, then this step. Nothing when the object is gone.
     virtual void Run(TppCustomReport* report);
     virtual void RunSingle(TppCustomReport* report);
+    // The object holds the kept value already: running the step would change nothing.
+    virtual bool Holds(TObject*) const { return false; }
 
     const QString& OperationName() const { return operationName_; }
     const QString& ObjectName() const { return objectName_; }

@@ -1,0 +1,288 @@
+// Changes made in the designer on the program's receipt that touch more than the one value
+// the user sees change: Page Setup, a rename from the Report Tree or the inspector, a placed
+// sub-report, a font size on an auto-sized label, a move and an Align into another band.
+// Each is one undo task; Undo gives back the layout as it was stored, Redo the changed one,
+// and the file Save writes afterwards is the one written before the change. The sizing
+// handles follow a band whose height the band's Position dialog changes.
+
+#include "app_fixtures.h"
+#include "designer/core/controls/designcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/core/workspace/handles.h"
+#include "designer/core/workspace/workspace.h"
+#include "designer/tools/inspector/inspector.h"
+#include "designer/tools/inspector/inspectoritem.h"
+#include "designer/tools/toolbars/fixedtoolbars.h"
+#include "designer/tools/toolbars/toolbarlink.h"
+#include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/reporttreeview.h"
+#include "designer/tools/trees/reporttreewindow.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/treeview.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+#include "report/model/report/report.h"
+#include "tests/designer/dialogs/dialog_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace exactundo_test {
+
+using Act = std::function<void(TppDesignerWindow*, TForm1*)>;
+
+TppComponent* PartOf(TForm1* form, const char* name) {
+    return dynamic_cast<TppComponent*>(form->FindComponent(QLatin1String(name)));
+}
+
+// The designer's form whose window is the dialog up now.
+TForm* DialogForm(TppDesignerWindow* window, QWidget* dialog) {
+    for (int i = 0; i < window->ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TForm*>(window->Components(i));
+            form && form->HasWidget() && form->Widget() == dialog)
+            return form;
+    ADD_FAILURE() << "no dialog of the designer is up";
+    return nullptr;
+}
+
+// The edit on show (its tab brought up), focused, its text replaced by typing; the focus
+// then moves on to next, which takes the value as leaving the edit does.
+void TypeIn(TForm* form, QWidget* dialog, const char* name, const QString& text, const char* next) {
+    QWidget* edit = Child(dialog, name);
+    if (!form || !edit) return;
+    for (QWidget* page = edit; page; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
+    }
+    form->SetActiveControl(edit);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    ASSERT_NE(line, nullptr) << name;
+    line->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    form->SetActiveControl(Child(dialog, next));
+}
+
+// File > Page Setup with steps on its dialog, then OK.
+Act PageSetup(std::function<void(TForm*, QWidget*)> steps) {
+    return [steps](TppDesignerWindow* window, TForm1*) {
+        FromMenu(window, {"File", "Page Setup"}, {[window, steps](QWidget* dialog) {
+                     TForm* form = DialogForm(window, dialog);
+                     steps(form, dialog);
+                     Click(dialog, "btnOK");
+                 }});
+    };
+}
+
+// The inspector of the Report Tree, shown.
+TppJvInspector* ShownInspector(TppDesignerWindow* window) {
+    TppReportTreeWindow* tree = ShowReportTree(window);
+    return tree ? dynamic_cast<TppJvInspector*>(tree->InspectorControl()) : nullptr;
+}
+
+// A click on the component's design control makes it the only selection.
+void Pick(TppDesignerWindow* window, TComponent* component) {
+    ASSERT_NE(component, nullptr);
+    const QPoint at = ControlCenter(window, component);
+    DragOnWorkspace(window, at, at);
+    ASSERT_EQ(window->Selection(), std::vector<TComponent*>{component});
+}
+
+// The row of the label's inspector typed into and Enter pressed.
+Act InspectorRow(const char* label, const char* path, const char* typed) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppJvInspector* inspector = ShownInspector(window);
+        ASSERT_NE(inspector, nullptr);
+        Pick(window, PartOf(form, label));
+        QApplication::processEvents();
+        TppInspectorItem* item = inspector->FindItem(QLatin1String(path));
+        ASSERT_NE(item, nullptr) << path;
+        QTreeView* view = inspector->View();
+        const QModelIndex index = inspector->ValueIndex(item);
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            view->expand(up.siblingAtColumn(0));
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(index.siblingAtColumn(0)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        auto* line = qobject_cast<QLineEdit*>(focus);
+        if (auto* combo = qobject_cast<QComboBox*>(focus)) line = combo->lineEdit();
+        ASSERT_NE(line, nullptr) << "no editor on " << path;
+        line->selectAll();
+        QTest::keyClicks(line, QLatin1String(typed));
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+}
+
+// The label's node in the Report Tree's object outline edited in place, Enter.
+Act TreeRename(const char* label, const char* typed) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppReportTreeWindow* tree = ShowReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        TComponent* component = PartOf(form, label);
+        ASSERT_NE(component, nullptr);
+        tree->SelectObject(component);
+        TTreeNode* node = nullptr;
+        ASSERT_TRUE(tree->ObjectOutline()->FindNode(component, node));
+        ASSERT_TRUE(node->EditText());
+        auto* outline = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
+        auto* editor = outline->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QLatin1String(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    };
+}
+
+TppBand* BandOf(TForm1* form, int type) {
+    return form->rptReceipt()->GetBand(type, 0);
+}
+
+// The label dragged by the mouse so that its top lands that many pixels into the title band.
+Act DragIntoTitle(const char* label, int top) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppComponent* component = PartOf(form, label);
+        ASSERT_NE(component, nullptr);
+        TppDesignControl* control = window->ControlManager()->FindDesignControl(component);
+        ASSERT_NE(control, nullptr);
+        const QPoint from = ControlCenter(window, component);
+        const int titleTop = BandOf(form, ppbtTitle)->spTop();
+        DragOnWorkspace(window, from, from + QPoint(0, titleTop + top - control->Top()));
+    };
+}
+
+// The Align toolbar's button of that command, pressed with the components selected in
+// order (the first is the reference).
+Act AlignSelected(std::vector<const char*> labels, int command) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        Pick(window, PartOf(form, labels.front()));
+        for (size_t i = 1; i < labels.size(); ++i)
+            QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, Qt::ShiftModifier,
+                              ControlCenter(window, PartOf(form, labels[i])));
+        ASSERT_EQ(window->Selection().size(), labels.size());
+        auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+        ASSERT_NE(link, nullptr);
+        auto* align =
+            dynamic_cast<TppAlignToolbar*>(link->Manager()->FindToolbar(QStringLiteral("Align")));
+        ASSERT_NE(align, nullptr);
+        TppToolbarButton* button = align->CommandButton(command);
+        ASSERT_NE(button, nullptr);
+        button->OnClick(button);
+    };
+}
+
+// Report > Title, then a label placed in it and named so that a case can find it.
+void TitleWithALabel(TppDesignerWindow* window, TForm1* form) {
+    ChooseFromMenu(window, {"Report", "Title"});
+    QApplication::processEvents();
+    TppComponent* label =
+        PlaceFromPalette(window, "TppLabel", QPoint(300, BandOf(form, ppbtTitle)->spTop() + 20));
+    ASSERT_NE(label, nullptr);
+    label->SetName(QStringLiteral("ppTitleLabel"));
+}
+
+struct ExactCase {
+    const char* Name;
+    Act Change;
+    // Before the layout is taken: what the change starts from.
+    Act Prepare = nullptr;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ExactUndo : public MainWindowTest, public ::testing::WithParamInterface<ExactCase> {
+protected:
+    // The receipt as File > Save of the designer writes it.
+    QByteArray SavedByDesigner(TppDesignerWindow* window) {
+        ChooseFromMenu(window, {"File", "Save"});
+        return ReadAll(TemplateFile());
+    }
+};
+
+// The change: one more task. Ctrl+Z gives back the layout as it was, Ctrl+Y the changed one,
+// Ctrl+Z again the old one, which Save writes as it wrote it before the change.
+TEST_P(ExactUndo, GivesBackTheStoredLayout) {
+    const ExactCase& c = GetParam();
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        if (c.Prepare) c.Prepare(window, form);
+        const QByteArray saved = SavedByDesigner(window);
+        ASSERT_FALSE(saved.isEmpty());
+        const QByteArray before = LayoutBytes();
+        TppUndoManager* undo = window->UndoManager();
+        const int count = undo->GetUndoCount();
+        c.Change(window, form);
+        const QByteArray changed = LayoutBytes();
+        ASSERT_FALSE(changed == before) << "nothing changed";
+        EXPECT_EQ(undo->GetUndoCount(), count + 1);
+
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_EQ(undo->GetUndoCount(), count);
+        PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(LayoutBytes() == changed) << StreamDifferences(changed, LayoutBytes());
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_TRUE(SavedByDesigner(window) == saved) << "the saved file differs";
+    }));
+    // Open reads the file Save wrote, whose name the designer's Save then keeps.
+    ClickSave();
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ExactUndo,
+    ::testing::Values(
+        ExactCase{"PageSetupDocumentNameAndTopMargin", PageSetup([](TForm* form, QWidget* d) {
+                      TypeIn(form, d, "edtDocumentName", QStringLiteral("Receipts"), "edtCopies");
+                      TypeIn(form, d, "edtMarginTop", QStringLiteral("0.5"), "edtMarginBottom");
+                  })},
+        ExactCase{"PageSetupLandscapeAndTwoColumns", PageSetup([](TForm* form, QWidget* d) {
+                      ClickRadio(d, "rdbLandscape");
+                      TypeIn(form, d, "edtColumns", QStringLiteral("2"), "edtRowSpacing");
+                  })},
+        ExactCase{"PageSetupPaperAndMargins", PageSetup([](TForm* form, QWidget* d) {
+                      TypeIn(form, d, "edtPaperWidth", QStringLiteral("8"), "edtPaperHeight");
+                      TypeIn(form, d, "edtMarginLeft", QStringLiteral("1"), "edtMarginRight");
+                      TypeIn(form, d, "edtMarginRight", QStringLiteral("0.75"), "edtMarginBottom");
+                  })},
+        ExactCase{"TreeRename", TreeRename("ppLabel206", "LabReceivedFrom")},
+        ExactCase{"InspectorUserName", InspectorRow("ppLabel206", "UserName", "LabReceivedFrom")},
+        ExactCase{"SubReportInTheHeader",
+                  [](TppDesignerWindow* window, TForm1* form) {
+                      TppBand* header = BandOf(form, ppbtHeader);
+                      ASSERT_NE(PlaceFromPalette(window, "TppSubReport",
+                                                 QPoint(40, header->spTop() + 12)),
+                                nullptr);
+                  }},
+        ExactCase{"FontSizeOfAnAutoSizedLabel", InspectorRow("ppLabel206", "Font.Size", "20")},
+        ExactCase{"MoveIntoTheTitle", DragIntoTitle("ppLabReceiptVendor", 10),
+                  [](TppDesignerWindow* window, TForm1*) {
+                      ChooseFromMenu(window, {"Report", "Title"});
+                  }},
+        ExactCase{"AlignTopIntoTheTitle", AlignSelected({"ppTitleLabel", "ppLabReceiptVendor"}, 3),
+                  TitleWithALabel},
+        ExactCase{"AlignBottomIntoTheTitle",
+                  AlignSelected({"ppTitleLabel", "ppLabel206", "ppLabReceiptVendor"}, 5),
+                  TitleWithALabel}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace exactundo_test
