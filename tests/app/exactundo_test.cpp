@@ -78,6 +78,9 @@ void TypeIn(TForm* form, QWidget* dialog, const char* name, const QString& text,
 Act PageSetup(std::function<void(TForm*, QWidget*)> steps) {
     return [steps](TppDesignerWindow* window, TForm1*) {
         FromMenu(window, {"File", "Page Setup"}, {[window, steps](QWidget* dialog) {
+                     // Active, so that leaving an edit is a focus change it hears of.
+                     dialog->activateWindow();
+                     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
                      TForm* form = DialogForm(window, dialog);
                      steps(form, dialog);
                      Click(dialog, "btnOK");
@@ -197,11 +200,34 @@ void TitleWithALabel(TppDesignerWindow* window, TForm1* form) {
     label->SetName(QStringLiteral("ppTitleLabel"));
 }
 
+// A copy of the label pasted beside it with the keys, named so that a case can find it.
+Act PasteACopyOf(const char* label) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        Pick(window, PartOf(form, label));
+        PressKey(window, Qt::Key_C, Qt::ControlModifier);
+        PressKey(window, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(window->Selection().size(), 1u);
+        auto* copy = dynamic_cast<TppComponent*>(window->Selection().front());
+        ASSERT_NE(copy, nullptr);
+        copy->SetName(QStringLiteral("ppPastedLabel"));
+    };
+}
+
+// A region placed on the header's empty right-hand side, named so that a case can find it.
+void ARegion(TppDesignerWindow* window, TForm1* form) {
+    TppComponent* region =
+        PlaceFromPalette(window, "TppRegion", QPoint(560, BandOf(form, ppbtHeader)->spTop() + 8));
+    ASSERT_NE(region, nullptr);
+    region->SetName(QStringLiteral("ppRegionR"));
+}
+
 struct ExactCase {
     const char* Name;
     Act Change;
     // Before the layout is taken: what the change starts from.
     Act Prepare = nullptr;
+    // Lines the changed layout holds (in the text form of the stream).
+    std::vector<const char*> Shows = {};
 };
 
 void PrintTo(const ExactCase& c, std::ostream* os) {
@@ -231,6 +257,9 @@ TEST_P(ExactUndo, GivesBackTheStoredLayout) {
         c.Change(window, form);
         const QByteArray changed = LayoutBytes();
         ASSERT_FALSE(changed == before) << "nothing changed";
+        const QString text = TemplateText(changed);
+        for (const char* line : c.Shows)
+            EXPECT_TRUE(text.contains(QLatin1String(line))) << "no " << line;
         EXPECT_EQ(undo->GetUndoCount(), count + 1);
 
         PressKey(window, Qt::Key_Z, Qt::ControlModifier);
@@ -251,29 +280,78 @@ TEST_P(ExactUndo, GivesBackTheStoredLayout) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ExactUndo,
     ::testing::Values(
-        ExactCase{"PageSetupDocumentNameAndTopMargin", PageSetup([](TForm* form, QWidget* d) {
+        ExactCase{"PageSetupDocumentNameAndTopMargin",
+                  PageSetup([](TForm* form, QWidget* d) {
                       TypeIn(form, d, "edtDocumentName", QStringLiteral("Receipts"), "edtCopies");
                       TypeIn(form, d, "edtMarginTop", QStringLiteral("0.5"), "edtMarginBottom");
-                  })},
-        ExactCase{"PageSetupLandscapeAndTwoColumns", PageSetup([](TForm* form, QWidget* d) {
+                  }),
+                  nullptr,
+                  {"PrinterSetup.DocumentName = 'Receipts'", "PrinterSetup.mmMarginTop = 12700"}},
+        ExactCase{"PageSetupLandscapeColumnsAndTraversal",
+                  PageSetup([](TForm* form, QWidget* d) {
                       ClickRadio(d, "rdbLandscape");
                       TypeIn(form, d, "edtColumns", QStringLiteral("2"), "edtRowSpacing");
-                  })},
-        ExactCase{"PageSetupPaperAndMargins", PageSetup([](TForm* form, QWidget* d) {
+                      TypeIn(form, d, "edtRowSpacing", QStringLiteral("0.1"), "edtColumns");
+                      auto* traversal = Child<QComboBox>(d, "cbxColumnTraversal");
+                      ASSERT_NE(traversal, nullptr);
+                      traversal->setCurrentIndex(1);
+                      Q_EMIT traversal->activated(1);
+                  }),
+                  nullptr,
+                  {"PrinterSetup.Orientation = poLandscape", "Columns = 2", "TppColumnHeaderBand",
+                   "mmBottomOffset = 2540", "ColumnTraversal = ctLeftToRight"}},
+        ExactCase{"PageSetupPaperAndMargins",
+                  PageSetup([](TForm* form, QWidget* d) {
                       TypeIn(form, d, "edtPaperWidth", QStringLiteral("8"), "edtPaperHeight");
                       TypeIn(form, d, "edtMarginLeft", QStringLiteral("1"), "edtMarginRight");
                       TypeIn(form, d, "edtMarginRight", QStringLiteral("0.75"), "edtMarginBottom");
-                  })},
-        ExactCase{"TreeRename", TreeRename("ppLabel206", "LabReceivedFrom")},
-        ExactCase{"InspectorUserName", InspectorRow("ppLabel206", "UserName", "LabReceivedFrom")},
+                  }),
+                  nullptr,
+                  {"PrinterSetup.mmPaperWidth = 203200", "PrinterSetup.mmMarginLeft = 25400",
+                   "PrinterSetup.mmMarginRight = 19050"}},
+        ExactCase{"TreeRename",
+                  TreeRename("ppLabel206", "LabReceivedFrom"),
+                  nullptr,
+                  {"UserName = 'LabReceivedFrom'"}},
+        ExactCase{"InspectorUserName",
+                  InspectorRow("ppLabel206", "UserName", "LabReceivedFrom"),
+                  nullptr,
+                  {"UserName = 'LabReceivedFrom'"}},
         ExactCase{"SubReportInTheHeader",
                   [](TppDesignerWindow* window, TForm1* form) {
-                      TppBand* header = BandOf(form, ppbtHeader);
-                      ASSERT_NE(PlaceFromPalette(window, "TppSubReport",
-                                                 QPoint(40, header->spTop() + 12)),
-                                nullptr);
-                  }},
-        ExactCase{"FontSizeOfAnAutoSizedLabel", InspectorRow("ppLabel206", "Font.Size", "20")},
+                      ASSERT_NE(
+                          PlaceFromPalette(window, "TppSubReport",
+                                           QPoint(40, BandOf(form, ppbtHeader)->spTop() + 12)),
+                          nullptr);
+                  },
+                  nullptr,
+                  {"PrintHeight = phDynamic", "TppSubReport"}},
+        ExactCase{"SubReportIntoARegion",
+                  [](TppDesignerWindow* window, TForm1* form) {
+                      TppComponent* region = PartOf(form, "ppRegionR");
+                      ASSERT_NE(region, nullptr);
+                      window->SetComponentButton(QStringLiteral("TppSubReport"));
+                      QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, {},
+                                        ControlCenter(window, region));
+                      ASSERT_EQ(window->Selection().size(), 1u);
+                      auto* sub = dynamic_cast<TppComponent*>(window->Selection().front());
+                      ASSERT_NE(sub, nullptr);
+                      EXPECT_EQ(sub->Region(), region);
+                  },
+                  ARegion,
+                  {"PrintHeight = phDynamic", "TppSubReport"}},
+        ExactCase{"FontSizeOfAnAutoSizedLabel",
+                  InspectorRow("ppLabel206", "Font.Size", "20"),
+                  nullptr,
+                  {"Font.Size = 20"}},
+        ExactCase{"FontSizeOfAPastedCopy",
+                  InspectorRow("ppPastedLabel", "Font.Size", "20"),
+                  PasteACopyOf("ppLabel206"),
+                  {"Font.Size = 20"}},
+        ExactCase{"FontNameOfAnAutoSizedLabel",
+                  InspectorRow("ppLabel206", "Font.Name", "Courier New"),
+                  nullptr,
+                  {"Font.Name = 'Courier New'"}},
         ExactCase{"MoveIntoTheTitle", DragIntoTitle("ppLabReceiptVendor", 10),
                   [](TppDesignerWindow* window, TForm1*) {
                       ChooseFromMenu(window, {"Report", "Title"});
@@ -284,5 +362,59 @@ INSTANTIATE_TEST_SUITE_P(
                   AlignSelected({"ppTitleLabel", "ppLabel206", "ppLabReceiptVendor"}, 5),
                   TitleWithALabel}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The sizing handles of a selected label in the header, after the title band above it is
+// made higher, or lower, in the title band's Position dialog: they sit around the label where
+// it is drawn now, as they sat before.
+class BandPositionDialog : public MainWindowTest {};
+
+TEST_F(BandPositionDialog, TakesTheSizingHandlesAlongWithTheLabelsBelow) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        ChooseFromMenu(window, {"Report", "Title"});
+        QApplication::processEvents();
+        TppComponent* label = PartOf(form, "ppLabel206");
+        Pick(window, label);
+        TppDesignControl* control = window->ControlManager()->FindDesignControl(label);
+        ASSERT_NE(control, nullptr);
+        TppSizingHandles* handles = window->SizingHandles();
+        ASSERT_NE(handles, nullptr);
+        // Each handle's place from the control's top-left corner.
+        auto offsets = [&] {
+            QStringList places;
+            for (int i = 0; i < 8; ++i) {
+                TppSizingHandle* handle = handles->Handle(i);
+                places << (handle && handle->Visible() ? QStringLiteral("%1,%2")
+                                                             .arg(handle->Left() - control->Left())
+                                                             .arg(handle->Top() - control->Top())
+                                                       : QStringLiteral("hidden"));
+            }
+            return places.join(QLatin1Char(' '));
+        };
+        const QString around = offsets();
+        ASSERT_FALSE(around.contains(QLatin1String("hidden"))) << around.toStdString();
+        TppBand* title = BandOf(form, ppbtTitle);
+        for (const float factor : {3.0f, 0.5f}) {
+            SCOPED_TRACE(factor);
+            const int top = control->Top();
+            FromPopupMenu(window, QPoint(400, title->spTop() + 5), "Position...", "Position",
+                          {[&](QWidget* dialog) {
+                              dialog->activateWindow();
+                              ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                              auto* height = Child<QLineEdit>(dialog, "edtHeight");
+                              ASSERT_NE(height, nullptr);
+                              const float now = height->text().toFloat();
+                              height->setFocus(Qt::MouseFocusReason);
+                              height->selectAll();
+                              QTest::keyClicks(height, QString::number(now * factor));
+                              Click(dialog, "btnOK");
+                          }});
+            QApplication::processEvents();
+            ASSERT_NE(control->Top(), top) << "the label did not move";
+            EXPECT_EQ(offsets(), around);
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
 
 } // namespace exactundo_test

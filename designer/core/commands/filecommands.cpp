@@ -7,8 +7,8 @@
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/pagelayoutundoable.h"
+#include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
-#include "designer/core/undo/undoregistry.h"
 #include "platform/core/lists.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -436,10 +436,12 @@ void TppDesignerWindow::FilePageSetupClick(TObject*) {
         auto* layout = NewObject<TppSetPageLayoutUndoable>();
         steps.emplace_back(layout, report);
         layout->Init(report, QStringLiteral("PageLayout"));
+        // The traversal before the print height it may have switched to static, which a
+        // left-to-right traversal refuses to switch back.
         if (TppBand* detail = report->GetBand(ppbtDetail, 0))
-            for (const char* name : {"BottomOffset", "ColumnTraversal"})
+            for (const char* name : {"PrintHeight", "ColumnTraversal", "BottomOffset"})
                 if (TppUndoable* step =
-                        TppUndoableClassFactory::CreateUndoable(QLatin1String(name), detail))
+                        TppSetPublishedValueUndoable::For(detail, QLatin1String(name)))
                     steps.emplace_back(step, detail);
         // Cancel puts the values back itself; what it cannot put back (components the user
         // let a narrower column delete) is kept all the same.
