@@ -19,6 +19,7 @@
 #include "designer/tools/toolbars/toolbarmanager.h"
 #include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
+#include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/treeview.h"
 #include "report/model/bands/band.h"
@@ -112,6 +113,8 @@ Act InspectorRow(const char* label, const char* path, const char* typed) {
         TppInspectorItem* item = inspector->FindItem(QLatin1String(path));
         ASSERT_NE(item, nullptr) << path;
         QTreeView* view = inspector->View();
+        view->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
         const QModelIndex index = inspector->ValueIndex(item);
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             view->expand(up.siblingAtColumn(0));
@@ -366,9 +369,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The sizing handles of a selected label in the header, after the title band above it is
 // made higher, or lower, in the title band's Position dialog: they sit around the label where
 // it is drawn now, as they sat before.
-class BandPositionDialog : public MainWindowTest {};
+class SelectionAfterBandHeight : public MainWindowTest {};
 
-TEST_F(BandPositionDialog, TakesTheSizingHandlesAlongWithTheLabelsBelow) {
+TEST_F(SelectionAfterBandHeight, HandlesGoAlongWithTheLabelsBelow) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         ChooseFromMenu(window, {"Report", "Title"});
         QApplication::processEvents();
@@ -412,6 +415,27 @@ TEST_F(BandPositionDialog, TakesTheSizingHandlesAlongWithTheLabelsBelow) {
             ASSERT_NE(control->Top(), top) << "the label did not move";
             EXPECT_EQ(offsets(), around);
         }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// A rename to a user name another component has, from the tree (which refuses it with a
+// message) or from the inspector (where the name ends in a digit and is ignored): nothing
+// changes and nothing is left to undo.
+class RefusedRename : public MainWindowTest {};
+
+TEST_F(RefusedRename, RecordsNothing) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QByteArray before = LayoutBytes();
+        {
+            ModalDriver box(Application()->Title(), {Answer(mbOK)});
+            TreeRename("ppLabel206", "Label207")(window, form);
+            EXPECT_TRUE(box.Done());
+        }
+        InspectorRow("ppLabel206", "UserName", "Label207")(window, form);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_EQ(window->UndoManager()->GetUndoCount(), 0);
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
