@@ -366,6 +366,33 @@ INSTANTIATE_TEST_SUITE_P(
                   TitleWithALabel}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// File > Page Setup with values changed on every tab, then Cancel; then again with nothing
+// changed, then OK: the layout as it was, nothing to undo.
+class PageSetupLeftAsItWas : public MainWindowTest {};
+
+TEST_F(PageSetupLeftAsItWas, RecordsNothing) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QByteArray before = LayoutBytes();
+        FromMenu(window, {"File", "Page Setup"}, {[window](QWidget* dialog) {
+                     dialog->activateWindow();
+                     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                     TForm* form = DialogForm(window, dialog);
+                     TypeIn(form, dialog, "edtDocumentName", QStringLiteral("Receipts"),
+                            "edtCopies");
+                     ClickRadio(dialog, "rdbLandscape");
+                     TypeIn(form, dialog, "edtColumns", QStringLiteral("2"), "edtRowSpacing");
+                     TypeIn(form, dialog, "edtMarginTop", QStringLiteral("0.5"), "edtMarginBottom");
+                     Click(dialog, "btnCancel");
+                 }});
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        PageSetup([](TForm*, QWidget*) {})(window, form);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_EQ(window->UndoManager()->GetUndoCount(), 0);
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
 // The sizing handles of a selected label in the header, after the title band above it is
 // made higher, or lower, in the title band's Position dialog: they sit around the label where
 // it is drawn now, as they sat before.

@@ -7,6 +7,15 @@
 
 RL_DEFINE_CLASS(TppSetPageLayoutUndoable) {}
 
+namespace {
+
+// The paper's name too: a named paper and a custom one of its size differ.
+bool SameSetup(TppPrinterSetup* a, TppPrinterSetup* b) {
+    return a->IsEqual(b) && a->IsPageEqual(b);
+}
+
+} // namespace
+
 TppSetPageLayoutUndoable::TppSetPageLayoutUndoable() = default;
 
 TppSetPageLayoutUndoable::~TppSetPageLayoutUndoable() = default;
@@ -32,10 +41,13 @@ void TppSetPageLayoutUndoable::Swap(TObject* object) {
     TOwned<TStringList> positions(NewObject<TStringList>());
     positions->Assign(report->ColumnPositions());
 
-    report->SetPrinterSetup(setup_.get());
-    report->SetColumns(columns_);
-    report->SetmmColumnWidth(columnWidth_);
-    report->SetColumnPositions(positions_.get());
+    // Only what differs: setting the columns again works their width out anew and asks
+    // about components beyond it.
+    if (!SameSetup(setup.get(), setup_.get())) report->SetPrinterSetup(setup_.get());
+    if (columns != columns_) report->SetColumns(columns_);
+    if (report->mmColumnWidth() != columnWidth_) report->SetmmColumnWidth(columnWidth_);
+    if (!report->ColumnPositions()->Equals(*positions_))
+        report->SetColumnPositions(positions_.get());
 
     setup_ = std::move(setup);
     columns_ = columns;
@@ -45,7 +57,7 @@ void TppSetPageLayoutUndoable::Swap(TObject* object) {
 
 bool TppSetPageLayoutUndoable::Holds(TObject* object) const {
     auto* report = ClassCast<TppCustomReport>(object);
-    return report && setup_ && report->PrinterSetup()->IsEqual(setup_.get()) &&
+    return report && setup_ && SameSetup(report->PrinterSetup(), setup_.get()) &&
            report->Columns() == columns_ && report->mmColumnWidth() == columnWidth_ &&
            report->ColumnPositions()->Equals(*positions_);
 }
