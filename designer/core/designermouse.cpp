@@ -10,6 +10,7 @@
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/ruler.h"
+#include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/boundsrect.h"
 #include "designer/core/workspace/handles.h"
@@ -441,41 +442,54 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
     TClass cls = GetClass(componentButton_);
     if (!cls || !cls->InheritsFrom(TppComponent::StaticClass())) return;
     TppComponent* component = nullptr;
-    {
-        BeginRefreshLock();
-        undoManager_->SetActive(false);
-        auto restore = qScopeGuard([this] {
-            undoManager_->SetActive(true);
-            EndRefreshLock();
-        });
-        component = static_cast<TppComponent*>(ppCreateReportComponent(currentReport_, cls));
-        component->SetBand(band);
-        component->SetSpLeft(x);
-        component->SetSpTop(y - BandTopOf(band));
-        component->IncludeDesignState(pppcCreatingByClick);
-        if (component->HasFont()) {
-            component->SetFont(defaultFont_);
-            component->SetTextAlignment(static_cast<TppTextAlignment>(defaultAlignment_));
-            component->SetBackgroundColor(clWhite, true);
-        }
-        if (component->IsDataAware()) component->SetDataPipeline(band->GetReportDataPipeline());
-        component->SetRegion(RegionAt(band, Point(x, y), component));
-        component->MainReportChanged();
-        if (OnCreateComponent) OnCreateComponent(this, component);
-        bool valid = true;
-        if (OnValidateComponent) OnValidateComponent(this, component, valid);
-        component->ExcludeDesignState(pppcCreatingByClick);
-        if (valid) {
+    BeginRefreshLock();
+    auto unlock = qScopeGuard([this] { EndRefreshLock(); });
+    // What the new component changes beside itself (the band's print height, the stretching
+    // of a region it joins) comes back with its undo, in the same task.
+    std::vector<std::pair<TppUndoable*, TObject*>> around;
+    auto keepValues = [&around](TObject* object) {
+        for (const TPropInfo* prop : object->ClassType()->Properties())
+            if (auto* step = TppSetPublishedValueUndoable::For(object, prop->Name))
+                around.emplace_back(step, object);
+    };
+    keepValues(band);
+    for (int i = 0; i < band->GetObjectCount(); ++i)
+        keepValues(band->GetObjects(i));
+    ChangeSettings(
+        std::move(around),
+        [&] {
+            component = static_cast<TppComponent*>(ppCreateReportComponent(currentReport_, cls));
+            component->SetBand(band);
+            component->SetSpLeft(x);
+            component->SetSpTop(y - BandTopOf(band));
+            component->IncludeDesignState(pppcCreatingByClick);
+            if (component->HasFont()) {
+                component->SetFont(defaultFont_);
+                component->SetTextAlignment(static_cast<TppTextAlignment>(defaultAlignment_));
+                component->SetBackgroundColor(clWhite, true);
+            }
+            if (component->IsDataAware()) component->SetDataPipeline(band->GetReportDataPipeline());
+            component->SetRegion(RegionAt(band, Point(x, y), component));
+            component->MainReportChanged();
+            if (OnCreateComponent) OnCreateComponent(this, component);
+            bool valid = true;
+            if (OnValidateComponent) OnValidateComponent(this, component, valid);
+            component->ExcludeDesignState(pppcCreatingByClick);
+            if (!valid) {
+                component->Free();
+                component = nullptr;
+                return false;
+            }
             Modified();
             AddSelection(component);
             componentButton_.clear();
             if (toolbars_) toolbars_->SelectObjectPressed();
-        } else {
-            component->Free();
-            component = nullptr;
-        }
-    }
-    if (component) undoManager_->RecordOperation(QStringLiteral("CreateComponent"), component);
+            return true;
+        },
+        [&] {
+            return component ? TppSettingSteps{{component, QStringLiteral("CreateComponent")}}
+                             : TppSettingSteps{};
+        });
 }
 
 // --- keys --------------------------------------------------------------------------------------

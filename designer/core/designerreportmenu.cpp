@@ -19,6 +19,7 @@
 #include "report/model/report/report.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 namespace {
 
@@ -74,8 +75,21 @@ bool TppDesignerWindow::ChangeSettings(const TppSettingSteps& names,
                                        const std::function<bool()>& change,
                                        const std::function<TppSettingSteps()>& made) {
     if (!undoManager_ || !undoManager_->Active() || undoManager_->Busy()) return change();
-    // Each step with the object it was made for, to see afterwards what the change did.
     std::vector<std::pair<TppUndoable*, TObject*>> steps;
+    auto freeSteps = qScopeGuard([&] {
+        for (auto& [step, object] : steps)
+            step->Free();
+    });
+    for (const auto& [object, name] : names)
+        if (TppUndoable* step = TppUndoableClassFactory::CreateUndoable(name, object))
+            steps.emplace_back(step, object);
+    return ChangeSettings(std::exchange(steps, {}), change, made);
+}
+
+bool TppDesignerWindow::ChangeSettings(std::vector<std::pair<TppUndoable*, TObject*>> steps,
+                                       const std::function<bool()>& change,
+                                       const std::function<TppSettingSteps()>& made) {
+    // Each step with the object it was made for, to see afterwards what the change did.
     std::vector<TppUndoable*> freed;
     auto freeSteps = qScopeGuard([&] {
         for (auto& [step, object] : steps)
@@ -83,9 +97,7 @@ bool TppDesignerWindow::ChangeSettings(const TppSettingSteps& names,
         for (TppUndoable* step : freed)
             step->Free();
     });
-    for (const auto& [object, name] : names)
-        if (TppUndoable* step = TppUndoableClassFactory::CreateUndoable(name, object))
-            steps.emplace_back(step, object);
+    if (!undoManager_ || !undoManager_->Active() || undoManager_->Busy()) return change();
     TComponent* owner = currentReport_ ? currentReport_->Owner() : nullptr;
     // Also when the change fails part way: what it did is undone.
     bool changed = true;
@@ -103,8 +115,8 @@ bool TppDesignerWindow::ChangeSettings(const TppSettingSteps& names,
                 bool needless = false;
                 if (dynamic_cast<TppComponentDestroyUndoable*>(kept.first))
                     needless = now != nullptr;
-                else if (auto* value = dynamic_cast<TppSetPropUndoable*>(kept.first))
-                    needless = now != kept.second || value->Holds(kept.second);
+                else
+                    needless = now != kept.second || kept.first->Holds(kept.second);
                 if (needless) kept.first->Free();
                 return needless;
             });

@@ -569,6 +569,10 @@ private:
     // task was recorded.
     bool ChangeSettings(const TppSettingSteps& steps, const std::function<bool()>& change,
                         const std::function<TppSettingSteps()>& made = {});
+    // The same with steps already made, each with the object it was made for; takes them.
+    bool ChangeSettings(std::vector<std::pair<TppUndoable*, TObject*>> steps,
+                        const std::function<bool()>& change,
+                        const std::function<TppSettingSteps()>& made = {});
     // A component freed while a setting changes joins the setting's task.
     void KeepFreedForSetting(TComponent* component);
     // Outline Settings, Find Text Settings and About: made for the main report, shown modally.

@@ -332,9 +332,11 @@ void TppDesignerWindow::WorkspaceScroll(TObject*) {
 void TppDesignerWindow::CreateBandOfKind(TClass bandClass) {
     if (!currentReport_ || !bandClass) return;
     TppBand* band = nullptr;
+    // Within a change that records nothing of its own (an undo, a setting) nothing is recorded.
+    const bool recording = undoManager_->Active();
     {
         undoManager_->SetActive(false);
-        auto on = qScopeGuard([this] { undoManager_->SetActive(true); });
+        auto on = qScopeGuard([this, recording] { undoManager_->SetActive(recording); });
         band = dynamic_cast<TppBand*>(ppCreateReportComponent(currentReport_, bandClass));
         if (band) band->SetReport(currentReport_);
     }
@@ -346,8 +348,9 @@ void TppDesignerWindow::DestroyBandOfKind(int bandType) {
     TppBand* band = currentReport_->GetBand(bandType, 0);
     if (!band) return;
     undoManager_->RecordOperation(QStringLiteral("DestroyBand"), band);
+    const bool recording = undoManager_->Active();
     undoManager_->SetActive(false);
-    auto on = qScopeGuard([this] { undoManager_->SetActive(true); });
+    auto on = qScopeGuard([this, recording] { undoManager_->SetActive(recording); });
     band->Free();
 }
 

@@ -335,24 +335,31 @@ bool TppCommunicator::IsUserNameFree(const QString& name) const {
     return !found || found == this;
 }
 
-void TppCommunicator::SetUserName(const QString& name) {
-    if (!IsValidIdent(name)) return;
-    if (IsUserNameFree(name)) {
-        StoreUserName(name);
-        ppNotifyAllLinks(this, this, ppopUserNameChange);
-        return;
-    }
+QString TppCommunicator::UserNameFor(const QString& name) const {
+    if (!IsValidIdent(name)) return {};
+    if (IsUserNameFree(name)) return name;
     QChar last = name.back();
-    if (last >= QLatin1Char('1') && last <= QLatin1Char('9')) return;
+    if (last >= QLatin1Char('1') && last <= QLatin1Char('9')) return {};
     for (int n = 1;; ++n) {
         QString candidate = name + QString::number(n);
         TppCommunicator* found = FindUserName(candidate);
-        if (!found || found == this) {
-            StoreUserName(candidate);
-            ppNotifyAllLinks(this, this, ppopUserNameChange);
-            return;
-        }
+        if (!found || found == this) return candidate;
     }
+}
+
+void TppCommunicator::SetUserName(const QString& name) {
+    const QString stored = UserNameFor(name);
+    if (stored.isEmpty()) return;
+    StoreUserName(stored);
+    ppNotifyAllLinks(this, this, ppopUserNameChange);
+}
+
+void TppCommunicator::RenameAsUser(const QString& name) {
+    const QString next = UserNameFor(name);
+    if (next.isEmpty() || next == GetUserName()) return;
+    PropertyChanging(QStringLiteral("UserName"));
+    SetUserName(next);
+    PropertyChanged();
 }
 
 QString TppCommunicator::UniqueUserNameIn(TComponent* owner, TComponent* component) const {

@@ -43,6 +43,12 @@ public:
     virtual void SetComponentDesigner(TComponent* designer);
     virtual void DesignStateChanged(TppDesignState flags);
     virtual void SetUserName(const QString& name);
+    // The name SetUserName stores for name: name itself when it is free, else name followed
+    // by the first free number; empty when the request is ignored.
+    QString UserNameFor(const QString& name) const;
+    // A rename the user asks for (the Report Tree, the inspector): announced as a property
+    // change, so that the designer can undo it; nothing when the name stays.
+    void RenameAsUser(const QString& name);
     // The end of a property change: the designer closes its undo step.
     virtual void PropertyChanged();
     virtual void ChangeOwner(TComponent* newOwner);

@@ -121,7 +121,7 @@ class InspectorSubRow : public InspectorEdits, public ::testing::WithParamInterf
 
 // "Vendor" (12-point bold Arial, no border) picked, one value of its font or border changed in
 // the inspector: one more task; Undo gives back the font, the border and the box as they
-// were, in the inspector too, and the saved layout as it was; Redo the changed ones.
+// were, in the inspector too, and the stored layout exactly; Redo the changed ones.
 TEST_P(InspectorSubRow, IsUndoneWithTheLabelsFontAndBorder) {
     const SubRowCase& c = GetParam();
     const QString path = QLatin1String(c.Path);
@@ -144,12 +144,10 @@ TEST_P(InspectorSubRow, IsUndoneWithTheLabelsFontAndBorder) {
 
         Edit(window, true);
         EXPECT_EQ(Look(vendor), before);
-        // The box comes back as the label measures itself for the font it has again (the
-        // receipt stores boxes measured with other fonts); every other thing as it was.
+        // The box too comes back as the receipt stores it (measured with other fonts than
+        // the label would measure itself with now).
         const QByteArray undone = LayoutBytes();
-        for (const QString& line : DifferingLines(layout, undone))
-            EXPECT_TRUE(line.startsWith(QStringLiteral("object ppLabel189: TppLabel: mm")))
-                << line.toStdString();
+        EXPECT_TRUE(undone == layout) << StreamDifferences(layout, undone);
         QApplication::processEvents();
         ASSERT_NE(inspector->FindItem(path), nullptr);
         EXPECT_EQ(inspector->FindItem(path)->DisplayValue(), shown);

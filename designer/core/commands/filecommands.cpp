@@ -6,6 +6,8 @@
 
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/undo/pagelayoutundoable.h"
+#include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
 #include "platform/core/lists.h"
 #include "platform/ui/dialogs.h"
@@ -15,6 +17,7 @@
 #include "report/foundation/errors.h"
 #include "report/foundation/language.h"
 #include "report/foundation/wizards.h"
+#include "report/model/bands/band.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/data/field.h"
 #include "report/model/data/pipelinelist.h"
@@ -425,9 +428,27 @@ void TppDesignerWindow::FilePageSetupClick(TObject*) {
         auto* dialog = ppCreateDialog<TppCustomPageSetupDialog>(this);
         if (!dialog) return;
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
-        dialog->SetReport(currentReport_);
-        dialog->SetLanguageIndex(currentReport_->Language());
-        dialog->ShowModal();
+        TppCustomReport* report = currentReport_;
+        dialog->SetReport(report);
+        dialog->SetLanguageIndex(report->Language());
+        // Every value the dialog edits live, so that its whole change is one task.
+        std::vector<std::pair<TppUndoable*, TObject*>> steps;
+        auto* layout = NewObject<TppSetPageLayoutUndoable>();
+        steps.emplace_back(layout, report);
+        layout->Init(report, QStringLiteral("PageLayout"));
+        // The traversal before the print height it may have switched to static, which a
+        // left-to-right traversal refuses to switch back.
+        if (TppBand* detail = report->GetBand(ppbtDetail, 0))
+            for (const char* name : {"PrintHeight", "ColumnTraversal", "BottomOffset"})
+                if (TppUndoable* step =
+                        TppSetPublishedValueUndoable::For(detail, QLatin1String(name)))
+                    steps.emplace_back(step, detail);
+        // Cancel puts the values back itself; what it cannot put back (components the user
+        // let a narrower column delete) is kept all the same.
+        ChangeSettings(std::move(steps), [dialog] {
+            dialog->ShowModal();
+            return true;
+        });
     });
 }
 

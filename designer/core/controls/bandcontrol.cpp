@@ -171,8 +171,11 @@ void TppBandControl::BandTopChanged(TraParamList* params) {
         TppDesignControl* control = manager_->FindDesignControl(component);
         if (!control) continue;
         control->SetTop(component->GetSpTop() + top);
-        if (TppSelectionObject* selected = manager_->SelectionObjects().Find(component))
+        // The handles go with the control, as they do when the component itself moves.
+        if (TppSelectionObject* selected = manager_->SelectionObjects().Find(component)) {
             selected->UpdateBounds();
+            selected->ShowMarks(true);
+        }
     }
 }
 

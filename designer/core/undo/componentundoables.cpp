@@ -68,8 +68,8 @@ void TppSetBoundsUnDoable::CaptureState(TObject* object) {
 void TppSetBoundsUnDoable::Swap(TObject* object) {
     auto* p = ClassCast<TppPrintable>(object);
     if (!p) return;
-    const std::array<int, 4> current{p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
-    p->SetBounds(bounds_[0], bounds_[1], bounds_[2], bounds_[3]);
+    const std::array<int, 4> current = ppBoxOf(p);
+    ppSetBox(p, bounds_);
     bounds_ = current;
 }
 
@@ -123,6 +123,25 @@ TComponent* Sibling(TComponent* component, const QString& name) {
 }
 
 } // namespace
+
+void TppSetBandUndoable::CaptureState(TObject* object) {
+    inherited::CaptureState(object);
+    TppBand* band = BandOf(object);
+    index_ = band ? band->IndexOfObject(AsComponent(object)) : -1;
+}
+
+void TppSetBandUndoable::Swap(TObject* object) {
+    TppComponent* c = AsComponent(object);
+    TppBand* band = BandOf(object);
+    const int current = band ? band->IndexOfObject(c) : -1;
+    inherited::Swap(object);
+    // Back at its place in the band's drawing order, not after the band's last object.
+    if (TppBand* now = BandOf(object); now && index_ >= 0 && index_ < now->GetObjectCount()) {
+        const int at = now->IndexOfObject(c);
+        if (at >= 0 && at != index_) now->MoveObject(at, index_);
+    }
+    index_ = current;
+}
 
 QString TppSetBandUndoable::ReadLink(TComponent* component) const {
     return NameOf(BandOf(component));

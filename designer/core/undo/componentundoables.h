@@ -27,6 +27,9 @@ public:
     int Width() const { return bounds_[2]; }
     int Height() const { return bounds_[3]; }
 
+protected:
+    bool KeepsBox() const override { return false; }
+
 private:
     std::array<int, 4> bounds_{};
 };
@@ -74,14 +77,20 @@ private:
     QString name_;
 };
 
+// The band, with the component's place in the band's drawing order.
 class TppSetBandUndoable : public TppSetLinkUndoable {
     RL_CLASS(TppSetBandUndoable, TppSetLinkUndoable)
 public:
     TppSetBandUndoable();
+    void CaptureState(TObject* object) override;
+    void Swap(TObject* object) override;
 
 protected:
     QString ReadLink(TComponent* component) const override;
     void WriteLink(TComponent* component, const QString& name) const override;
+
+private:
+    int index_ = -1;
 };
 
 class TppSetRegionUndoable : public TppSetLinkUndoable {
@@ -124,6 +133,7 @@ public:
     ~TppComponentInstanceUndoable() override;
 
 protected:
+    bool KeepsBox() const override { return false; }
     // Puts a read object back where it was: a component into its band (and region), with
     // its pipelines linked again; a band or group into its report.
     virtual void FixUpComponent(TComponent* object, TppCustomReport* report,

@@ -5,6 +5,7 @@
 // written by name, so the steps serve every component class.
 
 #include "designer/core/undo/undoable.h"
+#include "platform/core/typeinfo.h"
 #include "platform/graphics/colors.h"
 
 #include <cstdint>
@@ -19,8 +20,7 @@ public:
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
     const QString& Value() const { return value_; }
-    // The object's property holds the kept value.
-    bool Holds(TObject* object) const;
+    bool Holds(TObject* object) const override;
 
 protected:
     // The object whose property changes and the property's name.
@@ -42,6 +42,26 @@ public:
 protected:
     TObject* Target(TObject* object) const override;
     QString PropName() const override;
+};
+
+// One plain published value (a number, a text, an enumeration, a set), read and written
+// through the class's own property rather than by name: exact also for values the by-name
+// access shows as fixed (a page band's print height).
+class TppSetPublishedValueUndoable : public TppUndoable {
+    RL_CLASS(TppSetPublishedValueUndoable, TppUndoable)
+public:
+    TppSetPublishedValueUndoable();
+    void CaptureState(TObject* object) override;
+    void Swap(TObject* object) override;
+    bool Holds(TObject* object) const override;
+    // The property can be kept by this step.
+    static bool Keeps(const TPropInfo* prop);
+    // A step made for the object's property of that name; none when it cannot be kept.
+    static TppSetPublishedValueUndoable* For(TObject* object, const QString& name);
+
+private:
+    TPropValue value_;
+    bool captured_ = false;
 };
 
 // An object-valued property, kept as a copy of its own class.

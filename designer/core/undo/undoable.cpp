@@ -2,6 +2,7 @@
 
 #include "platform/core/classcast.h"
 #include "platform/core/component.h"
+#include "report/model/components/printable.h"
 #include "report/model/report/customreport.h"
 
 RL_DEFINE_CLASS(TppUndoable) {}
@@ -14,10 +15,34 @@ TppUndoable::TppUndoable() = default;
 
 TppUndoable::~TppUndoable() = default;
 
+TppBox ppBoxOf(const TppPrintable* p) {
+    return {p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
+}
+
+void ppSetBox(TppPrintable* p, const TppBox& box) {
+    p->SetBounds(box[0], box[1], box[2], box[3]);
+}
+
 void TppUndoable::Init(TObject* object, const QString& operationName) {
     operationName_ = operationName;
     if (auto* component = ClassCast<TComponent>(object)) objectName_ = component->Name();
+    if (auto* printable = ClassCast<TppPrintable>(object); printable && KeepsBox()) {
+        box_ = ppBoxOf(printable);
+        hasBox_ = true;
+    }
     CaptureState(object);
+}
+
+void TppUndoable::SwapWithBox(TComponent* object) {
+    auto* printable = hasBox_ ? ClassCast<TppPrintable>(object) : nullptr;
+    if (!printable) {
+        Swap(object);
+        return;
+    }
+    const TppBox current = ppBoxOf(printable);
+    Swap(object);
+    if (ppBoxOf(printable) != box_) ppSetBox(printable, box_);
+    box_ = current;
 }
 
 void TppUndoable::AddSubStep(TppUndoable* step) {
@@ -43,11 +68,11 @@ void TppUndoable::Run(TppCustomReport* report) {
     if (!object) return;
     for (int i = 0; i < SubStepCount(); ++i)
         SubStep(i)->Run(report);
-    Swap(object);
+    SwapWithBox(object);
 }
 
 void TppUndoable::RunSingle(TppCustomReport* report) {
-    if (TComponent* object = FindObject(report)) Swap(object);
+    if (TComponent* object = FindObject(report)) SwapWithBox(object);
 }
 
 // --- steps of a task -------------------------------------------------------------------------

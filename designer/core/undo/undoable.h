@@ -7,12 +7,20 @@
 #include "report/foundation/utils.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
 class TComponent;
 class TppCustomReport;
+class TppPrintable;
 class TppUndoableCollection;
+
+// Left, top, width and height in thousandths of a millimetre.
+using TppBox = std::array<int, 4>;
+TppBox ppBoxOf(const TppPrintable* printable);
+// One change of all four.
+void ppSetBox(TppPrintable* printable, const TppBox& box);
 
 class TppUndoable : public TObject {
     RL_CLASS(TppUndoable, TObject)
@@ -31,6 +39,8 @@ public:
     // first, then this step. Nothing when the object is gone.
     virtual void Run(TppCustomReport* report);
     virtual void RunSingle(TppCustomReport* report);
+    // The object holds the kept value already: running the step would change nothing.
+    virtual bool Holds(TObject*) const { return false; }
 
     const QString& OperationName() const { return operationName_; }
     const QString& ObjectName() const { return objectName_; }
@@ -42,8 +52,16 @@ protected:
     ~TppUndoable() override;
     // The component of the kept name owned by the report's owner, or none.
     TComponent* FindObject(TppCustomReport* report) const;
+    // A step of a printable gives back its box too: a font, a text or a band measures or
+    // clamps the box anew, where undo must give back the box as it was stored. Not the steps
+    // of the box itself, nor of whole objects.
+    virtual bool KeepsBox() const { return true; }
+    // Swap, and the box kept with it.
+    void SwapWithBox(TComponent* object);
 
 private:
+    TppBox box_{};
+    bool hasBox_ = false;
     QString operationName_;
     QString objectName_;
     std::unique_ptr<TppUndoableCollection> subSteps_;

@@ -53,6 +53,13 @@ void TppInspectorItem::SetValue(const TPropValue& value) {
     // inspected object: announced by its path, so that the designer can undo it as it undoes
     // the toolbars' font and border changes.
     auto* owner = instance_ != inspected_ ? ClassCast<TppCommunicator>(inspected_) : nullptr;
+    // The user name's setter announces nothing of its own (loading and renames set it too).
+    auto* named = owner ? nullptr : ClassCast<TppCommunicator>(instance_);
+    if (const QString* name = std::get_if<QString>(&value);
+        named && name && prop_->Name.compare(QLatin1String("UserName"), Qt::CaseInsensitive) == 0) {
+        named->RenameAsUser(*name);
+        return;
+    }
     if (!owner) {
         SetPropValue(instance_, prop_, value);
         return;

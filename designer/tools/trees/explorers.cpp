@@ -18,15 +18,10 @@ bool ppRenameReportObject(TObject* object, QString& text, QString& message) {
     auto* communicator = dynamic_cast<TppCommunicator*>(object);
     if (!communicator) return false;
     const QString typed = text;
-    const QString old = communicator->GetUserName();
-    communicator->SetUserName(typed);
+    // Only the name as typed is taken: one made unique in its place would be a refusal too.
+    if (communicator->IsUserNameFree(typed)) communicator->RenameAsUser(typed);
     text = communicator->GetUserName();
     if (text == typed) return true;
-    // A name made unique in place of the one typed is a refusal too: the old name stays.
-    if (text != old) {
-        communicator->SetUserName(old);
-        text = communicator->GetUserName();
-    }
     message = ppFormatLanguageText(IsValidIdent(typed) ? 641 : 640, {typed});
     return false;
 }

@@ -54,6 +54,8 @@ public:
     float GetColumnWidth() const;
     void SetColumnWidth(float value);
     int mmColumnWidth() const { return mmColumnWidth_; }
+    // The same in thousandths of a millimetre, exact whatever the Units.
+    void SetmmColumnWidth(int value);
     int spColumnWidth() const;
     TppDataPipeline* DataPipeline() const { return dataPipeline_; }
     void SetDataPipeline(TppDataPipeline* pipeline);

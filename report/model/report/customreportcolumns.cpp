@@ -85,8 +85,12 @@ void TppCustomReport::SetColumnWidth(float value) {
         legacyColumnWidth_ = value;
         return;
     }
+    SetmmColumnWidth(ppUnitsToMMThousandths(units_, ppAxisHorizontal, GetPrinter(), value));
+}
+
+void TppCustomReport::SetmmColumnWidth(int value) {
     const int oldWidth = mmColumnWidth_;
-    mmColumnWidth_ = ppUnitsToMMThousandths(units_, ppAxisHorizontal, GetPrinter(), value);
+    mmColumnWidth_ = value;
     if (IsLoading()) return;
     const int printable = PrintableWidth(this);
     if (printable < mmColumnWidth_) mmColumnWidth_ = printable;

@@ -1,0 +1,471 @@
+// Changes made in the designer on the program's receipt that touch more than the one value
+// the user sees change: Page Setup, a rename from the Report Tree or the inspector, a placed
+// sub-report, a font size on an auto-sized label, a move and an Align into another band.
+// Each is one undo task; Undo gives back the layout as it was stored, Redo the changed one,
+// and the file Save writes afterwards is the one written before the change. The sizing
+// handles follow a band whose height the band's Position dialog changes.
+
+#include "app_fixtures.h"
+#include "designer/core/controls/designcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/core/workspace/handles.h"
+#include "designer/core/workspace/workspace.h"
+#include "designer/tools/inspector/inspector.h"
+#include "designer/tools/inspector/inspectoritem.h"
+#include "designer/tools/toolbars/fixedtoolbars.h"
+#include "designer/tools/toolbars/toolbarlink.h"
+#include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/reporttreeview.h"
+#include "designer/tools/trees/reporttreewindow.h"
+#include "platform/ui/application.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/treeview.h"
+#include "report/model/bands/band.h"
+#include "report/model/components/component.h"
+#include "report/model/report/report.h"
+#include "tests/designer/dialogs/dialog_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace exactundo_test {
+
+using Act = std::function<void(TppDesignerWindow*, TForm1*)>;
+
+TppComponent* PartOf(TForm1* form, const char* name) {
+    return dynamic_cast<TppComponent*>(form->FindComponent(QLatin1String(name)));
+}
+
+// The designer's form whose window is the dialog up now.
+TForm* DialogForm(TppDesignerWindow* window, QWidget* dialog) {
+    for (int i = 0; i < window->ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TForm*>(window->Components(i));
+            form && form->HasWidget() && form->Widget() == dialog)
+            return form;
+    ADD_FAILURE() << "no dialog of the designer is up";
+    return nullptr;
+}
+
+// The edit on show (its tab brought up), focused, its text replaced by typing; the focus
+// then moves on to next, which takes the value as leaving the edit does.
+void TypeIn(TForm* form, QWidget* dialog, const char* name, const QString& text, const char* next) {
+    QWidget* edit = Child(dialog, name);
+    if (!form || !edit) return;
+    for (QWidget* page = edit; page; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
+    }
+    form->SetActiveControl(edit);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    ASSERT_NE(line, nullptr) << name;
+    line->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    form->SetActiveControl(Child(dialog, next));
+}
+
+// File > Page Setup with steps on its dialog, then OK.
+Act PageSetup(std::function<void(TForm*, QWidget*)> steps) {
+    return [steps](TppDesignerWindow* window, TForm1*) {
+        FromMenu(window, {"File", "Page Setup"}, {[window, steps](QWidget* dialog) {
+                     // Active, so that leaving an edit is a focus change it hears of.
+                     dialog->activateWindow();
+                     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                     TForm* form = DialogForm(window, dialog);
+                     steps(form, dialog);
+                     Click(dialog, "btnOK");
+                 }});
+    };
+}
+
+// The inspector of the Report Tree, shown.
+TppJvInspector* ShownInspector(TppDesignerWindow* window) {
+    TppReportTreeWindow* tree = ShowReportTree(window);
+    return tree ? dynamic_cast<TppJvInspector*>(tree->InspectorControl()) : nullptr;
+}
+
+// A click on the component's design control makes it the only selection.
+void Pick(TppDesignerWindow* window, TComponent* component) {
+    ASSERT_NE(component, nullptr);
+    const QPoint at = ControlCenter(window, component);
+    DragOnWorkspace(window, at, at);
+    ASSERT_EQ(window->Selection(), std::vector<TComponent*>{component});
+}
+
+// The row of the label's inspector typed into and Enter pressed.
+Act InspectorRow(const char* label, const char* path, const char* typed) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppJvInspector* inspector = ShownInspector(window);
+        ASSERT_NE(inspector, nullptr);
+        Pick(window, PartOf(form, label));
+        QApplication::processEvents();
+        TppInspectorItem* item = inspector->FindItem(QLatin1String(path));
+        ASSERT_NE(item, nullptr) << path;
+        QTreeView* view = inspector->View();
+        view->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        const QModelIndex index = inspector->ValueIndex(item);
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            view->expand(up.siblingAtColumn(0));
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(index.siblingAtColumn(0)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        auto* line = qobject_cast<QLineEdit*>(focus);
+        if (auto* combo = qobject_cast<QComboBox*>(focus)) line = combo->lineEdit();
+        ASSERT_NE(line, nullptr) << "no editor on " << path;
+        line->selectAll();
+        QTest::keyClicks(line, QLatin1String(typed));
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+}
+
+// The label's node in the Report Tree's object outline edited in place, Enter.
+Act TreeRename(const char* label, const char* typed) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppReportTreeWindow* tree = ShowReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        TComponent* component = PartOf(form, label);
+        ASSERT_NE(component, nullptr);
+        tree->SelectObject(component);
+        TTreeNode* node = nullptr;
+        ASSERT_TRUE(tree->ObjectOutline()->FindNode(component, node));
+        ASSERT_TRUE(node->EditText());
+        auto* outline = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
+        auto* editor = outline->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QLatin1String(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    };
+}
+
+TppBand* BandOf(TForm1* form, int type) {
+    return form->rptReceipt()->GetBand(type, 0);
+}
+
+// The label dragged by the mouse so that its top lands that many pixels into the title band.
+Act DragIntoTitle(const char* label, int top) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppComponent* component = PartOf(form, label);
+        ASSERT_NE(component, nullptr);
+        TppDesignControl* control = window->ControlManager()->FindDesignControl(component);
+        ASSERT_NE(control, nullptr);
+        const QPoint from = ControlCenter(window, component);
+        const int titleTop = BandOf(form, ppbtTitle)->spTop();
+        DragOnWorkspace(window, from, from + QPoint(0, titleTop + top - control->Top()));
+    };
+}
+
+// The Align toolbar's button of that command, pressed with the components selected in
+// order (the first is the reference).
+Act AlignSelected(std::vector<const char*> labels, int command) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        Pick(window, PartOf(form, labels.front()));
+        for (size_t i = 1; i < labels.size(); ++i)
+            QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, Qt::ShiftModifier,
+                              ControlCenter(window, PartOf(form, labels[i])));
+        ASSERT_EQ(window->Selection().size(), labels.size());
+        auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+        ASSERT_NE(link, nullptr);
+        auto* align =
+            dynamic_cast<TppAlignToolbar*>(link->Manager()->FindToolbar(QStringLiteral("Align")));
+        ASSERT_NE(align, nullptr);
+        TppToolbarButton* button = align->CommandButton(command);
+        ASSERT_NE(button, nullptr);
+        button->OnClick(button);
+    };
+}
+
+// Report > Title, then a label placed in it and named so that a case can find it.
+void TitleWithALabel(TppDesignerWindow* window, TForm1* form) {
+    ChooseFromMenu(window, {"Report", "Title"});
+    QApplication::processEvents();
+    TppComponent* label =
+        PlaceFromPalette(window, "TppLabel", QPoint(300, BandOf(form, ppbtTitle)->spTop() + 20));
+    ASSERT_NE(label, nullptr);
+    label->SetName(QStringLiteral("ppTitleLabel"));
+}
+
+// A copy of the label pasted beside it with the keys, named so that a case can find it.
+Act PasteACopyOf(const char* label) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        Pick(window, PartOf(form, label));
+        PressKey(window, Qt::Key_C, Qt::ControlModifier);
+        PressKey(window, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(window->Selection().size(), 1u);
+        auto* copy = dynamic_cast<TppComponent*>(window->Selection().front());
+        ASSERT_NE(copy, nullptr);
+        copy->SetName(QStringLiteral("ppPastedLabel"));
+    };
+}
+
+// A region placed on the header's empty right-hand side, named so that a case can find it.
+void ARegion(TppDesignerWindow* window, TForm1* form) {
+    TppComponent* region =
+        PlaceFromPalette(window, "TppRegion", QPoint(560, BandOf(form, ppbtHeader)->spTop() + 8));
+    ASSERT_NE(region, nullptr);
+    region->SetName(QStringLiteral("ppRegionR"));
+}
+
+struct ExactCase {
+    const char* Name;
+    Act Change;
+    // Before the layout is taken: what the change starts from.
+    Act Prepare = nullptr;
+    // Lines the changed layout holds (in the text form of the stream).
+    std::vector<const char*> Shows = {};
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ExactUndo : public MainWindowTest, public ::testing::WithParamInterface<ExactCase> {
+protected:
+    // The receipt as File > Save of the designer writes it.
+    QByteArray SavedByDesigner(TppDesignerWindow* window) {
+        ChooseFromMenu(window, {"File", "Save"});
+        return ReadAll(TemplateFile());
+    }
+};
+
+// The change: one more task. Ctrl+Z gives back the layout as it was, Ctrl+Y the changed one,
+// Ctrl+Z again the old one, which Save writes as it wrote it before the change.
+TEST_P(ExactUndo, GivesBackTheStoredLayout) {
+    const ExactCase& c = GetParam();
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        if (c.Prepare) c.Prepare(window, form);
+        const QByteArray saved = SavedByDesigner(window);
+        ASSERT_FALSE(saved.isEmpty());
+        const QByteArray before = LayoutBytes();
+        TppUndoManager* undo = window->UndoManager();
+        const int count = undo->GetUndoCount();
+        c.Change(window, form);
+        const QByteArray changed = LayoutBytes();
+        ASSERT_FALSE(changed == before) << "nothing changed";
+        const QString text = TemplateText(changed);
+        for (const char* line : c.Shows)
+            EXPECT_TRUE(text.contains(QLatin1String(line))) << "no " << line;
+        EXPECT_EQ(undo->GetUndoCount(), count + 1);
+
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_EQ(undo->GetUndoCount(), count);
+        PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(LayoutBytes() == changed) << StreamDifferences(changed, LayoutBytes());
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_TRUE(SavedByDesigner(window) == saved) << "the saved file differs";
+    }));
+    // Open reads the file Save wrote, whose name the designer's Save then keeps.
+    ClickSave();
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ExactUndo,
+    ::testing::Values(
+        ExactCase{"PageSetupDocumentNameAndTopMargin",
+                  PageSetup([](TForm* form, QWidget* d) {
+                      TypeIn(form, d, "edtDocumentName", QStringLiteral("Receipts"), "edtCopies");
+                      TypeIn(form, d, "edtMarginTop", QStringLiteral("0.5"), "edtMarginBottom");
+                  }),
+                  nullptr,
+                  {"PrinterSetup.DocumentName = 'Receipts'", "PrinterSetup.mmMarginTop = 12700"}},
+        ExactCase{"PageSetupLandscapeColumnsAndTraversal",
+                  PageSetup([](TForm* form, QWidget* d) {
+                      ClickRadio(d, "rdbLandscape");
+                      TypeIn(form, d, "edtColumns", QStringLiteral("2"), "edtRowSpacing");
+                      TypeIn(form, d, "edtRowSpacing", QStringLiteral("0.1"), "edtColumns");
+                      auto* traversal = Child<QComboBox>(d, "cbxColumnTraversal");
+                      ASSERT_NE(traversal, nullptr);
+                      traversal->setCurrentIndex(1);
+                      Q_EMIT traversal->activated(1);
+                  }),
+                  nullptr,
+                  {"PrinterSetup.Orientation = poLandscape", "Columns = 2", "TppColumnHeaderBand",
+                   "mmBottomOffset = 2540", "ColumnTraversal = ctLeftToRight"}},
+        ExactCase{"PageSetupPaperAndMargins",
+                  PageSetup([](TForm* form, QWidget* d) {
+                      TypeIn(form, d, "edtPaperWidth", QStringLiteral("8"), "edtPaperHeight");
+                      TypeIn(form, d, "edtMarginLeft", QStringLiteral("1"), "edtMarginRight");
+                      TypeIn(form, d, "edtMarginRight", QStringLiteral("0.75"), "edtMarginBottom");
+                  }),
+                  nullptr,
+                  {"PrinterSetup.mmPaperWidth = 203200", "PrinterSetup.mmMarginLeft = 25400",
+                   "PrinterSetup.mmMarginRight = 19050"}},
+        ExactCase{"TreeRename",
+                  TreeRename("ppLabel206", "LabReceivedFrom"),
+                  nullptr,
+                  {"UserName = 'LabReceivedFrom'"}},
+        ExactCase{"InspectorUserName",
+                  InspectorRow("ppLabel206", "UserName", "LabReceivedFrom"),
+                  nullptr,
+                  {"UserName = 'LabReceivedFrom'"}},
+        ExactCase{"SubReportInTheHeader",
+                  [](TppDesignerWindow* window, TForm1* form) {
+                      ASSERT_NE(
+                          PlaceFromPalette(window, "TppSubReport",
+                                           QPoint(40, BandOf(form, ppbtHeader)->spTop() + 12)),
+                          nullptr);
+                  },
+                  nullptr,
+                  {"PrintHeight = phDynamic", "TppSubReport"}},
+        ExactCase{"SubReportIntoARegion",
+                  [](TppDesignerWindow* window, TForm1* form) {
+                      TppComponent* region = PartOf(form, "ppRegionR");
+                      ASSERT_NE(region, nullptr);
+                      window->SetComponentButton(QStringLiteral("TppSubReport"));
+                      QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, {},
+                                        ControlCenter(window, region));
+                      ASSERT_EQ(window->Selection().size(), 1u);
+                      auto* sub = dynamic_cast<TppComponent*>(window->Selection().front());
+                      ASSERT_NE(sub, nullptr);
+                      EXPECT_EQ(sub->Region(), region);
+                  },
+                  ARegion,
+                  {"PrintHeight = phDynamic", "TppSubReport"}},
+        ExactCase{"FontSizeOfAnAutoSizedLabel",
+                  InspectorRow("ppLabel206", "Font.Size", "20"),
+                  nullptr,
+                  {"Font.Size = 20"}},
+        ExactCase{"FontSizeOfAPastedCopy",
+                  InspectorRow("ppPastedLabel", "Font.Size", "20"),
+                  PasteACopyOf("ppLabel206"),
+                  {"Font.Size = 20"}},
+        ExactCase{"FontNameOfAnAutoSizedLabel",
+                  InspectorRow("ppLabel206", "Font.Name", "Courier New"),
+                  nullptr,
+                  {"Font.Name = 'Courier New'"}},
+        ExactCase{"MoveIntoTheTitle", DragIntoTitle("ppLabReceiptVendor", 10),
+                  [](TppDesignerWindow* window, TForm1*) {
+                      ChooseFromMenu(window, {"Report", "Title"});
+                  }},
+        ExactCase{"AlignTopIntoTheTitle", AlignSelected({"ppTitleLabel", "ppLabReceiptVendor"}, 3),
+                  TitleWithALabel},
+        ExactCase{"AlignBottomIntoTheTitle",
+                  AlignSelected({"ppTitleLabel", "ppLabel206", "ppLabReceiptVendor"}, 5),
+                  TitleWithALabel}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// File > Page Setup with values changed on every tab, then Cancel; then again with nothing
+// changed, then OK: the layout as it was, nothing to undo.
+class PageSetupLeftAsItWas : public MainWindowTest {};
+
+TEST_F(PageSetupLeftAsItWas, RecordsNothing) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QByteArray before = LayoutBytes();
+        FromMenu(window, {"File", "Page Setup"}, {[window](QWidget* dialog) {
+                     dialog->activateWindow();
+                     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                     TForm* form = DialogForm(window, dialog);
+                     TypeIn(form, dialog, "edtDocumentName", QStringLiteral("Receipts"),
+                            "edtCopies");
+                     ClickRadio(dialog, "rdbLandscape");
+                     TypeIn(form, dialog, "edtColumns", QStringLiteral("2"), "edtRowSpacing");
+                     TypeIn(form, dialog, "edtMarginTop", QStringLiteral("0.5"), "edtMarginBottom");
+                     Click(dialog, "btnCancel");
+                 }});
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        PageSetup([](TForm*, QWidget*) {})(window, form);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_EQ(window->UndoManager()->GetUndoCount(), 0);
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// The sizing handles of a selected label in the header, after the title band above it is
+// made higher, or lower, in the title band's Position dialog: they sit around the label where
+// it is drawn now, as they sat before.
+class SelectionAfterBandHeight : public MainWindowTest {};
+
+TEST_F(SelectionAfterBandHeight, HandlesGoAlongWithTheLabelsBelow) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        ChooseFromMenu(window, {"Report", "Title"});
+        QApplication::processEvents();
+        TppComponent* label = PartOf(form, "ppLabel206");
+        Pick(window, label);
+        TppDesignControl* control = window->ControlManager()->FindDesignControl(label);
+        ASSERT_NE(control, nullptr);
+        TppSizingHandles* handles = window->SizingHandles();
+        ASSERT_NE(handles, nullptr);
+        // Each handle's place from the control's top-left corner.
+        auto offsets = [&] {
+            QStringList places;
+            for (int i = 0; i < 8; ++i) {
+                TppSizingHandle* handle = handles->Handle(i);
+                places << (handle && handle->Visible() ? QStringLiteral("%1,%2")
+                                                             .arg(handle->Left() - control->Left())
+                                                             .arg(handle->Top() - control->Top())
+                                                       : QStringLiteral("hidden"));
+            }
+            return places.join(QLatin1Char(' '));
+        };
+        const QString around = offsets();
+        ASSERT_FALSE(around.contains(QLatin1String("hidden"))) << around.toStdString();
+        TppBand* title = BandOf(form, ppbtTitle);
+        for (const float factor : {3.0f, 0.5f}) {
+            SCOPED_TRACE(factor);
+            const int top = control->Top();
+            FromPopupMenu(window, QPoint(400, title->spTop() + 5), "Position...", "Position",
+                          {[&](QWidget* dialog) {
+                              dialog->activateWindow();
+                              ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                              auto* height = Child<QLineEdit>(dialog, "edtHeight");
+                              ASSERT_NE(height, nullptr);
+                              const float now = height->text().toFloat();
+                              height->setFocus(Qt::MouseFocusReason);
+                              height->selectAll();
+                              QTest::keyClicks(height, QString::number(now * factor));
+                              Click(dialog, "btnOK");
+                          }});
+            QApplication::processEvents();
+            ASSERT_NE(control->Top(), top) << "the label did not move";
+            EXPECT_EQ(offsets(), around);
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// A rename to a user name another component has, from the tree (which refuses it with a
+// message) or from the inspector (where the name ends in a digit and is ignored): nothing
+// changes and nothing is left to undo.
+class RefusedRename : public MainWindowTest {};
+
+TEST_F(RefusedRename, RecordsNothing) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QByteArray before = LayoutBytes();
+        {
+            ModalDriver box(Application()->Title(), {Answer(mbOK)});
+            TreeRename("ppLabel206", "Label207")(window, form);
+            EXPECT_TRUE(box.Done());
+        }
+        InspectorRow("ppLabel206", "UserName", "Label207")(window, form);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_EQ(window->UndoManager()->GetUndoCount(), 0);
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+} // namespace exactundo_test
