@@ -167,9 +167,7 @@ int TMessageService::DefaultHandler(const TMessageRequest& request) {
     box.setDefaultButton(defaultButton ? defaultButton : first);
     if (escapeButton) box.setEscapeButton(escapeButton);
     FitCaption(box);
-    // Neither minimised (a box the program waits on would be out of sight) nor maximised; the
-    // window must exist to be told so.
-    box.winId();
+    // Neither minimised (a box the program waits on would be out of sight) nor maximised.
     ppDeclareWithoutSizeButtons(&box, true);
     box.exec();
     for (auto [button, mr] : results)

@@ -214,12 +214,42 @@ private:
 
 } // namespace
 
-void ppDeclareWithoutSizeButtons(QWidget* window, bool value) {
+namespace {
+
+void DeclareSizeButtons(QWidget* window, bool without) {
     // Qt hands the attribute on only when it changes, and only to a window that exists.
     if (!window->windowHandle()) return;
-    if (!value && !window->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar)) return;
-    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, !value);
-    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, value);
+    if (!without && !window->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar)) return;
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, !without);
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, without);
+}
+
+// Says it again whenever Qt makes the window, which it does just before showing it.
+class TSizeButtonsDeclaration : public QObject {
+public:
+    TSizeButtonsDeclaration(QWidget* window, bool without) : QObject(window), without(without) {}
+    bool without;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WinIdChange || e->type() == QEvent::Show)
+            DeclareSizeButtons(static_cast<QWidget*>(watched), without);
+        return false;
+    }
+};
+
+} // namespace
+
+void ppDeclareWithoutSizeButtons(QWidget* window, bool value) {
+    TSizeButtonsDeclaration* declaration = nullptr;
+    for (QObject* child : window->children())
+        if ((declaration = dynamic_cast<TSizeButtonsDeclaration*>(child))) break;
+    if (!declaration) {
+        declaration = new TSizeButtonsDeclaration(window, value);
+        window->installEventFilter(declaration);
+    }
+    declaration->without = value;
+    DeclareSizeButtons(window, value);
 }
 
 // The Qt window of a form: reports the user's closing, activation and sizing.
@@ -266,16 +296,8 @@ public:
     }
     // Shown while the window it belongs to is hidden: it comes up after that one.
     bool WaitsForOwner() const { return parentWidget() && !parentWidget()->isVisible(); }
-    // The title bar offers neither minimise nor maximise.
-    bool withoutSizeButtons = false;
 
 protected:
-    bool event(QEvent* e) override {
-        // Qt tells the window system a widget's window kinds only while its window exists.
-        if (e->type() == QEvent::WinIdChange && isWindow())
-            ppDeclareWithoutSizeButtons(this, withoutSizeButtons);
-        return QWidget::event(e);
-    }
     void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
         // The window is mapped once this event is through.
@@ -750,7 +772,6 @@ void TForm::ApplyFlags() {
     const Qt::WindowType kind = flags.testFlag(Qt::FramelessWindowHint)
                                     ? Qt::Window
                                     : Qt::WindowType(int(flags & Qt::WindowType_Mask));
-    window_->withoutSizeButtons = kind == Qt::Dialog || kind == Qt::Tool;
     QWidget* parent = OwnerWindowOf(this, flags);
     // A form that belongs to its owner's window stays on top of that window, which the window
     // system does for it; on top of every window it would cover the dialogs that the owner or
@@ -761,7 +782,7 @@ void TForm::ApplyFlags() {
         window_->setParent(parent, flags); // hides the window
     else
         window_->setWindowFlags(flags); // hides the window
-    ppDeclareWithoutSizeButtons(window_.get(), window_->withoutSizeButtons);
+    ppDeclareWithoutSizeButtons(window_.get(), kind == Qt::Dialog || kind == Qt::Tool);
     ApplyGeometry();
     if (shown) window_->show();
     if (ClientTop() != topBefore) Realign();

@@ -74,7 +74,7 @@ RL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
 
 // Tells the window system that the window offers neither minimise nor maximise. Some window
 // managers (openbox) draw both buttons whatever the hints say, except on a tool bar, so such a
-// window names that kind before its own (X11 only). Reaches a window that exists only.
+// window names that kind before its own (X11 only), now or once Qt makes the window.
 void ppDeclareWithoutSizeButtons(QWidget* window, bool value);
 
 // Focus leaves control; next is the control that gets it (nullptr when none does, as in
