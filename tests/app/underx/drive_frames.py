@@ -7,9 +7,10 @@ raises the designer: the tree stays above it (the window manager's stacking, and
 pixels as before; screenshot). File > Page Setup...: the window manager offers it neither
 minimise nor maximise (screenshot of its title bar); "abc" typed as the top margin, OK: the
 "Invalid Value" warning offers neither either, and its caption shows whole (screenshot);
-Return closes it, Page Setup stays. Report > Groups...: a sizeable dialog, still without
-minimise and maximise. The modal designer minimised comes back; minimised behind Page Setup,
-it comes back when the user clicks the main window that waits for it.
+Return closes it, Page Setup stays. Groups (sizeable), Outline Settings, Find Text Settings,
+Print, New Items and About: none offers minimise or maximise either. The modal designer
+minimised comes back; minimised behind Page Setup, it comes back when the user clicks the main
+window that waits for it.
 
 Exits 77 (skipped) without openbox.
 
@@ -30,6 +31,16 @@ from drive_places import (caption_bar, open_designer_here, pixels, show_tool,  #
                           start_window_manager)
 
 TOP_MARGIN = (240, 57)  # Page Setup's first edit on the Margins tab
+# Dialogs of the designer's menus, by the keys that open them (Report menu: Data, Title,
+# Summary, Header, Footer, Page Style, Groups, Outline Settings, Find Text Settings).
+OTHER_DIALOGS = [
+    ("Groups", ["alt+r", "g"]),
+    ("Outline Settings", ["alt+r"] + ["Down"] * 7 + ["Return"]),
+    ("Find Text Settings", ["alt+r"] + ["Down"] * 8 + ["Return"]),
+    ("Print", ["ctrl+p"]),
+    ("New Items", ["ctrl+n"]),
+    ("About", ["alt+h", "a"]),
+]
 
 
 def net_states(window):
@@ -109,15 +120,16 @@ def dialogs_without_size_buttons(shots, designer):
     click(dialog, CANCEL)
     wait_for("Page Setup to close", lambda: not visible_windows("Page Setup"))
 
-    focused(designer)
-    xdotool("key", "alt+r")
-    settle()
-    xdotool("key", "g")
-    groups = wait_for("the Groups dialog", lambda: visible_windows("Groups"))[0]
-    without_size_buttons(groups, "Groups")
-    focused(groups)
-    xdotool("key", "Escape")
-    wait_for("Groups to close", lambda: not visible_windows("Groups"))
+    for title, keys in OTHER_DIALOGS:
+        focused(designer)
+        for key in keys:
+            xdotool("key", key)
+            settle()  # the menu open before the next key
+        dialog = wait_for("the %s dialog" % title, lambda: visible_windows(title))[0]
+        without_size_buttons(dialog, title)
+        focused(dialog)
+        xdotool("key", "Escape")
+        wait_for("%s to close" % title, lambda: not visible_windows(title))
 
 
 def designer_comes_back(main, designer):
