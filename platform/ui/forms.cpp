@@ -212,10 +212,6 @@ private:
     TForm* form_;
 };
 
-} // namespace
-
-namespace {
-
 void DeclareSizeButtons(QWidget* window, bool without) {
     // Qt hands the attribute on only when it changes, and only to a window that exists.
     if (!window->windowHandle()) return;
