@@ -1,6 +1,7 @@
 #include "platform/ui/commondialogs.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/forms.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -100,7 +101,10 @@ TColorDialog::THandler TColorDialog::SetHandler(THandler handler) {
 
 bool TColorDialog::Execute() {
     if (ColorHandler()) return ColorHandler()(*this);
-    const QColor chosen = QColorDialog::getColor(ColorToQColor(color_), ActiveWindow());
+    QColorDialog dialog(ColorToQColor(color_), ActiveWindow());
+    ppDeclareWithoutSizeButtons(&dialog, true);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;
     color_ = RGB(chosen.red(), chosen.green(), chosen.blue());
     return true;
@@ -191,6 +195,7 @@ bool TOpenDialog::Execute() {
     }
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
     if (!defaultExt_.isEmpty()) dialog.setDefaultSuffix(defaultExt_);
+    ppDeclareWithoutSizeButtons(&dialog, true);
     if (dialog.exec() != QDialog::Accepted) return false;
     Take(dialog.selectedFiles(),
          static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);

@@ -6,8 +6,12 @@
 #include "platform/ui/thread.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <mutex>
 
 namespace {
@@ -24,6 +28,21 @@ TMessageHandler& CurrentHandler() {
 
 constexpr TMsgDlgBtn kButtonOrder[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
                                        mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
+
+// A box wide enough for its whole caption in the window manager's title bar: the caption in
+// a bold title font and room for a window icon and three buttons beside it. Qt's own guess
+// (the caption and 50 pixels) cuts a short caption under openbox.
+void FitCaption(QMessageBox& box) {
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 8;
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * button + 24;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 } // namespace
 
@@ -147,6 +166,9 @@ int TMessageService::DefaultHandler(const TMessageRequest& request) {
             if (mr == mrNo || (mr == mrOk && results.size() == 1)) escapeButton = button;
     box.setDefaultButton(defaultButton ? defaultButton : first);
     if (escapeButton) box.setEscapeButton(escapeButton);
+    FitCaption(box);
+    // Neither minimised (a box the program waits on would be out of sight) nor maximised.
+    ppDeclareWithoutSizeButtons(&box, true);
     box.exec();
     for (auto [button, mr] : results)
         if (box.clickedButton() == button) return mr;

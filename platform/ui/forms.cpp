@@ -12,6 +12,7 @@
 #include "platform/ui/widgetuse.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,11 +30,16 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QShowEvent>
 #include <QSizeGrip>
 #include <QTextEdit>
 #include <QWidget>
+#include <cstdint>
+#include <cstring>
 
 RL_DEFINE_CLASS(TForm) {
+    b.Property("BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons)
+        .Default(kDefaultBorderIcons);
     b.Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
     b.Property("Caption", &TForm::Caption, &TForm::SetCaption);
     b.Property("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
@@ -121,6 +127,61 @@ bool IsReturnKey(const QKeyEvent& key) {
            (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// The modal windows the window system minimised come back, the top one active.
+void BringBackModalWindows() {
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top) return;
+    bool brought = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isModal() && window->isVisible() && window->isMinimized()) {
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            brought = true;
+        }
+    if (!brought) return;
+    top->raise();
+    top->activateWindow();
+}
+
+// X11: the user turns to a window that waits for a modal one (the main window behind the
+// designer), by a click or as the window manager gives it the focus. Qt hands the focus on to
+// the modal window, but not to one that is minimised, which a window manager without a task
+// bar (openbox) leaves nowhere to be found: the program would wait on it for good. So the
+// modal windows come back.
+class TModalWindowRecall : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !QApplication::activeModalWidget()) return false;
+        // Core protocol events: ButtonPress (4) names its window at byte 12, FocusIn (9) at
+        // byte 4; a FocusIn of detail Pointer (5) only follows the mouse.
+        const auto* event = static_cast<const unsigned char*>(message);
+        std::uint32_t window = 0;
+        switch (event[0] & 0x7f) {
+        case 4:
+            std::memcpy(&window, event + 12, sizeof window);
+            break;
+        case 9:
+            if (event[1] == 5) return false;
+            std::memcpy(&window, event + 4, sizeof window);
+            break;
+        default:
+            return false;
+        }
+        QWidget* widget = QWidget::find(window);
+        // The window's minimised state reaches its widget after this event: look then.
+        if (widget && widget->isWindow())
+            QMetaObject::invokeMethod(qApp, &BringBackModalWindows, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+void WatchForModalWindowRecall() {
+    static TModalWindowRecall recall;
+    static QPointer<QCoreApplication> watched;
+    if (watched == QCoreApplication::instance()) return;
+    watched = QCoreApplication::instance();
+    watched->installNativeEventFilter(&recall);
+}
+
 // Sits on every control of the form that takes the focus: the menu's short cut of an
 // enabled command wins over the control's own use of the key (a line edit keeps Ctrl+Z,
 // Ctrl+C and Ctrl+V for itself otherwise); a disabled command leaves the key to it.
@@ -151,7 +212,41 @@ private:
     TForm* form_;
 };
 
+void DeclareSizeButtons(QWidget* window, bool without) {
+    // Qt hands the attribute on only when it changes, and only to a window that exists.
+    if (!window->windowHandle()) return;
+    if (!without && !window->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar)) return;
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, !without);
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, without);
+}
+
+// Says it again whenever Qt makes the window, which it does just before showing it.
+class TSizeButtonsDeclaration : public QObject {
+public:
+    TSizeButtonsDeclaration(QWidget* window, bool without) : QObject(window), without(without) {}
+    bool without;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WinIdChange || e->type() == QEvent::Show)
+            DeclareSizeButtons(static_cast<QWidget*>(watched), without);
+        return false;
+    }
+};
+
 } // namespace
+
+void ppDeclareWithoutSizeButtons(QWidget* window, bool value) {
+    TSizeButtonsDeclaration* declaration = nullptr;
+    for (QObject* child : window->children())
+        if ((declaration = dynamic_cast<TSizeButtonsDeclaration*>(child))) break;
+    if (!declaration) {
+        declaration = new TSizeButtonsDeclaration(window, value);
+        window->installEventFilter(declaration);
+    }
+    declaration->without = value;
+    DeclareSizeButtons(window, value);
+}
 
 // The Qt window of a form: reports the user's closing, activation and sizing.
 class TFormWindow : public QWidget {
@@ -176,17 +271,35 @@ public:
     }
     QObject* shortCutGuard;
 
-    // The windows that belong to this one stay above it. The window system keeps them so,
-    // but one shown before this window came up (a tool window floating since the last run)
-    // would stay below it.
+    // The windows that belong to this one stay above it; the window system keeps them so
+    // once it knows they belong here.
     void RaiseOwnedWindows() {
         for (QObject* child : children())
             if (auto* owned = qobject_cast<QWidget*>(child);
                 owned && owned->isWindow() && owned->isVisible())
                 owned->raise();
     }
+    // The windows of forms shown while this one was hidden come up now, after it: a window
+    // manager (openbox) keeps a window above the one it belongs to only when that one was
+    // there first.
+    void ShowWaitingWindows() {
+        if (!isVisible()) return;
+        for (QObject* child : children())
+            if (auto* owned = dynamic_cast<TFormWindow*>(child);
+                owned && owned->isWindow() && !owned->isVisible() && owned->form_->Visible() &&
+                owned->form_->Floating())
+                owned->show();
+    }
+    // Shown while the window it belongs to is hidden: it comes up after that one.
+    bool WaitsForOwner() const { return parentWidget() && !parentWidget()->isVisible(); }
 
 protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        // The window is mapped once this event is through.
+        QMetaObject::invokeMethod(
+            this, [this] { ShowWaitingWindows(); }, Qt::QueuedConnection);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         // Keys no control used come here: Escape cancels a modal form, as in a dialog.
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && form_->Modal()) {
@@ -307,6 +420,7 @@ QWidget* TForm::Widget() {
         throw EInvalidOperation(
             QStringLiteral("%1: windows can only be made on the main thread").arg(ClassName()));
     window_ = std::make_unique<TFormWindow>(this);
+    WatchForModalWindowRecall();
     window_->setWindowTitle(caption_);
     window_->setEnabled(enabled_);
     ApplyFlags();
@@ -526,6 +640,11 @@ void TForm::SetBorderStyle(TFormBorderStyle value) {
     ApplyFlags();
 }
 
+void TForm::SetBorderIcons(TBorderIcons value) {
+    borderIcons_ = value;
+    ApplyFlags();
+}
+
 void TForm::SetFormStyle(TFormStyle value) {
     formStyle_ = value;
     ApplyFlags();
@@ -610,32 +729,45 @@ QWidget* OwnerWindowOf(TForm* form, Qt::WindowFlags flags) {
 }
 } // namespace
 
+namespace {
+// The window system's frame of a form: its kind and the buttons of its title bar. A window
+// that can be neither minimised nor maximised is a dialog to the window system.
+Qt::WindowFlags FrameFlags(TFormBorderStyle style, TBorderIcons icons) {
+    const Qt::WindowFlags title = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const Qt::WindowFlags close =
+        icons.Contains(biSystemMenu) ? Qt::WindowCloseButtonHint : Qt::WindowFlags();
+    switch (style) {
+    case bsNone:
+        return Qt::Window | Qt::FramelessWindowHint;
+    case bsDialog:
+        return Qt::Dialog | title | close;
+    case bsToolWindow:
+    case bsSizeToolWin:
+        return Qt::Tool | title | close;
+    case bsSingle:
+    case bsSizeable:
+        break;
+    }
+    Qt::WindowFlags buttons;
+    if (close && icons.Contains(biMinimize)) buttons |= Qt::WindowMinimizeButtonHint;
+    if (close && icons.Contains(biMaximize)) buttons |= Qt::WindowMaximizeButtonHint;
+    if (!buttons) return Qt::Dialog | title | close;
+    return Qt::Window | title | Qt::WindowSystemMenuHint | close | buttons;
+}
+} // namespace
+
 void TForm::ApplyFlags() {
     if (!window_ || hostDockSite_) return;
     const int topBefore = ClientTop();
     ApplyDockCaption();
-    Qt::WindowFlags flags;
-    switch (borderStyle_) {
-    case bsNone:
-        flags = Qt::Window | Qt::FramelessWindowHint;
-        break;
-    case bsDialog:
-        flags =
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        break;
-    case bsToolWindow:
-    case bsSizeToolWin:
-        flags =
-            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        break;
-    case bsSingle:
-    case bsSizeable:
-        flags = Qt::Window;
-        break;
-    }
+    Qt::WindowFlags flags = FrameFlags(borderStyle_, borderIcons_);
     // The platform's caption bar replaces the window system's: only a frame we draw can
     // be dragged onto a dock site.
     if (HasDockCaption()) flags = Qt::Tool | Qt::FramelessWindowHint;
+    // Dialogs and tool windows never offer minimise or maximise (ppDeclareWithoutSizeButtons).
+    const Qt::WindowType kind = flags.testFlag(Qt::FramelessWindowHint)
+                                    ? Qt::Window
+                                    : Qt::WindowType(int(flags & Qt::WindowType_Mask));
     QWidget* parent = OwnerWindowOf(this, flags);
     // A form that belongs to its owner's window stays on top of that window, which the window
     // system does for it; on top of every window it would cover the dialogs that the owner or
@@ -646,6 +778,7 @@ void TForm::ApplyFlags() {
         window_->setParent(parent, flags); // hides the window
     else
         window_->setWindowFlags(flags); // hides the window
+    ppDeclareWithoutSizeButtons(window_.get(), kind == Qt::Dialog || kind == Qt::Tool);
     ApplyGeometry();
     if (shown) window_->show();
     if (ClientTop() != topBefore) Realign();
@@ -748,7 +881,7 @@ void TForm::ManualFloat(const TRect& screenRect) {
     ApplyGeometry();
     Realign();
     DoResize();
-    if (window_ && visible_) window_->show();
+    if (window_ && visible_ && !window_->WaitsForOwner()) window_->show();
 }
 
 void TForm::LeaveDockSite() {
@@ -840,10 +973,14 @@ void TForm::Show() {
     visible_ = true;
     // The owner's window may have come after this one.
     if (w->parentWidget() != OwnerWindowOf(this, w->windowFlags())) ApplyFlags();
+    // Hidden while the window system had it minimised: it comes back as the form is.
+    if (w->isMinimized() && windowState_ != wsMinimized) SetWindowState(windowState_);
     PlaceForShow();
+    if (window_->WaitsForOwner()) return;
     w->show();
     w->activateWindow();
     Activate();
+    window_->ShowWaitingWindows();
 }
 
 void TForm::Hide() {
@@ -997,6 +1134,18 @@ void TForm::WindowActivated() {
 }
 
 void TForm::WindowStateChanged(TWindowState state) {
+    // The window system minimised a form that offers no minimise button: it comes back at
+    // once (a dialog the program waits on must not wait out of sight).
+    if (state == wsMinimized && !(window_->windowFlags() & Qt::WindowMinimizeButtonHint)) {
+        std::weak_ptr<bool> alive = alive_;
+        QMetaObject::invokeMethod(
+            window_.get(),
+            [this, alive] {
+                if (auto a = alive.lock(); a && *a && window_) SetWindowState(windowState_);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (state == windowState_) return;
     windowState_ = state;
     DoResize();

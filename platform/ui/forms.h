@@ -49,6 +49,20 @@ enum TFormBorderStyle {
 RL_ENUM_TYPE(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow",
              "bsSizeToolWin");
 
+// The buttons of the title bar. The border style decides which it can have: a dialog or tool
+// window border only a close button (biSystemMenu), a single or sizeable one the three; a
+// window without biSystemMenu has none. Help is not offered.
+enum TBorderIcon {
+    biSystemMenu,
+    biMinimize,
+    biMaximize,
+    biHelp
+};
+RL_ENUM_TYPE(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp");
+using TBorderIcons = TSet<TBorderIcon>;
+RL_SET_TYPE_NAME(TBorderIcon, "TBorderIcons");
+inline const TBorderIcons kDefaultBorderIcons{biSystemMenu, biMinimize, biMaximize};
+
 // Multiple-document forms behave as normal ones here.
 enum TFormStyle {
     fsNormal,
@@ -57,6 +71,11 @@ enum TFormStyle {
     fsStayOnTop
 };
 RL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
+
+// Tells the window system that the window offers neither minimise nor maximise. Some window
+// managers (openbox) draw both buttons whatever the hints say, except on a tool bar, so such a
+// window names that kind before its own (X11 only), now or once Qt makes the window.
+void ppDeclareWithoutSizeButtons(QWidget* window, bool value);
 
 // Focus leaves control; next is the control that gets it (nullptr when none does, as in
 // an exit forced before OK closes the dialog).
@@ -108,6 +127,8 @@ public:
     void SetPosition(TPosition value) { position_ = value; }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons value);
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const { return windowState_; }
@@ -237,7 +258,8 @@ public:
     bool PressDialogButton(QWidget* focused);
     void WindowActivated();
     // The window system minimised, maximised or restored the window: the form's state follows
-    // and it is resized, as the window system reports a minimised window.
+    // and it is resized, as the window system reports a minimised window. A modal form, or one
+    // without a minimise button, is not left minimised: it comes back at once.
     void WindowStateChanged(TWindowState state);
     void ControlFocused(QWidget* old, QWidget* now);
 
@@ -291,6 +313,7 @@ private:
     int pixelsPerInch_ = 96;
     TPosition position_ = poDesigned;
     TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = kDefaultBorderIcons;
     TFormStyle formStyle_ = fsNormal;
     TWindowState windowState_ = wsNormal;
     bool enabled_ = true;

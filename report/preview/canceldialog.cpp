@@ -75,6 +75,7 @@ private:
 
 TppCancelDialog::TppCancelDialog(TComponent* owner) : TppCustomCancelForm(owner) {
     SetBorderStyle(bsDialog);
+    SetBorderIcons({});
     SetPosition(poScreenCenter);
     SetClientWidth(270);
     SetClientHeight(133);
@@ -141,6 +142,7 @@ void TppCancelDialog::DoActivate() {
 
 TppNoDataDialog::TppNoDataDialog(TComponent* owner) : TppCustomNoDataForm(owner) {
     SetBorderStyle(bsDialog);
+    SetBorderIcons({});
     SetPosition(poScreenCenter);
     SetClientWidth(270);
     SetClientHeight(93);

@@ -277,6 +277,8 @@ TppOutlineSettingsDialog::TppOutlineSettingsDialog(TComponent* owner) : TppForm(
     SetClientWidth(ScaleToScreen(kOutlineClientWidth));
     SetClientHeight(ScaleToScreen(kOutlineClientHeight));
     SetPosition(poScreenCenter);
+    // Sizeable, yet a dialog: a close button only.
+    SetBorderIcons({biSystemMenu});
     BuildControls();
     LanguageChanged();
 }
@@ -294,6 +296,7 @@ void TppOutlineSettingsDialog::BuildControls() {
     btnOK_ = ppPlaceControl<TButton>(this, pnlCloseButtons_, "btnOK", 0, 6, 75, 25);
     btnCancel_ = ppPlaceControl<TButton>(this, pnlCloseButtons_, "btnCancel", 0, 6, 75, 25);
     btnOK_->OnClick = TNotifyEvent(this, &TppOutlineSettingsDialog::btnOKClick);
+    btnOK_->SetDefault(true);
     btnCancel_->OnClick =
         TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrCancel); });
     closeButtons->OnLayout = [this] { LayoutCloseButtons(); };

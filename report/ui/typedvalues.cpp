@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -61,8 +62,12 @@ bool TppTypedValues::Commit(QWidget* edit) {
     const QString text = TextOf(edit);
     auto refused = refused_.find(edit);
     if (refused != refused_.end() && refused->second == text) return false;
+    // The focus may move while the commit says why it refuses (the window comes back as its
+    // warning closes): that is the same value, refused once.
+    if (committing_ == edit) return false;
     for (auto& [watched, commit] : watched_) {
         if (watched != edit) continue;
+        const QScopedValueRollback<QWidget*> busy(committing_, edit);
         if (commit()) {
             refused_.erase(edit);
             return true;

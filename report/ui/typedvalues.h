@@ -52,4 +52,6 @@ private:
     // The refused text of each edit whose last commit was refused.
     std::map<QWidget*, QString> refused_;
     bool refusedForOk_ = false;
+    // The edit whose value is being taken now.
+    QWidget* committing_ = nullptr;
 };

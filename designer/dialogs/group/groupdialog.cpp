@@ -82,6 +82,8 @@ TppGroupDialog::TppGroupDialog(TComponent* owner)
       customNames_(new TStringList), customDescriptions_(new TStringList) {
     SetCaption(QStringLiteral("Groups"));
     SetPosition(poScreenCenter);
+    // Sizeable, yet a dialog: a close button only.
+    SetBorderIcons({biSystemMenu});
 }
 
 TppGroupDialog::~TppGroupDialog() {

@@ -77,6 +77,7 @@ QString Number(double value) {
 TppLabelTemplateWizardDialog::TppLabelTemplateWizardDialog(TComponent* owner) : TppForm(owner) {
     SetCaption(QStringLiteral("Label Templates"));
     TPanel* bottom = ppMakeWizardFrame(this);
+    SetBorderIcons({});
     ok_ = ppPlaceControl<TButton>(this, bottom, QStringLiteral("btnOK"), 326, 19, 75, 23);
     ok_->SetCaption(QStringLiteral("OK"));
     ok_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrOk); }, this);

@@ -6,11 +6,13 @@
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QWidget>
 #include <tuple>
 
@@ -131,4 +133,11 @@ void TppAboutDialog::WindowCreated() {
     for (TControl* control : FormControls())
         if (auto* windowed = dynamic_cast<TWinControl*>(control))
             windowed->Widget()->setObjectName(windowed->Name());
+    // OK is a speed button, which no key presses by itself: Return and Enter answer with it.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, Widget());
+        QObject::connect(shortcut, &QShortcut::activated, Widget(), [this] {
+            if (auto* button = qobject_cast<QAbstractButton*>(ok_->Widget())) button->click();
+        });
+    }
 }

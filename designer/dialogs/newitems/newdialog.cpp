@@ -50,6 +50,7 @@ TppNewDialog::TppNewDialog(TComponent* owner) : TppForm(owner) {
     SetClientHeight(276);
     ok_ = NewButton(this, "btnOK", 234, 1);
     ok_->OnClick = TNotifyEvent::FromFunction([this](TObject*) { OkClick(); }, this);
+    ok_->SetDefault(true);
     cancel_ = NewButton(this, "btnCancel", 315, 2);
     cancel_->OnClick =
         TNotifyEvent::FromFunction([this](TObject*) { SetModalResult(mrCancel); }, this);

@@ -2,6 +2,7 @@
 
 #include "platform/core/lists.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
 
@@ -52,7 +53,9 @@ bool TppResetGroupBox::Check(int& index) {
         index = i;
         return true;
     }
-    form_->ShowWarning(ppGetLanguageText(kInvalidPropertyValue));
+    // An error box, and the dialog stays open when OK asked for the check.
+    form_->SetModalResult(mrNone);
+    MessageDlg(ppGetLanguageText(kInvalidPropertyValue), mtError, TMsgDlgButtons{mbOK});
     Select(shown_);
     if (form_->HasWidget()) form_->SetActiveControl(box_->Widget());
     return false;

@@ -32,6 +32,8 @@ TppTextSearchSettingsDialog::TppTextSearchSettingsDialog(TComponent* owner) : Tp
     SetWidth(ScaleToScreen(265));
     SetHeight(ScaleToScreen(327));
     SetCaption(QStringLiteral("Text Search Settings"));
+    // Sizeable, yet a dialog: a close button only.
+    SetBorderIcons({biSystemMenu});
     BuildControls();
     LanguageChanged();
 }

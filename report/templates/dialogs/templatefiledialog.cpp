@@ -32,6 +32,8 @@ QStringList ppFileDialogNameFilters(const QString& filter) {
 
 TppTemplateFileDialog::TppTemplateFileDialog(TComponent* owner) : TppForm(owner) {
     SetPosition(poScreenCenter);
+    // Sizeable, yet a dialog: a close button only.
+    SetBorderIcons({biSystemMenu});
     SetClientWidth(620);
     SetClientHeight(420);
 }

@@ -265,7 +265,7 @@ struct ResetGroups : ::testing::Test {
     bool stayedOpen = false;
 };
 
-TEST_F(ResetGroups, AMistypedGroupWarnsKeepsTheDialogOpenAndTheGroup) {
+TEST_F(ResetGroups, AMistypedGroupIsAnErrorThatKeepsTheDialogOpenAndTheGroup) {
     const QString saved = SavedResetGroup();
     ASSERT_FALSE(saved.isEmpty());
     for (bool calc : {false, true}) {
@@ -283,6 +283,9 @@ TEST_F(ResetGroups, AMistypedGroupWarnsKeepsTheDialogOpenAndTheGroup) {
         EXPECT_EQ(result, mrCancel);
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(answers.Texts(), QStringList{"Invalid property value."});
+        ASSERT_EQ(answers.requests.size(), 1u);
+        EXPECT_EQ(answers.requests[0].Type, mtError);
+        EXPECT_EQ(answers.requests[0].Caption, "Error");
         EXPECT_EQ(shownAfter, "City");
         EXPECT_EQ(text->ResetGroup(), report->Groups(1));
         EXPECT_EQ(SavedResetGroup(), saved);

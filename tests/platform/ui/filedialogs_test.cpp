@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +144,30 @@ TEST_F(FileDialogOptions, TheStandardDialogStaysOpenOnARefusedName) {
                   QStringLiteral("\nThe folder does not exist.\nCheck the path and try again."));
     EXPECT_TRUE(executed);
     EXPECT_EQ(dialog->FileName(), fine);
+}
+
+// The standard file and colour dialogs are dialogs to the window manager too: neither
+// minimise nor maximise (a modal dialog minimised leaves the program waiting out of sight).
+TEST(StandardDialogs, OfferNeitherMinimiseNorMaximise) {
+    const std::function<bool()> runs[] = {
+        [] { return TOwned<TOpenDialog>(NewObject<TOpenDialog>(nullptr))->Execute(); },
+        [] { return TOwned<TColorDialog>(NewObject<TColorDialog>(nullptr))->Execute(); }};
+    for (const auto& run : runs) {
+        QString title;
+        bool declared = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            title = dialog->windowTitle();
+            declared = dialog->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+            dialog->reject();
+        });
+        user.start(5);
+        EXPECT_FALSE(run());
+        user.stop();
+        EXPECT_TRUE(declared) << title.toStdString();
+    }
 }
 
 } // namespace

@@ -279,6 +279,108 @@ TEST(FormTest, BorderAndFormStylesSetTheWindowFlags) {
     EXPECT_EQ(w->windowTitle(), "Print");
 }
 
+// The title bar offers what the border style and icons allow, and a window that can neither
+// minimise nor maximise is a dialog, also to window managers that draw both buttons whatever
+// the hints say (the tool bar kind before its own).
+TEST(FormTest, TitleBarButtonsFollowTheBorderStyleAndIcons) {
+    struct Case {
+        TFormBorderStyle style;
+        TBorderIcons icons;
+        Qt::WindowType kind;
+        bool close, minimize, maximize;
+    };
+    const TBorderIcons all = kDefaultBorderIcons;
+    const Case cases[] = {
+        {bsSizeable, all, Qt::Window, true, true, true},
+        {bsSingle, {biSystemMenu, biMinimize}, Qt::Window, true, true, false},
+        // Sizeable, yet a dialog (Groups, Outline Settings).
+        {bsSizeable, {biSystemMenu}, Qt::Dialog, true, false, false},
+        // Without the system menu nothing shows, as on the platform.
+        {bsSizeable, {biMinimize, biMaximize}, Qt::Dialog, false, false, false},
+        {bsDialog, all, Qt::Dialog, true, false, false},
+        {bsDialog, {biSystemMenu, biHelp}, Qt::Dialog, true, false, false},
+        // "Without border icons" (the cancel dialog, the label wizard).
+        {bsDialog, {}, Qt::Dialog, false, false, false},
+        {bsToolWindow, all, Qt::Tool, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", icons " << c.icons.Bits());
+        TOwned<TForm> form(NewObject<TForm>(nullptr));
+        form->SetBorderStyle(c.style);
+        form->SetBorderIcons(c.icons);
+        QWidget* w = form->Widget();
+        w->winId();
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_EQ(w->windowType(), c.kind);
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
+        EXPECT_EQ(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar), !c.minimize && !c.maximize);
+        EXPECT_EQ(std::get<std::int64_t>(
+                      GetPropValue(form.get(), GetPropInfo(form.get(), "BorderIcons"))),
+                  std::int64_t(c.icons.Bits()));
+    }
+}
+
+// A window shown while the window it belongs to is hidden comes up after that one: a window
+// manager keeps it above its owner's window only when that one was there first (a floating
+// tool window when the designer opens, a torn-off palette after File > Close and Open).
+TEST(FormTest, AnOwnedWindowWaitsForItsOwnersWindow) {
+    class ShowLog : public QObject {
+    public:
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) shown << watched->objectName();
+            return false;
+        }
+    } log;
+    TOwned<TForm> owner(NewObject<TForm>(nullptr));
+    owner->Widget()->setObjectName(QStringLiteral("owner"));
+    owner->Widget()->installEventFilter(&log);
+    auto* tool = NewObject<TForm>(owner.get());
+    tool->SetBorderStyle(bsSizeToolWin);
+    tool->Widget()->setObjectName(QStringLiteral("tool"));
+    tool->Widget()->installEventFilter(&log);
+
+    tool->Show();
+    EXPECT_TRUE(tool->Visible());
+    EXPECT_FALSE(tool->Widget()->isVisible());
+    owner->Show();
+    EXPECT_TRUE(tool->Widget()->isVisible());
+    EXPECT_EQ(log.shown, QStringList({"owner", "tool"}));
+    // Hidden meanwhile, it does not come up with its owner.
+    owner->Hide();
+    tool->Show();
+    tool->Hide();
+    owner->Show();
+    QApplication::processEvents();
+    EXPECT_FALSE(tool->Widget()->isVisible());
+    tool->Widget()->removeEventFilter(&log);
+    owner->Widget()->removeEventFilter(&log);
+}
+
+// A window that offers no minimise button and that the window system minimised anyway comes
+// back at once (a dialog the program waits on must not wait out of sight); one that offers
+// the button stays minimised.
+TEST(FormTest, AWindowWithoutAMinimiseButtonDoesNotStayMinimised) {
+    for (TFormBorderStyle style : {bsDialog, bsSizeable}) {
+        SCOPED_TRACE(style);
+        TOwned<TForm> form(NewObject<TForm>(nullptr));
+        form->SetBorderStyle(style);
+        TWindowState seen = wsNormal;
+        auto timer = ResultTimer(form.get(), [&](TTimer* t) {
+            t->SetEnabled(false);
+            form->Widget()->setWindowState(Qt::WindowMinimized); // as the window system does
+            SpinUntil([&] { return !form->Widget()->isMinimized(); }, 300);
+            seen = form->WindowState();
+            form->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(form->ShowModal(), mrOk);
+        EXPECT_EQ(seen, style == bsDialog ? wsNormal : wsMinimized);
+        EXPECT_EQ(form->Widget()->isMinimized(), style != bsDialog);
+    }
+}
+
 // A stay-on-top tool form that belongs to its owner's window stays above that window only: on
 // top of every window it would cover the dialogs the owner opens.
 TEST(FormTest, AStayOnTopToolFormStaysAboveItsOwnersWindowOnly) {

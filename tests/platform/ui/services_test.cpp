@@ -9,9 +9,13 @@
 #include "platform/ui/timers.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -54,6 +58,52 @@ TEST(MessageServiceTest, ButtonsGiveThePlatformsModalResults) {
         {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll}};
     for (auto [button, mr] : table)
         EXPECT_EQ(ButtonModalResult(button), mr) << button;
+}
+
+// The standard box is as wide as its caption needs in a window manager's title bar (the
+// caption in bold with room for an icon and two buttons) and its text needs; it offers
+// neither minimise nor maximise. Qt's own guess (the caption and 50 pixels) cut "Warning" to
+// "W...ng" under openbox.
+TEST(MessageServiceTest, TheStandardBoxIsWideEnoughForItsCaptionAndText) {
+    struct Case {
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {{"Warning", "Invalid Value"},
+                          {"Cannot save the layout to the folder chosen", "x"},
+                          {"Error", "The file .\\Vantorin.rtm is not a report template."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TMessageRequest request;
+        request.Caption = QString::fromUtf8(c.caption);
+        request.Text = QString::fromUtf8(c.text);
+        request.Type = mtWarning;
+        request.Buttons = TMsgDlgButtons{mbOK};
+        int width = 0;
+        int needed = 0;
+        int textWidth = 0;
+        bool withoutSizeButtons = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            timer.stop();
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics title(bold);
+            needed = title.horizontalAdvance(request.Caption) + 3 * (title.height() + 8);
+            textWidth = box->fontMetrics().horizontalAdvance(request.Text);
+            width = box->width();
+            withoutSizeButtons = box->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        timer.start();
+        EXPECT_EQ(TMessageService::DefaultHandler(request), mrOk);
+        EXPECT_GE(width, needed);
+        EXPECT_GT(width, textWidth);
+        EXPECT_TRUE(withoutSizeButtons);
+    }
 }
 
 struct ExceptionTextCase {
