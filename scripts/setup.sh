@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the program need on Debian 12, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev ccache
+packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev ccache
           fonts-liberation2 clang-format cups printer-driver-cups-pdf libcups2-dev python3
           libzbar-dev poppler-utils ghostscript
           # A fast linker for the large sanitized test programs.

@@ -35,7 +35,9 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 
 RL_DEFINE_CLASS(TForm) {
     b.Property("BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons)
@@ -212,9 +214,44 @@ private:
     TForm* form_;
 };
 
+// The name the running window manager gives itself (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME);
+// empty off X11 or without one.
+QString RunningWindowManager() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return {};
+    const auto atom = [c](const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    const auto property = [c](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        auto* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
+        QByteArray value;
+        if (reply && reply->type == type)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QByteArray check = property(root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t)) return {};
+    xcb_window_t manager = 0;
+    std::memcpy(&manager, check.constData(), sizeof manager);
+    return QString::fromUtf8(property(manager, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+}
+
 void DeclareSizeButtons(QWidget* window, bool without) {
     // Qt hands the attribute on only when it changes, and only to a window that exists.
     if (!window->windowHandle()) return;
+    // Other window managers take the window's own kind and its hints; a tool bar's kind
+    // would cost a dialog what they do for dialogs.
+    if (without && RunningWindowManager().compare(QLatin1String("Openbox"), Qt::CaseInsensitive))
+        return;
     if (!without && !window->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar)) return;
     window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, !without);
     window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, without);
@@ -235,6 +272,13 @@ protected:
 };
 
 } // namespace
+
+bool ppDeclaredWithoutSizeButtons(const QWidget* window) {
+    for (QObject* child : window->children())
+        if (auto* declaration = dynamic_cast<TSizeButtonsDeclaration*>(child))
+            return declaration->without;
+    return false;
+}
 
 void ppDeclareWithoutSizeButtons(QWidget* window, bool value) {
     TSizeButtonsDeclaration* declaration = nullptr;

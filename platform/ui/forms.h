@@ -72,10 +72,13 @@ enum TFormStyle {
 };
 RL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
 
-// Tells the window system that the window offers neither minimise nor maximise. Some window
-// managers (openbox) draw both buttons whatever the hints say, except on a tool bar, so such a
-// window names that kind before its own (X11 only), now or once Qt makes the window.
+// Tells the window system that the window offers neither minimise nor maximise. The window's
+// flags say so to most window managers; openbox draws both buttons whatever the hints say,
+// except on a tool bar, so under it such a window names that kind before its own (X11 only),
+// now or once Qt makes the window.
 void ppDeclareWithoutSizeButtons(QWidget* window, bool value);
+// What the window was last declared as, whichever window manager runs.
+bool ppDeclaredWithoutSizeButtons(const QWidget* window);
 
 // Focus leaves control; next is the control that gets it (nullptr when none does, as in
 // an exit forced before OK closes the dialog).

@@ -70,7 +70,7 @@ TEST_P(DialogFrames, OfferOnlyWhatTheirBorderAllows) {
         EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.Close);
         EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.Window);
         EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.Window);
-        EXPECT_EQ(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar), !c.Window);
+        EXPECT_EQ(ppDeclaredWithoutSizeButtons(w), !c.Window);
         if (registered)
             registered->FreeForm();
         else

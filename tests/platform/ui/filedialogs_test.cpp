@@ -3,6 +3,7 @@
 // for another choice.
 
 #include "platform/ui/commondialogs.h"
+#include "platform/ui/forms.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -160,7 +161,7 @@ TEST(StandardDialogs, OfferNeitherMinimiseNorMaximise) {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             title = dialog->windowTitle();
-            declared = dialog->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+            declared = ppDeclaredWithoutSizeButtons(dialog);
             dialog->reject();
         });
         user.start(5);

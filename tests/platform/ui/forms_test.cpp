@@ -315,7 +315,7 @@ TEST(FormTest, TitleBarButtonsFollowTheBorderStyleAndIcons) {
         EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close);
         EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
         EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
-        EXPECT_EQ(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar), !c.minimize && !c.maximize);
+        EXPECT_EQ(ppDeclaredWithoutSizeButtons(w), !c.minimize && !c.maximize);
         EXPECT_EQ(std::get<std::int64_t>(
                       GetPropValue(form.get(), GetPropInfo(form.get(), "BorderIcons"))),
                   std::int64_t(c.icons.Bits()));

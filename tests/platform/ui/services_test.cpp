@@ -95,7 +95,7 @@ TEST(MessageServiceTest, TheStandardBoxIsWideEnoughForItsCaptionAndText) {
             needed = title.horizontalAdvance(request.Caption) + 3 * (title.height() + 8);
             textWidth = box->fontMetrics().horizontalAdvance(request.Text);
             width = box->width();
-            withoutSizeButtons = box->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+            withoutSizeButtons = ppDeclaredWithoutSizeButtons(box);
             QTest::keyClick(box, Qt::Key_Return);
         });
         timer.start();
