@@ -8,6 +8,7 @@
 
 #include "dialog_support.h"
 #include "tests/platform/storage/storage_fixture.h"
+#include "tests/support/marked_language.h"
 #include "tests/support/test_pipeline.h"
 
 #include "designer/dialogs/labelwizard/labeltemplatewizard.h"
@@ -60,9 +61,7 @@
 
 namespace {
 
-// A library text as the marked module gives it, and the test's own data.
-const QChar kTextOpen(0x27E6);
-const QChar kTextClose(0x27E7);
+// The test's own data, marked apart from the library texts.
 const QChar kDataOpen(0x00AB);
 const QChar kDataClose(0x00BB);
 
@@ -92,49 +91,6 @@ QStringList Unmarked(const QString& text, const QSet<QString>& names = {}) {
     }
     return words;
 }
-
-// The module escapes of a text.
-QString Escaped(QString text) {
-    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
-}
-
-// Both of the library's modules in the custom language, every library text marked, in force
-// for the test's length.
-class TMarkedLanguage {
-public:
-    TMarkedLanguage() {
-        saved_ = qgetenv("RL_LANGUAGE_DIR");
-        hadSaved_ = qEnvironmentVariableIsSet("RL_LANGUAGE_DIR");
-        QByteArray module;
-        for (const TppLibraryText& t : ppLibraryTexts())
-            module += QString::number(t.Number).toUtf8() + '\t' +
-                      Escaped(kTextOpen + QString::fromUtf16(t.Text) + kTextClose).toUtf8() + '\n';
-        for (const char* name : {"qxPrint.cst", "qxIDE.cst"}) {
-            QFile file(dir_.filePath(QLatin1String(name)));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(module);
-        }
-        qputenv("RL_LANGUAGE_DIR", dir_.path().toUtf8());
-    }
-    ~TMarkedLanguage() {
-        ppResourceManager()->SetLanguage(lgDefault);
-        if (hadSaved_)
-            qputenv("RL_LANGUAGE_DIR", saved_);
-        else
-            qunsetenv("RL_LANGUAGE_DIR");
-    }
-    TMarkedLanguage(const TMarkedLanguage&) = delete;
-    TMarkedLanguage& operator=(const TMarkedLanguage&) = delete;
-
-    static bool Use() { return ppResourceManager()->SetLanguage(lgCustom); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray saved_;
-    bool hadSaved_ = false;
-};
 
 // Every component the owner owns, and theirs.
 void ForEachComponent(TComponent* owner, const std::function<void(TComponent*)>& visit) {
