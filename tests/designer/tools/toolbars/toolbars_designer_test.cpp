@@ -10,6 +10,7 @@
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/workspace.h"
 #include "designer/tools/docks.h"
+#include "designer/tools/inspector/inspector.h"
 #include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
@@ -451,6 +452,30 @@ TEST_F(ToolbarDesigner, LanguageReadsCaptionsAndHintsAgain) {
     EXPECT_EQ(shrink->Hint(), ppGetLanguageText(112));
     EXPECT_EQ(Bar<TppToolbar>("Draw")->Caption(), ppGetLanguageText(487));
     EXPECT_NE(MenuItem(ppGetLanguageText(464)), nullptr);
+}
+
+// Adding or removing a band rebuilds the outline; the current band stays chosen there and in
+// the inspector.
+TEST_F(ToolbarDesigner, TheReportTreeKeepsTheCurrentBandWhenBandsComeAndGo) {
+    auto* tree = dynamic_cast<TppReportTreeWindow*>(
+        manager->FindToolWindow(QStringLiteral("ReportOutline")));
+    ASSERT_NE(tree, nullptr);
+    auto* inspector = dynamic_cast<TppJvInspector*>(tree->InspectorControl());
+    ASSERT_NE(inspector, nullptr);
+    tree->ObjectOutline()->SelectObject(detail);
+    QApplication::processEvents();
+    ASSERT_EQ(window->CurrentBand(), detail);
+    for (const char* item : {"mniReportTitle", "mniReportSummary", "mniReportTitle"}) {
+        SCOPED_TRACE(item);
+        window->FindMenuItem(QStringLiteral("mniReport"))->Click();
+        window->FindMenuItem(QLatin1String(item))->Click();
+        QApplication::processEvents();
+        EXPECT_EQ(window->CurrentBand(), detail);
+        EXPECT_EQ(tree->GetSelectedObject(), detail);
+        EXPECT_EQ(inspector->InspectedObject(), detail);
+    }
+    EXPECT_EQ(report->GetBand(ppbtTitle, 0), nullptr) << "Title came and went";
+    EXPECT_NE(report->GetBand(ppbtSummary, 0), nullptr);
 }
 
 // Every button of every toolbar tells what it does, in the language chosen: a hint with no
