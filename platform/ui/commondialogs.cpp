@@ -1,6 +1,8 @@
 #include "platform/ui/commondialogs.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/formtypes.h"
 
 #include <QApplication>
 #include <QColorDialog>

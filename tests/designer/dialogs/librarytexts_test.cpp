@@ -7,6 +7,7 @@
 // products) are named where a dialog is run.
 
 #include "dialog_support.h"
+#include "report/foundation/pagedef.h"
 #include "tests/platform/storage/storage_fixture.h"
 #include "tests/support/marked_language.h"
 #include "tests/support/test_pipeline.h"

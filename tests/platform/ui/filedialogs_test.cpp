@@ -3,6 +3,7 @@
 // for another choice.
 
 #include "platform/ui/commondialogs.h"
+#include "platform/ui/formtypes.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
