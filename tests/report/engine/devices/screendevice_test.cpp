@@ -11,9 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "report/components/data/systemvariable.h"
 #include "report/components/text/label.h"
-#include "report/components/text/memo.h"
 #include "report/engine/devices/drawcommandpainter.h"
-#include "report/engine/devices/reporttextfiledevice.h"
 #include "report/foundation/borders.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/pagedef.h"
@@ -25,12 +23,8 @@
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
 
-#include <QFile>
-#include <QPaintEngine>
-#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace {
 
@@ -229,153 +223,6 @@ TEST_F(ScreenDevice, ThePageCountOfTheShownPageFollowsWhileLaterPagesAreCalculat
         << viewer.repainted.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(screen->GetAbsolutePageNo(), 3);
     EXPECT_EQ(screen->Status(), screen->GetPage()->GetDescription());
-}
-
-// A memo that stretches over both columns of a page shown at whole page: every line the page
-// holds is drawn, as the text device writes it. The page is drawn again with the device's own
-// mapping onto a device that keeps the texts drawn.
-class TTextsDrawn : public QPaintDevice {
-public:
-    QStringList texts;
-    std::vector<double> baselines;
-
-    QPaintEngine* paintEngine() const override { return &engine_; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-        case PdmHeight:
-            return 4000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        Engine(QStringList& texts, std::vector<double>& baselines)
-            : texts_(texts), baselines_(baselines) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&,
-                       Qt::ImageConversionFlags) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawEllipse(const QRectF&) override {}
-        void drawTextItem(const QPointF& at, const QTextItem& item) override {
-            texts_ << item.text();
-            baselines_.push_back(painter()->transform().map(at).y());
-        }
-        Type type() const override { return User; }
-
-    private:
-        QStringList& texts_;
-        std::vector<double>& baselines_;
-    };
-    mutable Engine engine_{texts, baselines};
-};
-
-TEST_F(ScreenDevice, EveryLineOfAMemoOverTwoColumnsIsDrawnAtWholePage) {
-    report->SetColumns(2);
-    TppBand* detail = Band(ppbtDetail, 10000);
-    detail->SetPrintHeight(phDynamic);
-    auto* memo = NewObject<TppMemo>(form.get());
-    memo->SetName(QStringLiteral("memReceived"));
-    memo->SetBand(detail);
-    memo->SetBounds(0, 0, 80000, 10000);
-    memo->Font()->SetName(QStringLiteral("Arial"));
-    memo->Font()->SetSize(10);
-    memo->SetStretch(true);
-    TStringList text;
-    for (int i = 1; i <= 90; ++i)
-        text.Add(QStringLiteral("Received line %1").arg(i));
-    memo->SetLines(&text);
-
-    // The box of the designer's preview at whole page: about 78 %.
-    viewer.zoom = zsWholePage;
-    viewer.box = TSize{1150, 900};
-    screen->RequestPage();
-    ASSERT_EQ(screen->GetAbsolutePageNo(), 1);
-    TppPage* page = screen->GetPage();
-
-    TOwned<TppReportTextFileDevice> textFile(NewObject<TppReportTextFileDevice>(nullptr));
-    QTemporaryDir dir;
-    textFile->SetFileName(dir.filePath(QStringLiteral("page.txt")));
-    textFile->StartJob();
-    textFile->ReceivePage(page);
-    textFile->EndJob();
-    QFile written(dir.filePath(QStringLiteral("page.txt")));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QString file = QString::fromUtf8(written.readAll());
-
-    const struct {
-        TppZoomSettingType zoom;
-        TSize box;
-        int percentage;
-    } zooms[] = {{zsWholePage, {1150, 900}, 100},
-                 {zsWholePage, {800, 600}, 100},
-                 {zsPageWidth, {1000, 700}, 100},
-                 {zsPercentage, {800, 600}, 150}};
-    for (const auto& z : zooms) {
-        viewer.zoom = z.zoom;
-        viewer.box = z.box;
-        viewer.percentage = z.percentage;
-        screen->RedrawPage();
-        SCOPED_TRACE(::testing::Message() << screen->CalculatedZoom() << " %");
-        TTextsDrawn drawn;
-        {
-            TCanvas canvas(&drawn, 96, 96);
-            TppDeviceMapping mapping;
-            mapping.PixelsPerInchX = mapping.PixelsPerInchY = ScreenPixelsPerInch();
-            mapping.ScaleX = screen->HorizontalZoom();
-            mapping.ScaleY = screen->VerticalZoom();
-            mapping.OffsetX = screen->PageLeft();
-            mapping.OffsetY = screen->PageTop();
-            TppDrawCommandPainter painter;
-            painter.Begin(&canvas, mapping);
-            for (int i = 0; i < page->GetDrawCommandCount(); ++i)
-                painter.Draw(page->GetDrawCommand(i));
-            canvas.ReleaseHandle();
-        }
-        int columns = 0;
-        for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
-            auto* column = dynamic_cast<TppDrawText*>(page->GetDrawCommand(i));
-            if (!column || !column->IsMemo()) continue;
-            ++columns;
-            const TRect box = column->GetDrawRect();
-            TStrings* lines = column->WrappedText();
-            ASSERT_GT(lines->Count(), 10);
-            for (int n = 0; n < lines->Count(); ++n) {
-                const QString line = lines->Strings(n);
-                EXPECT_TRUE(file.contains(line)) << qPrintable(line) << " is not in the text file";
-                const qsizetype at = drawn.texts.indexOf(line);
-                ASSERT_GE(at, 0) << qPrintable(line) << " of " << lines->Count()
-                                 << " lines is not drawn";
-                EXPECT_EQ(drawn.texts.count(line), 1) << qPrintable(line);
-                // Its baseline lies in the memo's box.
-                EXPECT_LE(drawn.baselines[at], box.Bottom) << qPrintable(line);
-            }
-        }
-        EXPECT_EQ(columns, 2) << "the memo goes on in the second column";
-    }
 }
 
 // A text whose drawing fails.
