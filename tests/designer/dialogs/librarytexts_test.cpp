@@ -44,6 +44,9 @@
 #include "report/model/report/report.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -725,6 +728,50 @@ TEST_F(LibraryTexts, EveryMessageADialogGivesComesFromTheLibrary) {
                 c.systemReason ? text.left(text.lastIndexOf(QLatin1Char('\n'))) : text;
             EXPECT_EQ(Unmarked(said, report.Names()), QStringList()) << qPrintable(text);
         }
+    }
+}
+
+// The platform's file dialogs refuse a choice, or ask about it, in the library's words: every
+// word but the file's name is a library text.
+TEST_F(LibraryTexts, FileDialogsRefuseAndAskInTheLibrarysLanguage) {
+    TMarkedLanguage marked;
+    ASSERT_TRUE(TMarkedLanguage::Use());
+    QTemporaryDir scratch;
+    const QString existing = scratch.filePath(QStringLiteral("receipt.rtm"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QString readOnly = scratch.filePath(QStringLiteral("locked.rtm"));
+    QFile(readOnly).open(QIODevice::WriteOnly);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    const struct {
+        const char* name;
+        QString file;
+        TOpenOptions options;
+        bool save;
+    } cases[] = {
+        {"a folder that is not there",
+         scratch.filePath(QStringLiteral("none/x.rtm")),
+         {ofPathMustExist},
+         false},
+        {"a file that is not there",
+         scratch.filePath(QStringLiteral("x.rtm")),
+         {ofFileMustExist},
+         false},
+        {"a file to make", scratch.filePath(QStringLiteral("x.rtm")), {ofCreatePrompt}, false},
+        {"a read-only file", readOnly, {ofNoReadOnlyReturn}, true},
+        {"a file to replace", existing, {ofOverwritePrompt}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Root writes any file: nothing to refuse there.
+        if (c.file == readOnly && QFileInfo(readOnly).isWritable()) continue;
+        AnsweringMessages answers{mrNo};
+        EXPECT_FALSE(FileChoiceHolds(c.file, c.options, c.save));
+        ASSERT_EQ(answers.requests.size(), 1u);
+        const QString name = QDir::toNativeSeparators(QFileInfo(c.file).absoluteFilePath());
+        QString text = answers.Texts().front();
+        EXPECT_TRUE(text.contains(name)) << qPrintable(text);
+        EXPECT_TRUE(text.startsWith(kTextOpen)) << qPrintable(text);
+        EXPECT_EQ(Unmarked(text.remove(name)), QStringList()) << qPrintable(text);
     }
 }
 
