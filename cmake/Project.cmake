@@ -44,6 +44,34 @@ function(rl_unity_batches target batch)
   endif()
 endfunction()
 
+# A unity batch hides a header that compiles only after another one. check-headers (built
+# by scripts/test.sh, not by default) compiles every header alone: each is the one line of a
+# file of its own, compiled with the flags and libraries of the target it belongs to.
+add_custom_target(check-headers)
+
+# rl_check_headers(<target> <headers...>)
+function(rl_check_headers target)
+  set(sources)
+  foreach(header IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH header)
+    file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}" "${header}")
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/headers/${name}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${header}\"\n")
+    list(APPEND sources "${source}")
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target}_headers OBJECT EXCLUDE_FROM_ALL ${sources})
+  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+    set_property(TARGET ${target}_headers PROPERTY ${property}
+                 "$<TARGET_PROPERTY:${target},${property}>")
+  endforeach()
+  target_link_libraries(${target}_headers PRIVATE "$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+  target_compile_options(${target}_headers PRIVATE ${RL_WARNINGS})
+  add_dependencies(check-headers ${target}_headers)
+endfunction()
+
 # rl_add_layer(<target> DEPS <targets...> [QT <Qt targets...>] [AUTOMOC] [RECURSE])
 # Builds every .cpp of the current folder into one static library; with RECURSE, also
 # those of its feature subfolders (report/model/data, report/components/barcode, ...).
@@ -71,6 +99,7 @@ function(rl_add_layer target)
   if(ARG_AUTOMOC)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
+  rl_check_headers(${target} ${headers})
 endfunction()
 
 # Test files spend most of their compile parsing the same Qt and GoogleTest headers and
@@ -89,6 +118,7 @@ set(RL_CASES_PER_ENTRY 100 CACHE STRING "Most GoogleTest cases one ctest entry r
 function(rl_add_tests name)
   cmake_parse_arguments(ARG "AUTOMOC;GUI" "CASES" "DEPS;SLOW_SUITES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources)
     return()
   endif()
@@ -113,6 +143,7 @@ function(rl_add_tests name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   rl_unity_batches(${name} ${RL_TEST_UNITY_BATCH})
+  rl_check_headers(${name} ${headers})
   if(NOT ARG_CASES)
     set(ARG_CASES ${RL_CASES_PER_ENTRY})
   endif()

@@ -26,6 +26,11 @@ cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRL_TESTS=OFF \
 release_log=$release/release-build.log
 nice -n 19 cmake --build "$release" -j "$jobs" >"$release_log" 2>&1 &
 release_pid=$!
+# Every header compiled alone (a unity batch hides one that compiles only after another),
+# likewise in the idle time: object files only, nothing the tests run.
+headers_log=$build/check-headers.log
+nice -n 19 cmake --build "$build" -j "$jobs" --target check-headers >"$headers_log" 2>&1 &
+headers_pid=$!
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
@@ -44,6 +49,13 @@ if [ "$release_status" -ne 0 ]; then
     cat "$release_log"
     echo "test.sh: the Release build failed" >&2
     exit "$release_status"
+fi
+headers_status=0
+wait "$headers_pid" || headers_status=$?
+if [ "$headers_status" -ne 0 ]; then
+    grep -A20 '^FAILED' "$headers_log" || cat "$headers_log"
+    echo "test.sh: a header does not compile on its own" >&2
+    exit "$headers_status"
 fi
 
 # AddressSanitizer sees only our own code: the paths through Qt's menus, dialogs and trees

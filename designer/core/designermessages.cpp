@@ -66,7 +66,9 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         break;
     case ppdmComponentRecreate:
         if (currentReport_) {
-            currentBand_ = nullptr;
+            // The band the user chose stays chosen (in the outline and the inspector too)
+            // while others come and go; only one that left this report is forgotten.
+            if (currentBand_ && currentBand_->Report() != currentReport_) currentBand_ = nullptr;
             LayoutBands();
             if (Visible()) ShowSelection(true);
             // Building the controls of a report shown is no change of it, and the tools
@@ -76,7 +78,9 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         break;
     case ppdmDesignControl1139:
         if (currentReport_ && !InState(dsPreviewing) && !destroying) {
-            currentBand_ = nullptr;
+            if (aObject == currentBand_ ||
+                (currentBand_ && currentBand_->Report() != currentReport_))
+                currentBand_ = nullptr;
             ClearSelection(true);
             LayoutBands();
             if (!rebuildingControls_) ObjectWent(aObject);

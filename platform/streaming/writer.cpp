@@ -4,6 +4,7 @@
 #include "platform/core/classcast.h"
 #include "platform/core/collection.h"
 #include "platform/core/extended.h"
+#include "platform/core/lists.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/cp1252.h"
 #include "platform/streaming/filer_p.h"

@@ -1,7 +1,9 @@
 #include "platform/ui/commondialogs.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/formtypes.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -9,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
+#include <utility>
 
 RL_DEFINE_CLASS(TColorDialog) {}
 RL_DEFINE_CLASS(TOpenDialog) {}
@@ -50,6 +53,29 @@ private:
     std::function<bool(const QStringList&)> holds_;
 };
 
+TFileChoiceTexts& ChoiceTexts() {
+    static TFileChoiceTexts texts;
+    return texts;
+}
+
+QString ChoiceText(TFileChoiceText what, const QString& file) {
+    if (ChoiceTexts()) return ChoiceTexts()(what, file);
+    switch (what) {
+    case TFileChoiceText::FolderMissing:
+        return file + QStringLiteral("\nThe folder does not exist.\nCheck the path and try again.");
+    case TFileChoiceText::FileMissing:
+        return file +
+               QStringLiteral("\nThe file does not exist.\nCheck the file name and try again.");
+    case TFileChoiceText::CreateFile:
+        return file + QStringLiteral("\nThe file does not exist.\nDo you want to create it?");
+    case TFileChoiceText::ReadOnly:
+        return file + QStringLiteral("\nThe file is read-only.\nChoose another name.");
+    case TFileChoiceText::Replace:
+        return file + QStringLiteral(" already exists.\nDo you want to replace it?");
+    }
+    return file;
+}
+
 bool Refused(const QString& text) {
     MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK});
     return false;
@@ -61,28 +87,29 @@ bool Agreed(const QString& text, TMsgDlgType type) {
 
 } // namespace
 
+void SetFileChoiceTexts(TFileChoiceTexts texts) {
+    ChoiceTexts() = std::move(texts);
+}
+
 bool FileChoiceHolds(const QString& file, TOpenOptions options, bool saveDialog) {
     const QFileInfo info(file);
     const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
     const bool folderExists = info.absoluteDir().exists();
     if ((options.Contains(ofPathMustExist) || options.Contains(ofFileMustExist)) && !folderExists)
-        return Refused(name + QStringLiteral("\nThe folder does not exist.\nCheck the path and "
-                                             "try again."));
+        return Refused(ChoiceText(TFileChoiceText::FolderMissing, name));
     if (!info.exists()) {
         if (options.Contains(ofFileMustExist))
-            return Refused(name + QStringLiteral("\nThe file does not exist.\nCheck the file "
-                                                 "name and try again."));
+            return Refused(ChoiceText(TFileChoiceText::FileMissing, name));
         if (options.Contains(ofCreatePrompt) &&
-            !Agreed(name + QStringLiteral("\nThe file does not exist.\nDo you want to create it?"),
-                    mtConfirmation))
+            !Agreed(ChoiceText(TFileChoiceText::CreateFile, name), mtConfirmation))
             return false;
         return true;
     }
     if (info.isDir()) return true;
     if (options.Contains(ofNoReadOnlyReturn) && !info.isWritable())
-        return Refused(name + QStringLiteral("\nThe file is read-only.\nChoose another name."));
+        return Refused(ChoiceText(TFileChoiceText::ReadOnly, name));
     if (saveDialog && options.Contains(ofOverwritePrompt) &&
-        !Agreed(name + QStringLiteral(" already exists.\nDo you want to replace it?"), mtWarning))
+        !Agreed(ChoiceText(TFileChoiceText::Replace, name), mtWarning))
         return false;
     return true;
 }

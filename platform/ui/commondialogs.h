@@ -117,6 +117,19 @@ private:
 // A refusal is said, and each question asked, through the message service.
 bool FileChoiceHolds(const QString& file, TOpenOptions options, bool saveDialog);
 
+// What the file dialogs say when they refuse a choice or ask about it, given the file's
+// full name. A program whose texts follow a language gives its own; without them (and after
+// an empty function) the dialogs speak English.
+enum class TFileChoiceText {
+    FolderMissing,
+    FileMissing,
+    CreateFile,
+    ReadOnly,
+    Replace
+};
+using TFileChoiceTexts = std::function<QString(TFileChoiceText what, const QString& file)>;
+void SetFileChoiceTexts(TFileChoiceTexts texts);
+
 class TSaveDialog : public TOpenDialog {
     RL_CLASS(TSaveDialog, TOpenDialog)
 public:

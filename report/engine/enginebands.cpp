@@ -262,8 +262,9 @@ void TppEngine::CheckKeepTogetherProgress() {
     keepTogetherPage_ = page;
     keepTogetherRecord_ = record;
     if (keepTogetherRestores_ > ppMaxPagesWithoutProgress)
-        Fail(QStringLiteral("The group %1 is kept together on page after page and never fits.")
-                 .arg(KeepTogetherGroup() ? KeepTogetherGroup()->Name() : QString()));
+        // "The group <name> is kept together on page after page and never fits."
+        Fail(ppFormatLanguageText(1202,
+                                  {KeepTogetherGroup() ? KeepTogetherGroup()->Name() : QString()}));
 }
 
 void TppEngine::ContinueGroupFooters() {

@@ -43,12 +43,11 @@ void TppEngine::CheckPageWidth() const {
     const std::int64_t room =
         std::int64_t{pageDef->mmWidth()} - pageDef->mmMarginLeft() - pageDef->mmMarginRight();
     if (room > 0) return;
-    Fail(QStringLiteral("The page leaves no width between its margins: %1 wide, margins %2 "
-                        "and %3, %4 left.")
-             .arg(pageDef->mmWidth())
-             .arg(pageDef->mmMarginLeft())
-             .arg(pageDef->mmMarginRight())
-             .arg(room));
+    // "The page leaves no width between its margins: <length> wide, margins <length> and
+    // <length>, <length> left."
+    Fail(ppFormatLanguageText(
+        1203, {QString::number(pageDef->mmWidth()), QString::number(pageDef->mmMarginLeft()),
+               QString::number(pageDef->mmMarginRight()), QString::number(room)}));
 }
 
 void TppEngine::InitReport() {

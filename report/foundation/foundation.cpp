@@ -1,6 +1,7 @@
 #include "report/foundation/foundation.h"
 
 #include "platform/core/classes.h"
+#include "platform/ui/commondialogs.h"
 #include "report/foundation/designerregistry.h"
 #include "report/foundation/dialogforms.h"
 #include "report/foundation/inistorage.h"
@@ -24,9 +25,14 @@ void ppFoundationStartup() {
     ppIniStorageStartup();
     ppSettingsStartup();
     ppPrintersStartup();
+    // The platform's file dialogs speak the library's language.
+    SetFileChoiceTexts([](TFileChoiceText what, const QString& file) {
+        return ppFormatLanguageText(1215 + static_cast<int>(what), {file});
+    });
 }
 
 void ppFoundationShutdown() {
+    SetFileChoiceTexts({});
     ppPrintersShutdown();
     ppSettingsShutdown();
     ppFreeDesignerRegistrationList();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 RL_DEFINE_CLASS(TppResourceManager) {}
 
@@ -208,12 +209,16 @@ QStringList TppResourceManager::Modules() const {
     return names;
 }
 
-static QString ProgramText(int number) {
+static const TppLibraryText* FindProgramText(int number) {
     const auto texts = ppLibraryTexts();
     auto it = std::lower_bound(texts.begin(), texts.end(), number,
                                [](const TppLibraryText& t, int n) { return t.Number < n; });
-    if (it == texts.end() || it->Number != number) return QString();
-    return QString::fromUtf16(it->Text);
+    return it == texts.end() || it->Number != number ? nullptr : &*it;
+}
+
+static QString ProgramText(int number) {
+    const TppLibraryText* text = FindProgramText(number);
+    return text ? QString::fromUtf16(text->Text) : QString();
 }
 
 QString TppResourceManager::GetString(int identifier) const {
@@ -256,8 +261,24 @@ void ppLanguageCode(TppLanguageType language, QString& result) {
     result = QLatin1String(codes[ordinal]);
 }
 
+static std::mutex missingTextsLock;
+static std::set<int> missingTexts;
+
 QString ppGetLanguageText(int n) {
+    // A module may translate a text, but the program's own table must know every text asked
+    // for: a language without a module shows nothing in its place.
+    if (!FindProgramText(n)) {
+        std::lock_guard guard(missingTextsLock);
+        missingTexts.insert(n);
+    }
     return ppResourceManager()->GetString(ppLanguageTextBase + n);
+}
+
+std::vector<int> ppTakeMissingLanguageTexts() {
+    std::lock_guard guard(missingTextsLock);
+    std::vector<int> numbers(missingTexts.begin(), missingTexts.end());
+    missingTexts.clear();
+    return numbers;
 }
 
 QString ppPlaceholdersToFormat(const QString& text) {

@@ -86,6 +86,9 @@ void ppFreeResourceManager();
 // outside the list, result is left as passed.
 void ppLanguageCode(TppLanguageType language, QString& result);
 QString ppGetLanguageText(int n);
+// The text numbers asked of ppGetLanguageText since the last call that the program's own
+// table does not hold, in order; the record starts afresh.
+std::vector<int> ppTakeMissingLanguageTexts();
 QString ppPlaceholdersToFormat(const QString& text);
 // Raises the platform's format errors (too few arguments).
 QString ppFormatLanguageText(int n, std::initializer_list<TVarRec> args);

@@ -5,6 +5,7 @@
 #include "platform/printing/spooler.h"
 #include "platform/ui/application.h"
 #include "report/foundation/errors.h"
+#include "report/foundation/language.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/papers.h"
 #include "report/foundation/printerproperties.h"
@@ -112,9 +113,8 @@ TppCustomPrinter::~TppCustomPrinter() {
     if (canvas_) canvas_->Free();
 }
 
-void TppCustomPrinter::Fail(const QString& action, const QString& reason) {
-    throw EPrintError(
-        QStringLiteral("Cannot %1 on printer \"%2\": %3").arg(action, printerName_, reason));
+void TppCustomPrinter::Fail(int text, const QString& reason) {
+    throw EPrintError(ppFormatLanguageText(text, {printerName_, reason}));
 }
 
 bool TppCustomPrinter::Printing() const {
@@ -221,7 +221,7 @@ TDeviceContext* TppCustomPrinter::GetDC() {
                             : Spooler().CreateIC(info->DeviceName(), mode);
         } catch (const EPrinterError& e) {
             info->SetValid(false);
-            if (printing_) Fail(QStringLiteral("make a device context"), e.Message());
+            if (printing_) Fail(1220, e.Message());
             SetPrinterName(kScreenPrinterName);
             return GetDC();
         }
@@ -326,11 +326,11 @@ void TppCustomPrinter::BeginDoc() {
         printing_ = false;
     });
     try {
-        if (!GetDC()) throw EPrinterError(QStringLiteral("the printer cannot be reached."));
+        if (!GetDC()) throw EPrinterError(ppGetLanguageText(1225));
         if (canvas_) canvas_->UpdateFont();
         dc_->StartDoc(documentName_);
     } catch (const EPrinterError& e) {
-        Fail(QStringLiteral("start the document"), e.Message());
+        Fail(1221, e.Message());
     }
     idle.dismiss();
 }
@@ -349,7 +349,7 @@ void TppCustomPrinter::NewPage() {
         pageStarted_ = true;
         AttachCanvas();
     } catch (const EPrinterError& e) {
-        Fail(QStringLiteral("start a page"), e.Message());
+        Fail(1222, e.Message());
     }
 }
 
@@ -361,7 +361,7 @@ void TppCustomPrinter::EndPage() {
     try {
         dc_->EndPage();
     } catch (const EPrinterError& e) {
-        Fail(QStringLiteral("end the page"), e.Message());
+        Fail(1223, e.Message());
     }
 }
 
@@ -380,7 +380,7 @@ void TppCustomPrinter::EndDoc() {
     ReleaseDC();
     printing_ = false;
     pageStarted_ = false;
-    if (!error.isEmpty()) Fail(QStringLiteral("end the document"), error);
+    if (!error.isEmpty()) Fail(1224, error);
 }
 
 void TppCustomPrinter::Abort() {

@@ -91,7 +91,8 @@ private:
     // The canvas draws on the started page, or on its own image between pages.
     void AttachCanvas();
     void ReadMetrics();
-    [[noreturn]] void Fail(const QString& action, const QString& reason);
+    // Raises library text text ("Cannot ... on printer "<printername>": <message>").
+    [[noreturn]] void Fail(int text, const QString& reason);
 
     bool color_ = true;
     TppPrinterCanvas* canvas_ = nullptr;

@@ -188,13 +188,12 @@ void TppTemplate::SaveToStorage(TStorage storage) {
                     AboutFile(FileName(), ppGetLanguageText(ppTextFileIsReadOnly)));
             // A name stored on another machine is no place to write; no folder is made for it.
             if (const QString folder = MissingFolder(); !folder.isEmpty())
-                throw ETemplateSaveError(AboutFile(
-                    FileName(), QStringLiteral("The folder %1 does not exist.").arg(folder)));
+                throw ETemplateSaveError(
+                    AboutFile(FileName(), ppFormatLanguageText(1210, {folder})));
             const QString why = WriteFileReplacing(MapPathSeparators(FileName()), stream.Bytes(),
                                                    TMissingFolder::Refuse);
             if (!why.isEmpty())
-                throw ETemplateSaveError(
-                    AboutFile(FileName(), QStringLiteral("Cannot write the file: %1.").arg(why)));
+                throw ETemplateSaveError(AboutFile(FileName(), ppFormatLanguageText(1211, {why})));
         } else {
             TppDataPipeline* pipeline = settings->DataPipeline();
             if (!pipeline->GetActive()) pipeline->Open();

@@ -1,10 +1,14 @@
 // What the user reads in the designer of the program's own main window: a dialog that
-// refuses OK says why every time.
+// refuses OK says why every time; a preview that cannot be made says why in the designer's
+// language.
 
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/workspace/workspace.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/tabs.h"
+#include "report/model/report/report.h"
+#include "tests/support/marked_language.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +17,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +100,50 @@ TEST_F(DesignerMessages, ThePositionDialogSaysWhyEveryOKItRefuses) {
         EXPECT_EQ(second, QStringLiteral("Invalid Value"));
         EXPECT_TRUE(stayedOpen);
     }
+}
+
+// The receipt turned to landscape has a header taller than the page: the Preview tab says
+// that the report cannot be made and why, every word a library text of the language chosen
+// (here one in which every library text stands between two marks).
+TEST_F(DesignerMessages, APreviewThatCannotBeMadeSaysWhyInTheDesignersLanguage) {
+    TMarkedLanguage language;
+    Receipt()->SetLanguage(lgCustom);
+    ASSERT_EQ(Receipt()->Language(), lgCustom);
+    QStringList said;
+    bool previewed = false;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        ChooseFromMenu(window, kTextOpen + QStringLiteral("Report") + kTextClose,
+                       kTextOpen + QStringLiteral("Landscape") + kTextClose);
+        // Each message box that comes up is read and answered with OK.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            said << box->text();
+            box->buttons().first()->click();
+        });
+        answer.start();
+        window->PageControl()->SelectPage(window->PreviewSheet());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }));
+        QTest::qWait(300);
+        previewed = true;
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    ASSERT_TRUE(previewed);
+    ASSERT_FALSE(said.isEmpty()) << "the preview said nothing";
+    // Every word of what was said lies between marks.
+    static const QRegularExpression marked(QStringLiteral("\u27e6[^\u27e6\u27e7]*\u27e7"));
+    for (QString text : said) {
+        SCOPED_TRACE(text.toStdString());
+        QString rest = text;
+        while (rest.contains(marked))
+            rest.replace(marked, QString());
+        EXPECT_TRUE(rest.trimmed().isEmpty()) << "outside the marks: " << rest.toStdString();
+    }
+    EXPECT_TRUE(said.join(QLatin1Char(' ')).contains(QStringLiteral("does not fit on a page.")));
+    Receipt()->SetLanguage(lgDefault);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/rounding.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
+#include "platform/ui/application.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"

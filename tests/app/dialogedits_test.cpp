@@ -153,7 +153,9 @@ const std::vector<Row>& Rows() {
              return d;
          },
          [](TppCustomForm*, Receipt& r) { return Number(r.report->PrinterSetup()->MarginTop()); }},
-        {"groups", "edtNewPageThreshold", "abc", "2.5",
+        // The group dialog refuses a text that can be no number at once; one that may still
+        // become a number is taken as the others' values are.
+        {"groups", "edtNewPageThreshold", "2e", "2.5",
          [](Receipt& r) -> TppCustomForm* {
              auto* d = Make<TppCustomGroupDialog>();
              d->SetReport(r.report);

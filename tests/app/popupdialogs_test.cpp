@@ -7,6 +7,7 @@
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/workspace/workspace.h"
+#include "platform/core/exceptions.h"
 #include "platform/ui/application.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"

@@ -20,6 +20,7 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/ui/tabs.h"
 #include "platform/ui/treeview.h"
 #include "report/components/barcode/barcode.h"
 #include "report/components/text/label.h"

@@ -46,24 +46,24 @@ TClipboardFormat PasteFormat() {
     return RegisterClipboardFormat(QStringLiteral("CF_PPDATA"));
 }
 
+// "The clipboard's report components cannot be pasted: <message>.", why being a library text.
 [[noreturn]] void RefusePaste(const QString& why) {
-    throw EDesignError(QStringLiteral("The clipboard's report components cannot be pasted: ") +
-                       why + QLatin1Char('.'));
+    throw EDesignError(ppFormatLanguageText(1226, {why}));
 }
 
 // One object record and its children, read without making anything: top objects must be
 // report components, the objects inside them report objects, of classes registered here.
 void CheckRecord(TReader& reader, int depth) {
-    if (depth > kMaxPasteDepth) RefusePaste(QStringLiteral("they are nested too deeply"));
+    if (depth > kMaxPasteDepth) RefusePaste(ppGetLanguageText(1227));
     int flags = 0, childPos = 0;
     reader.ReadPrefix(flags, childPos);
-    if (flags & (ffInherited | ffInline)) RefusePaste(QStringLiteral("they refer to a form"));
+    if (flags & (ffInherited | ffInline)) RefusePaste(ppGetLanguageText(1228));
     const QString className = reader.ReadStr();
     reader.ReadStr();
     TClass cls = GetClass(className);
     const TClass base = depth == 0 ? TppComponent::StaticClass() : TppCommunicator::StaticClass();
     if (!cls || cls->IsAbstract() || !cls->InheritsFrom(base))
-        RefusePaste(QStringLiteral("%1 is not a report component").arg(className));
+        RefusePaste(ppFormatLanguageText(1229, {className}));
     while (!reader.EndOfList()) {
         reader.ReadStr();
         reader.SkipValue();
@@ -143,7 +143,7 @@ void TppDesignerWindow::WriteSelectionToStream(TMemoryStream& stream) {
 
 void TppDesignerWindow::ReadComponentsFromStream(TStream& stream) {
     if (!currentReport_) return;
-    if (currentReport_->BandCount() == 0) RefusePaste(QStringLiteral("the report has no band"));
+    if (currentReport_->BandCount() == 0) RefusePaste(ppGetLanguageText(1230));
     CheckPasteStream(stream);
     BeginRefreshLock();
     auto unlock = qScopeGuard([this] { EndRefreshLock(); });
@@ -198,7 +198,7 @@ void TppDesignerWindow::PlacePastedComponent(
         component->SetCaption(component->GetUserName());
     TppBand* band = currentReport_->GetBand(component->BandType(), component->GroupNo());
     if (!band && currentReport_->BandCount() > 0) band = currentReport_->Bands(0);
-    if (!band) RefusePaste(QStringLiteral("the report has no band"));
+    if (!band) RefusePaste(ppGetLanguageText(1230));
     component->SetBand(band);
     if (component->IsDataAware() && pastePipelines_)
         component->ResolvePipelineReferences(pastePipelines_);
@@ -254,8 +254,7 @@ void TppDesignerWindow::GetStreamFromClipboard(TMemoryStream& stream) {
     const QByteArray block = clipboard->GetBuffer(PasteFormat());
     bool ok = false;
     const qint64 count = clipboard->AsText().trimmed().toLongLong(&ok);
-    if (!ok || count < 1 || count > block.size())
-        RefusePaste(QStringLiteral("their size is not given correctly"));
+    if (!ok || count < 1 || count > block.size()) RefusePaste(ppGetLanguageText(1231));
     stream.Write(block.constData(), count);
     stream.Seek(0, soBeginning);
 }
@@ -270,7 +269,7 @@ void TppDesignerWindow::PasteFromClipboard() {
     if (!CheckNotFrameInstance()) return;
     TMemoryStream stream;
     GetStreamFromClipboard(stream);
-    if (stream.Size() == 0) RefusePaste(QStringLiteral("the clipboard holds none"));
+    if (stream.Size() == 0) RefusePaste(ppGetLanguageText(1232));
     ReadComponentsFromStream(stream);
 }
 

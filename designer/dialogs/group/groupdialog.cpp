@@ -228,8 +228,11 @@ void TppGroupDialog::WindowCreated() {
     store(reprintOnPage_, &TppGroupOptions::ReprintOnSubsequentPage);
     store(reprintOnColumn_, &TppGroupOptions::ReprintOnSubsequentColumn);
     values_.SetButtons(ok_, cancel_);
-    for (QLineEdit* edit : {newPageThreshold_.data(), newColumnThreshold_.data()})
+    for (QLineEdit* edit : {newPageThreshold_.data(), newColumnThreshold_.data()}) {
         values_.Watch(edit, [this, edit] { return CommitThreshold(edit); });
+        QObject::connect(edit, &QLineEdit::textEdited, window,
+                         Guarded([this, edit] { ThresholdEdited(edit); }));
+    }
     QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { Accept(); }));
     QObject::connect(cancel_, &QPushButton::clicked, window,
                      Guarded([this] { SetModalResult(mrCancel); }));
@@ -571,6 +574,16 @@ bool TppGroupDialog::CommitThreshold(QLineEdit* edit) {
     SetActiveControl(edit);
     edit->selectAll();
     return false;
+}
+
+void TppGroupDialog::ThresholdEdited(QLineEdit* edit) {
+    // A number half typed ("-", "1e") waits for the rest; leaving the edit or OK takes it.
+    float value = 0;
+    const QString text = edit->text().trimmed();
+    if (!text.isEmpty() && !ppParseValue(text, value) &&
+        ppParseValue(text + QLatin1Char('0'), value))
+        return;
+    CommitThreshold(edit);
 }
 
 void TppGroupDialog::Accept() {

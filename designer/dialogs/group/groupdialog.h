@@ -64,6 +64,8 @@ private:
     void NewColumnClicked();
     void KeepTogetherClicked();
     bool CommitThreshold(QLineEdit* edit);
+    // Every change the user makes is taken, or refused at once.
+    void ThresholdEdited(QLineEdit* edit);
     void Accept();
     void WriteBack();
     bool TakeBreakField(TppGroupOptions& options, int descriptionIndex) const;

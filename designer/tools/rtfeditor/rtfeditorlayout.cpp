@@ -141,6 +141,11 @@ void TppRTFEditor::BuildRuler() {
     ruler_->SetAlign(alTop);
     ruler_->SetHeight(26);
     ruler_->SetTop(40);
+    // The form widens for the mail-merge pane on its first activation, after the markers
+    // were placed for the narrower ruler.
+    ruler->OnWidthChanged = [this] {
+        if (!IsDestroying()) SelectionChange();
+    };
     const TppRulerMarkerKind kinds[] = {TppRulerMarkerKind::FirstIndent,
                                         TppRulerMarkerKind::LeftIndent,
                                         TppRulerMarkerKind::RightIndent};

@@ -54,6 +54,13 @@ TppRulerPanel::TppRulerPanel(TComponent* owner) : TPanel(owner) {
 
 TppRulerPanel::~TppRulerPanel() = default;
 
+void TppRulerPanel::BoundsChanged() {
+    TPanel::BoundsChanged();
+    if (Width() == width_) return;
+    width_ = Width();
+    if (OnWidthChanged) OnWidthChanged();
+}
+
 void TppRulerPanel::PaintAfter(QPaintDevice* device) {
     {
         QPainter painter(device);

@@ -44,7 +44,13 @@ class TppRulerPanel : public TPanel {
 public:
     explicit TppRulerPanel(TComponent* owner);
     void PaintAfter(QPaintDevice* device) override;
+    // Runs when the ruler's width changed: the right indent marker keeps to its end.
+    std::function<void()> OnWidthChanged;
 
 protected:
     ~TppRulerPanel() override;
+    void BoundsChanged() override;
+
+private:
+    int width_ = 0;
 };

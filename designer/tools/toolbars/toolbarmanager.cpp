@@ -271,6 +271,15 @@ void TppToolbarManager::RegListChanged() {
     UpdateComponentButtons(names);
 }
 
+// Out of line: the reference needs the whole button class.
+TppToolbarButton* TppToolbarManager::SelectButton() const {
+    return selectButton_.Get();
+}
+
+TppToolbarButton* TppToolbarManager::ComponentButton() const {
+    return componentButton_.Get();
+}
+
 void TppToolbarManager::PressSelectButton() {
     if (TppToolbarButton* chosen = componentButton_.Get()) chosen->SetDown(false);
     componentButton_.Clear();

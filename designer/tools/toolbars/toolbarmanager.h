@@ -51,8 +51,8 @@ public:
     int LanguageIndex() const { return language_; }
     void Update() {}
 
-    TppToolbarButton* SelectButton() const { return selectButton_.Get(); }
-    TppToolbarButton* ComponentButton() const { return componentButton_.Get(); }
+    TppToolbarButton* SelectButton() const;
+    TppToolbarButton* ComponentButton() const;
     // Presses the select button and forgets the component button.
     void PressSelectButton();
     void ComponentButtonClick(TObject* sender);

@@ -22,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QScopedValueRollback>
+#include <QWidget>
 
 RL_DEFINE_CLASS(TppReportTreeWindow) {}
 

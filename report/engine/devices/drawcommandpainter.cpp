@@ -410,7 +410,9 @@ void TppDrawCommandPainter::DrawPlainText(TppDrawText* text, TRect rect) {
         }
         tm = canvas->GetTextMetrics();
         lineHeight = leading + tm.Height;
-        const int ideal = RoundHalfEven(static_cast<double>(rect.Height()) / count);
+        // Rounded down: lines spaced a rounding further apart than the box allows would push
+        // the last ones below it, where the line limit leaves them out.
+        const int ideal = rect.Height() / count;
         if (std::abs(ideal - lineHeight) <= lineHeight * 0.1) {
             lineHeight = ideal;
         } else {

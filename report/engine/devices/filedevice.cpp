@@ -155,16 +155,14 @@ void TppFileDevice::RaiseMissingPages() const {
     for (int no : missing)
         numbers << QString::number(no);
     const int count = Publisher()->PublishedPageCount();
-    const bool one = missing.size() == 1;
-    QString text = QStringLiteral("The report has %1 %2, so %3 %4 %5 not printed; ")
-                       .arg(count)
-                       .arg(count == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
-                       .arg(one ? QStringLiteral("page") : QStringLiteral("pages"))
-                       .arg(numbers.join(QStringLiteral(", ")))
-                       .arg(one ? QStringLiteral("was") : QStringLiteral("were"));
-    text += written_.isEmpty() ? QStringLiteral("nothing was written to %1.").arg(fileName_)
-                               : QStringLiteral("%1 holds the pages it has.").arg(fileName_);
-    throw EPrintError(text);
+    // "The report has <count> page(s), so page(s) <no> was (were) not printed;", one text for
+    // each of the four: 1204 to 1207.
+    const int heading = 1204 + (count == 1 ? 0 : 2) + (missing.size() == 1 ? 0 : 1);
+    const QString text =
+        ppFormatLanguageText(heading, {QString::number(count), numbers.join(QStringLiteral(", "))});
+    // "nothing was written to <filename>." or "<filename> holds the pages it has."
+    const QString written = ppFormatLanguageText(written_.isEmpty() ? 1208 : 1209, {fileName_});
+    throw EPrintError(text + QLatin1Char(' ') + written);
 }
 
 void TppFileDevice::UpdateStatus(TppPage* page) {

@@ -244,9 +244,9 @@ void TppBandLayout::CheckProgress(const TppBandGenerationState& s, int pageNo) {
     const bool stalled =
         band_->Visible() && s.OutOfSpace && !s.GenerationComplete && !placed_ && printed_.empty();
     if (stalls_.Count(stalled, pageNo))
-        band_->FailGeneration(
-            QStringLiteral("%1 does not fit on a page.")
-                .arg(band_->GetUserName().isEmpty() ? band_->Name() : band_->GetUserName()));
+        // "<name> does not fit on a page."
+        band_->FailGeneration(ppFormatLanguageText(
+            1200, {band_->GetUserName().isEmpty() ? band_->Name() : band_->GetUserName()}));
 }
 
 void TppBandLayout::Draw(TppPage* page) {

@@ -385,10 +385,9 @@ void TppStretchable::CheckProgress(bool drawn) {
     TppCustomReport* report = GetReport();
     const int page = report ? report->AbsolutePageNo() : 0;
     if (stalls_.Count(stalled, page))
+        // "<name> places nothing of what is left on page after page and cannot continue."
         Band()->FailGeneration(
-            QStringLiteral("%1 places nothing of what is left on page after page and cannot "
-                           "continue.")
-                .arg(GetUserName().isEmpty() ? Name() : GetUserName()));
+            ppFormatLanguageText(1201, {GetUserName().isEmpty() ? Name() : GetUserName()}));
 }
 
 void TppStretchable::Print(TppPage* page) {

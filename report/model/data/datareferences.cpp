@@ -1,16 +1,18 @@
 #include "report/model/data/datareferences.h"
 
 #include "platform/core/lists.h"
+#include "report/foundation/language.h"
 #include "report/model/data/datapipeline.h"
 
 QString ppMissingPipelineText(const QString& pipelineName, const QString& holder) {
-    return QStringLiteral("data pipeline \"%1\" (%2)").arg(pipelineName, holder);
+    // "data pipeline "<name>" (<identifier>)"
+    return ppFormatLanguageText(1213, {pipelineName, holder});
 }
 
 QString ppMissingFieldText(const QString& fieldName, const QString& pipelineName,
                            const QString& holder) {
-    return QStringLiteral("field \"%1\" of data pipeline \"%2\" (%3)")
-        .arg(fieldName, pipelineName, holder);
+    // "field "<name>" of data pipeline "<name>" (<identifier>)"
+    return ppFormatLanguageText(1214, {fieldName, pipelineName, holder});
 }
 
 void ppCheckDataReference(QStringList& missing, const QString& holder, TppDataPipeline* pipeline,
@@ -28,6 +30,6 @@ void ppCheckDataReference(QStringList& missing, const QString& holder, TppDataPi
 }
 
 QString ppMissingDataMessage(const QStringList& missing) {
-    return QStringLiteral("The layout names data that does not exist: %1.")
-        .arg(missing.join(QStringLiteral("; ")));
+    // "The layout names data that does not exist: <message>."
+    return ppFormatLanguageText(1212, {missing.join(QStringLiteral("; "))});
 }

@@ -1,7 +1,8 @@
 // The group dialog shown modally over a real report: deleting, adding and reordering
-// entries written back only on OK, thresholds checked when left and on OK (not on every
-// keystroke), the working list kept across message boxes, keep-together on one group only,
-// a group whose pipeline is absent, and the saved template read by an independent reader.
+// entries written back only on OK, thresholds checked on every change (a number half typed
+// when the edit is left), the working list kept across message boxes, keep-together on one
+// group only, a group whose pipeline is absent, and the saved template read by an
+// independent reader.
 
 #include "designer/dialogs/group/groupdialog.h"
 #include "dialog_support.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,29 +181,67 @@ TEST_F(GroupDialog, PointFiveTypedIntoAThresholdIsStoredWithoutAnyBox) {
     EXPECT_FLOAT_EQ(groups[0]->NewColumnThreshold(), -0.1f);
 }
 
-TEST_F(GroupDialog, ARefusedThresholdKeepsTheDialogOpenAndTheWorkingList) {
+// Each change is checked as it is typed: a text that is no number is refused at once in the
+// real warning box, and the stored value comes back selected.
+TEST_F(GroupDialog, AThresholdThatIsNoNumberIsRefusedAsItIsTyped) {
     ThreeGroups();
+    report->SetColumns(2);
+    groups[0]->SetNewPageThreshold(1.5f);
+    dialog->SetReport(report);
+    QString boxText;
+    // The box comes up inside the typing, while the dialog's step still runs: a driver of
+    // its own answers it.
+    ModalDriver box(QStringLiteral("Warning"), {[&](QWidget* window) {
+                        auto* message = qobject_cast<QMessageBox*>(window);
+                        ASSERT_NE(message, nullptr);
+                        boxText = message->text();
+                        message->buttons().first()->click();
+                    }});
+    ModalDriver driver([&](QWidget* w) {
+        auto* f = dynamic_cast<TForm*>(dialog->FormComponent());
+        auto* edit = Child<QLineEdit>(w, "edtNewPageThreshold");
+        ASSERT_EQ(edit->text(), "1.5");
+        f->SetActiveControl(edit);
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        EXPECT_EQ(boxText, "Invalid Number.");
+        EXPECT_EQ(edit->text(), "1.5") << "the stored value is back";
+        EXPECT_EQ(edit->selectedText(), "1.5") << "and selected";
+        // Typing over the selection goes on from there.
+        QTest::keyClicks(edit, QStringLiteral("2.25"));
+        Click(w, "btnOK");
+    });
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(box.Done());
+    EXPECT_FLOAT_EQ(groups[0]->NewPageThreshold(), 2.25f);
+}
+
+// A number half typed waits for the rest; left like that, it is refused then, once.
+TEST_F(GroupDialog, AHalfTypedThresholdWaitsUntilTheEditIsLeft) {
+    ThreeGroups();
+    report->SetColumns(2);
     dialog->SetReport(report);
     AnsweringMessages answers;
-    TForm* f = nullptr;
-    ModalDriver driver(std::vector<ModalDriver::Step>{
-        [&](QWidget* w) {
-            f = dynamic_cast<TForm*>(dialog->FormComponent());
-            Click(w, "btnAdd");
-            Child<QListWidget>(w, "lstGroups")->setCurrentRow(0);
-            TypeInto(f, w, "edtNewPageThreshold", QStringLiteral("1x"));
-            Click(w, "btnOK");
-        },
-        [&](QWidget* w) {
-            EXPECT_EQ(answers.Texts(), QStringList{"Invalid Number."});
-            EXPECT_EQ(Entries(w).size(), 4) << "the added entry survives the box";
-            EXPECT_EQ(TextOf(w, "edtNewPageThreshold"), "0") << "the stored value is back";
-            Click(w, "btnOK");
-        }});
+    ModalDriver driver([&](QWidget* w) {
+        auto* f = dynamic_cast<TForm*>(dialog->FormComponent());
+        for (const char* text : {"-", ".", "1e", "1e-"}) {
+            SCOPED_TRACE(text);
+            TypeInto(f, w, "edtNewColumnThreshold", QLatin1String(text));
+            EXPECT_TRUE(answers.requests.empty()) << "no box while it may become a number";
+        }
+        TypeInto(f, w, "edtNewColumnThreshold", QStringLiteral("-"), "edtNewPageThreshold");
+        EXPECT_EQ(answers.Texts(), QStringList{"Invalid Number."});
+        EXPECT_EQ(TextOf(w, "edtNewColumnThreshold"), "0") << "the stored value is back";
+        TypeInto(f, w, "edtNewColumnThreshold", QStringLiteral("-1e-1"));
+        Click(w, "btnAdd");
+        EXPECT_EQ(Entries(w).size(), 4) << "the working list is kept";
+        Click(w, "btnOK");
+    });
     ASSERT_EQ(dialog->ShowModal(), mrOk);
     EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(answers.requests.size(), 1u);
     EXPECT_EQ(report->GroupCount(), 4);
-    EXPECT_FLOAT_EQ(groups[0]->NewPageThreshold(), 0);
+    EXPECT_FLOAT_EQ(groups[0]->NewColumnThreshold(), -0.1f);
 }
 
 TEST_F(GroupDialog, KeepTogetherOnTheThirdGroupClearsItOnTheOuterOnes) {

@@ -7,7 +7,9 @@
 // products) are named where a dialog is run.
 
 #include "dialog_support.h"
+#include "report/foundation/pagedef.h"
 #include "tests/platform/storage/storage_fixture.h"
+#include "tests/support/marked_language.h"
 #include "tests/support/test_pipeline.h"
 
 #include "designer/dialogs/labelwizard/labeltemplatewizard.h"
@@ -42,6 +44,9 @@
 #include "report/model/report/report.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,9 +65,7 @@
 
 namespace {
 
-// A library text as the marked module gives it, and the test's own data.
-const QChar kTextOpen(0x27E6);
-const QChar kTextClose(0x27E7);
+// The test's own data, marked apart from the library texts.
 const QChar kDataOpen(0x00AB);
 const QChar kDataClose(0x00BB);
 
@@ -92,49 +95,6 @@ QStringList Unmarked(const QString& text, const QSet<QString>& names = {}) {
     }
     return words;
 }
-
-// The module escapes of a text.
-QString Escaped(QString text) {
-    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
-}
-
-// Both of the library's modules in the custom language, every library text marked, in force
-// for the test's length.
-class TMarkedLanguage {
-public:
-    TMarkedLanguage() {
-        saved_ = qgetenv("RL_LANGUAGE_DIR");
-        hadSaved_ = qEnvironmentVariableIsSet("RL_LANGUAGE_DIR");
-        QByteArray module;
-        for (const TppLibraryText& t : ppLibraryTexts())
-            module += QString::number(t.Number).toUtf8() + '\t' +
-                      Escaped(kTextOpen + QString::fromUtf16(t.Text) + kTextClose).toUtf8() + '\n';
-        for (const char* name : {"qxPrint.cst", "qxIDE.cst"}) {
-            QFile file(dir_.filePath(QLatin1String(name)));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(module);
-        }
-        qputenv("RL_LANGUAGE_DIR", dir_.path().toUtf8());
-    }
-    ~TMarkedLanguage() {
-        ppResourceManager()->SetLanguage(lgDefault);
-        if (hadSaved_)
-            qputenv("RL_LANGUAGE_DIR", saved_);
-        else
-            qunsetenv("RL_LANGUAGE_DIR");
-    }
-    TMarkedLanguage(const TMarkedLanguage&) = delete;
-    TMarkedLanguage& operator=(const TMarkedLanguage&) = delete;
-
-    static bool Use() { return ppResourceManager()->SetLanguage(lgCustom); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray saved_;
-    bool hadSaved_ = false;
-};
 
 // Every component the owner owns, and theirs.
 void ForEachComponent(TComponent* owner, const std::function<void(TComponent*)>& visit) {
@@ -768,6 +728,50 @@ TEST_F(LibraryTexts, EveryMessageADialogGivesComesFromTheLibrary) {
                 c.systemReason ? text.left(text.lastIndexOf(QLatin1Char('\n'))) : text;
             EXPECT_EQ(Unmarked(said, report.Names()), QStringList()) << qPrintable(text);
         }
+    }
+}
+
+// The platform's file dialogs refuse a choice, or ask about it, in the library's words: every
+// word but the file's name is a library text.
+TEST_F(LibraryTexts, FileDialogsRefuseAndAskInTheLibrarysLanguage) {
+    TMarkedLanguage marked;
+    ASSERT_TRUE(TMarkedLanguage::Use());
+    QTemporaryDir scratch;
+    const QString existing = scratch.filePath(QStringLiteral("receipt.rtm"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QString readOnly = scratch.filePath(QStringLiteral("locked.rtm"));
+    QFile(readOnly).open(QIODevice::WriteOnly);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    const struct {
+        const char* name;
+        QString file;
+        TOpenOptions options;
+        bool save;
+    } cases[] = {
+        {"a folder that is not there",
+         scratch.filePath(QStringLiteral("none/x.rtm")),
+         {ofPathMustExist},
+         false},
+        {"a file that is not there",
+         scratch.filePath(QStringLiteral("x.rtm")),
+         {ofFileMustExist},
+         false},
+        {"a file to make", scratch.filePath(QStringLiteral("x.rtm")), {ofCreatePrompt}, false},
+        {"a read-only file", readOnly, {ofNoReadOnlyReturn}, true},
+        {"a file to replace", existing, {ofOverwritePrompt}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Root writes any file: nothing to refuse there.
+        if (c.file == readOnly && QFileInfo(readOnly).isWritable()) continue;
+        AnsweringMessages answers{mrNo};
+        EXPECT_FALSE(FileChoiceHolds(c.file, c.options, c.save));
+        ASSERT_EQ(answers.requests.size(), 1u);
+        const QString name = QDir::toNativeSeparators(QFileInfo(c.file).absoluteFilePath());
+        QString text = answers.Texts().front();
+        EXPECT_TRUE(text.contains(name)) << qPrintable(text);
+        EXPECT_TRUE(text.startsWith(kTextOpen)) << qPrintable(text);
+        EXPECT_EQ(Unmarked(text.remove(name)), QStringList()) << qPrintable(text);
     }
 }
 

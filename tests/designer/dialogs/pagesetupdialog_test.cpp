@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTabWidget>

@@ -4,6 +4,7 @@
 
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/formtypes.h"
 #include "ui_test_support.h"
 
 #include <QApplication>

@@ -83,8 +83,14 @@ TEST(LanguageTextsTest, ProgramTextsFromTheLibraryTable) {
         {5000, ""},
         {-43000, ""},
     };
+    ppTakeMissingLanguageTexts();
     for (const Case& c : cases)
         EXPECT_EQ(ppGetLanguageText(c.n), QString::fromUtf8(c.text)) << c.n;
+    // The numbers the table lacks are noted, each once, and the note starts afresh.
+    EXPECT_EQ(ppTakeMissingLanguageTexts(), (std::vector<int>{-43000, 0, 274, 5000}));
+    EXPECT_EQ(ppGetLanguageText(274), QString());
+    EXPECT_EQ(ppTakeMissingLanguageTexts(), std::vector<int>{274});
+    EXPECT_TRUE(ppTakeMissingLanguageTexts().empty());
     ppFreeResourceManager();
 }
 
@@ -300,7 +306,8 @@ TEST(LibraryTextTable, HoldsTheDataFileExactly) {
         SCOPED_TRACE(lines[i].first);
         EXPECT_EQ(table[i].Number, lines[i].first);
         EXPECT_EQ(QString::fromUtf16(table[i].Text), lines[i].second);
-        EXPECT_TRUE(lines[i].first >= 1 && lines[i].first <= 1156);
+        // The Parts number theirs up to 1156; texts of our own follow from 1200.
+        EXPECT_TRUE(lines[i].first >= 1 && lines[i].first <= 65535 - ppLanguageTextBase);
         if (i > 0) {
             EXPECT_LT(lines[i - 1].first, lines[i].first);
         }

@@ -1,17 +1,24 @@
 // The viewer on a window: zooms, page width on a box 1000 pixels wide, navigation through a
 // report of three pages, printing from the preview (also when printing fails), clicks on
-// clickable texts, and the scroll box's step codes.
+// clickable texts, the scroll box's step codes, and every line of a long memo drawn at every
+// zoom.
 
 #include "devices_fixtures.h"
 #include "fine_printers.h"
 
 #include "platform/core/classes.h"
+#include "platform/core/lists.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
+#include "platform/graphics/graphics.h"
 #include "platform/printing/fakespooler.h"
 #include "platform/printing/spooler.h"
 #include "platform/ui/forms.h"
 #include "report/components/data/dbtext.h"
 #include "report/components/text/label.h"
+#include "report/components/text/memo.h"
+#include "report/engine/devices/drawcommandpainter.h"
+#include "report/engine/devices/reporttextfiledevice.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/papers.h"
@@ -19,6 +26,7 @@
 #include "report/foundation/printersetup.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/draw/drawcommand.h"
+#include "report/model/draw/drawtext.h"
 #include "report/model/pages/page.h"
 #include "report/model/report/report.h"
 #include "report/preview/scrollbox.h"
@@ -28,11 +36,15 @@
 #include <QScopeGuard>
 
 #include <QDir>
+#include <QFile>
+#include <QPaintEngine>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -310,6 +322,162 @@ TEST(ScrollBox, TheRegisteredClassMakesABoxWithItsScrollEventsPublished) {
     TOwned<TForm> window(NewObject<TForm>(nullptr));
     TObject* made = cls->Create(window.get());
     EXPECT_NE(dynamic_cast<TppScrollBox*>(made), nullptr);
+}
+
+// A paint device that keeps the texts drawn on it and their baselines.
+class TTextsDrawn : public QPaintDevice {
+public:
+    QStringList texts;
+    std::vector<double> baselines;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine(QStringList& texts, std::vector<double>& baselines)
+            : texts_(texts), baselines_(baselines) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&,
+                       Qt::ImageConversionFlags) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            texts_ << item.text();
+            baselines_.push_back(painter()->transform().map(at).y());
+        }
+        Type type() const override { return User; }
+
+    private:
+        QStringList& texts_;
+        std::vector<double>& baselines_;
+    };
+    mutable Engine engine_{texts, baselines};
+};
+
+// A memo that stretches over both columns of the page in a viewer at whole page (about 78 %),
+// and at other zooms: every line the page holds is drawn, as the text device writes it. The
+// viewer's page is drawn again with its screen device's mapping onto a device that keeps the
+// texts drawn.
+class ViewerMemo : public DeviceReportTest {};
+
+TEST_F(ViewerMemo, EveryLineOfAMemoOverTwoColumnsIsDrawnAtEveryZoom) {
+    device->SetPublisher(nullptr);
+    report->SetColumns(2);
+    TppBand* detail = Band(ppbtDetail, 10000);
+    detail->SetPrintHeight(phDynamic);
+    auto* memo = NewObject<TppMemo>(form.get());
+    memo->SetName(QStringLiteral("memReceived"));
+    memo->SetBand(detail);
+    memo->SetBounds(0, 0, 80000, 10000);
+    memo->Font()->SetName(QStringLiteral("Arial"));
+    memo->Font()->SetSize(10);
+    memo->SetStretch(true);
+    TStringList text;
+    for (int i = 1; i <= 90; ++i)
+        text.Add(QStringLiteral("Received line %1").arg(i));
+    memo->SetLines(&text);
+
+    TOwned<TppForm> window(NewObject<TppForm>(nullptr));
+    window->SetClientWidth(1150);
+    window->SetClientHeight(900);
+    auto* viewer = NewObject<TppViewer>(window.get());
+    viewer->SetBevelOuter(bvNone);
+    viewer->SetParentForm(window.get());
+    viewer->SetAlign(alClient);
+    window->Show();
+    viewer->SetReport(report);
+    viewer->SetZoomSetting(zsWholePage);
+    viewer->RegenerateReport();
+    ASSERT_EQ(viewer->AbsolutePageNo(), 1);
+    TppScreenDevice* screen = viewer->ScreenDevice();
+    TppPage* page = screen->GetPage();
+
+    TOwned<TppReportTextFileDevice> textFile(NewObject<TppReportTextFileDevice>(nullptr));
+    QTemporaryDir dir;
+    textFile->SetFileName(dir.filePath(QStringLiteral("page.txt")));
+    textFile->StartJob();
+    textFile->ReceivePage(page);
+    textFile->EndJob();
+    QFile written(dir.filePath(QStringLiteral("page.txt")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString file = QString::fromUtf8(written.readAll());
+
+    const std::function<void()> zooms[] = {
+        [] {}, // whole page in the window as it is
+        [&] { window->SetClientHeight(600); },
+        [&] { viewer->SetZoomSetting(zsPageWidth); },
+        [&] { viewer->SetZoomPercentage(150); },
+    };
+    for (const auto& zoom : zooms) {
+        zoom();
+        SCOPED_TRACE(::testing::Message() << screen->CalculatedZoom() << " %");
+        TTextsDrawn drawn;
+        {
+            TCanvas canvas(&drawn, 96, 96);
+            TppDeviceMapping mapping;
+            mapping.PixelsPerInchX = mapping.PixelsPerInchY = ScreenPixelsPerInch();
+            mapping.ScaleX = screen->HorizontalZoom();
+            mapping.ScaleY = screen->VerticalZoom();
+            mapping.OffsetX = screen->PageLeft();
+            mapping.OffsetY = screen->PageTop();
+            TppDrawCommandPainter painter;
+            painter.Begin(&canvas, mapping);
+            for (int i = 0; i < page->GetDrawCommandCount(); ++i)
+                painter.Draw(page->GetDrawCommand(i));
+            canvas.ReleaseHandle();
+        }
+        int columns = 0;
+        for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+            auto* column = dynamic_cast<TppDrawText*>(page->GetDrawCommand(i));
+            if (!column || !column->IsMemo()) continue;
+            ++columns;
+            const TRect box = column->GetDrawRect();
+            TStrings* lines = column->WrappedText();
+            ASSERT_GT(lines->Count(), 10);
+            for (int n = 0; n < lines->Count(); ++n) {
+                const QString line = lines->Strings(n);
+                EXPECT_TRUE(file.contains(line)) << qPrintable(line) << " is not in the text file";
+                const qsizetype at = drawn.texts.indexOf(line);
+                ASSERT_GE(at, 0) << qPrintable(line) << " of " << lines->Count()
+                                 << " lines is not drawn";
+                EXPECT_EQ(drawn.texts.count(line), 1) << qPrintable(line);
+                // Its baseline lies in the memo's box.
+                EXPECT_LE(drawn.baselines[size_t(at)], box.Bottom) << qPrintable(line);
+            }
+        }
+        EXPECT_EQ(columns, 2) << "the memo goes on in the second column";
+    }
+    EXPECT_GT(screen->CalculatedZoom(), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "designer/core/workspace/workspace.h"
 #include "report/components/text/label.h"
 #include "report/model/bands/band.h"
+#include "report/model/bands/basicbands.h"
 #include "report/model/components/classutils.h"
 #include "report/model/report/report.h"
 #include "tests/platform/storage/storage_fixture.h"

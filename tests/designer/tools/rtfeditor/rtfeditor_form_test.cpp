@@ -4,6 +4,7 @@
 
 #include "rtfeditor_fixtures.h"
 #include "tests/designer/tools/tools_test_support.h"
+#include "tests/support/modal_driver.h"
 
 #include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/palettes/fontcontrols.h"
@@ -371,6 +372,33 @@ TEST_F(RtfEditorToolbar, ADraggedRulerMarkerSetsTheIndent) {
     right->MouseUp(mbLeft, {}, 4, 4);
     EXPECT_EQ(editor->RichEdit()->Paragraph()->RightIndent(), 18);
     EXPECT_EQ(right->Left(), before - 24);
+}
+
+// Shown modally as the popup menu and the inspector show it, the editor stands its right
+// indent marker at the end of the ruler as laid out on the screen, before any resizing.
+TEST_F(RtfEditorToolbar, TheRightMarkerStandsAtTheRulersEndOnTheFirstShow) {
+    auto* richText = NewObject<TppRichText>(form.get());
+    richText->SetRichText(QStringLiteral("{\\rtf1\\ansi Receipt\\par}"));
+    editor->Free();
+    editor = nullptr;
+    bool looked = false;
+    ModalDriver driver([&](QWidget*) {
+        TppRTFEditor* open = nullptr;
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (auto* e = dynamic_cast<TppRTFEditor*>(Screen()->Forms(i))) open = e;
+        ASSERT_NE(open, nullptr);
+        looked = true;
+        QWidget* ruler = open->Ruler()->Widget();
+        ASSERT_GT(ruler->width(), 300);
+        EXPECT_EQ(open->Ruler()->ClientRect().Right, ruler->width());
+        // No right indent: 6 points (8 pixels) and 6 pixels in from the ruler's end.
+        EXPECT_EQ(open->RightIndentMarker()->Left(), ruler->width() - 8 - 6);
+        EXPECT_EQ(open->FirstIndentMarker()->Left(), 2);
+        Answer({mrNo});
+        open->Close();
+    });
+    EXPECT_FALSE(TppRTFEditorController::Edit(richText));
+    EXPECT_TRUE(looked);
 }
 
 using RtfEditorMailMerge = RtfEditorTest;

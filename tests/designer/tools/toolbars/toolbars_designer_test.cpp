@@ -10,7 +10,9 @@
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/workspace.h"
 #include "designer/tools/docks.h"
+#include "designer/tools/inspector/inspector.h"
 #include "designer/tools/palettes/colorpalette.h"
+#include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/docking.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/ui/toolbar.h"
 #include "report/components/shapes/line.h"
 #include "report/components/text/label.h"
 #include "report/foundation/borders.h"
@@ -33,6 +36,7 @@
 #include "report/model/components/classutils.h"
 #include "report/model/report/report.h"
 #include "tests/platform/storage/storage_fixture.h"
+#include "tests/support/marked_language.h"
 
 #include <QApplication>
 #include <QImage>
@@ -448,6 +452,88 @@ TEST_F(ToolbarDesigner, LanguageReadsCaptionsAndHintsAgain) {
     EXPECT_EQ(shrink->Hint(), ppGetLanguageText(112));
     EXPECT_EQ(Bar<TppToolbar>("Draw")->Caption(), ppGetLanguageText(487));
     EXPECT_NE(MenuItem(ppGetLanguageText(464)), nullptr);
+}
+
+// Adding or removing a band rebuilds the outline; the current band stays chosen there and in
+// the inspector.
+TEST_F(ToolbarDesigner, TheReportTreeKeepsTheCurrentBandWhenBandsComeAndGo) {
+    auto* tree = dynamic_cast<TppReportTreeWindow*>(
+        manager->FindToolWindow(QStringLiteral("ReportOutline")));
+    ASSERT_NE(tree, nullptr);
+    auto* inspector = dynamic_cast<TppJvInspector*>(tree->InspectorControl());
+    ASSERT_NE(inspector, nullptr);
+    tree->ObjectOutline()->SelectObject(detail);
+    QApplication::processEvents();
+    ASSERT_EQ(window->CurrentBand(), detail);
+    for (const char* item : {"mniReportTitle", "mniReportSummary", "mniReportTitle"}) {
+        SCOPED_TRACE(item);
+        window->FindMenuItem(QStringLiteral("mniReport"))->Click();
+        window->FindMenuItem(QLatin1String(item))->Click();
+        QApplication::processEvents();
+        EXPECT_EQ(window->CurrentBand(), detail);
+        EXPECT_EQ(tree->GetSelectedObject(), detail);
+        EXPECT_EQ(inspector->InspectedObject(), detail);
+    }
+    EXPECT_EQ(report->GetBand(ppbtTitle, 0), nullptr) << "Title came and went";
+    EXPECT_NE(report->GetBand(ppbtSummary, 0), nullptr);
+}
+
+// Every button of every toolbar tells what it does, in the language chosen: a hint with no
+// library text behind it is empty in every language.
+TEST_F(ToolbarDesigner, EveryButtonHasItsHintAlsoAfterALanguageChange) {
+    struct THints {
+        const char* name;
+        std::vector<const char*> hints; // by command index
+    };
+    const THints commands[] = {
+        {"Size",
+         {"Shrink Width to Smallest", "Grow Width to Largest", "Shrink Height to Smallest",
+          "Grow Height to Largest"}},
+        {"Nudge", {"Nudge Up", "Nudge Down", "Nudge Left", "Nudge Right"}},
+        {"Align",
+         {"Align Left", "Align Middle", "Align Right", "Align Top", "Align Center", "Align Bottom",
+          "Space Horizontally", "Space Vertically", "Center Horizontally in Band",
+          "Center Vertically in Band"}},
+    };
+    for (const THints& bar : commands) {
+        auto* toolbar = Bar<TppCommandToolbar>(bar.name);
+        ASSERT_NE(toolbar, nullptr) << bar.name;
+        ASSERT_EQ(toolbar->CommandCount(), static_cast<int>(bar.hints.size())) << bar.name;
+        for (int i = 0; i < toolbar->CommandCount(); ++i)
+            EXPECT_EQ(toolbar->CommandButton(i)->Hint(), QLatin1String(bar.hints[size_t(i)]))
+                << bar.name << " " << i;
+    }
+    // Each button's hint, as "toolbar: button's name or position".
+    auto hints = [this] {
+        std::vector<std::pair<QString, QString>> found;
+        std::vector<TppToolbar*> bars = manager->PaletteToolbars();
+        for (TppToolbar* bar : manager->FixedToolbars())
+            bars.push_back(bar);
+        for (TppToolbar* bar : bars)
+            for (int i = 0; i < bar->ControlCount(); ++i) {
+                auto* button = dynamic_cast<TToolButton*>(bar->Controls(i));
+                if (!button || dynamic_cast<TppToolbarSeparator*>(button)) continue;
+                found.emplace_back(
+                    bar->Name() + QStringLiteral(": ") +
+                        (button->Name().isEmpty() ? QString::number(i) : button->Name()),
+                    button->Hint());
+            }
+        return found;
+    };
+    const auto english = hints();
+    EXPECT_GT(english.size(), 40u);
+    for (const auto& [button, hint] : english)
+        EXPECT_FALSE(hint.isEmpty()) << qPrintable(button);
+
+    TMarkedLanguage marked;
+    report->SetLanguage(lgCustom);
+    ASSERT_EQ(ppResourceManager()->Language(), lgCustom);
+    const auto translated = hints();
+    ASSERT_EQ(translated.size(), english.size());
+    for (size_t i = 0; i < english.size(); ++i)
+        EXPECT_EQ(translated[i].second, kTextOpen + english[i].second + kTextClose)
+            << qPrintable(translated[i].first);
+    report->SetLanguage(lgDefault);
 }
 
 TEST_F(ToolbarDesigner, DeleteKeyFreesTheSelectionAndUndoBringsItBack) {

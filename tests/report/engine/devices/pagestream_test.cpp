@@ -7,8 +7,10 @@
 
 #include "platform/core/classcast.h"
 #include "platform/core/collection.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/lists.h"
 #include "platform/core/streams.h"
+#include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
 #include "platform/streaming/componentstream.h"
 #include "platform/streaming/textform.h"

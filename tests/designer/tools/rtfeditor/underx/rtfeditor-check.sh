@@ -3,8 +3,9 @@
 # types a line, selects it and makes it bold, types more, picks the Amount field in the
 # mail-merge list, types a display format, presses Add Field, saves through the Save button's
 # file dialog and closes the editor. Then reads the saved RTF with unrtf --text and checks it
-# holds the same text as the editor, the exact mail-merge tag and bold. Screenshots go to the
-# output folder. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick or unrtf.
+# holds the same text as the editor, the exact mail-merge tag and bold, and that the right
+# indent marker stood at the ruler's end from the first show. Screenshots go to the output
+# folder. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick or unrtf.
 #     rtfeditor-check.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 program=$1
@@ -116,6 +117,9 @@ failures=0
 check() { # CONDITION MESSAGE
     if eval "$1"; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
 }
+read -r _ marker _ ruler < <(grep "^RIGHTINDENT " "$log")
+# No right indent: the marker stands 6 points (8 pixels) and 6 pixels in from the ruler's end.
+check '[ "$marker" -eq $((ruler - 14)) ]' "the right indent marker is at the ruler's end on first show"
 check '[ -s "$saved" ]' "the editor saved $saved"
 check 'grep -q "^RESULT 1 FILE $saved" "$log"' "Yes to Save changes closes with OK and the file name"
 unrtf --text "$saved" 2>/dev/null | grep -v '^###' | sed -e '/^-----------------$/d' >"$out/unrtf.txt"

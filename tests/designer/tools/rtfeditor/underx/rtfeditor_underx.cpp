@@ -4,6 +4,7 @@
 //     rtfeditor_underx TEXT_FILE
 
 #include "designer/tools/rtfeditor/rtfeditor.h"
+#include "designer/tools/rtfeditor/rtfruler.h"
 #include "designer/tools/toolsstartup.h"
 #include "designer/tools/trees/explorers.h"
 #include "platform/richtext/richedit.h"
@@ -59,6 +60,9 @@ int Run(const QString& textFile) {
             PrintPlace("AMOUNT", tree->viewport(), tree->visualItemRect(rows.first()));
         PrintPlace("FORMAT", editor->DisplayFormatEdit()->Widget());
         PrintPlace("ADDFIELD", editor->AddFieldButton()->Widget());
+        // The right indent marker within the ruler, as first shown.
+        std::printf("RIGHTINDENT %d RULER %d\n", editor->RightIndentMarker()->Left(),
+                    editor->Ruler()->Widget()->width());
         if (QMenuBar* bar = editor->MenuBar())
             PrintPlace("FILEMENU", bar, bar->actionGeometry(bar->actions().value(0)));
         std::printf("READY\n");
