@@ -3,6 +3,7 @@
 #include "designer/core/designerpage.h"
 #include "designer/core/designertoolbars.h"
 #include "designer/core/designertools.h"
+#include "designer/core/modifiedmarks.h"
 
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/controls/bandcontrol.h"
@@ -327,30 +328,6 @@ void TppDesignerWindow::SetDesignReport(TppCustomReport* report) {
     }
 }
 
-namespace {
-
-// The modified marks of a report and of the reports above it, which its own marks, put back
-// as they were when it goes.
-class TKeepModifiedMarks {
-public:
-    explicit TKeepModifiedMarks(TppCustomReport* report) {
-        for (TppCustomReport* r = report; r; r = r->ParentReport())
-            marks_.emplace_back(r, r->Modified());
-    }
-    TKeepModifiedMarks(const TKeepModifiedMarks&) = delete;
-    TKeepModifiedMarks& operator=(const TKeepModifiedMarks&) = delete;
-    // The report first, its parents after: a child's mark passes on to its parent.
-    ~TKeepModifiedMarks() {
-        for (const auto& [report, modified] : marks_)
-            report->SetModified(modified);
-    }
-
-private:
-    std::vector<std::pair<TppCustomReport*, bool>> marks_;
-};
-
-} // namespace
-
 void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
     if (report == currentReport_) return;
     if (mainReport_ && mainReport_->Printing()) return;
@@ -376,7 +353,7 @@ void TppDesignerWindow::SwitchToReport(TppCustomReport* report) {
         // Showing a report is no change of it: neither the bands made for one that has none
         // (a sub-report's child until its tab is first opened), nor its template taking the
         // main one's settings, nor the ruler following its units.
-        const TKeepModifiedMarks keep(report);
+        const TppKeepModifiedMarks keep(report);
         report->EnsureDefaultBands();
         if (report != mainReport_ && mainReport_)
             if (auto* own = dynamic_cast<TppTemplate*>(report->Template()))

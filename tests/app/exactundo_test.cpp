@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // File > Page Setup with values changed on every tab, then Cancel; then again with nothing
-// changed, then OK: the layout as it was, nothing to undo.
+// changed, then OK: the layout as it was, nothing to undo, nothing to save.
 class PageSetupLeftAsItWas : public MainWindowTest {};
 
 TEST_F(PageSetupLeftAsItWas, RecordsNothing) {
@@ -385,8 +385,11 @@ TEST_F(PageSetupLeftAsItWas, RecordsNothing) {
                      Click(dialog, "btnCancel");
                  }});
         EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        // Else the main window's close would ask to save a layout nobody changed.
+        EXPECT_FALSE(Receipt()->Modified()) << "after Cancel";
         PageSetup([](TForm*, QWidget*) {})(window, form);
         EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_FALSE(Receipt()->Modified()) << "after OK on nothing";
         EXPECT_EQ(window->UndoManager()->GetUndoCount(), 0);
     }));
     ClickOpen();

@@ -6,6 +6,7 @@
 
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/modifiedmarks.h"
 #include "designer/core/undo/pagelayoutundoable.h"
 #include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
@@ -444,11 +445,14 @@ void TppDesignerWindow::FilePageSetupClick(TObject*) {
                         TppSetPublishedValueUndoable::For(detail, QLatin1String(name)))
                     steps.emplace_back(step, detail);
         // Cancel puts the values back itself; what it cannot put back (components the user
-        // let a narrower column delete) is kept all the same.
-        ChangeSettings(std::move(steps), [dialog] {
-            dialog->ShowModal();
-            return true;
-        });
+        // let a narrower column delete) is kept all the same. A dialog that leaves every value
+        // as it was (Cancel, or OK on nothing) is no change to ask about on closing.
+        TppKeepModifiedMarks marks(report);
+        if (ChangeSettings(std::move(steps), [dialog] {
+                dialog->ShowModal();
+                return true;
+            }))
+            marks.Dismiss();
     });
 }
 
