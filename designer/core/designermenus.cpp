@@ -345,7 +345,11 @@ void TppDesignerWindow::EditUndoClick(TObject*) {
             EndChangeBatch();
             ShowSelection(true);
         });
+        const int count = undoManager_->GetUndoCount();
         undoManager_->Undo(currentReport_);
+        // A task's steps may set values whose setters report nothing (a report's, a
+        // group's): the layout changed all the same, and the views show it.
+        if (undoManager_->GetUndoCount() != count) PropertyChangedMessage();
     });
 }
 
@@ -357,7 +361,9 @@ void TppDesignerWindow::EditRedoClick(TObject*) {
             EndChangeBatch();
             ShowSelection(true);
         });
+        const int count = undoManager_->GetRedoCount();
         undoManager_->Redo(currentReport_);
+        if (undoManager_->GetRedoCount() != count) PropertyChangedMessage();
     });
 }
 

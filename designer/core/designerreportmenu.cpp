@@ -8,6 +8,7 @@
 #include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/undo/undoregistry.h"
+#include "designer/core/undo/valuesteps.h"
 #include "platform/ui/menus.h"
 #include "report/foundation/designerdialogs.h"
 #include "report/foundation/outlineintf.h"
@@ -42,13 +43,6 @@ void AddOutlineSettings(TObject* participant, TppSettingSteps& steps, int depth)
             children.push_back(static_cast<TObject*>(list->Items(i)));
     for (TObject* child : children)
         AddOutlineSettings(child, steps, depth + 1);
-}
-
-// Every plain value the object publishes, one step each.
-void AddOwnValues(TObject* object, TppSettingSteps& steps) {
-    for (const TPropInfo* prop : object->ClassType()->Properties())
-        if (!prop->IsReadOnly() && prop->Kind() != tkClass && prop->Kind() != tkMethod)
-            steps.emplace_back(object, prop->Name);
 }
 
 // Every value of an object the report holds in a property, one step each.
@@ -102,9 +96,10 @@ bool TppDesignerWindow::ChangeSettings(std::vector<std::pair<TppUndoable*, TObje
     // Also when the change fails part way: what it did is undone.
     bool changed = true;
     bool recorded = false;
+    std::vector<TppUndoable*>* outerFreed = settingSteps_;
     {
         auto record = qScopeGuard([&] {
-            settingSteps_ = nullptr;
+            settingSteps_ = outerFreed;
             undoManager_->SetActive(true);
             if (!changed) return;
             // Values the change left as they were, and objects it did not free, need nothing;
@@ -204,18 +199,24 @@ void TppDesignerWindow::mniReportGroupsClick(TObject*) {
         TppCustomReport* report = currentReport_;
         dialog->SetReport(report);
         dialog->SetLanguageIndex(report->Language());
-        // Every group's options, and every group as it is, should the dialog delete it.
-        TppSettingSteps steps;
+        // Every group as it is, should the dialog delete it, and every group's options,
+        // which set each other.
+        std::vector<std::pair<TppUndoable*, TObject*>> steps;
         std::vector<TppGroup*> before;
+        TOwned<TppSetValuesUndoable> options(NewObject<TppSetValuesUndoable>());
+        options->Init(report, QStringLiteral("Values"));
         for (int i = 0; i < report->GroupCount(); ++i) {
             TppGroup* group = report->Groups(i);
             before.push_back(group);
-            AddOwnValues(group, steps);
-            steps.emplace_back(group, QStringLiteral("DestroyGroup"));
+            options->Keep(group);
+            if (TppUndoable* step =
+                    TppUndoableClassFactory::CreateUndoable(QStringLiteral("DestroyGroup"), group))
+                steps.emplace_back(step, group);
         }
+        steps.emplace_back(options.release(), report);
         bool ok = false;
         ChangeSettings(
-            steps,
+            std::move(steps),
             [dialog, &ok] {
                 ok = dialog->ShowModal() == mrOk;
                 return ok;

@@ -261,7 +261,8 @@ void TppDesignerWindow::PropertyChanging(const QString& aPropName, TObject* aObj
 }
 
 void TppDesignerWindow::ObjectModified() {
-    if (undoManager_) undoManager_->EndTask();
+    // A setter that reports a change it did not announce closes no task an edit holds open.
+    if (undoManager_ && undoManager_->TaskDepth() > editTaskFloor_) undoManager_->EndTask();
 }
 
 // --- the designer base ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // objects reach it through IppDesigner: numbered messages on which it refreshes or
 // rebuilds its views, and the announcements of property changes that feed undo.
 
+#include "designer/core/designeredits.h"
 #include "designer/core/selectionlist.h"
 #include "designer/core/workspace/workspacegeometry.h"
 #include "platform/graphics/graphics.h"
@@ -89,7 +90,7 @@ struct TppSelectionBounds {
     int Locks = 0;
 };
 
-class TppDesignerWindow : public TppComponentDesigner, public IppDesigner {
+class TppDesignerWindow : public TppComponentDesigner, public IppDesigner, public IppDesignerEdits {
     RL_CLASS(TppDesignerWindow, TppComponentDesigner)
 public:
     explicit TppDesignerWindow(TComponent* owner);
@@ -102,6 +103,12 @@ public:
     void PropertyChanging(const QString& aPropName, TObject* aObject) override;
     // Closes the task level the announcement opened.
     void ObjectModified() override;
+
+    // --- IppDesignerEdits ----------------------------------------------------------------------
+    // One task: what the change's setters announce, and every value of the object (and of
+    // the band and region a component lies in, the objects a band holds) that they left
+    // unannounced; components the change frees come back first.
+    void EditObject(TComponent* object, const std::function<void()>& change) override;
 
     // --- the designer base ---------------------------------------------------------------------
     void RegisteredClassesChanged() override;
@@ -699,6 +706,8 @@ private:
     TppUndoManager* undoManager_ = nullptr;
     // While a setting changes: the steps of its task, which components freed by it join.
     std::vector<TppUndoable*>* settingSteps_ = nullptr;
+    // The depth of the undo task an edit (EditObject) holds open while its change runs.
+    int editTaskFloor_ = 0;
     TppDocHistory* docHistory_ = nullptr;
     TPoint pasteOrigin_;
     TPoint cascadePoint_;

@@ -7,18 +7,22 @@
 #include "designer/core/workspace/workspace.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/component.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
 #include "platform/streaming/textform.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/treeview.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -27,7 +31,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 void MainWindowTest::SetUp() {
@@ -370,4 +376,45 @@ TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window) {
             root->Items(i)->Click();
     QApplication::processEvents();
     return tree;
+}
+
+QLineEdit* EditTreeNode(TppReportTreeWindow* tree, TComponent* object) {
+    if (!tree || !object) {
+        ADD_FAILURE() << "no tree or no object";
+        return nullptr;
+    }
+    tree->SelectObject(object);
+    TTreeNode* node = nullptr;
+    if (!tree->ObjectOutline()->FindNode(object, node) || !node->EditText()) {
+        ADD_FAILURE() << "no node to edit for " << object->Name().toStdString();
+        return nullptr;
+    }
+    auto* outline = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
+    auto* editor = outline ? outline->findChild<QLineEdit*>() : nullptr;
+    EXPECT_NE(editor, nullptr) << "no editor on " << object->Name().toStdString();
+    return editor;
+}
+
+QWidget* TypeOnShow(TForm* form, QWidget* dialog, const char* name, const QString& text) {
+    QWidget* edit = dialog->findChild<QWidget*>(QLatin1String(name));
+    if (!form || !edit) {
+        ADD_FAILURE() << "no " << name;
+        return nullptr;
+    }
+    for (QWidget* page = edit; page; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
+    }
+    form->SetActiveControl(edit);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    if (auto* combo = qobject_cast<QComboBox*>(edit)) line = combo->lineEdit();
+    if (!line) {
+        ADD_FAILURE() << name << " takes no typing";
+        return edit;
+    }
+    line->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    return edit;
 }

@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QMenu;
+class QWidget;
 class TComponent;
+class TForm;
 class TObject;
 class TppComponent;
 class TppDesignerWindow;
@@ -90,6 +93,14 @@ QString TemplateText(const QByteArray& bytes);
 
 // The designer's Report Tree, shown as the View menu's Toolbars item shows it.
 TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window);
+// The object's node in the tree's object outline selected and opened for editing in place:
+// its editor, none after a failure noted.
+QLineEdit* EditTreeNode(TppReportTreeWindow* tree, TComponent* object);
+
+// The edit of that name in the dialog (a line edit or an editable combo box) brought on
+// show, its tab raised, focused and its text replaced by typing: the edit, none after a
+// failure noted.
+QWidget* TypeOnShow(TForm* form, QWidget* dialog, const char* name, const QString& text);
 
 // Chooses an entry of the designer's menu bar as a user does: each menu on the path opened,
 // the last entry (by its text without "&", "..." and short cut) triggered; {"Report",

@@ -3,6 +3,7 @@
 // refused value on OK warns once and keeps the dialog open with the value as it was;
 // Return in the edit presses OK (the default button), which takes the value.
 
+#include "app_fixtures.h"
 #include "platform/core/lists.h"
 #include "report/components/text/label.h"
 #include "report/foundation/designerdialogs.h"
@@ -14,7 +15,6 @@
 #include "tests/designer/dialogs/dialog_support.h"
 #include "tests/platform/storage/storage_fixture.h"
 
-#include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -172,26 +172,6 @@ const std::vector<Row>& Rows() {
     return rows;
 }
 
-// The edit on show (its tab brought up), focused, its text replaced by typing.
-QWidget* Type(TForm* form, QWidget* window, const char* name, const QString& text) {
-    QWidget* edit = Child(window, name);
-    if (!edit) return nullptr;
-    for (QWidget* page = edit; page; page = page->parentWidget()) {
-        QWidget* stack = page->parentWidget();
-        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (tabs && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
-    }
-    form->SetActiveControl(edit);
-    QLineEdit* line = qobject_cast<QLineEdit*>(edit);
-    if (auto* combo = qobject_cast<QComboBox*>(edit)) line = combo->lineEdit();
-    EXPECT_NE(line, nullptr) << name;
-    if (!line) return edit;
-    line->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    return edit;
-}
-
 class TypedValues : public ConfigDirTest {
 protected:
     // Runs the steps on the row's dialog shown modally; the result of ShowModal.
@@ -223,15 +203,16 @@ TEST_F(TypedValues, EscapeFollowedByALateFocusChangeChecksNothing) {
         AnsweringMessages answers;
         TModalResult afterFocusChange = mrNone;
         QString before, after;
-        const TModalResult result = Run(row, receipt, before, after, {[&](QWidget* w) {
-                                            Type(form, w, row.edit, QLatin1String(row.refused));
-                                            Escape(w);
-                                            // The window's activation arrives after Escape.
-                                            form->SetActiveControl(Child(w, "btnOK"));
-                                            afterFocusChange = current->ModalResult();
-                                            // Ends the loop whatever happened.
-                                            current->SetModalResult(mrCancel);
-                                        }});
+        const TModalResult result =
+            Run(row, receipt, before, after, {[&](QWidget* w) {
+                    TypeOnShow(form, w, row.edit, QLatin1String(row.refused));
+                    Escape(w);
+                    // The window's activation arrives after Escape.
+                    form->SetActiveControl(Child(w, "btnOK"));
+                    afterFocusChange = current->ModalResult();
+                    // Ends the loop whatever happened.
+                    current->SetModalResult(mrCancel);
+                }});
         EXPECT_EQ(afterFocusChange, mrCancel);
         EXPECT_EQ(result, mrCancel);
         EXPECT_EQ(answers.Texts(), QStringList());
@@ -246,15 +227,16 @@ TEST_F(TypedValues, ARefusedValueOnOKWarnsOnceAndKeepsTheDialogOpen) {
         AnsweringMessages answers;
         bool stayedOpen = false;
         QString before, after;
-        const TModalResult result = Run(row, receipt, before, after,
-                                        {[&](QWidget* w) {
-                                             Type(form, w, row.edit, QLatin1String(row.refused));
-                                             Click(w, "btnOK");
-                                         },
-                                         [&](QWidget* w) {
-                                             stayedOpen = true;
-                                             Click(w, "btnCancel");
-                                         }});
+        const TModalResult result =
+            Run(row, receipt, before, after,
+                {[&](QWidget* w) {
+                     TypeOnShow(form, w, row.edit, QLatin1String(row.refused));
+                     Click(w, "btnOK");
+                 },
+                 [&](QWidget* w) {
+                     stayedOpen = true;
+                     Click(w, "btnCancel");
+                 }});
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(result, mrCancel);
         EXPECT_EQ(answers.requests.size(), 1u) << answers.Texts().join(u'|').toStdString();
@@ -269,16 +251,16 @@ TEST_F(TypedValues, ReturnInTheEditPressesOKWhichTakesTheValue) {
         AnsweringMessages answers;
         bool stayedOpen = false;
         QString before, after;
-        const TModalResult result = Run(row, receipt, before, after,
-                                        {[&](QWidget* w) {
-                                             QWidget* edit =
-                                                 Type(form, w, row.edit, QLatin1String(row.taken));
-                                             if (edit) QTest::keyClick(edit, Qt::Key_Return);
-                                         },
-                                         [&](QWidget* w) {
-                                             stayedOpen = true;
-                                             Click(w, "btnCancel");
-                                         }});
+        const TModalResult result =
+            Run(row, receipt, before, after,
+                {[&](QWidget* w) {
+                     QWidget* edit = TypeOnShow(form, w, row.edit, QLatin1String(row.taken));
+                     if (edit) QTest::keyClick(edit, Qt::Key_Return);
+                 },
+                 [&](QWidget* w) {
+                     stayedOpen = true;
+                     Click(w, "btnCancel");
+                 }});
         EXPECT_FALSE(stayedOpen);
         EXPECT_EQ(result, mrOk);
         EXPECT_EQ(answers.Texts(), QStringList());

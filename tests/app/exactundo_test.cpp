@@ -1,11 +1,14 @@
 // Changes made in the designer on the program's receipt that touch more than the one value
 // the user sees change: Page Setup, a rename from the Report Tree or the inspector, a placed
-// sub-report, a font size on an auto-sized label, a move and an Align into another band.
-// Each is one undo task; Undo gives back the layout as it was stored, Redo the changed one,
-// and the file Save writes afterwards is the one written before the change. The sizing
-// handles follow a band whose height the band's Position dialog changes.
+// sub-report, a font size on an auto-sized label, a move and an Align into another band, and
+// values of bands, groups and the report (whose setters announce nothing) changed from a
+// right-click menu, its dialogs or the inspector. Each is one undo task; Undo gives back the
+// layout as it was stored, Redo the changed one, and the file Save writes afterwards is the
+// one written before the change. The sizing handles follow a band whose height the band's
+// Position dialog changes.
 
 #include "app_fixtures.h"
+#include "designer/core/controls/bandcontrol.h"
 #include "designer/core/controls/designcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerwindow.h"
@@ -17,23 +20,22 @@
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
-#include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/treeview.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
+#include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 #include "tests/designer/dialogs/dialog_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTabWidget>
+#include <QListWidget>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -46,46 +48,45 @@ TppComponent* PartOf(TForm1* form, const char* name) {
     return dynamic_cast<TppComponent*>(form->FindComponent(QLatin1String(name)));
 }
 
-// The designer's form whose window is the dialog up now.
+// The form whose window is the dialog up now: the designer's, or one a right-click menu
+// made for the application.
 TForm* DialogForm(TppDesignerWindow* window, QWidget* dialog) {
-    for (int i = 0; i < window->ComponentCount(); ++i)
-        if (auto* form = dynamic_cast<TForm*>(window->Components(i));
-            form && form->HasWidget() && form->Widget() == dialog)
-            return form;
+    for (TComponent* owner :
+         {static_cast<TComponent*>(window), static_cast<TComponent*>(Application())})
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (auto* form = dynamic_cast<TForm*>(owner->Components(i));
+                form && form->HasWidget() && form->Widget() == dialog)
+                return form;
     ADD_FAILURE() << "no dialog of the designer is up";
     return nullptr;
 }
 
-// The edit on show (its tab brought up), focused, its text replaced by typing; the focus
-// then moves on to next, which takes the value as leaving the edit does.
+// A dialog's steps, given its form.
+using DialogSteps = std::function<void(TForm*, QWidget*)>;
+
+// A step that makes the dialog up now active (so that leaving an edit is a focus change it
+// hears of), runs steps on it, then presses OK.
+ModalDriver::Step ThenOK(TppDesignerWindow* window, DialogSteps steps) {
+    return [window, steps](QWidget* dialog) {
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        TForm* form = DialogForm(window, dialog);
+        ASSERT_NE(form, nullptr);
+        steps(form, dialog);
+        Click(dialog, "btnOK");
+    };
+}
+
+// The edit on show, its text replaced by typing; the focus then moves on to next, which
+// takes the value as leaving the edit does.
 void TypeIn(TForm* form, QWidget* dialog, const char* name, const QString& text, const char* next) {
-    QWidget* edit = Child(dialog, name);
-    if (!form || !edit) return;
-    for (QWidget* page = edit; page; page = page->parentWidget()) {
-        QWidget* stack = page->parentWidget();
-        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (tabs && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
-    }
-    form->SetActiveControl(edit);
-    auto* line = qobject_cast<QLineEdit*>(edit);
-    ASSERT_NE(line, nullptr) << name;
-    line->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    form->SetActiveControl(Child(dialog, next));
+    if (TypeOnShow(form, dialog, name, text)) form->SetActiveControl(Child(dialog, next));
 }
 
 // File > Page Setup with steps on its dialog, then OK.
-Act PageSetup(std::function<void(TForm*, QWidget*)> steps) {
+Act PageSetup(DialogSteps steps) {
     return [steps](TppDesignerWindow* window, TForm1*) {
-        FromMenu(window, {"File", "Page Setup"}, {[window, steps](QWidget* dialog) {
-                     // Active, so that leaving an edit is a focus change it hears of.
-                     dialog->activateWindow();
-                     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-                     TForm* form = DialogForm(window, dialog);
-                     steps(form, dialog);
-                     Click(dialog, "btnOK");
-                 }});
+        FromMenu(window, {"File", "Page Setup"}, {ThenOK(window, steps)});
     };
 }
 
@@ -103,33 +104,93 @@ void Pick(TppDesignerWindow* window, TComponent* component) {
     ASSERT_EQ(window->Selection(), std::vector<TComponent*>{component});
 }
 
+// The inspector's row of that path (its category rows opened) clicked into, so that its
+// value cell is the current one: the cell.
+QModelIndex ClickRow(TppJvInspector* inspector, const char* path) {
+    QApplication::processEvents();
+    TppInspectorItem* item = inspector->FindItem(QLatin1String(path));
+    EXPECT_NE(item, nullptr) << path;
+    if (!item) return {};
+    QTreeView* view = inspector->View();
+    view->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    const QModelIndex index = inspector->ValueIndex(item);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        view->expand(up.siblingAtColumn(0));
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(index.siblingAtColumn(0)).center());
+    return index;
+}
+
+// The row's value typed into its editor, Enter.
+void TypeInRow(TppJvInspector* inspector, const char* path, const char* typed) {
+    const QModelIndex index = ClickRow(inspector, path);
+    ASSERT_TRUE(index.isValid());
+    QTreeView* view = inspector->View();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(focus);
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    if (combo) line = combo->lineEdit();
+    if (line) line->selectAll();
+    // A list of values takes no typing: its entry is chosen by its first letters.
+    QWidget* editor = line ? static_cast<QWidget*>(line) : combo;
+    ASSERT_NE(editor, nullptr) << "no editor on " << path;
+    QTest::keyClicks(editor, QLatin1String(typed));
+    if (!line) {
+        ASSERT_EQ(combo->currentText(), QLatin1String(typed));
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 // The row of the label's inspector typed into and Enter pressed.
 Act InspectorRow(const char* label, const char* path, const char* typed) {
     return [=](TppDesignerWindow* window, TForm1* form) {
         TppJvInspector* inspector = ShownInspector(window);
         ASSERT_NE(inspector, nullptr);
         Pick(window, PartOf(form, label));
-        QApplication::processEvents();
-        TppInspectorItem* item = inspector->FindItem(QLatin1String(path));
-        ASSERT_NE(item, nullptr) << path;
+        TypeInRow(inspector, path, typed);
+    };
+}
+
+// What the Report Tree selects for the inspector: a band, a group, the report.
+using TreeObject = std::function<TComponent*(TForm1*)>;
+
+TppJvInspector* InspectorOn(TppDesignerWindow* window, TForm1* form, const TreeObject& object) {
+    TppReportTreeWindow* tree = ShowReportTree(window);
+    TComponent* shown = object(form);
+    if (!tree || !shown) {
+        ADD_FAILURE() << "no tree or nothing to show";
+        return nullptr;
+    }
+    tree->SelectObject(shown);
+    auto* inspector = dynamic_cast<TppJvInspector*>(tree->InspectorControl());
+    EXPECT_TRUE(inspector && inspector->InspectedObject() == shown) << "not inspected";
+    return inspector;
+}
+
+// The row of the object's inspector typed into and Enter pressed.
+Act InspectorRowOn(TreeObject object, const char* path, const char* typed) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppJvInspector* inspector = InspectorOn(window, form, object);
+        ASSERT_NE(inspector, nullptr);
+        TypeInRow(inspector, path, typed);
+    };
+}
+
+// The check box of the object's inspector row toggled with the space bar.
+Act InspectorCheckOn(TreeObject object, const char* path) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppJvInspector* inspector = InspectorOn(window, form, object);
+        ASSERT_NE(inspector, nullptr);
+        const QModelIndex index = ClickRow(inspector, path);
+        ASSERT_TRUE(index.isValid());
         QTreeView* view = inspector->View();
-        view->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-        const QModelIndex index = inspector->ValueIndex(item);
-        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-            view->expand(up.siblingAtColumn(0));
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(index.siblingAtColumn(0)).center());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QApplication::processEvents();
-        QWidget* focus = QApplication::focusWidget();
-        auto* line = qobject_cast<QLineEdit*>(focus);
-        if (auto* combo = qobject_cast<QComboBox*>(focus)) line = combo->lineEdit();
-        ASSERT_NE(line, nullptr) << "no editor on " << path;
-        line->selectAll();
-        QTest::keyClicks(line, QLatin1String(typed));
-        QTest::keyClick(line, Qt::Key_Return);
+        view->setCurrentIndex(index);
+        QTest::keyClick(view, Qt::Key_Space);
         QApplication::processEvents();
     };
 }
@@ -137,16 +198,7 @@ Act InspectorRow(const char* label, const char* path, const char* typed) {
 // The label's node in the Report Tree's object outline edited in place, Enter.
 Act TreeRename(const char* label, const char* typed) {
     return [=](TppDesignerWindow* window, TForm1* form) {
-        TppReportTreeWindow* tree = ShowReportTree(window);
-        ASSERT_NE(tree, nullptr);
-        TComponent* component = PartOf(form, label);
-        ASSERT_NE(component, nullptr);
-        tree->SelectObject(component);
-        TTreeNode* node = nullptr;
-        ASSERT_TRUE(tree->ObjectOutline()->FindNode(component, node));
-        ASSERT_TRUE(node->EditText());
-        auto* outline = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
-        auto* editor = outline->findChild<QLineEdit*>();
+        QLineEdit* editor = EditTreeNode(ShowReportTree(window), PartOf(form, label));
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, QLatin1String(typed));
@@ -158,6 +210,35 @@ Act TreeRename(const char* label, const char* typed) {
 
 TppBand* BandOf(TForm1* form, int type) {
     return form->rptReceipt()->GetBand(type, 0);
+}
+
+TreeObject Band(int type) {
+    return [type](TForm1* form) { return BandOf(form, type); };
+}
+
+// The band's strip right-clicked and the entry of its menu chosen (by its text without
+// "&"); the dialog it opens, if any, driven by steps and OK.
+Act FromBandMenu(int type, const char* entry, DialogSteps steps = nullptr) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppBand* band = BandOf(form, type);
+        ASSERT_NE(band, nullptr);
+        TppBandControl* strip = window->ControlManager()->FindBandControl(band);
+        ASSERT_NE(strip, nullptr);
+        const QPoint at(strip->Left() + strip->Width() / 2, strip->Top() + strip->Height() / 2);
+        if (steps)
+            FromPopupMenu(window, at, entry, "", {ThenOK(window, steps)});
+        else
+            FromPopupMenu(window, at, entry, "", {});
+    };
+}
+
+// The component's right-click menu, the same way.
+Act FromItsMenu(const char* name, const char* entry, DialogSteps steps = nullptr) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        std::vector<ModalDriver::Step> driven;
+        if (steps) driven.push_back(ThenOK(window, steps));
+        FromPopup(window, PartOf(form, name), entry, std::move(driven));
+    };
 }
 
 // The label dragged by the mouse so that its top lands that many pixels into the title band.
@@ -224,6 +305,41 @@ void ARegion(TppDesignerWindow* window, TForm1* form) {
     region->SetName(QStringLiteral("ppRegionR"));
 }
 
+// Report > Groups: a group breaking on the label, added with a new page at each break, and
+// kept with OK.
+void AGroupOnLabel206(TppDesignerWindow* window, TForm1*) {
+    FromMenu(window, "Report", "Groups", {[](QWidget* dialog) {
+                 ClickRadio(dialog, "rdbCustomField");
+                 auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+                 ASSERT_NE(fields, nullptr);
+                 const int at = fields->findText(QStringLiteral("Label206"), Qt::MatchContains);
+                 ASSERT_GE(at, 0);
+                 fields->setCurrentIndex(at);
+                 Q_EMIT fields->activated(at);
+                 Click(dialog, "btnAdd");
+                 Click(dialog, "cbxNewPage");
+                 Click(dialog, "btnOK");
+             }});
+    ASSERT_EQ(window->MainReport()->GroupCount(), 1);
+    EXPECT_TRUE(window->MainReport()->Groups(0)->NewPage());
+}
+
+TComponent* TheReceipt(TForm1* form) {
+    return form->rptReceipt();
+}
+
+TreeObject Part(const char* name) {
+    return [name](TForm1* form) { return PartOf(form, name); };
+}
+
+// The Report menu's entry that adds a band.
+Act AddBand(const char* entry) {
+    return [entry](TppDesignerWindow* window, TForm1*) {
+        ChooseFromMenu(window, {"Report", QLatin1String(entry)});
+        QApplication::processEvents();
+    };
+}
+
 struct ExactCase {
     const char* Name;
     Act Change;
@@ -262,7 +378,8 @@ TEST_P(ExactUndo, GivesBackTheStoredLayout) {
         ASSERT_FALSE(changed == before) << "nothing changed";
         const QString text = TemplateText(changed);
         for (const char* line : c.Shows)
-            EXPECT_TRUE(text.contains(QLatin1String(line))) << "no " << line;
+            EXPECT_TRUE(text.contains(QLatin1String(line)))
+                << "no " << line << StreamDifferences(before, changed);
         EXPECT_EQ(undo->GetUndoCount(), count + 1);
 
         PressKey(window, Qt::Key_Z, Qt::ControlModifier);
@@ -363,7 +480,110 @@ INSTANTIATE_TEST_SUITE_P(
                   TitleWithALabel},
         ExactCase{"AlignBottomIntoTheTitle",
                   AlignSelected({"ppTitleLabel", "ppLabel206", "ppLabReceiptVendor"}, 5),
-                  TitleWithALabel}),
+                  TitleWithALabel},
+        // Bands, groups and the report store what they are given and announce nothing;
+        // so do some values of components.
+        ExactCase{"HeaderDynamicFromItsMenu",
+                  FromBandMenu(ppbtHeader, "DynamicHeight"),
+                  nullptr,
+                  {"PrintHeight = phDynamic"}},
+        ExactCase{"HeaderHiddenFromItsMenu",
+                  FromBandMenu(ppbtHeader, "Visible"),
+                  nullptr,
+                  {"Visible = False"}},
+        ExactCase{"TitleNewPageFromItsMenu",
+                  FromBandMenu(ppbtTitle, "NewPage"),
+                  AddBand("Title"),
+                  {"NewPage = True"}},
+        ExactCase{"HeaderPositionAboveItsLabels",
+                  FromBandMenu(ppbtHeader, "Position...",
+                               [](TForm* form, QWidget* d) {
+                                   TypeIn(form, d, "edtHeight", QStringLiteral("5"),
+                                          "edtBottomOffset");
+                                   TypeIn(form, d, "edtBottomOffset", QStringLiteral("0.25"),
+                                          "edtPrintPosition");
+                                   TypeIn(form, d, "edtPrintPosition", QStringLiteral("1"),
+                                          "edtHeight");
+                               }),
+                  nullptr,
+                  {"mmHeight = 127000", "mmBottomOffset = 6350", "mmPrintPosition = 25400"}},
+        ExactCase{"DetailPrintCountAndBandsPerRecord",
+                  FromBandMenu(ppbtDetail, "Position...",
+                               [](TForm* form, QWidget* d) {
+                                   TypeIn(form, d, "edtPrintCount", QStringLiteral("3"),
+                                          "edtBandsPerRecord");
+                                   TypeIn(form, d, "edtBandsPerRecord", QStringLiteral("2"),
+                                          "edtHeight");
+                               }),
+                  nullptr,
+                  {"PrintCount = 3", "BandsPerRecord = 2"}},
+        ExactCase{"PageStylePageList",
+                  FromBandMenu(ppbtPageStyle, "Page Setting...",
+                               [](TForm* form, QWidget* d) {
+                                   ClickRadio(d, "rdbPages");
+                                   TypeIn(form, d, "edtPages", QStringLiteral("1,3"), "btnOK");
+                               }),
+                  AddBand("Page Style"),
+                  {"PageSetting = psPageList", "ValidPages = '1,3'"}},
+        ExactCase{"MemoStretchFromItsMenu",
+                  FromItsMenu("ppMemoReceiptFrom", "Stretch"),
+                  nullptr,
+                  {"Stretch = True", "PrintHeight = phDynamic"}},
+        ExactCase{"MemoPositionOffsets",
+                  FromItsMenu("ppMemoReceiptFrom", "Position...",
+                              [](TForm* form, QWidget* d) {
+                                  TypeIn(form, d, "edtBottomOffset", QStringLiteral("0.25"),
+                                         "edtOverFlowOffset");
+                                  TypeIn(form, d, "edtOverFlowOffset", QStringLiteral("0.5"),
+                                         "edtLeft");
+                              }),
+                  nullptr,
+                  {"mmBottomOffset = 6350", "mmOverFlowOffset = 12700"}},
+        ExactCase{"InspectorHeaderPrintHeight",
+                  InspectorRowOn(Band(ppbtHeader), "PrintHeight", "phDynamic"),
+                  nullptr,
+                  {"PrintHeight = phDynamic"}},
+        ExactCase{"InspectorHeaderHeight",
+                  InspectorRowOn(Band(ppbtHeader), "Height", "5"),
+                  nullptr,
+                  {"mmHeight = 127000"}},
+        ExactCase{"InspectorHeaderBottomOffset",
+                  InspectorRowOn(Band(ppbtHeader), "BottomOffset", "0.5"),
+                  nullptr,
+                  {"mmBottomOffset = 12700"}},
+        ExactCase{"GroupKeptTogetherFromItsBandsMenu",
+                  FromBandMenu(ppbtGroupHeader, "Groups...",
+                               [](TForm* form, QWidget* d) {
+                                   auto* groups = Child<QListWidget>(d, "lstGroups");
+                                   ASSERT_NE(groups, nullptr);
+                                   groups->setCurrentRow(0);
+                                   // No new page: the group may be kept together.
+                                   Click(d, "cbxNewPage");
+                                   auto* together = Child<QCheckBox>(d, "cbxKeepTogether");
+                                   ASSERT_NE(together, nullptr);
+                                   ASSERT_TRUE(together->isEnabled());
+                                   // On its box: the check box is wider than its text.
+                                   if (!together->isChecked())
+                                       QTest::mouseClick(together, Qt::LeftButton, {},
+                                                         QPoint(6, together->height() / 2));
+                                   ASSERT_TRUE(together->isChecked());
+                                   TypeIn(form, d, "edtNewPageThreshold", QStringLiteral("1.5"),
+                                          "lstGroups");
+                               }),
+                  AGroupOnLabel206,
+                  {"KeepTogether = True"}},
+        ExactCase{"InspectorReportUnits",
+                  InspectorRowOn(TheReceipt, "Units", "utMillimeters"),
+                  nullptr,
+                  {"Units = utMillimeters"}},
+        ExactCase{"InspectorReportPageLimit",
+                  InspectorRowOn(TheReceipt, "PageLimit", "5"),
+                  nullptr,
+                  {"PageLimit = 5"}},
+        ExactCase{"InspectorMemoStretch",
+                  InspectorCheckOn(Part("ppMemoReceiptFrom"), "Stretch"),
+                  nullptr,
+                  {"Stretch = True", "PrintHeight = phDynamic"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // File > Page Setup with values changed on every tab, then Cancel; then again with nothing
@@ -449,6 +669,54 @@ TEST_F(SelectionAfterBandHeight, HandlesGoAlongWithTheLabelsBelow) {
     ClickOpen();
     EXPECT_TRUE(user.Done());
 }
+
+// A value of an object that reports no change (the report's page limit, a band's print
+// height) typed into the inspector, then Ctrl+Z and Ctrl+Y: the inspector's row shows each
+// time what the object holds, and the layout counts as changed.
+struct ShownCase {
+    const char* Name;
+    TreeObject Object;
+    const char* Path;
+    const char* Typed;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class InspectorAfterUndo : public MainWindowTest,
+                           public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(InspectorAfterUndo, ShowsWhatTheObjectHolds) {
+    const ShownCase& c = GetParam();
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        InspectorRowOn(c.Object, c.Path, c.Typed)(window, form);
+        TppJvInspector* inspector = ShownInspector(window);
+        ASSERT_NE(inspector, nullptr);
+        TppInspectorItem* item = inspector->FindItem(QLatin1String(c.Path));
+        ASSERT_NE(item, nullptr);
+        auto shown = [&] {
+            QApplication::processEvents();
+            return inspector->Model()->itemFromIndex(inspector->ValueIndex(item))->text();
+        };
+        ASSERT_EQ(shown(), QLatin1String(c.Typed));
+        Receipt()->SetModified(false);
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shown(), item->DisplayValue());
+        EXPECT_NE(shown(), QLatin1String(c.Typed));
+        EXPECT_TRUE(Receipt()->Modified());
+        PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(shown(), QLatin1String(c.Typed));
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InspectorAfterUndo,
+    ::testing::Values(ShownCase{"ReportPageLimit", TheReceipt, "PageLimit", "5"},
+                      ShownCase{"HeaderPrintHeight", Band(ppbtHeader), "PrintHeight", "phDynamic"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A rename to a user name another component has, from the tree (which refuses it with a
 // message) or from the inspector (where the name ends in a digit and is ignored): nothing

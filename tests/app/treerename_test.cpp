@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -47,12 +46,7 @@ TEST_P(ReportTreeRename, LeavesTheNodeNamingTheLabelAsItIsNow) {
         ASSERT_NE(tree, nullptr);
         TComponent* label = form->FindComponent(QStringLiteral("ppLabel206"));
         ASSERT_NE(label, nullptr);
-        tree->SelectObject(label);
-        TTreeNode* node = nullptr;
-        ASSERT_TRUE(tree->ObjectOutline()->FindNode(label, node));
-        ASSERT_TRUE(node->EditText());
-        auto* outline = qobject_cast<QTreeWidget*>(tree->ObjectOutline()->Widget());
-        auto* editor = outline->findChild<QLineEdit*>();
+        QLineEdit* editor = EditTreeNode(tree, label);
         ASSERT_NE(editor, nullptr);
         // The refusal's box, said once the editor has closed.
         ModalDriver box(Application()->Title(), {Answer(mbOK, &message)});
@@ -66,6 +60,7 @@ TEST_P(ReportTreeRename, LeavesTheNodeNamingTheLabelAsItIsNow) {
             QApplication::processEvents();
         EXPECT_EQ(dynamic_cast<TppCommunicator*>(label)->GetUserName(),
                   QString::fromUtf8(c.UserName));
+        TTreeNode* node = nullptr;
         ASSERT_TRUE(tree->ObjectOutline()->FindNode(label, node));
         EXPECT_EQ(node->Text(), QString::fromUtf8(c.UserName));
         EXPECT_FALSE(tree->ObjectOutline()->IsEditing());

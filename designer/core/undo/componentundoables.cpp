@@ -25,6 +25,7 @@ RL_DEFINE_CLASS(TppSetLinkUndoable) {}
 RL_DEFINE_CLASS(TppSetBandUndoable) {}
 RL_DEFINE_CLASS(TppSetRegionUndoable) {}
 RL_DEFINE_CLASS(TppSetDataPipelineUndoable) {}
+RL_DEFINE_CLASS(TppSetReferenceUndoable) {}
 RL_DEFINE_CLASS(TppComponentInstanceUndoable) {}
 RL_DEFINE_CLASS(TppComponentDestroyUndoable) {}
 
@@ -73,6 +74,11 @@ void TppSetBoundsUnDoable::Swap(TObject* object) {
     bounds_ = current;
 }
 
+bool TppSetBoundsUnDoable::Holds(TObject* object) const {
+    auto* p = ClassCast<TppPrintable>(object);
+    return p && ppBoxOf(p) == bounds_;
+}
+
 // --- z-order ---------------------------------------------------------------------------------
 
 TppZOrderUnDoable::TppZOrderUnDoable() = default;
@@ -110,6 +116,11 @@ void TppSetLinkUndoable::Swap(TObject* object) {
     name_ = current;
 }
 
+bool TppSetLinkUndoable::Holds(TObject* object) const {
+    auto* component = dynamic_cast<TComponent*>(object);
+    return component && ReadLink(component) == name_;
+}
+
 namespace {
 
 QString NameOf(const TComponent* component) {
@@ -141,6 +152,12 @@ void TppSetBandUndoable::Swap(TObject* object) {
         if (at >= 0 && at != index_) now->MoveObject(at, index_);
     }
     index_ = current;
+}
+
+bool TppSetBandUndoable::Holds(TObject* object) const {
+    TppBand* band = BandOf(object);
+    return inherited::Holds(object) &&
+           (band ? band->IndexOfObject(AsComponent(object)) : -1) == index_;
 }
 
 QString TppSetBandUndoable::ReadLink(TComponent* component) const {
@@ -178,6 +195,29 @@ void TppSetDataPipelineUndoable::WriteLink(TComponent* component, const QString&
         pipeline = list.FindByUserName(name);
     }
     p->SetDataPipeline(pipeline);
+}
+
+TppSetReferenceUndoable::TppSetReferenceUndoable() = default;
+
+bool TppSetReferenceUndoable::Keeps(const TPropInfo* prop) {
+    if (prop->Kind() != tkClass || prop->IsReadOnly()) return false;
+    const TClass cls = prop->PropType->ClassType();
+    return cls && cls->InheritsFrom(TComponent::StaticClass());
+}
+
+QString TppSetReferenceUndoable::ReadLink(TComponent* component) const {
+    const TPropInfo* prop = component->ClassType()->FindProperty(OperationName());
+    return prop && Keeps(prop) ? NameOf(dynamic_cast<TComponent*>(GetObjectProp(component, prop)))
+                               : QString();
+}
+
+void TppSetReferenceUndoable::WriteLink(TComponent* component, const QString& name) const {
+    const TPropInfo* prop = component->ClassType()->FindProperty(OperationName());
+    if (!prop || !Keeps(prop)) return;
+    TComponent* target = Sibling(component, name);
+    // A name now taken by an object of another kind refers to none.
+    if (target && !target->ClassType()->InheritsFrom(prop->PropType->ClassType())) target = nullptr;
+    SetObjectProp(component, prop, target);
 }
 
 // --- creation and deletion -------------------------------------------------------------------

@@ -21,6 +21,7 @@ public:
     TppSetBoundsUnDoable();
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
+    bool Holds(TObject* object) const override;
     // Thousandths of a millimetre.
     int Left() const { return bounds_[0]; }
     int Top() const { return bounds_[1]; }
@@ -67,6 +68,7 @@ public:
     TppSetLinkUndoable();
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
+    bool Holds(TObject* object) const override;
     const QString& LinkName() const { return name_; }
 
 protected:
@@ -84,6 +86,7 @@ public:
     TppSetBandUndoable();
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
+    bool Holds(TObject* object) const override;
 
 protected:
     QString ReadLink(TComponent* component) const override;
@@ -107,6 +110,20 @@ class TppSetDataPipelineUndoable : public TppSetLinkUndoable {
     RL_CLASS(TppSetDataPipelineUndoable, TppSetLinkUndoable)
 public:
     TppSetDataPipelineUndoable();
+
+protected:
+    QString ReadLink(TComponent* component) const override;
+    void WriteLink(TComponent* component, const QString& name) const override;
+};
+
+// A published property that refers to another report object (a reset group, the component
+// shifted below), kept by the object's name.
+class TppSetReferenceUndoable : public TppSetLinkUndoable {
+    RL_CLASS(TppSetReferenceUndoable, TppSetLinkUndoable)
+public:
+    TppSetReferenceUndoable();
+    // The property can be kept by this step.
+    static bool Keeps(const TPropInfo* prop);
 
 protected:
     QString ReadLink(TComponent* component) const override;

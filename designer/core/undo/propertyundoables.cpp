@@ -1,5 +1,6 @@
 #include "designer/core/undo/propertyundoables.h"
 
+#include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "report/foundation/borders.h"
 #include "report/foundation/fonts.h"
@@ -109,9 +110,7 @@ QString TppSetEmbeddedPropUndoable::PropName() const {
 
 TppSetPublishedValueUndoable::TppSetPublishedValueUndoable() = default;
 
-namespace {
-
-bool SameValue(const TPropValue& a, const TPropValue& b) {
+bool ppSamePropValue(const TPropValue& a, const TPropValue& b) {
     if (a.index() != b.index()) return false;
     return std::visit(
         [&b](const auto& x) {
@@ -123,6 +122,8 @@ bool SameValue(const TPropValue& a, const TPropValue& b) {
         },
         a);
 }
+
+namespace {
 
 const TPropInfo* PublishedProp(TObject* object, const QString& name) {
     const TPropInfo* prop = object ? object->ClassType()->FindProperty(name) : nullptr;
@@ -175,7 +176,7 @@ void TppSetPublishedValueUndoable::Swap(TObject* object) {
 
 bool TppSetPublishedValueUndoable::Holds(TObject* object) const {
     const TPropInfo* prop = PublishedProp(object, OperationName());
-    return !captured_ || (prop && SameValue(GetPropValue(object, prop), value_));
+    return !captured_ || (prop && ppSamePropValue(GetPropValue(object, prop), value_));
 }
 
 // --- an object-valued property, as a copy ----------------------------------------------------
@@ -186,12 +187,29 @@ TppSetPersistentPropUndoable::~TppSetPersistentPropUndoable() {
     FreeAndNil(copy_);
 }
 
+namespace {
+
+// By name, else through the class's published property.
+TObject* HeldValue(TObject* object, const QString& name) {
+    if (TObject* value = ppGetObjectPropValue(object, name)) return value;
+    const TPropInfo* prop = object ? object->ClassType()->FindProperty(name) : nullptr;
+    return prop && prop->Kind() == tkClass ? GetObjectProp(object, prop) : nullptr;
+}
+
+} // namespace
+
 void TppSetPersistentPropUndoable::CaptureState(TObject* object) {
-    copy_ = NewCopyOf(ppGetObjectPropValue(object, OperationName()));
+    copy_ = NewCopyOf(HeldValue(object, OperationName()));
+}
+
+bool TppSetPersistentPropUndoable::Holds(TObject* object) const {
+    auto* kept = dynamic_cast<TStrings*>(copy_);
+    auto* now = dynamic_cast<TStrings*>(HeldValue(object, OperationName()));
+    return !copy_ || (kept && now && kept->Equals(*now));
 }
 
 void TppSetPersistentPropUndoable::Swap(TObject* object) {
-    TObject* current = ppGetObjectPropValue(object, OperationName());
+    TObject* current = HeldValue(object, OperationName());
     if (!current || !copy_) return;
     TOwned<TPersistent> previous(NewCopyOf(current));
     if (!previous) return;

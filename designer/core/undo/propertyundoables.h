@@ -71,6 +71,8 @@ public:
     TppSetPersistentPropUndoable();
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
+    // Only texts (lines, page lists) are compared; any other value may differ.
+    bool Holds(TObject* object) const override;
     TPersistent* Copy() const { return copy_; }
     ~TppSetPersistentPropUndoable() override;
 
@@ -131,6 +133,9 @@ RL_ORDINAL_UNDOABLE(TppSetAnchorsUndoable);
 RL_ORDINAL_UNDOABLE(TppSetBorderPositionsUndoable);
 
 #undef RL_ORDINAL_UNDOABLE
+
+// Two values of a published property are the same (a variant never is).
+bool ppSamePropValue(const TPropValue& a, const TPropValue& b);
 
 // By-name access as the steps use it.
 // The object held in obj's property of that name; none when there is no such property.

@@ -7,8 +7,10 @@
 #include "report/foundation/utils.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TComponent;
@@ -18,6 +20,23 @@ class TppUndoableCollection;
 
 // Left, top, width and height in thousandths of a millimetre.
 using TppBox = std::array<int, 4>;
+
+// An object's lengths as stored (thousandths of a millimetre), which the values in units
+// that steps set round, and which a band's height moves and clamps: a printable's box, a
+// band's height and offsets with the boxes of its objects, a stretchable's offsets, a
+// group's thresholds.
+struct TppStoredLengths {
+    bool Kept = false;
+    TppBox Box{};
+    std::vector<int> Own;
+    std::vector<std::pair<QString, TppBox>> Objects;
+    bool operator==(const TppStoredLengths&) const = default;
+};
+TppStoredLengths ppStoredLengthsOf(TObject* object);
+// Writes only what differs; each write reports a change.
+void ppGiveBackLengths(TObject* object, const TppStoredLengths& lengths);
+// The published values in units that stand for the object's stored lengths.
+bool ppIsStoredLength(TObject* object, const QString& property);
 TppBox ppBoxOf(const TppPrintable* printable);
 // One change of all four.
 void ppSetBox(TppPrintable* printable, const TppBox& box);
@@ -52,16 +71,16 @@ protected:
     ~TppUndoable() override;
     // The component of the kept name owned by the report's owner, or none.
     TComponent* FindObject(TppCustomReport* report) const;
-    // A step of a printable gives back its box too: a font, a text or a band measures or
-    // clamps the box anew, where undo must give back the box as it was stored. Not the steps
-    // of the box itself, nor of whole objects.
+    // A step gives back its object's stored lengths too: a font, a text or a band measures or
+    // clamps a box anew, a band's height moves its objects by their anchors, and lengths
+    // set in units are rounded, where undo must give back what was stored. Not the steps of
+    // the box itself, nor of whole objects.
     virtual bool KeepsBox() const { return true; }
-    // Swap, and the box kept with it.
+    // Swap, and the lengths kept with it.
     void SwapWithBox(TComponent* object);
 
 private:
-    TppBox box_{};
-    bool hasBox_ = false;
+    TppStoredLengths lengths_;
     QString operationName_;
     QString objectName_;
     std::unique_ptr<TppUndoableCollection> subSteps_;
@@ -76,6 +95,10 @@ public:
     ~TppUndoableCollection();
 
     void Add(TppUndoable* step) { steps_.push_back(step); }
+    // At index, those from there on one further.
+    void Insert(int index, TppUndoable* step) {
+        steps_.insert(steps_.begin() + std::clamp(index, 0, Count()), step);
+    }
     int Count() const { return static_cast<int>(steps_.size()); }
     TppUndoable* Items(int index) const { return steps_.at(static_cast<size_t>(index)); }
     void Clear();

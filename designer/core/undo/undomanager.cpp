@@ -78,12 +78,15 @@ void TppUndoManager::RecordOperation(const QString& operationName, TObject* obje
     EndOperation();
 }
 
-void TppUndoManager::AddUndoable(TppUndoable* step) {
+void TppUndoManager::AddUndoable(TppUndoable* step, int index) {
     if (!step) return;
     const bool hadRedo = redoStack_->Count() > 0;
     redoStack_->Clear();
     if (currentTask_) {
-        currentTask_->Steps().Add(step);
+        if (index < 0)
+            currentTask_->Steps().Add(step);
+        else
+            currentTask_->Steps().Insert(index, step);
         if (hadRedo) Changed();
         return;
     }

@@ -35,9 +35,9 @@ public:
     void BeginOperation(const QString& operationName, TObject* object);
     void EndOperation();
     void RecordOperation(const QString& operationName, TObject* object);
-    // Commits a step: into the open task, else into a new task of its own. Empties the
-    // redo stack.
-    void AddUndoable(TppUndoable* step);
+    // Commits a step: into the open task (at index, when given, among its steps), else into
+    // a new task of its own. Empties the redo stack.
+    void AddUndoable(TppUndoable* step, int index = -1);
 
     // The newest task undone and moved to the redo stack (redone and moved back). A task
     // that fails stays on its stack, the report as it was; the error passes on.

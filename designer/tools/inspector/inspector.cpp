@@ -1,5 +1,6 @@
 #include "designer/tools/inspector/inspector.h"
 
+#include "designer/core/designeredits.h"
 #include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/inspector/propertycategories.h"
 #include "designer/tools/inspector/reportitems.h"
@@ -368,21 +369,26 @@ void TppJvInspector::CheckStateChanged(QStandardItem* cell) {
     WriteChecked(item, cell->checkState() == Qt::Checked);
 }
 
+void TppJvInspector::EditInspected(const std::function<void()>& change) {
+    // Every edit is one undo step of the object inspected, however its setters report it.
+    RunGuarded(this, [&] { ppEditAsUser(dynamic_cast<TComponent*>(object_), change); });
+}
+
 void TppJvInspector::WriteText(TppInspectorItem* item, const QString& text) {
     if (!RowOf(item)) return;
-    RunGuarded(this, [&] { item->SetDisplayValue(text); });
+    EditInspected([&] { item->SetDisplayValue(text); });
     RefreshValues();
 }
 
 void TppJvInspector::WriteChecked(TppInspectorItem* item, bool checked) {
     if (!RowOf(item)) return;
-    RunGuarded(this, [&] { item->SetChecked(checked); });
+    EditInspected([&] { item->SetChecked(checked); });
     RefreshValues();
 }
 
 void TppJvInspector::EditItem(TppInspectorItem* item) {
     if (!RowOf(item) || !item->HasFlag(iifEditButton)) return;
-    RunGuarded(this, [&] { item->Edit(); });
+    EditInspected([&] { item->Edit(); });
     if (RowOf(item)) RefreshValues();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,9 @@ protected:
     void InitWidget(QWidget* widget) override;
 
 private:
+    // The change, made to the inspected object as the user's: an error goes to the error box.
+    void EditInspected(const std::function<void()>& change);
+
     struct TRow {
         std::unique_ptr<TppInspectorItem> Item;
         QStandardItem* NameCell = nullptr;

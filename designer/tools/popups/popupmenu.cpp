@@ -1,5 +1,6 @@
 #include "designer/tools/popups/popupmenu.h"
 
+#include "designer/core/designeredits.h"
 #include "designer/tools/popups/bandpopups.h"
 #include "designer/tools/popups/componentpopups.h"
 #include "platform/core/format.h"
@@ -210,7 +211,8 @@ void TppPopupMenu::RunAction(const std::function<void(TComponent*)>& action) {
         --running_;
         if (!open_ && running_ == 0) ForgetObject();
     });
-    action(object);
+    // Whatever the item and the dialog it opens change is one undo step.
+    ppEditAsUser(object, [&action, object] { action(object); });
 }
 
 bool TppPopupMenu::Choose(TComponent* object, const QString& name) {

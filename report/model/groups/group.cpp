@@ -217,6 +217,18 @@ void TppGroup::SetNewPageThreshold(float value) {
     ResetReport();
 }
 
+void TppGroup::SetmmNewColumnThreshold(int value) {
+    if (value == mmNewColumnThreshold_) return;
+    mmNewColumnThreshold_ = value;
+    ResetReport();
+}
+
+void TppGroup::SetmmNewPageThreshold(int value) {
+    if (value == mmNewPageThreshold_) return;
+    mmNewPageThreshold_ = value;
+    ResetReport();
+}
+
 void TppGroup::SetOutlineSettings(TppOutlineSettings* value) {
     if (value) outlineSettings_->Assign(value);
 }

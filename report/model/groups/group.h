@@ -84,6 +84,9 @@ public:
     void SetNewPageThreshold(float value);
     int mmNewColumnThreshold() const override { return mmNewColumnThreshold_; }
     int mmNewPageThreshold() const override { return mmNewPageThreshold_; }
+    // As stored, without the rounding of a value in Units (the designer's undo).
+    void SetmmNewColumnThreshold(int value);
+    void SetmmNewPageThreshold(int value);
     TppOutlineSettings* OutlineSettings() const { return outlineSettings_; }
     void SetOutlineSettings(TppOutlineSettings* value);
     bool ReprintOnSubsequentColumn() const { return reprintOnSubsequentColumn_; }

@@ -38,6 +38,15 @@ def designer_save(designer, saved):
     return read(saved)
 
 
+def saved_after(designer, saved, key, expected, failure):
+    """The key pressed in the designer, then Ctrl+S: the file must be byte for byte
+    expected, else failure is raised."""
+    focused(designer)
+    keys(key)
+    if designer_save(designer, saved) != expected:
+        raise Failure(failure)
+
+
 def check_page_setup(data):
     props = componentstream.read_template(data)[0]["props"]
     found = (props.get("PrinterSetup.DocumentName"), props.get("PrinterSetup.mmMarginTop"))
@@ -83,15 +92,11 @@ def run(program, shots):
         check_page_setup(designer_save(designer, saved))
         show_edit_menu(designer, shots)
 
-        focused(designer)
-        keys("ctrl+z")
-        if designer_save(designer, saved) != deleted:
-            raise Failure("one Ctrl+Z after Page Setup did not give back the file saved "
-                          "before it")
+        saved_after(designer, saved, "ctrl+z", deleted,
+                    "one Ctrl+Z after Page Setup did not give back the file saved before it")
         print("Ctrl+Z: the page setup undone whole, the deletion kept")
-        keys("ctrl+z")
-        if designer_save(designer, saved) != first:
-            raise Failure("the second Ctrl+Z did not give back the file saved first")
+        saved_after(designer, saved, "ctrl+z", first,
+                    "the second Ctrl+Z did not give back the file saved first")
         print("Ctrl+Z: %s back, the file as saved first" % LABEL)
         settled_screenshot(shots, "pagesetupundo-under-x.png")
 
