@@ -8,6 +8,7 @@
 
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/windowplacement.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
@@ -116,6 +117,14 @@ void TppDesignerWindow::SaveSettings() {
     if (toolbars_ && pgcDesigner_->ActivePage() == tshDesign_) toolbars_->SaveState();
 }
 
+void TppDesignerWindow::SaveSettingsWhileDestroying() {
+    try {
+        SaveSettings();
+    } catch (const Exception&) {
+        // No box while the window goes; a close before has said why, if it could.
+    }
+}
+
 // --- closing -------------------------------------------------------------------------------------
 
 bool TppDesignerWindow::QuerySaveChanges(TppCustomReport* report) {
@@ -160,7 +169,8 @@ bool TppDesignerWindow::CanCloseDesigner() {
 
 void TppDesignerWindow::CloseDesigner() {
     EndDrag();
-    SaveSettings();
+    // Settings that cannot be written never keep the designer open.
+    ppWriteSettings([this] { SaveSettings(); });
     NotifyPlugInPages(ppnDesignerClosed);
     if (auto* report = dynamic_cast<TppReport*>(mainReport_)) report->CloseDataPipelines();
 }

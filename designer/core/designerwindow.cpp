@@ -631,7 +631,7 @@ void TppDesignerWindow::DoShow() {
     inherited::DoShow();
     EnsureToolbars();
     if (InState(dsDestroying)) {
-        SaveSettings();
+        SaveSettingsWhileDestroying();
         return;
     }
     ForEachTool([](IppDesignerTool* tool) { tool->DesignerShown(); });
@@ -641,7 +641,7 @@ void TppDesignerWindow::DoShow() {
 }
 
 void TppDesignerWindow::DoHide() {
-    if (InState(dsDestroying)) SaveSettings();
+    if (InState(dsDestroying)) SaveSettingsWhileDestroying();
     EnsureToolbars();
     // Floating tool windows go with the window, and no tool edits the layout behind it.
     ForEachTool([](IppDesignerTool* tool) { tool->DesignerHidden(); });

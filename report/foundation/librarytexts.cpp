@@ -638,6 +638,7 @@ static const TppLibraryText texts[] = {
     {1154, u"Text"},
     {1155, u"All"},
     {1156, u"Object Inspector"},
+    {1250, u"The settings could not be saved. <message>"},
 };
 // clang-format on
 

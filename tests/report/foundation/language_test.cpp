@@ -300,7 +300,8 @@ TEST(LibraryTextTable, HoldsTheDataFileExactly) {
         SCOPED_TRACE(lines[i].first);
         EXPECT_EQ(table[i].Number, lines[i].first);
         EXPECT_EQ(QString::fromUtf16(table[i].Text), lines[i].second);
-        EXPECT_TRUE(lines[i].first >= 1 && lines[i].first <= 1156);
+        // The library's texts end at 1156; texts of our own take numbers up to 1299.
+        EXPECT_TRUE(lines[i].first >= 1 && lines[i].first <= 1299);
         if (i > 0) {
             EXPECT_LT(lines[i - 1].first, lines[i].first);
         }
