@@ -30,7 +30,7 @@ const QString kPosition = QStringLiteral("Designer Position");
 const QString kGrid = QStringLiteral("Grid Options");
 const QString kUndo = QStringLiteral("Undo Options");
 const QString kFormat = QStringLiteral("Format");
-constexpr int kMaximumFontSize = 1638;
+constexpr int kMaximumFontSize = TFont::MaxSize;
 
 struct TStorageDeleter {
     void operator()(TppIniStorage* storage) const {

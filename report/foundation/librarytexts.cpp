@@ -639,6 +639,7 @@ static const TppLibraryText texts[] = {
     {1155, u"All"},
     {1156, u"Object Inspector"},
     {1250, u"The settings could not be saved. <message>"},
+    {1251, u"<name> must lie between <minimum> and <maximum>."},
 };
 // clang-format on
 
