@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program under valgrind's memcheck where it opens dialogs from right-click
 # menus, renames in the report tree and deletes a group that a variable resets on
-# (tests/app/underx/drive_popupdialogs.py). The test
+# (tests/app/underx/drive_popupdialogs.py), and where "More Font Colors..." keeps its colour
+# dialog open past the palette's free timer (drive_morecolours.py). The test
 # build's AddressSanitizer sees only our own code; memcheck sees Qt's too, whose menus,
 # dialogs and trees these paths run through. Any invalid read, write or free fails the run.
 # It needs a build without AddressSanitizer: the Release one, scripts/test.sh's by default.
@@ -17,4 +18,6 @@ command -v valgrind >/dev/null 2>&1 || { echo "memcheck: skipped: valgrind is mi
 export RL_PROGRAM_WRAPPER="valgrind --tool=memcheck --undef-value-errors=no --error-exitcode=99 --num-callers=40"
 # Everything runs some twenty times slower under valgrind.
 export RL_DRIVE_DEADLINE=300
-exec sh tests/app/underx/run-under-x.sh drive_popupdialogs.py "$program" "$build/screenshots"
+for drive in drive_popupdialogs.py drive_morecolours.py; do
+    sh tests/app/underx/run-under-x.sh "$drive" "$program" "$build/screenshots"
+done

@@ -10,9 +10,11 @@
 #include "platform/core/classcast.h"
 #include "platform/core/object.h"
 #include "platform/graphics/graphics.h"
+#include "platform/ui/dialogs.h"
 #include "report/components/shapes/customgraphic.h"
 #include "report/components/shapes/line.h"
 #include "report/foundation/borders.h"
+#include "report/foundation/language.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
@@ -23,6 +25,8 @@
 namespace {
 
 TppDesignerToolbarsFactory toolbarsFactory = nullptr;
+constexpr int kFontSize = 169;
+constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 
 } // namespace
 
@@ -244,11 +248,17 @@ void TppDesignerWindow::ApplyFontName(TFont* font) {
 bool TppDesignerWindow::ApplyFontSize(const QString& text) {
     bool number = false;
     const int size = text.trimmed().toInt(&number);
-    const bool valid = number && size >= 1;
+    const bool valid = number && size >= 1 && size <= TFont::MaxSize;
     if (valid)
         defaultFont_->SetSize(size);
     else if (toolbars_)
         toolbars_->ShowFontSize(defaultFont_->Size());
+    // A number no font takes is said; the size before stays.
+    if (number && !valid)
+        MessageDlg(
+            ppFormatLanguageText(kOutOfRange, {ppGetLanguageText(kFontSize), QString::number(1),
+                                               QString::number(TFont::MaxSize)}),
+            mtWarning, TMsgDlgButtons{mbOK});
     const int applied = defaultFont_->Size();
     ForSelected(undoManager_, selection_, [applied](TppComponent* c) {
         if (!c->HasFont()) return;

@@ -10,6 +10,7 @@
 
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/windowplacement.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
@@ -31,7 +32,7 @@ const QString kPosition = QStringLiteral("Designer Position");
 const QString kGrid = QStringLiteral("Grid Options");
 const QString kUndo = QStringLiteral("Undo Options");
 const QString kFormat = QStringLiteral("Format");
-constexpr int kMaximumFontSize = 1638;
+constexpr int kMaximumFontSize = TFont::MaxSize;
 
 struct TStorageDeleter {
     void operator()(TppIniStorage* storage) const {
@@ -127,6 +128,14 @@ void TppDesignerWindow::SaveSettings() {
     if (toolbars_ && pgcDesigner_->ActivePage() == tshDesign_) toolbars_->SaveState();
 }
 
+void TppDesignerWindow::SaveSettingsWhileDestroying() {
+    try {
+        SaveSettings();
+    } catch (const Exception&) {
+        // No box while the window goes; a close before has said why, if it could.
+    }
+}
+
 // --- closing -------------------------------------------------------------------------------------
 
 bool TppDesignerWindow::QuerySaveChanges(TppCustomReport* report) {
@@ -171,7 +180,8 @@ bool TppDesignerWindow::CanCloseDesigner() {
 
 void TppDesignerWindow::CloseDesigner() {
     EndDrag();
-    SaveSettings();
+    // Settings that cannot be written never keep the designer open.
+    ppWriteSettings([this] { SaveSettings(); });
     NotifyPlugInPages(ppnDesignerClosed);
     if (auto* report = dynamic_cast<TppReport*>(mainReport_)) report->CloseDataPipelines();
 }

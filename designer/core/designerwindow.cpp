@@ -609,7 +609,7 @@ void TppDesignerWindow::DoShow() {
     inherited::DoShow();
     EnsureToolbars();
     if (InState(dsDestroying)) {
-        SaveSettings();
+        SaveSettingsWhileDestroying();
         return;
     }
     ForEachTool([](IppDesignerTool* tool) { tool->DesignerShown(); });
@@ -619,7 +619,7 @@ void TppDesignerWindow::DoShow() {
 }
 
 void TppDesignerWindow::DoHide() {
-    if (InState(dsDestroying)) SaveSettings();
+    if (InState(dsDestroying)) SaveSettingsWhileDestroying();
     EnsureToolbars();
     // Floating tool windows go with the window, and no tool edits the layout behind it.
     ForEachTool([](IppDesignerTool* tool) { tool->DesignerHidden(); });

@@ -546,6 +546,11 @@ private:
     void mniFileClick(TObject* sender);
     // Open and Load Subreport.
     void OpenReport(TppCustomReport* report);
+    // SaveSettings as the window goes: a failure is dropped silently.
+    void SaveSettingsWhileDestroying();
+    // A wizard or a load put a new layout into the report: marked as a change when the
+    // application keeps the report (it is not saved as a template).
+    void LayoutReplaced(TppCustomReport* report);
     void mniEditClick(TObject* sender);
     // Components whose region is selected too leave the selection: they go with it.
     void DropRegionCoveredFromSelection();

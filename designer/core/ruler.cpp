@@ -10,10 +10,13 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 RL_DEFINE_CLASS(TppRuler) {
     b.Property("BorderStyle", &TppRuler::BorderStyle, &TppRuler::SetBorderStyle).Default(bsSingle);
@@ -52,11 +55,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QImage frame = ruler_->Frame();
+    void paintEvent(QPaintEvent* event) override {
+        const QRect part = event->rect();
+        QImage frame = ruler_->Frame(part);
         if (!frame.isNull()) {
             QPainter painter(this);
-            painter.drawImage(0, 0, frame);
+            painter.drawImage(part.topLeft(), frame);
         }
         ruler_->PaintAfter(this);
     }
@@ -267,13 +271,15 @@ int TppRuler::GuideLength() const {
                                         : RoundHalfEven(ScreenPixelsPerInch() * 0.1458);
 }
 
-void TppRuler::PaintTicks(TCanvas& canvas) {
+void TppRuler::PaintTicks(TCanvas& canvas, const QRect& part) {
+    const TRect area{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(color_);
-    canvas.FillRect({0, 0, Width(), Height()});
+    canvas.FillRect(area);
     const TRect band = TickBand();
     canvas.Brush()->SetColor(clWindow);
-    canvas.FillRect(band);
+    canvas.FillRect(TRect{std::max(band.Left, area.Left), std::max(band.Top, area.Top),
+                          std::min(band.Right, area.Right), std::min(band.Bottom, area.Bottom)});
 
     canvas.Font()->SetName(QStringLiteral("Small Fonts"));
     canvas.Font()->SetSize(6);
@@ -288,7 +294,12 @@ void TppRuler::PaintTicks(TCanvas& canvas) {
 
     const bool horizontal = orientation_ == roHorizontal;
     const int thickness = horizontal ? band.Height() : band.Width();
-    for (const TppRulerTick& tick : scale_.Ticks(scrollOffset_, Length(), thickness)) {
+    // A number reaches past its tick by up to ten characters.
+    const int reach = 10 * std::max(w, h) + h + 2;
+    const int from = horizontal ? area.Left : area.Top;
+    const int to = horizontal ? area.Right : area.Bottom;
+    for (const TppRulerTick& tick :
+         scale_.Ticks(scrollOffset_, std::min(Length(), to), thickness, from - reach)) {
         const int s = tick.Position;
         if (!tick.Label.isEmpty()) {
             if (horizontal) {
@@ -332,7 +343,7 @@ void TppRuler::DrawGuide(TCanvas& canvas, int position) {
 
 void TppRuler::PaintTo(TCanvas& canvas) {
     if (!Visible() || !Enabled()) return;
-    PaintTicks(canvas);
+    PaintTicks(canvas, QRect(0, 0, Width(), Height()));
     CallOnPaint(canvas);
     DrawGuide(canvas, guides_[0]);
     if (dualGuides_) DrawGuide(canvas, guides_[1]);
@@ -345,20 +356,34 @@ void TppRuler::CallOnPaint(TCanvas& canvas) {
     OnPaint(this);
 }
 
-QImage TppRuler::Frame() {
+QImage TppRuler::Frame(const QRect& part) {
     if (!Visible() || !Enabled() || Width() <= 0 || Height() <= 0) return {};
-    if (ticks_.isNull() || ticks_.width() != Width() || ticks_.height() != Height()) {
-        ticks_ = QImage(Width(), Height(), QImage::Format_RGB32);
-        TCanvas canvas(&ticks_, ScreenPixelsPerInch(), ScreenPixelsPerInch());
-        PaintTicks(canvas);
-        CallOnPaint(canvas);
+    const QRect whole(0, 0, Width(), Height());
+    const QRect shown = part.isNull() ? whole : part.intersected(whole);
+    if (shown.isEmpty()) return {};
+    // Drawn in the ruler's own coordinates onto a picture of the part only.
+    const auto paint = [this, &shown](QImage& image, const std::function<void(TCanvas&)>& draw) {
+        QPainter painter(&image);
+        painter.translate(-shown.topLeft());
+        TCanvas canvas;
+        canvas.SetPainter(&painter, ScreenPixelsPerInch(), ScreenPixelsPerInch());
+        draw(canvas);
+        canvas.SetPainter(nullptr, 0, 0);
+    };
+    if (ticks_.isNull() || ticksPart_ != shown) {
+        ticks_ = QImage(shown.size(), QImage::Format_RGB32);
+        ticksPart_ = shown;
+        paint(ticks_, [this, &shown](TCanvas& canvas) {
+            PaintTicks(canvas, shown);
+            CallOnPaint(canvas);
+        });
     }
     QImage frame = ticks_.copy();
-    if (guides_[0] >= 0 || guides_[1] >= 0) {
-        TCanvas canvas(&frame, ScreenPixelsPerInch(), ScreenPixelsPerInch());
-        DrawGuide(canvas, guides_[0]);
-        if (dualGuides_) DrawGuide(canvas, guides_[1]);
-    }
+    if (guides_[0] >= 0 || guides_[1] >= 0)
+        paint(frame, [this](TCanvas& canvas) {
+            DrawGuide(canvas, guides_[0]);
+            if (dualGuides_) DrawGuide(canvas, guides_[1]);
+        });
     return frame;
 }
 

@@ -12,6 +12,7 @@
 #include "report/foundation/types.h"
 
 #include <QImage>
+#include <QRect>
 #include <array>
 
 class TCanvas;
@@ -88,9 +89,11 @@ public:
     // The popup menu opened at a screen point, as a right click opens it.
     void ContextPopup(int screenX, int screenY);
 
-    // The picture the widget shows: the ticks, drawn again after a change, with the
-    // guides over them.
-    QImage Frame();
+    // The picture the widget shows of part of the ruler (the whole ruler for a null part):
+    // the ticks, drawn again after a change, with the guides over them. Only the ticks and
+    // numbers that reach into the part are drawn, so a ruler as long as a band of any
+    // height paints as fast as a short one.
+    QImage Frame(const QRect& part = QRect());
 
     void BeforeDestruction() override;
 
@@ -101,7 +104,7 @@ protected:
     void StateChanged() override;
 
 private:
-    void PaintTicks(TCanvas& canvas);
+    void PaintTicks(TCanvas& canvas, const QRect& part);
     void DrawGuide(TCanvas& canvas, int position);
     void CallOnPaint(TCanvas& canvas);
     void SetGuide(int index, int position);
@@ -127,5 +130,6 @@ private:
     TPopupMenu* popup_;
     std::array<TMenuItem*, 5> unitItems_{};
     TCanvas* canvas_ = nullptr;
-    QImage ticks_; // null when the ticks must be drawn again
+    QImage ticks_;    // null when the ticks must be drawn again
+    QRect ticksPart_; // the part of the ruler ticks_ shows
 };

@@ -45,13 +45,18 @@ QString TppRulerScale::LabelText(int tickIndex) const {
     return text.left(10);
 }
 
-std::vector<TppRulerTick> TppRulerScale::Ticks(int scrollOffset, int length, int band) const {
+std::vector<TppRulerTick> TppRulerScale::Ticks(int scrollOffset, int length, int band,
+                                               int from) const {
     std::vector<TppRulerTick> ticks;
     if (PixelsPerTick <= 0) return ticks;
     const int half = TicksPerLabel / 2;
-    double p = 0;
-    int a = 0;
-    for (int i = 0; a < scrollOffset + length; ++i) {
+    // The tick just before from, found without walking there.
+    const double start = static_cast<double>(scrollOffset) + from;
+    const int first =
+        start > PixelsPerTick ? static_cast<int>(std::floor(start / PixelsPerTick)) - 1 : 0;
+    double p = first * PixelsPerTick;
+    int a = RoundHalfEven(p);
+    for (int i = first; a < scrollOffset + length; ++i) {
         TppRulerTick tick;
         tick.Index = i;
         tick.Position = a - scrollOffset;
@@ -63,7 +68,7 @@ std::vector<TppRulerTick> TppRulerScale::Ticks(int scrollOffset, int length, int
             tick.Length = band / 4;
         if (tick.Length == band) tick.Label = LabelText(i);
         tick.Drawn = tick.Position >= 0 && i > 0;
-        ticks.push_back(tick);
+        if (tick.Position >= from) ticks.push_back(tick);
         p += PixelsPerTick;
         a = RoundHalfEven(p);
     }

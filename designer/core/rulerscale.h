@@ -5,6 +5,7 @@
 #include "report/foundation/types.h"
 
 #include <QString>
+#include <limits>
 #include <vector>
 
 struct TppRulerTick {
@@ -31,6 +32,9 @@ struct TppRulerScale {
     // The number written at a tick: thousands with "k" from 10000 on.
     QString LabelText(int tickIndex) const;
     // Every tick from the origin while it lies before scrollOffset + length; band is the
-    // tick band's thickness across the ruler (the length of a labelled tick).
-    std::vector<TppRulerTick> Ticks(int scrollOffset, int length, int band) const;
+    // tick band's thickness across the ruler (the length of a labelled tick). Ticks that
+    // lie before from (a position as Position gives it) are left out: a long ruler is
+    // painted a part at a time.
+    std::vector<TppRulerTick> Ticks(int scrollOffset, int length, int band,
+                                    int from = std::numeric_limits<int>::min()) const;
 };

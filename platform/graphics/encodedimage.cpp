@@ -19,6 +19,14 @@ QString Invalid(const QByteArray& format) {
     return QStringLiteral("%1 image is not valid").arg(QString::fromLatin1(format).toUpper());
 }
 
+// A picture larger than the readers take (their allocation limit) is refused as such: it
+// may well be valid.
+bool TooLarge(const QSize& size) {
+    const qint64 limit = QImageReader::allocationLimit();
+    return limit > 0 && size.isValid() &&
+           static_cast<qint64>(size.width()) * size.height() * 4 > limit * 1024 * 1024;
+}
+
 EInvalidGraphicOperation FixedSize(const QByteArray& format) {
     return EInvalidGraphicOperation(QStringLiteral("Cannot change the size of a %1 image")
                                         .arg(QString::fromLatin1(format).toUpper()));
@@ -57,9 +65,14 @@ void TEncodedImage::LoadBytes(const QByteArray& bytes) {
     // The format is the class's: a file of another kind is not taken for one of these.
     QImageReader reader(&buffer, Format());
     reader.setAutoDetectImageFormat(false);
+    if (bytes.isEmpty()) throw EInvalidGraphic(Invalid(Format()));
+    if (const QSize size = reader.size(); TooLarge(size))
+        throw EInvalidGraphic(QStringLiteral("%1 image is too large (%2 x %3 pixels)")
+                                  .arg(QString::fromLatin1(Format()).toUpper())
+                                  .arg(size.width())
+                                  .arg(size.height()));
     QImage image;
-    if (bytes.isEmpty() || !reader.read(&image) || image.isNull())
-        throw EInvalidGraphic(Invalid(Format()));
+    if (!reader.read(&image) || image.isNull()) throw EInvalidGraphic(Invalid(Format()));
     data_ = bytes;
     image_ = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                      : image.convertToFormat(QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -113,6 +114,8 @@ void TFont::SetColor(TColor value) {
 }
 
 void TFont::SetHeight(int value) {
+    const int most = MulDiv(MaxSize, pixelsPerInch_, 72);
+    value = std::clamp(value, -most, most);
     if (height_ == value) return;
     height_ = value;
     Changed();
@@ -135,7 +138,7 @@ int TFont::Size() const {
 }
 
 void TFont::SetSize(int value) {
-    SetHeight(-MulDiv(value, pixelsPerInch_, 72));
+    SetHeight(-MulDiv(std::clamp(value, -MaxSize, MaxSize), pixelsPerInch_, 72));
 }
 
 void TFont::SetStyle(TFontStyles value) {
@@ -177,6 +180,8 @@ QFont TFont::ToQFont() const {
         if (cell > 0) pixels = static_cast<int>(std::lround(height_ * 1000.0 / cell));
     }
     if (height_ == 0) pixels = 12; // the device's default font height
+    // A height set at another resolution may stand for more than the largest size.
+    pixels = std::min(pixels, std::abs(MulDiv(MaxSize, pixelsPerInch_, 72)));
     f.setPixelSize(pixels > 0 ? pixels : 1);
     return f;
 }

@@ -61,6 +61,10 @@ public:
     void SetName(const QString& value); // an empty name is ignored
     TFontPitch Pitch() const { return pitch_; }
     void SetPitch(TFontPitch value);
+    // The largest size a font takes, in points, either sign: a glyph that outgrows every
+    // page only costs the font engine time and memory. Larger sizes and heights are taken
+    // as this one.
+    static constexpr int MaxSize = 1638;
     int Size() const;
     void SetSize(int value);
     TFontStyles Style() const { return style_; }

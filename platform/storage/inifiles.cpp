@@ -353,13 +353,13 @@ TIniDocument& TIniFile::Current() {
     const TFileStamp stamp = FileStampOf(FileName());
     if (loaded_ && doc_ && stamp == stamp_) return *doc_;
     doc_ = std::make_unique<TIniDocument>();
-    unreadable_ = false;
+    unreadable_.clear();
     if (stamp.Exists) {
         QFile file(FileName());
         if (file.open(QIODevice::ReadOnly))
             *doc_ = Parse(DecodeSettingsText(file.readAll()));
         else
-            unreadable_ = true;
+            unreadable_ = UnreadableSettingsReason(FileName(), file.errorString());
     }
     stamp_ = stamp;
     loaded_ = true;
@@ -367,9 +367,9 @@ TIniDocument& TIniFile::Current() {
 }
 
 void TIniFile::Save() {
-    const QString why =
-        unreadable_ ? QStringLiteral("the file cannot be read")
-                    : WriteFileReplacing(FileName(), Serialize(*doc_), TMissingFolder::Create);
+    const QString why = !unreadable_.isEmpty() ? unreadable_
+                                               : WriteFileReplacing(FileName(), Serialize(*doc_),
+                                                                    TMissingFolder::Create);
     if (!why.isEmpty()) {
         loaded_ = false; // what is in memory is not what the file holds
         throw EIniFileException(QStringLiteral("Unable to write to %1 (%2)").arg(FileName(), why));

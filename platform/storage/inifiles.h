@@ -103,5 +103,6 @@ private:
     std::unique_ptr<TIniDocument> doc_;
     TFileStamp stamp_;
     bool loaded_ = false;
-    bool unreadable_ = false;
+    // Why the file there could not be read; empty when it was read or is not there.
+    QString unreadable_;
 };

@@ -88,6 +88,12 @@ QString MissingFolderOf(const QString& fileName) {
     return QFileInfo(folder).isDir() ? QString() : fileName.left(slash == 0 ? 1 : slash);
 }
 
+QString UnreadableSettingsReason(const QString& path, const QString& readError) {
+    if (QFileInfo(path).isDir()) return QStringLiteral("a folder of that name is in its place");
+    return QStringLiteral("the file cannot be read (%1), and a new one would lose what it holds")
+        .arg(readError);
+}
+
 QString DecodeSettingsText(const QByteArray& bytes) {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);

@@ -51,6 +51,10 @@ QString WriteFileReplacing(const QString& path, const QByteArray& bytes, TMissin
 // otherwise be read as a folder below the current one.
 QString MissingFolderOf(const QString& fileName);
 
+// Why a settings file that is there could not be read, as the reason a write of it is
+// refused (writing would drop what it holds): a folder in its place, or the read's error.
+QString UnreadableSettingsReason(const QString& path, const QString& readError);
+
 // Text of a settings file: UTF-8 (a leading BOM skipped), else read as Latin-1 so that
 // files from older systems still load.
 QString DecodeSettingsText(const QByteArray& bytes);

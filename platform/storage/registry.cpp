@@ -33,7 +33,8 @@ struct TRegStore {
     std::vector<TRegKey> Keys;
     TFileStamp Stamp;
     bool Loaded = false;
-    bool Unreadable = false;
+    // Why the file there could not be read; empty when it was read or is not there.
+    QString Unreadable;
 
     TRegKey* Find(const QString& path) {
         for (auto& k : Keys)
@@ -203,11 +204,11 @@ TRegStore& TRegistry::Store() {
     const TFileStamp stamp = FileStampOf(file);
     if (s.Loaded && stamp == s.Stamp) return s;
     s.Keys.clear();
-    s.Unreadable = false;
+    s.Unreadable.clear();
     if (stamp.Exists) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
-            s.Unreadable = true;
+            s.Unreadable = UnreadableSettingsReason(file, f.errorString());
         } else {
             // A damaged line is dropped; the rest of the file still counts.
             TRegKey* key = nullptr;
@@ -235,8 +236,8 @@ TRegStore& TRegistry::Store() {
 void TRegistry::Save() {
     TRegStore& s = *store_;
     QString why;
-    if (s.Unreadable) {
-        why = QStringLiteral("the file cannot be read");
+    if (!s.Unreadable.isEmpty()) {
+        why = s.Unreadable;
     } else {
         QString out;
         for (const auto& k : s.Keys) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/threads.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/modules.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 RL_DEFINE_CLASS(TApplication) {}
@@ -42,6 +44,17 @@ TOwnQApplication& OwnQApplication() {
 static std::mutex& ApplicationLock() {
     static std::mutex lock;
     return lock;
+}
+
+QObject* ppHandlerWidget(TObject* sender) {
+    // Uses are kept on the main thread only, where widgets live.
+    if (!sender || !IsMainThread()) return nullptr;
+    if (auto* form = dynamic_cast<TForm*>(sender))
+        return form->HasWidget() ? form->Widget() : nullptr;
+    for (auto* control = dynamic_cast<TControl*>(sender); control; control = control->Parent())
+        if (auto* windowed = dynamic_cast<TWinControl*>(control))
+            if (windowed->HandleAllocated()) return windowed->Widget();
+    return nullptr;
 }
 
 TApplication* Application() {

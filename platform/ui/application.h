@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/events.h"
 #include "platform/ui/inputtypes.h"
+#include "platform/ui/widgetuse.h"
 
 #include <exception>
 #include <mutex>
@@ -73,9 +74,15 @@ TApplication* Application();
 // Frees it (the program's end, and tests).
 void FreeApplication();
 
+// The window a handler of sender runs in: a control's widget, or its nearest windowed
+// parent's; a form's window; none for anything else.
+QObject* ppHandlerWidget(TObject* sender);
+
 // Runs fn and hands an escaping exception to the application, as the platform does for
-// event handlers.
+// event handlers. While fn runs, the sender's widget and its parents count as in use: a
+// dialog fn shows runs a loop of its own, in which nothing may free them.
 template <class F> void RunGuarded(TObject* sender, F&& fn) {
+    const TWidgetInUse inUse(ppHandlerWidget(sender));
     try {
         fn();
     } catch (...) {

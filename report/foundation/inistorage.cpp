@@ -3,7 +3,10 @@
 #include "platform/core/exceptions.h"
 #include "platform/storage/inifiles.h"
 #include "platform/storage/registry.h"
+#include "platform/ui/dialogs.h"
+#include "report/foundation/language.h"
 
+#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -194,6 +197,22 @@ TppIniStorage* TppIniStoragePlugIn::CreateInstance() {
     TppIniStorageClass cls = CurrentClass();
     if (!cls) throw EInvalidOperation(QStringLiteral("No settings storage class is chosen"));
     return cls->Create(CurrentName());
+}
+
+namespace {
+constexpr int kSettingsNotSaved = 1250; // "The settings could not be saved. <message>"
+} // namespace
+
+void ppWriteSettings(const std::function<void()>& write) {
+    static QSet<QString> told;
+    try {
+        write();
+    } catch (const Exception& e) {
+        if (told.contains(e.Message())) return;
+        told.insert(e.Message());
+        MessageDlg(ppFormatLanguageText(kSettingsNotSaved, {e.Message()}), mtWarning,
+                   TMsgDlgButtons{mbOK});
+    }
 }
 
 void ppIniStorageStartup() {

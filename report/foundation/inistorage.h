@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 
 #include <QString>
+#include <functional>
 
 class TCustomIniFile;
 class TppIniStorage;
@@ -142,6 +143,11 @@ public:
     // A new storage of the current kind with the current name; the caller frees it.
     static TppIniStorage* CreateInstance();
 };
+
+// Runs write, which writes settings. Settings that cannot be written cost the settings
+// only: the failure is said in a warning box, once per reason in the program's run (the
+// next window that closes would only say it again), and the caller goes on.
+void ppWriteSettings(const std::function<void()>& write);
 
 void ppIniStorageStartup();
 void ppIniStorageShutdown();

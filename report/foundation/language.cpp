@@ -282,21 +282,16 @@ std::vector<int> ppTakeMissingLanguageTexts() {
 }
 
 QString ppPlaceholdersToFormat(const QString& text) {
-    static const QLatin1String tokens[] = {QLatin1String("<page>"),
-                                           QLatin1String("<pagecount>"),
-                                           QLatin1String("<documentname>"),
-                                           QLatin1String("<printername>"),
-                                           QLatin1String("<columnno>"),
-                                           QLatin1String("<filename>"),
-                                           QLatin1String("<minbarwidth>"),
-                                           QLatin1String("<maxbarwidth>"),
-                                           QLatin1String("<character>"),
-                                           QLatin1String("<identifier>"),
-                                           QLatin1String("<name>"),
-                                           QLatin1String("<count>"),
-                                           QLatin1String("<message>"),
-                                           QLatin1String("<length>"),
-                                           QLatin1String("<no>")};
+    static const QLatin1String tokens[] = {
+        QLatin1String("<page>"),         QLatin1String("<pagecount>"),
+        QLatin1String("<documentname>"), QLatin1String("<printername>"),
+        QLatin1String("<columnno>"),     QLatin1String("<filename>"),
+        QLatin1String("<minbarwidth>"),  QLatin1String("<maxbarwidth>"),
+        QLatin1String("<character>"),    QLatin1String("<identifier>"),
+        QLatin1String("<name>"),         QLatin1String("<count>"),
+        QLatin1String("<message>"),      QLatin1String("<length>"),
+        QLatin1String("<no>"),           QLatin1String("<minimum>"),
+        QLatin1String("<maximum>")};
     // One pass (the devices format a status text for every page): no token holds another,
     // and "%s" forms none.
     const QStringView view(text);

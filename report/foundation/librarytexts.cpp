@@ -689,6 +689,8 @@ static const TppLibraryText texts[] = {
     {1230, u"the report has no band"},
     {1231, u"their size is not given correctly"},
     {1232, u"the clipboard holds none"},
+    {1250, u"The settings could not be saved. <message>"},
+    {1251, u"<name> must lie between <minimum> and <maximum>."},
 };
 // clang-format on
 

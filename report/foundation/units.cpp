@@ -6,6 +6,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/streaming/filer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -180,10 +181,15 @@ void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool has
 }
 
 int ppReadMMValue(TReader& reader) {
-    if (reader.NextValue() != vaExtended) return reader.ReadInteger();
-    Ext v = std::truncl(static_cast<Ext>(reader.ReadFloat()));
-    if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
-        v < std::numeric_limits<int>::min())
-        throw EReadError(QStringLiteral("Length out of range"));
-    return static_cast<int>(v);
+    int value = 0;
+    if (reader.NextValue() != vaExtended) {
+        value = reader.ReadInteger();
+    } else {
+        Ext v = std::truncl(static_cast<Ext>(reader.ReadFloat()));
+        if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
+            v < std::numeric_limits<int>::min())
+            throw EReadError(QStringLiteral("Length out of range"));
+        value = static_cast<int>(v);
+    }
+    return std::clamp(value, -ppMaxMMLength, ppMaxMMLength);
 }

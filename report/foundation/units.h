@@ -14,6 +14,11 @@ class QString;
 // Inches per millimetre, as stored (0.03937000036239624).
 constexpr float ppInchFactor = 0.03937f;
 
+// The longest length a layout holds, in thousandths of a millimetre: the longest side of a
+// paper a printer takes (32767 tenths of a millimetre). Nothing longer can be printed, and
+// sums of a few such lengths stay well inside an integer.
+constexpr int ppMaxMMLength = 32767 * 100;
+
 // The axis argument of the conversions.
 constexpr int ppAxisHorizontal = 0;
 constexpr int ppAxisVertical = 1;
@@ -35,7 +40,9 @@ void ppConvertUnitListToMM(TStrings* list, TppUnitType unit, int axis, TObject* 
 float ppScaleToFit(float a, float b, float c, float d);
 
 // One length from a component stream: an integer, or an extended value of older
-// versions, truncated. Raises EReadError for a value beyond the integer range.
+// versions, truncated, then kept within ppMaxMMLength either way, so that a damaged or
+// hand-made layout draws within bounds. Raises EReadError for a value beyond the integer
+// range.
 int ppReadMMValue(TReader& reader);
 // A stored length as an extra value of the object being streamed: written as an integer
 // when hasData, read by ppReadMMValue into value. value must outlive the filer's pass.

@@ -631,7 +631,7 @@ void TppOutlineSettingsDialog::FormClose() {
         if (okPressed_) ApplySettings();
         FreeStates();
     });
-    if (checkTree_) SaveSettings();
+    if (checkTree_) ppWriteSettings([this] { SaveSettings(); });
 }
 
 void TppOutlineSettingsDialog::FreeStates() {

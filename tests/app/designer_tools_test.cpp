@@ -14,6 +14,7 @@
 #include "designer/core/workspace/workspace.h"
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/inspector/inspectoritem.h"
+#include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
@@ -25,6 +26,7 @@
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/classes.h"
 #include "platform/core/lists.h"
+#include "platform/ui/commondialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/stdctrls.h"
@@ -44,6 +46,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -833,6 +836,59 @@ TEST_F(DesignerTools, EveryPaletteButtonPlacesItsComponent) {
     }));
     ClickOpen();
     EXPECT_TRUE(user.Done());
+}
+
+// "More Font Colors..." on the Format toolbar, its colour dialog held open past the
+// palette's free timer, as a user who takes time to choose: the palette closed up under
+// the dialog lives until the dialog returns, the colour reaches the selected label, and
+// Save writes it.
+TEST_F(DesignerTools, MoreFontColorsHeldPastThePalettesTimerColoursTheSelection) {
+    TppComponent* vendor = Part("ppLabel207");
+    const TColor chosen = static_cast<TColor>(0x336699);
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppToolbarManager* tools = ToolsOf(window);
+        ASSERT_NE(tools, nullptr);
+        auto* format =
+            dynamic_cast<TppCustomFormatToolbar*>(tools->FindToolbar(QStringLiteral("Format")));
+        ASSERT_NE(format, nullptr);
+        format->Show();
+        const QPoint at = ControlCenter(window, vendor);
+        DragOnWorkspace(window, at, at);
+        ASSERT_EQ(window->Selection().size(), 1u);
+        TppColorButton* button = format->FontColorButton();
+        button->FreeTimer()->SetInterval(20);
+        QTest::mouseClick(button->Widget(), Qt::LeftButton, {},
+                          QPoint(button->Width() - 4, button->Height() / 2));
+        TComponentRef<TppColorPalette> palette(dynamic_cast<TppColorPalette*>(button->Palette()));
+        ASSERT_TRUE(palette);
+        ASSERT_TRUE(palette->Visible());
+        bool held = false;
+        const TColorDialog::THandler previous = TColorDialog::SetHandler([&](TColorDialog& dialog) {
+            // The pop-up closes as the dialog takes the focus.
+            button->SetDroppedDown(false);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 200)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            held = palette.Get() != nullptr;
+            dialog.SetColor(chosen);
+            return true;
+        });
+        const auto restore = qScopeGuard([&] { TColorDialog::SetHandler(previous); });
+        QTest::mouseClick(palette->MoreButton()->Widget(), Qt::LeftButton);
+        EXPECT_TRUE(held) << "the palette went under its dialog";
+        EXPECT_EQ(PropText(vendor, QStringLiteral("Font.Color")), QString::number(chosen));
+        EXPECT_EQ(button->Color(), chosen);
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    ClickSave();
+    const QString saved = SavedTemplateText();
+    const int at = saved.indexOf(QStringLiteral("object ppLabel207:"));
+    ASSERT_GE(at, 0);
+    const int line = saved.indexOf(QStringLiteral("Font.Color = "), at);
+    EXPECT_EQ(saved.mid(line, saved.indexOf(QLatin1Char('\n'), line) - line).trimmed(),
+              QStringLiteral("Font.Color = %1").arg(chosen));
 }
 
 // --- the designer follows what the user did ---------------------------------------------------

@@ -14,7 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -280,6 +286,107 @@ TEST_F(OpenAndSave, ASaveThatFailsLeavesAnUnchangedLayoutUnchanged) {
 }
 
 // Closing the window with a layout edited in the designer and not saved.
+// A layout that the designer's File menu put into the receipt (a wizard from File > New,
+// New Report, a template read by File > Open) lives only in the main window until Save: it
+// counts as a change, and closing the main window asks about it.
+TEST_F(OpenAndSave, ALayoutMadeOrOpenedInTheDesignerIsAskedAboutOnClose) {
+    ClickSave();
+    // Another layout to open: the receipt with one caption changed.
+    const QString other = QDir::current().filePath(QStringLiteral("other.rtm"));
+    Part("ppLabel192")->SetCaption(QStringLiteral("Second copy"));
+    WriteAll(other, LayoutBytes());
+    {
+        // The saved receipt again.
+        ModalDriver reopen(InDesigner(form, nullptr));
+        ClickOpen();
+        ASSERT_TRUE(reopen.Done());
+    }
+    const auto wizard = [](const char* description) -> ModalDriver::Step {
+        return [description](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lvwWizards"));
+            ASSERT_NE(list, nullptr) << dialog->windowTitle().toStdString();
+            const QList<QListWidgetItem*> found =
+                list->findItems(QLatin1String(description), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << description;
+            list->setCurrentItem(found.first());
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+        };
+    };
+    const auto press = [](const char* name) -> ModalDriver::Step {
+        return [name](QWidget* dialog) {
+            auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+    };
+    const ModalDriver::Step firstLabel = [](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbxLabels"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+    };
+    struct Case {
+        const char* What;
+        QStringList Menu;
+        std::vector<ModalDriver::Step> Steps;
+        std::function<bool()> Shown; // the new layout is the receipt's now
+    };
+    // The template's Open dialog holds the file chooser.
+    const ModalDriver::Step chooseOther = [other](QWidget* window) {
+        auto* chooser = window->findChild<QFileDialog*>(QStringLiteral("fileChooser"));
+        ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
+        if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->clearFocus();
+        chooser->selectFile(other);
+        static_cast<QDialog*>(chooser)->accept();
+    };
+    const auto receiptGone = [this] { return Part("ppLabel210") == nullptr; };
+    const Case cases[] = {
+        {"File, New..., Report Wizard",
+         {"File", "New"},
+         {wizard("Report Wizard"), press("btnFinish")},
+         receiptGone},
+        {"File, New..., Label Templates",
+         {"File", "New"},
+         {wizard("Label Templates"), firstLabel, press("btnOK")},
+         receiptGone},
+        {"File, New..., Report", {"File", "New"}, {wizard("Report")}, receiptGone},
+        {"File, New Report", {"File", "New Report"}, {}, receiptGone},
+        {"File, Open...",
+         {"File", "Open"},
+         {chooseOther},
+         [this] { return Part("ppLabel192")->Caption() == QStringLiteral("Second copy"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_FALSE(Receipt()->Modified());
+        ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+            if (c.Steps.empty())
+                ChooseFromMenu(window, c.Menu);
+            else
+                FromMenu(window, c.Menu, c.Steps);
+        }));
+        ClickOpen();
+        ASSERT_TRUE(user.Done());
+        EXPECT_TRUE(c.Shown());
+        EXPECT_TRUE(Receipt()->Modified());
+        // Closing the main window asks; Cancel keeps it open with nothing written.
+        const QByteArray file = ReadAll(TemplateFile());
+        QString question;
+        ModalDriver close({Answer(mbCancel, &question)});
+        form->Widget()->close();
+        EXPECT_TRUE(close.Done());
+        EXPECT_EQ(question, "Save changes to .\\Vantorin.rtm ?");
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(ReadAll(TemplateFile()) == file);
+        // Saved, it is the layout Open shows the next time.
+        ClickSave();
+        EXPECT_TRUE(ReadAll(TemplateFile()) == LayoutBytes());
+    }
+}
+
 struct CloseCase {
     const char* Name;
     bool Edit;

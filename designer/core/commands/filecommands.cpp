@@ -174,6 +174,14 @@ void TppDesignerWindow::NewReport() {
     if (currentReport_ && !currentReport_->SaveAsTemplate()) Modified();
 }
 
+void TppDesignerWindow::LayoutReplaced(TppCustomReport* report) {
+    // A report not saved as a template lives in the application's window, which asks
+    // about unsaved changes by this mark: a layout the designer put there is one.
+    if (!report || report->SaveAsTemplate() || report->IsDestroying()) return;
+    report->SetModified(true);
+    if (report == currentReport_) Modified();
+}
+
 void TppDesignerWindow::RunNewReportWizard(TClass wizardClass) {
     if (!wizardClass || !currentReport_) return;
     // The report of the selected tab: the update the wizard runs in takes it off the
@@ -219,12 +227,14 @@ void TppDesignerWindow::RunNewReportWizard(TClass wizardClass) {
                 if (TppField* field = pipeline->Fields(i); field && field->Selectable())
                     fields->AddObject(field->FieldAlias(), field);
         });
+    bool emptied = false;
     wizard->OnCreateReport = TppCreateReportEvent::FromFunction(
-        [this, list, target](TObject* sender, const QString& dataName, TObject*& report) {
+        [this, list, target, &emptied](TObject* sender, const QString& dataName, TObject*& report) {
             if (OnCreateReport) {
                 OnCreateReport(sender, dataName, report);
                 return;
             }
+            emptied = true;
             if (TppTemplate* store = StoreOf(target)) store->New();
             if (!dataName.isEmpty())
                 if (TppDataPipeline* pipeline = list->FindByUserName(dataName))
@@ -235,7 +245,11 @@ void TppDesignerWindow::RunNewReportWizard(TClass wizardClass) {
     target->BeginUpdate();
     bool done = false;
     {
-        auto endUpdate = qScopeGuard([target] { target->EndUpdate(); });
+        // The marks set while the report updates are lost: the change is marked after.
+        auto endUpdate = qScopeGuard([this, target, &done, &emptied] {
+            target->EndUpdate();
+            if (done || emptied) LayoutReplaced(target);
+        });
         done = wizard->Execute();
     }
     if (done && wizard->FinishAction == kFinishPreview) ShowNextPage();
@@ -264,8 +278,11 @@ void TppDesignerWindow::OpenReport(TppCustomReport* report) {
 
 void TppDesignerWindow::LoadReport(TppCustomReport* report) {
     if (!CheckNotAncestor() || !CheckNotFrameInstance() || !report) return;
-    auto after = qScopeGuard([this, report] {
+    bool loaded = false;
+    auto after = qScopeGuard([this, report, &loaded] {
         if (report->IsDesigning() && !report->SaveAsTemplate()) Modified();
+        // A failed load left the layout as it was.
+        if (loaded) LayoutReplaced(report);
         undoManager_->Clear();
         UpdateCaption();
     });
@@ -273,6 +290,7 @@ void TppDesignerWindow::LoadReport(TppCustomReport* report) {
         OnCustomOpenDoc(report);
     else
         RequireStore(report)->Load();
+    loaded = true;
     if (report == mainReport_) AddToRecentList(report->Template());
 }
 

@@ -316,12 +316,14 @@ void TppGroupDialog::InitialiseOnFirstShow() {
 void TppGroupDialog::DoClose(TCloseAction& action) {
     inherited::DoClose(action);
     if (action == caNone) return;
-    if (TStoragePtr storage = Storage()) {
-        storage->WriteInteger(kSection, QStringLiteral("FormTop"), Top());
-        storage->WriteInteger(kSection, QStringLiteral("FormLeft"), Left());
-        storage->WriteInteger(kSection, QStringLiteral("FormWidth"), ClientWidth());
-        storage->WriteInteger(kSection, QStringLiteral("FormHeight"), ClientHeight());
-    }
+    ppWriteSettings([this] {
+        if (TStoragePtr storage = Storage()) {
+            storage->WriteInteger(kSection, QStringLiteral("FormTop"), Top());
+            storage->WriteInteger(kSection, QStringLiteral("FormLeft"), Left());
+            storage->WriteInteger(kSection, QStringLiteral("FormWidth"), ClientWidth());
+            storage->WriteInteger(kSection, QStringLiteral("FormHeight"), ClientHeight());
+        }
+    });
 }
 
 void TppGroupDialog::FillFieldLists() {

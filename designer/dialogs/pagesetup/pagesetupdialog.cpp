@@ -589,7 +589,7 @@ bool TppPageSetupDialog::LeavesPrintableArea(bool height, float size) const {
         report_->Units(), height ? ppAxisVertical : ppAxisHorizontal, report_->GetPrinter(), size);
     const int margins = height ? def->mmMarginTop() + def->mmMarginBottom()
                                : def->mmMarginLeft() + def->mmMarginRight();
-    return size > 0 && mm > margins && mm <= kMaxPaperSide;
+    return size > 0 && mm > margins && mm <= ppMaxMMLength;
 }
 
 bool TppPageSetupDialog::SetColumns(int value) {

@@ -68,9 +68,6 @@ public:
     // The most columns that fit on the printable width, each at least this wide
     // (thousandths of a millimetre).
     static constexpr int kMinColumnWidth = 2540;
-    // The longest paper side (thousandths of a millimetre): a printer takes the size of a
-    // paper in 16 bits of tenths of a millimetre.
-    static constexpr int kMaxPaperSide = 32767 * 100;
     int MaxColumns() const;
     TppPageImage* PageImage() const { return preview_; }
 

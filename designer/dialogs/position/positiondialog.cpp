@@ -3,6 +3,8 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
+#include "report/foundation/units.h"
+#include "report/model/components/printable.h"
 #include "report/ui/updown.h"
 
 #include <algorithm>
@@ -30,6 +32,7 @@ const TPositionRow kPositionRows[] = {
 };
 
 constexpr int kPositionCaption = 384;
+constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 constexpr int kPositionEditHeight = 21;
 constexpr int kPositionClientHeight = 215;
 constexpr int kMaxAngle = 359;
@@ -104,15 +107,26 @@ bool TppPositionDialog::Commit(int row) {
         InvalidValue();
         return false;
     }
-    // Negative positions and sizes would place the component off its band.
-    if (row <= rwHeight && value < 0) {
-        value = 0;
-        *Value(row) = value;
-        ShowValue(row);
-        return true;
+    // What no page can hold and a negative position or size (a component off its band, or
+    // one that vanishes) are refused, saying what is taken; the arrows keep the same floor.
+    const float longest = Longest();
+    const QString name = rows_[static_cast<size_t>(row)].Label->Caption();
+    const float lowest = row <= rwHeight ? 0.0f : -longest;
+    if (value < lowest || value > longest) {
+        ShowWarning(
+            ppFormatLanguageText(kOutOfRange, {name, ppValueText(lowest), ppValueText(longest)}));
+        return false;
     }
     *Value(row) = value;
     return true;
+}
+
+float TppPositionDialog::Longest() const {
+    const auto unit = static_cast<TppUnitType>(Units);
+    // Printer pixels are the component's printer's, along the vertical as the values are.
+    if (auto* printable = dynamic_cast<TppPrintable*>(Component))
+        return printable->MMThousandthsToUnits(ppMaxMMLength, unit, ppAxisVertical);
+    return ppMMThousandthsToUnits(ppMaxMMLength, unit, ppAxisVertical, nullptr);
 }
 
 void TppPositionDialog::StepRow(int row, int direction) {

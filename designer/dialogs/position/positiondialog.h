@@ -1,9 +1,11 @@
 #pragma once
 // TppPositionDialog (registered for TppCustomPositionDialog): left, top, width, height,
 // angle and the three offsets of a component, with arrows that step by the report's unit.
-// Rows the component's class does not publish are hidden or disabled. Left, top, width and
-// height stay at 0 or more and the angle within -359..359, typed or stepped; the offsets
-// have no bound. Apply (and OK) hand the values to the owner through the values event.
+// Rows the component's class does not publish are hidden or disabled. The arrows keep left,
+// top, width and height at 0 or more and the offsets without bound; typed values beyond
+// what a page holds and negative positions and sizes are refused with the range taken.
+// The angle stays within -359..359, typed or stepped. Apply (and OK) hand the values to
+// the owner through the values event.
 // Controls: lbl/edt/udn + Left, Top, Width, Height, Angle, BottomOffset, OverFlowOffset,
 // StopPosition; btnOK, btnCancel, btnApply.
 
@@ -47,6 +49,8 @@ private:
     bool Commit(int row);
     void StepRow(int row, int direction);
     void ShowValue(int row);
+    // The longest length a page holds, in the report's units.
+    float Longest() const;
 
     std::array<TppValueRow, rwCount> rows_{};
     TButton* apply_ = nullptr;

@@ -1,11 +1,13 @@
 #include "designer/tools/palettes/palette.h"
 
+#include "designer/tools/toolwindow.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/timers.h"
+#include "platform/ui/widgetuse.h"
 
 RL_DEFINE_CLASS(TppCustomPalette) {}
 RL_DEFINE_CLASS(TppCustomPaletteButton) {
@@ -65,6 +67,12 @@ void TppCustomPalette::Notification(TComponent* component, TOperation operation)
 
 void TppCustomPalette::ChoiceClicked(TObject* sender) {
     ButtonClick(sender);
+}
+
+bool TppCustomPalette::InUse() {
+    if (HandleAllocated() && ppWidgetInUse(Widget())) return true;
+    TppToolPaletteWindow* window = FloatingWindow();
+    return window && window->HasWidget() && ppWidgetInUse(window->Widget());
 }
 
 void TppCustomPalette::ButtonClick(TObject* sender) {
@@ -127,7 +135,9 @@ void TppCustomPaletteButton::CloseUp() {
 }
 
 void TppCustomPaletteButton::FreeTimerFired(TObject*) {
-    if (DroppedDown()) return;
+    // Freed under its own colour dialog, the palette would be written to once the dialog
+    // returns: it waits, as it does while dropped down.
+    if (DroppedDown() || (palette_ && palette_->InUse())) return;
     freeTimer_->SetEnabled(false);
     FreePalette();
 }

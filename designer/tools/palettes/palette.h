@@ -1,7 +1,8 @@
 #pragma once
 // Palettes: drop-down panels of choice buttons, and the toolbar buttons that drop them
 // down. A palette exists while its button is in use: made on the first drop-down and freed
-// 5 seconds after it closed, unless dropped down again.
+// 5 seconds after it closed, unless dropped down again or still busy with a choice (the
+// colour dialog of "More Colors...").
 
 #include "designer/tools/dropdownpanel.h"
 #include "designer/tools/toolbar.h"
@@ -27,6 +28,9 @@ public:
 
     bool PaletteEnabled() const { return enabled_; }
     const std::vector<TSpeedButton*>& ChoiceButtons() const { return buttons_; }
+    // A handler runs in the palette or in its torn-off window: a choice's own dialog may
+    // be open.
+    bool InUse();
 
     // A choice was made; sender is the choice's button.
     TNotifyEvent OnPaletteClick;

@@ -208,7 +208,7 @@ void TppTextSearchSettingsDialog::DoClose(TCloseAction& action) {
     auto commit = qScopeGuard([this] {
         if (commit_) CommitSettings();
     });
-    if (settings_) SavePosition();
+    if (settings_) ppWriteSettings([this] { SavePosition(); });
 }
 
 void ppTextSearchSettingsDialogStartup() {

@@ -347,6 +347,9 @@ def run(program, shots):
         choose_file_close(visible_windows(DESIGNER_TITLE)[0])
         # The tree's window is unmapped after the designer's, later still under valgrind.
         wait_for("the report tree to go with the designer", lambda: not visible_windows(TREE_TITLE))
+        # Until the designer's modal loop has ended (slow under valgrind) a click on the main
+        # window goes nowhere: once it has the keyboard back.
+        focused(main)
         xdotool("mousemove", mx + 141, my + 28, "click", 1)
         wait_for("Vantorin.rtm", lambda: os.path.isfile(saved))
         send_close(main)

@@ -155,6 +155,23 @@ TEST_F(RulerTest, GuidesInvertWhatTheyCross) {
     EXPECT_EQ(moved.pixel(12, band.Top + 1), plain.pixel(12, band.Top + 1));
 }
 
+TEST_F(RulerTest, APartShowsWhatTheWholeRulerShowsThere) {
+    ruler->SetBounds(0, 0, 240, 23);
+    ruler->MoveGuides(130, 0);
+    const QImage whole = Grey(ruler->Frame());
+    // Parts that cut through numbers and the guide.
+    for (const QRect part : {QRect(100, 0, 60, 23), QRect(3, 4, 50, 10), QRect(200, 0, 80, 23)})
+        EXPECT_EQ(Grey(ruler->Frame(part)), whole.copy(part.intersected(whole.rect())))
+            << part.x() << "," << part.y();
+
+    ruler->SetOrientation(roVertical);
+    ruler->SetBounds(0, 0, 22, 240);
+    ruler->HideGuides();
+    const QImage tall = Grey(ruler->Frame());
+    const QRect part(0, 90, 22, 70);
+    EXPECT_EQ(Grey(ruler->Frame(part)), tall.copy(part));
+}
+
 std::vector<std::string> Entries(QMenu* menu) {
     std::vector<std::string> entries;
     for (QAction* action : menu->actions())

@@ -143,6 +143,23 @@ TEST(RulerScale, ScrolledTicksKeepTheirNumbersAndLoseLinesBeforeTheStart) {
     EXPECT_EQ(ticks.back().Index, 16);
 }
 
+TEST(RulerScale, APartFarAlongHoldsTheSameTicksAsTheWholeRulerThere) {
+    for (const TppUnitType unit : {utInches, utMillimeters, utScreenPixels, utMMThousandths}) {
+        const TppRulerScale s = TppRulerScale::ForUnit(unit, 96, 600);
+        for (const int scroll : {0, 37}) {
+            std::vector<TppRulerTick> whole;
+            for (const TppRulerTick& t : s.Ticks(scroll, 2000, kBand))
+                if (t.Position >= 1500) whole.push_back(t);
+            EXPECT_EQ(s.Ticks(scroll, 2000, kBand, 1500), whole) << unit << " at " << scroll;
+        }
+        // A part of a ruler as long as the longest band starts where it lies.
+        const std::vector<TppRulerTick> far = s.Ticks(0, 2'000'000'000, kBand, 1'999'999'000);
+        ASSERT_FALSE(far.empty()) << unit;
+        EXPECT_GE(far.front().Position, 1'999'999'000) << unit;
+        EXPECT_LT(far.size(), 1000u) << unit;
+    }
+}
+
 TEST(RulerScale, NumbersFromTenThousandOnAreThousands) {
     struct Case {
         float ValuePerTick;

@@ -181,8 +181,10 @@ TEST_F(PositionDialog, TypedValuesKeepTheSameBoundsAsTheArrows) {
         const char* shown;
     };
     const Case cases[] = {
-        {"edtWidth", "-5", "0"},      {"edtLeft", "-0.01", "0"},   {"edtAngle", "100000", "359"},
-        {"edtAngle", "-400", "-359"}, {"edtHeight", "3.5", "3.5"},
+        {"edtAngle", "100000", "359"},
+        {"edtAngle", "-400", "-359"},
+        {"edtHeight", "3.5", "3.5"},
+        {"edtWidth", "0", "0"},
     };
     for (const Case& c : cases) {
         DialogOf<TppCustomPositionDialog> d;
@@ -200,6 +202,40 @@ TEST_F(PositionDialog, TypedValuesKeepTheSameBoundsAsTheArrows) {
         EXPECT_EQ(shown, QLatin1String(c.shown)) << c.edit << " <- " << c.typed;
     }
     EXPECT_TRUE(answers.requests.empty());
+}
+
+TEST_F(PositionDialog, ValuesNoPageHoldsAreRefusedWithTheRangeAndKeepTheDialogOpen) {
+    // The longest paper side, 3276.7 mm, in inches as the report converts it.
+    struct Case {
+        const char* edit;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"edtWidth", "-5", "Width must lie between 0 and 129.0037."},
+        {"edtLeft", "-0.01", "Left must lie between 0 and 129.0037."},
+        {"edtHeight", "1e30", "Height must lie between 0 and 129.0037."},
+        {"edtTop", "130", "Top must lie between 0 and 129.0037."},
+    };
+    for (const Case& c : cases) {
+        answers.requests.clear();
+        Fill(label, utInches);
+        bool stayedOpen = false;
+        ModalDriver driver(std::vector<ModalDriver::Step>{[&](QWidget* w) {
+                                                              TypeInto(dialog.Form(), w, c.edit,
+                                                                       QLatin1String(c.typed));
+                                                              Click(w, "btnOK");
+                                                          },
+                                                          [&](QWidget* w) {
+                                                              stayedOpen = true;
+                                                              Escape(w);
+                                                          }});
+        EXPECT_EQ(dialog->ShowModal(), mrCancel) << c.edit;
+        EXPECT_TRUE(stayedOpen) << c.edit;
+        EXPECT_EQ(answers.Texts(), QStringList{QLatin1String(c.message)}) << c.edit;
+        EXPECT_EQ(dialog->Width, 2);
+        EXPECT_EQ(dialog->Left, 1);
+    }
 }
 
 TEST_F(PositionDialog, TextThatIsNoNumberIsRefusedAndKeepsTheDialogOpen) {

@@ -15,6 +15,9 @@
 #include "tools_test_support.h"
 
 #include <QImage>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +215,75 @@ TEST_F(PaletteFixture, APaletteClosedFiveSecondsIsFreedAndComesBackWithTheButton
     auto* palette = dynamic_cast<TppAnchorsPalette*>(button->Palette());
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->ChoiceButtons()[8]->Down());
+}
+
+// A palette whose choice runs a modal loop of its own (the colour dialog of "More
+// Colors...", a box shown by the choice's handler) is not freed by its timer meanwhile,
+// though it closed up as the dialog took the focus: the choice goes on writing to it once
+// the loop returns. It goes once nothing runs in it any more. Clicked through the button's
+// widget, as the window system delivers it.
+TEST_F(PaletteFixture, APaletteBusyWithAModalLoopOutlivesItsFreeTimer) {
+    TppCustomPaletteButton* button = nullptr;
+    TComponentRef<TppCustomPalette> palette;
+    bool held = false;
+    // The pop-up closes as the dialog takes the focus; the dialog's loop runs well past
+    // the timer's interval.
+    const auto hold = [&] {
+        button->SetDroppedDown(false);
+        ASSERT_TRUE(button->FreeTimer()->Enabled());
+        SpinUntil([] { return false; }, 150);
+        held = true;
+        EXPECT_TRUE(palette);
+    };
+    const TColor chosen = static_cast<TColor>(0x336699);
+    const TColorDialog::THandler previous = TColorDialog::SetHandler([&](TColorDialog& dialog) {
+        hold();
+        dialog.SetColor(chosen);
+        return true;
+    });
+    const auto restore = qScopeGuard([&] { TColorDialog::SetHandler(previous); });
+
+    struct Case {
+        const char* What;
+        std::function<TppCustomPaletteButton*()> Make;
+        std::function<TSpeedButton*(TppCustomPalette*)> Choice;
+        std::function<void()> Check;
+    };
+    const Case cases[] = {
+        {"More Font Colors...", [&] { return ColorButton(ckFont); },
+         [](TppCustomPalette* p) { return static_cast<TppColorPalette*>(p)->MoreButton(); },
+         [&] {
+             EXPECT_EQ(static_cast<TppColorButton*>(button)->Color(), chosen);
+             EXPECT_EQ(changes_, 1);
+         }},
+        {"an anchor whose handler shows a box",
+         [&] {
+             auto* anchors = Button<TppAnchorsButton>();
+             anchors->OnPaletteButtonClick = TNotifyEvent::FromFunction([&](TObject*) { hold(); });
+             return anchors;
+         },
+         [](TppCustomPalette* p) { return p->ChoiceButtons()[8]; },
+         [&] {
+             EXPECT_EQ(static_cast<TppAnchorsButton*>(button)->Anchors(),
+                       (TppAnchors{atRight, atBottom}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        held = false;
+        button = c.Make();
+        button->FreeTimer()->SetInterval(10);
+        button->SetDroppedDown(true);
+        palette = button->Palette();
+        ASSERT_TRUE(palette);
+        auto* widget = qobject_cast<QToolButton*>(c.Choice(palette.Get())->Widget());
+        ASSERT_NE(widget, nullptr);
+        widget->click();
+        EXPECT_TRUE(held);
+        c.Check();
+        EXPECT_TRUE(SpinUntil([&] { return !palette; }, 3000)) << "the idle palette stays";
+        EXPECT_EQ(button->Palette(), nullptr);
+    }
 }
 
 TEST_F(PaletteFixture, AVisibleTornOffColourWindowKeepsItsPalette) {

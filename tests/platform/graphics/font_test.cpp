@@ -51,6 +51,27 @@ TEST(Font, HeightAndSizeConversions) {
     EXPECT_EQ(f->Size(), -12);
 }
 
+TEST(Font, SizesAndHeightsBeyondTheLargestAreTakenAsIt) {
+    struct Case {
+        int Ppi;
+        int Size;
+        int Read;
+    };
+    // The lowest size once overflowed to a large positive one.
+    const Case cases[] = {{96, 10000, 1638},   {96, -2147483647, -1638}, {96, 2147483647, 1638},
+                          {600, -1639, -1638}, {72, 1638, 1638},         {96, -1638, -1638}};
+    for (const Case& c : cases) {
+        TOwned<TFont> f(NewObject<TFont>());
+        f->SetPixelsPerInch(c.Ppi);
+        f->SetSize(c.Size);
+        EXPECT_EQ(f->Size(), c.Read) << c.Ppi << " " << c.Size;
+    }
+    TOwned<TFont> f(NewObject<TFont>());
+    f->SetHeight(-2147483647);
+    EXPECT_EQ(f->Size(), TFont::MaxSize);
+    EXPECT_LE(f->ToQFont().pixelSize(), MulDiv(TFont::MaxSize, 96, 72));
+}
+
 TEST(Font, AssignKeepsPointSizeAcrossResolutions) {
     TOwned<TFont> screen(NewObject<TFont>());
     screen->SetName(QStringLiteral("Arial"));

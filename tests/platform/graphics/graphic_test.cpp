@@ -5,6 +5,7 @@
 #include "platform/graphics/imagelist.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <thread>
@@ -304,6 +305,58 @@ TEST(Icon, LoadsAndKeepsItsBytes) {
     EXPECT_EQ(QColorToColor(dest->Image().pixel(2, 2)), clLime);
     TBytesStream bad(QByteArray("\0\0\3\0\1\0", 6));
     EXPECT_THROW(icon->LoadFromStream(bad), EInvalidGraphic);
+}
+
+// A PNG chunk: length, type, data and the CRC-32 of type and data.
+QByteArray PngChunk(const char* type, const QByteArray& data) {
+    QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : body) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), chunk.data());
+    chunk += body;
+    QByteArray tail(4, '\0');
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, tail.data());
+    return chunk + tail;
+}
+
+// A valid black one-bit PNG of that size, small as a file however large its picture.
+QByteArray BlackPng(quint32 width, quint32 height) {
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 1; // bit depth; grey, deflate, no filter, no interlace
+    const QByteArray rows(static_cast<qsizetype>((width + 7) / 8 + 1) * height, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", qCompress(rows).mid(4)) + PngChunk("IEND", {});
+}
+
+TEST(PngImage, APictureLargerThanTheReadersTakeIsRefusedAsTooLarge) {
+    TOwned<TPngImage> png(NewObject<TPngImage>());
+    TBytesStream small(BlackPng(40, 30));
+    png->LoadFromStream(small);
+    EXPECT_EQ(png->Width(), 40);
+
+    // Four bytes a pixel just beyond the readers' limit.
+    const quint32 width = 20000;
+    const quint32 height =
+        static_cast<quint32>(QImageReader::allocationLimit() * 1024 * 1024 / 4 / width + 10);
+    TBytesStream large(BlackPng(width, height));
+    try {
+        png->LoadFromStream(large);
+        ADD_FAILURE() << "taken";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("PNG image is too large (20000 x %1 pixels)").arg(height));
+    }
+    EXPECT_EQ(png->Width(), 40) << "the picture before stays";
+
+    TBytesStream damaged(BlackPng(40, 30).left(40));
+    EXPECT_THROW(png->LoadFromStream(damaged), EInvalidGraphic);
 }
 
 TEST(ImageList, MasksAndTransparentColour) {

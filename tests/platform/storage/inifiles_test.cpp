@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <cmath>
 #include <functional>
 
@@ -215,6 +216,24 @@ TEST_F(IniFileTest, UnwritableFileRaisesAndKeepsItsContents) {
     WriteAll(PathOf("plainfile"), "x");
     auto nested = Open(PathOf("plainfile/sub/a.ini"));
     EXPECT_THROW(nested->WriteBool("S", "K", true), EIniFileException);
+}
+
+// A folder where the file should be is the reason given, not an unreadable file; the folder
+// stays as it was.
+TEST_F(IniFileTest, AFolderInTheFilesPlaceIsTheReasonAWriteFails) {
+    const QString path = PathOf("Quorvex.ini");
+    ASSERT_TRUE(QDir(Dir()).mkdir("Quorvex.ini"));
+    auto ini = Open(path);
+    EXPECT_EQ(ini->ReadInteger("S", "K", 7), 7);
+    try {
+        ini->WriteInteger("S", "K", 1);
+        FAIL() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to %1 (a folder of that name is in "
+                                              "its place)")
+                                   .arg(path));
+    }
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(IniFileTest, AWriteThatStopsShortKeepsTheOldFile) {

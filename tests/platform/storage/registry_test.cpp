@@ -100,6 +100,21 @@ TEST_F(RegistryTest, ReadOnlyKeyRefusesWrites) {
     EXPECT_EQ(Reg()->OpenKey("\\K", false), true);
 }
 
+TEST_F(RegistryTest, AFolderInTheStoresPlaceIsTheReasonAWriteFails) {
+    const QString file = Reg()->StoreFileName();
+    ASSERT_TRUE(QDir().mkpath(file));
+    auto reg = Reg();
+    try {
+        reg->OpenKey("\\K", true);
+        reg->WriteInteger("V", 1);
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Unable to write to %1 (a folder of that name is in its place)")
+                      .arg(file));
+    }
+}
+
 TEST_F(RegistryTest, DamagedStoreKeepsWhatItCanRead) {
     auto reg = Reg();
     reg->OpenKey("\\Good", true); // makes the store file

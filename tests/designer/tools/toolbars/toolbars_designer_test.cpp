@@ -36,6 +36,7 @@
 #include "report/model/components/classutils.h"
 #include "report/model/report/report.h"
 #include "tests/platform/storage/storage_fixture.h"
+#include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/marked_language.h"
 
 #include <QApplication>
@@ -346,17 +347,27 @@ TEST_F(ToolbarDesigner, LineColourReachesTheBorderOfABorderedLabel) {
     EXPECT_EQ(labels[0]->Font()->Color(), clBlack);
 }
 
-TEST_F(ToolbarDesigner, FontSizeBelowOneIsRefused) {
+TEST_F(ToolbarDesigner, FontSizeNoFontTakesIsRefused) {
     Select({0, 1});
     auto* format = Bar<TppFormatToolbar>("Format");
     EXPECT_TRUE(window->ApplyFontSize(QStringLiteral("14")));
     EXPECT_EQ(labels[0]->Font()->Size(), 14);
-    for (const char* text : {"0", "-3", "abc", ""}) {
-        format->FontSizeBox()->SetText(QLatin1String(text));
-        EXPECT_FALSE(window->ApplyFontSize(QLatin1String(text))) << text;
-        EXPECT_EQ(window->DefaultFont()->Size(), 14) << text;
-        EXPECT_EQ(labels[1]->Font()->Size(), 14) << text;
-        EXPECT_EQ(format->FontSizeBox()->Text(), QStringLiteral("14")) << text;
+    EXPECT_TRUE(window->ApplyFontSize(QStringLiteral("1638")));
+    EXPECT_TRUE(window->ApplyFontSize(QStringLiteral("14")));
+    const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
+    struct Case {
+        const char* Text;
+        bool Said; // a number: the range is said
+    };
+    for (const Case c : {Case{"0", true}, Case{"-3", true}, Case{"1639", true}, Case{"10000", true},
+                         Case{"abc", false}, Case{"", false}}) {
+        AnsweringMessages answers;
+        format->FontSizeBox()->SetText(QLatin1String(c.Text));
+        EXPECT_FALSE(window->ApplyFontSize(QLatin1String(c.Text))) << c.Text;
+        EXPECT_EQ(answers.Texts(), c.Said ? QStringList{range} : QStringList{}) << c.Text;
+        EXPECT_EQ(window->DefaultFont()->Size(), 14) << c.Text;
+        EXPECT_EQ(labels[1]->Font()->Size(), 14) << c.Text;
+        EXPECT_EQ(format->FontSizeBox()->Text(), QStringLiteral("14")) << c.Text;
     }
 }
 

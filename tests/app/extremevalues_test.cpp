@@ -1,0 +1,156 @@
+// Layouts holding values no page can: read from "Vantorin.rtm" as the main window's Open
+// reads it, each is shown in the designer, previewed (or refused with the report's own
+// error where no page holds a band) and saved within a time limit; lengths are kept within
+// the longest paper side and font sizes within the largest a font takes.
+
+#include "app_fixtures.h"
+#include "designer/core/designerwindow.h"
+#include "platform/ui/tabs.h"
+#include "report/model/report/report.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace extreme_values_test {
+
+struct Extreme {
+    const char* Name;
+    const char* Object;
+    const char* Property;
+    const char* Stored;
+    const char* Saved; // as Save writes it back
+    // The start of the error the preview gives for a page nothing can print; none when the
+    // preview shows the page.
+    const char* Refusal = nullptr;
+};
+
+void PrintTo(const Extreme& e, std::ostream* os) {
+    *os << e.Name;
+}
+
+class ExtremeValues : public MainWindowTest, public ::testing::WithParamInterface<Extreme> {
+protected:
+    // The line "Property = value" of the object in a layout's text form: its start and end.
+    static std::pair<qsizetype, qsizetype> Line(const QString& text, const Extreme& e) {
+        const qsizetype object = text.indexOf(QStringLiteral("object %1:").arg(e.Object));
+        if (object < 0) return {-1, -1};
+        const QString key = QStringLiteral("  %1 = ").arg(e.Property);
+        const qsizetype at = text.indexOf(key, object);
+        if (at < 0) return {-1, -1};
+        return {at + key.size(), text.indexOf(QLatin1Char('\n'), at)};
+    }
+};
+
+TEST_P(ExtremeValues, AreShownPreviewedAndSavedWithinBounds) {
+    const Extreme& e = GetParam();
+    QString text = TemplateText(LayoutBytes());
+    const auto [from, to] = Line(text, e);
+    ASSERT_GE(from, 0) << e.Object << "." << e.Property;
+    text.replace(from, to - from, QLatin1String(e.Stored));
+    // The text form of the component stream, as a template file may hold it.
+    WriteAll(TemplateFile(), text.toLatin1());
+
+    QElapsedTimer clock;
+    clock.start();
+    bool previewed = false;
+    QString refusal;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        QApplication::processEvents();
+        ModalDriver box(QStringLiteral("Error"), {Answer(mbOK, &refusal)});
+        window->ShowNextPage();
+        QApplication::processEvents();
+        previewed = window->PageControl()->ActivePage() == window->PreviewSheet();
+        if (previewed) window->ShowNextPage();
+        QApplication::processEvents();
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    if (e.Refusal) {
+        EXPECT_FALSE(previewed);
+        EXPECT_TRUE(refusal.startsWith(QLatin1String(e.Refusal))) << refusal.toStdString();
+    } else {
+        EXPECT_TRUE(previewed) << "the preview failed: " << refusal.toStdString();
+    }
+    ClickSave();
+    EXPECT_LT(clock.elapsed(), 10000) << "ms to open, preview and save";
+
+    const QString saved = SavedTemplateText();
+    const auto [savedFrom, savedTo] = Line(saved, e);
+    ASSERT_GE(savedFrom, 0);
+    EXPECT_EQ(saved.mid(savedFrom, savedTo - savedFrom).trimmed(), QLatin1String(e.Saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ExtremeValues,
+    ::testing::Values(
+        Extreme{"BandHigherThanAnyPaper", "ppHeaderBand14", "mmHeight", "2147483647", "3276700",
+                "Cannot generate report."},
+        Extreme{"BandOfNegativeHeight", "ppHeaderBand14", "mmHeight", "-2147483647", "-3276700"},
+        Extreme{"LabelWiderThanAnyPaper", "ppLabReceiptAgentAddress1", "mmWidth", "2147483647",
+                "3276700"},
+        Extreme{"LabelHigherThanAnyPaper", "ppLabReceiptAgentAddress1", "mmHeight", "2147483647",
+                "3276700"},
+        Extreme{"LabelFarLeftOfItsBand", "ppLabReceiptAgentAddress1", "mmLeft", "-2147483647", "0"},
+        Extreme{"FontOf10000Points", "ppLabel207", "Font.Size", "10000", "1638"},
+        Extreme{"FontOfTheLowestSize", "ppLabel207", "Font.Size", "-2147483647", "-1638"},
+        Extreme{"PaperWiderThanAnyPrinterTakes", "rptReceipt", "PrinterSetup.mmPaperWidth",
+                "2147483647", "3276700"},
+        Extreme{"PaperHigherThanAnyPrinterTakes", "rptReceipt", "PrinterSetup.mmPaperHeight",
+                "2147483647", "3276700"},
+        Extreme{"TopMarginBelowThePage", "rptReceipt", "PrinterSetup.mmMarginTop", "2147483647",
+                "3276700", "Cannot generate report."},
+        Extreme{"BorderOfAHugeWeight", "ppLabReceiptAgentAddress1", "Border.Weight", "1e30",
+                "1.000000015047466E30"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A width below 0 typed in the Position dialog of a label on the receipt: said with the
+// range taken, and the label keeps its box on the workspace and in the saved layout.
+class TypedPosition : public MainWindowTest {};
+
+TEST_F(TypedPosition, WidthBelowZeroIsRefusedWithTheRange) {
+    const QString before = TemplateText(LayoutBytes());
+    QString warning, widthBefore, widthAfter;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TComponent* label = form->FindComponent(QStringLiteral("ppLabel206"));
+        ASSERT_NE(label, nullptr);
+        widthBefore = PropText(label, QStringLiteral("Width"));
+        FromPopup(window, label, "Position...", {[&](QWidget* dialog) {
+                      dialog->activateWindow();
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                      auto* width = dialog->findChild<QLineEdit*>(QStringLiteral("edtWidth"));
+                      ASSERT_NE(width, nullptr);
+                      // The warning comes while this step runs: a driver of its own answers.
+                      ModalDriver box({Answer(mbOK, &warning)});
+                      width->setFocus(Qt::MouseFocusReason);
+                      width->selectAll();
+                      QTest::keyClicks(width, QStringLiteral("-5"));
+                      QTest::keyClick(width, Qt::Key_Return);
+                      EXPECT_TRUE(box.Done());
+                      EXPECT_TRUE(dialog->isVisible()) << "closed on the value refused";
+                      QTest::keyClick(width, Qt::Key_Escape);
+                  }});
+        widthAfter = PropText(label, QStringLiteral("Width"));
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_TRUE(warning.startsWith(QLatin1String("Width must lie between 0 and ")))
+        << warning.toStdString();
+    EXPECT_EQ(widthAfter, widthBefore);
+    ClickSave();
+    // The label's lines in the saved layout are those it had.
+    const auto section = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1String("object ppLabel206:"));
+        return text.mid(at, text.indexOf(QLatin1String("\n    end"), at) - at);
+    };
+    const QString label = section(before);
+    ASSERT_TRUE(label.contains(QLatin1String("mmWidth = "))) << label.toStdString();
+    EXPECT_EQ(section(SavedTemplateText()), label);
+}
+
+} // namespace extreme_values_test
