@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Drives the real program under valgrind's memcheck where it opens dialogs from right-click
-# menus, renames in the report tree and deletes a group that a variable resets on
+# menus (a band's too, undone and redone: drive_bandmenuundo.py), renames in the report tree
+# and deletes a group that a variable resets on
 # (tests/app/underx/drive_popupdialogs.py), and where "More Font Colors..." keeps its colour
-# dialog open past the palette's free timer (drive_morecolours.py). The test
+# dialog open past the palette's free timer (drive_morecolours.py), and where fields are
+# dragged from the Data Tree onto a band through the window system's drag and drop
+# (drive_fielddrop.py, on the designer of a report with data: data-designer). The test
 # build's AddressSanitizer sees only our own code; memcheck sees Qt's too, whose menus,
 # dialogs and trees these paths run through. Any invalid read, write or free fails the run.
 # It needs a build without AddressSanitizer: the Release one, scripts/test.sh's by default.
@@ -11,13 +14,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 program=$build/app/receipt-layout
+data_program=$build/tests/app/underx/data-designer
 command -v valgrind >/dev/null 2>&1 || { echo "memcheck: skipped: valgrind is missing"; exit 77; }
-[ -x "$program" ] || { echo "memcheck: $program is not built" >&2; exit 1; }
+for built in "$program" "$data_program"; do
+    [ -x "$built" ] || { echo "memcheck: $built is not built" >&2; exit 1; }
+done
 # Uninitialised values are left out: the X and font libraries report many of their own, and
 # the faults looked for here are reads and writes of memory already freed.
 export RL_PROGRAM_WRAPPER="valgrind --tool=memcheck --undef-value-errors=no --error-exitcode=99 --num-callers=40"
 # Everything runs some twenty times slower under valgrind.
 export RL_DRIVE_DEADLINE=300
-for drive in drive_popupdialogs.py drive_morecolours.py; do
+for drive in drive_popupdialogs.py drive_morecolours.py drive_bandmenuundo.py; do
     sh tests/app/underx/run-under-x.sh "$drive" "$program" "$build/screenshots"
 done
+sh tests/app/underx/run-under-x.sh drive_fielddrop.py "$data_program" "$build/screenshots"
