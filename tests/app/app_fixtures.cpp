@@ -89,6 +89,10 @@ TppReport* MainWindowTest::Receipt() const {
     return form->rptReceipt();
 }
 
+bool IsMessageBox(QWidget* window) {
+    return qobject_cast<QMessageBox*>(window) != nullptr;
+}
+
 ModalDriver::Step Answer(TMsgDlgBtn button, QString* text) {
     return [button, text](QWidget* window) {
         auto* box = qobject_cast<QMessageBox*>(window);

@@ -55,6 +55,9 @@ private:
 
 // A step that presses the button of the message box up now, after noting its text.
 ModalDriver::Step Answer(TMsgDlgBtn button, QString* text = nullptr);
+// Whether the window is a message box: for a driver that answers the boxes a step on another
+// modal window brings up.
+bool IsMessageBox(QWidget* window);
 // A step that closes the designer window up now; act runs on it first.
 ModalDriver::Step InDesigner(TForm1* form, std::function<void(TppDesignerWindow*)> act);
 

@@ -76,7 +76,7 @@ TEST_F(DesignerMessages, ThePositionDialogSaysWhyEveryOKItRefuses) {
                 auto* height = w->findChild<QLineEdit*>(QStringLiteral("edtHeight"));
                 ASSERT_NE(height, nullptr);
                 // The warnings come while this step runs: a driver of their own answers them.
-                ModalDriver warnings({Answer(mbOK, &first), Answer(mbOK, &second)});
+                ModalDriver warnings(IsMessageBox, {Answer(mbOK, &first), Answer(mbOK, &second)});
                 height->setFocus(Qt::MouseFocusReason);
                 height->selectAll();
                 QTest::keyClicks(height, QStringLiteral("abc"));

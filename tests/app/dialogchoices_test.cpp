@@ -247,7 +247,7 @@ TEST_F(DialogChoices, PrintToFileSetupRefusesAFolderThatIsNotThere) {
                       auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                       ASSERT_NE(name, nullptr);
                       name->setText(missing);
-                      ModalDriver refusal(Answer(mbOK, &told));
+                      ModalDriver refusal(IsMessageBox, {Answer(mbOK, &told)});
                       static_cast<QDialog*>(chooser)->accept();
                       EXPECT_TRUE(refusal.Done());
                       stayed = chooser->isVisible();

@@ -126,7 +126,7 @@ TEST_F(TypedPosition, WidthBelowZeroIsRefusedWithTheRange) {
                       auto* width = dialog->findChild<QLineEdit*>(QStringLiteral("edtWidth"));
                       ASSERT_NE(width, nullptr);
                       // The warning comes while this step runs: a driver of its own answers.
-                      ModalDriver box({Answer(mbOK, &warning)});
+                      ModalDriver box(IsMessageBox, {Answer(mbOK, &warning)});
                       width->setFocus(Qt::MouseFocusReason);
                       width->selectAll();
                       QTest::keyClicks(width, QStringLiteral("-5"));

@@ -68,7 +68,7 @@ TEST_F(UnwritableSettings, AreSaidOnceAndNeverKeepTheDesignerOpen) {
                                   const QPoint from = ControlCenter(window, original);
                                   DragOnWorkspace(window, from, from + QPoint(40, 20));
                                   // The box comes up inside the command.
-                                  ModalDriver box({Answer(mbOK, &message), noMore});
+                                  ModalDriver box(IsMessageBox, {Answer(mbOK, &message), noMore});
                                   ChooseFromMenu(window, QStringLiteral("File"),
                                                  QStringLiteral("Close"));
                                   said = box.Ran();

@@ -21,12 +21,22 @@ public:
     explicit ModalDriver(std::vector<Step> steps) : ModalDriver(QString(), std::move(steps)) {}
     // Acts only on a modal window of that title (any window for an empty title): a window
     // shown modally before it (one that runs the event loop while it is made) is left alone.
-    ModalDriver(const QString& title, std::vector<Step> steps) : steps_(std::move(steps)) {
+    ModalDriver(const QString& title, std::vector<Step> steps)
+        : ModalDriver(
+              [title](QWidget* window) {
+                  return title.isEmpty() || window->windowTitle() == title;
+              },
+              std::move(steps)) {}
+    // Acts only on a modal window that takes: a driver made while another modal window runs
+    // (to answer what comes up inside a step on it) leaves that one alone, however long the
+    // step takes to bring up its own.
+    ModalDriver(std::function<bool(QWidget*)> takes, std::vector<Step> steps)
+        : steps_(std::move(steps)) {
         timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this, title] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, takes = std::move(takes)] {
             QWidget* window = QApplication::activeModalWidget();
             if (!window || next_ >= steps_.size()) return;
-            if (!title.isEmpty() && window->windowTitle() != title) return;
+            if (!takes(window)) return;
             if (++next_ == steps_.size()) timer_.stop();
             steps_[next_ - 1](window);
         });
