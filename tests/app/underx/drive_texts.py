@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
                           choose_file_close, focused, geometry, open_designer, run_main, send_close,
                           settle, visible_windows, wait_for, xdotool)
+from drive_bandundo import choose_report_header  # noqa: E402
 
 OPEN, CLOSE = "\u27e6", "\u27e7"
 TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "resources",
@@ -90,10 +91,12 @@ def run(program, shots):
                 wait_for("the %s dialog to close" % name, lambda: window_named(marked) is None)
                 print("%s: %s" % (name, marked))
             # Under load the designer may take a moment to be mapped again after the wizard.
-            choose_file_close(wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0])
+            designer = wait_for("the designer", lambda: visible_windows(DESIGNER_TITLE))[0]
+            # The dialogs, all cancelled, changed nothing; Report > Header does: the program
+            # asks whether to save it, in its own words.
+            choose_report_header(designer)
+            choose_file_close(designer)
             send_close(main)
-            # File > New emptied the layout before the wizard ran: the program asks whether
-            # to save it, in its own words.
             question = wait_for("the question to save", lambda: visible_windows("Confirm"))[0]
             screenshot(shots, "save-question")
             xdotool("windowactivate", "--sync", question, check=False)
