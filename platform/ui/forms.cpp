@@ -129,16 +129,63 @@ bool IsReturnKey(const QKeyEvent& key) {
            (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+xcb_connection_t* XConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return value;
+}
+
+QByteArray XProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    auto* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
+    QByteArray value;
+    if (reply && reply->type == type)
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+}
+
+// Iconic by the window manager's own word (WM_STATE), which Qt's can miss: minimised again
+// soon after it came back, the window may keep the state Qt gave it on the way back.
+bool IconicOnScreen(const QWidget* window) {
+    xcb_connection_t* c = XConnection();
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    if (!c || !id) return false;
+    const xcb_atom_t wmState = XAtom(c, "WM_STATE");
+    const QByteArray state = XProperty(c, id, wmState, wmState);
+    std::uint32_t value = 0;
+    if (state.size() < static_cast<qsizetype>(sizeof value)) return false;
+    std::memcpy(&value, state.constData(), sizeof value);
+    constexpr std::uint32_t iconicState = 3; // ICCCM's IconicState
+    return value == iconicState;
+}
+
 // The modal windows the window system minimised come back, the top one active.
 void BringBackModalWindows() {
     QWidget* top = QApplication::activeModalWidget();
     if (!top) return;
     bool brought = false;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isModal() && window->isVisible() && window->isMinimized()) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isModal() || !window->isVisible()) continue;
+        if (window->isMinimized()) {
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
             brought = true;
+        } else if (IconicOnScreen(window)) {
+            // Qt holds it shown and would do nothing: mapped again, it leaves its icon.
+            xcb_connection_t* c = XConnection();
+            xcb_map_window(c, static_cast<xcb_window_t>(window->internalWinId()));
+            xcb_flush(c);
+            brought = true;
         }
+    }
     if (!brought) return;
     top->raise();
     top->activateWindow();
@@ -217,32 +264,16 @@ private:
 // The name the running window manager gives itself (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME);
 // empty off X11 or without one.
 QString RunningWindowManager() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = XConnection();
     if (!c) return {};
-    const auto atom = [c](const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return value;
-    };
-    const auto property = [c](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-        auto* reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
-        QByteArray value;
-        if (reply && reply->type == type)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
-    };
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QByteArray check = property(root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const QByteArray check =
+        XProperty(c, root, XAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.size() != sizeof(xcb_window_t)) return {};
     xcb_window_t manager = 0;
     std::memcpy(&manager, check.constData(), sizeof manager);
-    return QString::fromUtf8(property(manager, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+    return QString::fromUtf8(
+        XProperty(c, manager, XAtom(c, "_NET_WM_NAME"), XAtom(c, "UTF8_STRING")));
 }
 
 void DeclareSizeButtons(QWidget* window, bool without) {

@@ -296,6 +296,7 @@ class ProgramRun:
     def __exit__(self, kind, value, trace):
         try:
             if kind is not None:
+                keep_failure_screen()
                 if self.process.poll() is None:
                     self.process.kill()
                     self.process.wait()
@@ -310,6 +311,23 @@ class ProgramRun:
         code = self.process.wait(timeout=DEADLINE)
         if code != 0:
             raise Failure("the program ended with %d" % code)
+
+
+# Where run_main keeps the screen as it stood when a run failed, for a person to look at.
+failure_shots = None
+
+
+def keep_failure_screen():
+    if not failure_shots:
+        return
+    name = "failed-%s.png" % os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    path = os.path.join(failure_shots, name)
+    try:
+        os.makedirs(failure_shots, exist_ok=True)
+        subprocess.run(["import", "-silent", "-window", "root", path], timeout=30, check=True)
+        print("screenshot: " + path)
+    except (OSError, subprocess.SubprocessError):
+        pass
 
 
 def held_print_queue(name_variable, output_variable, tool):
@@ -481,6 +499,8 @@ def run_main(run, usage):
     its reason."""
     if len(sys.argv) != 3:
         sys.exit(usage)
+    global failure_shots
+    failure_shots = os.path.abspath(sys.argv[2])
     try:
         run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
     except Failure as failure:
