@@ -178,8 +178,10 @@ void BringBackModalWindows() {
         if (window->isMinimized()) {
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
             brought = true;
-        } else if (IconicOnScreen(window)) {
-            // Qt holds it shown and would do nothing: mapped again, it leaves its icon.
+        }
+        if (IconicOnScreen(window)) {
+            // Qt may hold it shown already and then do nothing: mapped again, it leaves its
+            // icon whatever Qt believes.
             xcb_connection_t* c = XConnection();
             xcb_map_window(c, static_cast<xcb_window_t>(window->internalWinId()));
             xcb_flush(c);
