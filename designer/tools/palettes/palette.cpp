@@ -9,6 +9,13 @@
 #include "platform/ui/timers.h"
 #include "platform/ui/widgetuse.h"
 
+#include <QLoggingCategory>
+
+// QT_LOGGING_RULES="rl.palette.debug=true" shows when a palette is kept or freed.
+namespace {
+Q_LOGGING_CATEGORY(lcPaletteTimer, "rl.palette", QtWarningMsg)
+} // namespace
+
 RL_DEFINE_CLASS(TppCustomPalette) {}
 RL_DEFINE_CLASS(TppCustomPaletteButton) {
     b.Property("PaletteEnabled", &TppCustomPaletteButton::PaletteEnabled,
@@ -137,8 +144,13 @@ void TppCustomPaletteButton::CloseUp() {
 void TppCustomPaletteButton::FreeTimerFired(TObject*) {
     // Freed under its own colour dialog, the palette would be written to once the dialog
     // returns: it waits, as it does while dropped down.
-    if (DroppedDown() || (palette_ && palette_->InUse())) return;
+    if (DroppedDown() || (palette_ && palette_->InUse())) {
+        qCDebug(lcPaletteTimer, "free timer: palette kept, %s",
+                DroppedDown() ? "dropped down" : "in use");
+        return;
+    }
     freeTimer_->SetEnabled(false);
+    qCDebug(lcPaletteTimer, "free timer: palette freed");
     FreePalette();
 }
 

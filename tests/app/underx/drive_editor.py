@@ -64,8 +64,16 @@ def xdotool(*args, check=True):
 
 def visible_windows(title):
     """Ids of mapped windows whose name is title, or starts with it followed by ':'."""
-    out = xdotool("search", "--onlyvisible", "--name", "^%s(:.*)?$" % title, check=False)
-    return [int(w) for w in out.split()]
+    for _ in range(100):
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                               "^%s(:.*)?$" % title], capture_output=True, text=True,
+                              timeout=DEADLINE)
+        # A window that went while the search looked at it (a menu closing) ends the search
+        # with an X error and half a list: look again.
+        if "Error" not in done.stderr:
+            break
+        time.sleep(0.05)
+    return [int(w) for w in done.stdout.split()]
 
 
 def all_windows():
@@ -289,6 +297,7 @@ class ProgramRun:
         wrapper = shlex.split(os.environ.get("RL_PROGRAM_WRAPPER", ""))
         self.process = subprocess.Popen([*wrapper, program, *args], cwd=self.work,
                                         env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        running_programs.append(self)
 
     def __enter__(self):
         return self
@@ -303,6 +312,8 @@ class ProgramRun:
                 self.log.seek(0)
                 sys.stderr.write("--- program output ---\n" + self.log.read())
         finally:
+            if self in running_programs:
+                running_programs.remove(self)
             self.log.close()
             shutil.rmtree(self.scratch, ignore_errors=True)
         return False
@@ -372,17 +383,95 @@ def settled_workspace(designer):
 
 
 def settle():
-    """Waits until two screenshots in a row agree: the screen is painted for good (a menu has
-    opened or closed for good)."""
-    previous = [None]
+    """Waits until the program has taken every key and click sent before (caught_up()) and
+    the screen has then stayed the same for a while: painted for good (a menu has opened or
+    closed for good)."""
+    caught_up()
+    previous = [None, 0]
+    quiet = 0.2
 
     def settled():
         now = Screen().pixels
-        same = now == previous[0]
-        previous[0] = now
-        return same
+        if now != previous[0]:
+            previous[0], previous[1] = now, time.monotonic()
+            return False
+        return time.monotonic() - previous[1] >= quiet
 
     wait_for("a settled screen", settled)
+
+
+# The programs this script started that may still run, the newest last.
+running_programs = []
+ping_serial = [0]
+
+
+def caught_up():
+    """Waits until the newest program still running has handled every X event sent before
+    now. A _NET_WM_PING sent to one of its windows is answered by the program's main thread
+    in the order its events came, so its answer means the events before it were read. Input
+    is handed to the widgets one turn of the event loop after it was read, so the ping goes
+    twice: the second answer comes once the handlers of the first turn have run (or a
+    dialog they opened runs its own loop)."""
+    program = next((p for p in reversed(running_programs) if p.process.poll() is None), None)
+    if program is None:
+        return
+    for _ in range(2):
+        windows = [int(w) for w in xdotool("search", "--pid", program.process.pid,
+                                           check=False).split()]
+        if not windows or not _pinged(windows, program):
+            return
+
+
+class ClientMessageEvent(ctypes.Structure):
+    # XClientMessageEvent's fields, padded to the size of XEvent.
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 12)]
+
+
+def _pinged(windows, program):
+    """Pings the program through the first of its windows that still exists; False when
+    none answered because the program ended or no window took the ping."""
+    with XDisplay() as x:
+        lib = x.lib
+        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        root = x.root()
+        # Qt sends its answer to the root window for structure events.
+        structure_notify, substructure_notify = 1 << 17, 1 << 19
+        lib.XSelectInput(x.display, root, structure_notify | substructure_notify)
+        protocols, ping = x.atom("WM_PROTOCOLS"), x.atom("_NET_WM_PING")
+        for window in windows:
+            if "_NET_WM_PING" not in x.atom_names(x.cardinals(window, "WM_PROTOCOLS")):
+                continue
+            ping_serial[0] += 1
+            # Far from any server time a window manager's own pings carry.
+            stamp = 0x7F000000 + ping_serial[0]
+            event = ClientMessageEvent()
+            event.type = 33  # ClientMessage
+            event.window = window
+            event.message_type = protocols
+            event.format = 32
+            event.data[0], event.data[1], event.data[2] = ping, stamp, window
+            lib.XSendEvent(x.display, window, 0, 0, ctypes.byref(event))
+            lib.XSync(x.display, 0)
+            end = time.monotonic() + DEADLINE
+            while time.monotonic() < end:
+                while lib.XPending(x.display):
+                    got = ClientMessageEvent()
+                    lib.XNextEvent(x.display, ctypes.byref(got))
+                    if (got.type == 33 and got.message_type == protocols
+                            and got.data[0] == ping and got.data[1] == stamp):
+                        return True
+                if program.process.poll() is not None:
+                    return False
+                time.sleep(0.01)
+            raise Failure("the program did not answer a ping within %d s: it hangs" % DEADLINE)
+        return False
 
 
 def read_ini_section(config, section):
@@ -410,16 +499,8 @@ def settled_screenshot(shots, name):
 def send_close(window):
     """Asks the window to close as a window manager would (WM_DELETE_WINDOW), so that the
     program runs its close query and ends normally."""
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                    ("pad", ctypes.c_long * 12)]
-
     with XDisplay() as x:
-        event = ClientMessage()
+        event = ClientMessageEvent()
         event.type = 33  # ClientMessage
         event.window = window
         event.message_type = x.atom("WM_PROTOCOLS")

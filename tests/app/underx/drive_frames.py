@@ -170,13 +170,13 @@ def run(program, shots):
 
             choose_file_close(designer)
             send_close(main)
-            # Page Setup cancelled may count as a change: the layout is not saved.
-            question = wait_for("the program to end or ask",
-                                lambda: editor.process.poll() is not None or
-                                visible_windows("Confirm"))
-            if question is not True and editor.process.poll() is None:
-                focused(question[0])
-                xdotool("key", "alt+n")
+            # Nothing was changed (Page Setup and the other dialogs were cancelled, the tool
+            # window only moved): the program ends without asking to save.
+            ended = wait_for("the program to end",
+                             lambda: editor.process.poll() is not None or
+                             visible_windows("Confirm"))
+            if ended is not True:
+                raise Failure("closing asked to save, though every dialog was cancelled")
             editor.wait_ended()
     finally:
         wm.terminate()

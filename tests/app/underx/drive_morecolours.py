@@ -3,9 +3,11 @@ program on an X server with xdotool, as a user who takes time to choose a colour
 
 Open; View > Toolbars > Format; a click on the label "Vendor" of the original copy; the
 font colour palette dropped down from its toolbar button; "More Font Colors..." opens the
-colour dialog, and the palette closes up under it. The dialog stays open longer than the
-palette's free timer (5 seconds), then "#336699" is typed into its HTML field and OK
-pressed: the program lives on, the palette drops down once more, and after File > Close,
+colour dialog, and the palette closes up under it. The dialog stays open until the
+palette's free timer (5 seconds) has fired and kept the palette, which the program says
+through its logging category rl.palette; then "#336699" is typed into its HTML field and
+OK pressed: the program lives on, the palette drops down once more, closes up and is freed
+at its timer's next turn, and after File > Close,
 Save and the window closed the program ends normally. The saved "Vantorin.rtm", read back
 with componentstream.py, holds the label with that font colour and no other change of
 colour. Run under valgrind (scripts/memcheck.sh) the same steps check that nothing writes
@@ -21,8 +23,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
-from drive_editor import (Failure, ProgramRun, all_windows, focused, geometry,  # noqa: E402
-                          open_designer, run_main, settle, settled_screenshot,
+from drive_editor import (DEADLINE, Failure, ProgramRun, all_windows, focused,  # noqa: E402
+                          geometry, open_designer, run_main, settle, settled_screenshot,
                           settled_workspace, wait_for, xdotool)
 from drive_palettes import (COLOR_SIZE, COLOUR_BACKGROUND, FORMAT_BUTTONS, VENDOR,  # noqa: E402
                             Popup, centre, click_in, closed, colour_of, drop_down,
@@ -38,10 +40,15 @@ CHOSEN = 0x996633
 MORE_BUTTON = (73, 82 + 11)
 
 
-def held_past_the_timer():
-    """Seconds to keep the dialog open: past the timer also when the program runs under
-    valgrind, where its event loop comes round more slowly."""
-    return PALETTE_TIMER * (3 if os.environ.get("RL_PROGRAM_WRAPPER") else 1.5)
+# The program says when the palette's free timer fires (its logging category rl.palette).
+KEPT_IN_USE = "free timer: palette kept, in use"
+FREED = "free timer: palette freed"
+
+
+def program_said(editor, line):
+    editor.log.flush()
+    with open(editor.log.name) as log:
+        return line in log.read()
 
 
 def check_saved_layout(path):
@@ -61,6 +68,7 @@ def check_saved_layout(path):
 
 
 def run(program, shots):
+    os.environ["QT_LOGGING_RULES"] = "rl.palette.debug=true"
     with ProgramRun(program, "morecolours-under-x-") as editor:
         main, designer = open_designer()
         settled_workspace(designer)
@@ -83,11 +91,18 @@ def run(program, shots):
                           lambda: next(iter(all_windows() - before - {palette}), None))
         opened = time.monotonic()
         closed(palette, "font colour")
+        if program_said(editor, KEPT_IN_USE) or program_said(editor, FREED):
+            raise Failure("the palette's free timer fired before its dialog opened")
         settled_screenshot(shots, "morecolours-dialog.png")
         print("More Font Colors...: \"%s\", the palette closed up under it"
               % xdotool("getwindowname", dialog).strip())
-        # A user taking time to choose: the palette's timer runs out meanwhile.
-        time.sleep(max(0.0, held_past_the_timer() - (time.monotonic() - opened)))
+        # A user taking time to choose: the palette's timer runs out meanwhile, and the
+        # palette stays since its dialog uses it.
+        wait_for("the palette's free timer to fire with the dialog open",
+                 lambda: program_said(editor, KEPT_IN_USE) or editor.process.poll() is not None,
+                 deadline=PALETTE_TIMER + DEADLINE)
+        if program_said(editor, FREED):
+            raise Failure("the palette was freed under its colour dialog")
         if editor.process.poll() is not None:
             raise Failure("the program ended (%d) with the colour dialog open"
                           % editor.process.returncode)
@@ -109,10 +124,14 @@ def run(program, shots):
         if editor.process.poll() is not None:
             raise Failure("the program ended (%d) after OK in the colour dialog, held %.1f s"
                           % (editor.process.returncode, held))
-        print("OK after %.1f s: the program lives" % held)
+        print("OK after %.1f s, the free timer having fired meanwhile: the program lives"
+              % held)
         palette = drop_down(font_button, COLOR_SIZE, "font colour")
         xdotool("mousemove", *font_button, "click", 1)
         closed(palette, "font colour")
+        # Closed up and no longer in use, the palette goes at its timer's next turn.
+        wait_for("the palette to be freed", lambda: program_said(editor, FREED),
+                 deadline=PALETTE_TIMER + DEADLINE)
 
         close_program(editor, main, save=True)
         check_saved_layout(os.path.join(editor.work, "Vantorin.rtm"))
