@@ -24,7 +24,39 @@ done
 export RL_PROGRAM_WRAPPER="valgrind --tool=memcheck --undef-value-errors=no --error-exitcode=99 --num-callers=40"
 # Everything runs some twenty times slower under valgrind.
 export RL_DRIVE_DEADLINE=300
-for drive in drive_popupdialogs.py drive_morecolours.py drive_bandmenuundo.py; do
-    sh tests/app/underx/run-under-x.sh "$drive" "$program" "$build/screenshots"
+# Each drive has an X server of its own (with-xvfb.sh), so they run side by side, as many at
+# once as there are jobs: valgrind runs a program on one core at a time, and one after the
+# other they took longer than the rest of CI's run. Each one's output is kept apart and shown
+# whole once it ends.
+jobs=${JOBS:-$(nproc)}
+logs=$build/memcheck-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+drives="drive_popupdialogs.py:$program drive_morecolours.py:$program
+drive_bandmenuundo.py:$program drive_fielddrop.py:$data_program"
+pids=()
+names=()
+failed=0
+finish() {
+    local status=0
+    wait "${pids[0]}" || status=$?
+    cat "$logs/${names[0]}.log"
+    if [ "$status" -eq 77 ]; then
+        [ "$failed" -ne 0 ] || failed=77
+    elif [ "$status" -ne 0 ]; then
+        echo "memcheck: ${names[0]} failed ($status)" >&2
+        failed=$status
+    fi
+    pids=("${pids[@]:1}")
+    names=("${names[@]:1}")
+}
+for entry in $drives; do
+    drive=${entry%%:*}
+    [ "${#pids[@]}" -lt "$jobs" ] || finish
+    sh tests/app/underx/run-under-x.sh "$drive" "${entry#*:}" "$build/screenshots" \
+        >"$logs/$drive.log" 2>&1 &
+    pids+=("$!")
+    names+=("$drive")
 done
-sh tests/app/underx/run-under-x.sh drive_fielddrop.py "$data_program" "$build/screenshots"
+while [ "${#pids[@]}" -gt 0 ]; do finish; done
+exit "$failed"

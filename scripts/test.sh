@@ -24,13 +24,20 @@ release=${RELEASE_BUILD_DIR:-build-release}
 cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRL_TESTS=OFF \
       -DRL_BENCHMARKS=ON >/dev/null
 release_log=$release/release-build.log
-nice -n 19 cmake --build "$release" -j "$jobs" >"$release_log" 2>&1 &
-release_pid=$!
 # Every header compiled alone (a unity batch hides one that compiles only after another),
-# likewise in the idle time: object files only, nothing the tests run.
+# likewise in the idle time: object files only, nothing the tests run. It follows the Release
+# build instead of running beside it: two builds of $jobs jobs each would double the load
+# the timed X drives meet, nice or not.
 headers_log=$build/check-headers.log
-nice -n 19 cmake --build "$build" -j "$jobs" --target check-headers >"$headers_log" 2>&1 &
-headers_pid=$!
+background_builds() {
+    local status=0
+    nice -n 19 cmake --build "$release" -j "$jobs" >"$release_log" 2>&1 || status=1
+    nice -n 19 cmake --build "$build" -j "$jobs" --target check-headers >"$headers_log" 2>&1 ||
+        status=$((status | 2))
+    return "$status"
+}
+background_builds &
+background_pid=$!
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
@@ -43,19 +50,17 @@ tests=0
 "$root/scripts/cups-test-server.sh" ctest --output-on-failure -j "$jobs" --timeout 600 || tests=$?
 
 cd "$root"
-release_status=0
-wait "$release_pid" || release_status=$?
-if [ "$release_status" -ne 0 ]; then
+background_status=0
+wait "$background_pid" || background_status=$?
+if [ $((background_status & 1)) -ne 0 ]; then
     cat "$release_log"
     echo "test.sh: the Release build failed" >&2
-    exit "$release_status"
+    exit 1
 fi
-headers_status=0
-wait "$headers_pid" || headers_status=$?
-if [ "$headers_status" -ne 0 ]; then
+if [ $((background_status & 2)) -ne 0 ]; then
     grep -A20 '^FAILED' "$headers_log" || cat "$headers_log"
     echo "test.sh: a header does not compile on its own" >&2
-    exit "$headers_status"
+    exit 1
 fi
 
 # AddressSanitizer sees only our own code: the paths through Qt's menus, dialogs and trees
