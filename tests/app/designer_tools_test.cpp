@@ -37,6 +37,7 @@
 #include "report/components/subreport/subreport.h"
 #include "report/foundation/designerintf.h"
 #include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/wizards.h"
 #include "report/model/bands/band.h"

@@ -8,10 +8,12 @@
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
 #include "designer/tools/rtfeditor/rtfeditor.h"
+#include "platform/richtext/richeditattributes.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/richeditcontrol.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/toolbar.h"
 #include "report/components/text/memo.h"
 #include "report/model/report/report.h"
@@ -494,7 +496,9 @@ TEST_F(DialogChoices, RichTextSizeBoxTakesOnlyTheSizesAFontTakes) {
                           SCOPED_TRACE(c.Typed);
                           const int before = editor->RichEdit()->SelAttributes()->Size();
                           AnsweringMessages answers;
+                          QApplication::setActiveWindow(dialog);
                           QTest::mouseClick(box, Qt::LeftButton);
+                          ASSERT_TRUE(box->hasFocus());
                           box->selectAll();
                           QTest::keyClicks(box, QLatin1String(c.Typed));
                           QTest::keyClick(box, c.Leave);
@@ -502,7 +506,9 @@ TEST_F(DialogChoices, RichTextSizeBoxTakesOnlyTheSizesAFontTakes) {
                           EXPECT_EQ(editor->RichEdit()->SelAttributes()->Size(), want);
                           EXPECT_EQ(box->text(), QString::number(want));
                           EXPECT_EQ(answers.Texts(), c.Taken ? QStringList{} : QStringList{range});
-                          if (c.Leave == Qt::Key_Tab) EXPECT_FALSE(box->hasFocus());
+                          if (c.Leave == Qt::Key_Tab) {
+                              EXPECT_FALSE(box->hasFocus());
+                          }
                       }
                       EXPECT_EQ(text->toPlainText(), QStringLiteral("Receipt"));
                       editor->MenuItem(QStringLiteral("FileExitItem"))->Click();

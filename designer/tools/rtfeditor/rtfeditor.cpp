@@ -246,6 +246,8 @@ void TppRTFEditor::WindowCreated() {
 }
 
 void TppRTFEditor::DoShow() {
+    // Hooked once the box's widget is the one shown.
+    SetExitHandler(fontSize_->Widget(), [this](QWidget*, QWidget*) { TakeFontSize(); });
     UpdateStatus();
     richEdit_->SetFocus();
     UpdatePasteCommands();

@@ -85,7 +85,6 @@ void TppRTFEditor::BuildToolbar() {
     fontSize_->SetBounds(next(40), 0, 40, 22);
     fontSize_->OnChange = TNotifyEvent(this, &TppRTFEditor::FontSizeChange);
     fontSize_->OnKeyDown = TKeyEvent(this, &TppRTFEditor::FontSizeKeyDown);
-    SetExitHandler(fontSize_->Widget(), [this](QWidget*, QWidget*) { TakeFontSize(); });
     fontSizeUpDown_ = NewObject<TUpDown>(this);
     fontSizeUpDown_->SetName(QStringLiteral("UpDown1"));
     fontSizeUpDown_->SetParent(toolBar_);

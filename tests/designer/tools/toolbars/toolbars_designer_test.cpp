@@ -357,6 +357,8 @@ TEST_F(ToolbarDesigner, FontSizeNoFontTakesIsRefused) {
     // Two sizes on the selection: a refusal that applied the box's size would show.
     labels[0]->Font()->SetSize(20);
     labels[1]->Font()->SetSize(12);
+    // The selection's first font is shown now; a refusal shows it again.
+    const int shown = window->DefaultFont()->Size();
     const int undo = window->UndoManager()->GetUndoCount();
     const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
     struct Case {
@@ -369,10 +371,10 @@ TEST_F(ToolbarDesigner, FontSizeNoFontTakesIsRefused) {
         format->FontSizeBox()->SetText(QLatin1String(c.Text));
         EXPECT_FALSE(window->ApplyFontSize(QLatin1String(c.Text))) << c.Text;
         EXPECT_EQ(answers.Texts(), c.Said ? QStringList{range} : QStringList{}) << c.Text;
-        EXPECT_EQ(window->DefaultFont()->Size(), 14) << c.Text;
+        EXPECT_EQ(window->DefaultFont()->Size(), shown) << c.Text;
         EXPECT_EQ(labels[0]->Font()->Size(), 20) << c.Text;
         EXPECT_EQ(labels[1]->Font()->Size(), 12) << c.Text;
-        EXPECT_EQ(format->FontSizeBox()->Text(), QStringLiteral("14")) << c.Text;
+        EXPECT_EQ(format->FontSizeBox()->Text(), QString::number(shown)) << c.Text;
     }
     EXPECT_EQ(window->UndoManager()->GetUndoCount(), undo);
 }
