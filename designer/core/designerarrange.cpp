@@ -3,6 +3,7 @@
 #include "designer/core/designertoolbars.h"
 #include "designer/core/designertools.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/fontsizes.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/core/workspace/arrange.h"
 #include "designer/core/workspace/boundsrect.h"
@@ -25,8 +26,6 @@
 namespace {
 
 TppDesignerToolbarsFactory toolbarsFactory = nullptr;
-constexpr int kFontSize = 169;
-constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 
 } // namespace
 
@@ -246,27 +245,22 @@ void TppDesignerWindow::ApplyFontName(TFont* font) {
 }
 
 bool TppDesignerWindow::ApplyFontSize(const QString& text) {
-    bool number = false;
-    const int size = text.trimmed().toInt(&number);
-    const bool valid = number && size >= 1 && size <= TFont::MaxSize;
-    if (valid)
-        defaultFont_->SetSize(size);
-    else if (toolbars_)
-        toolbars_->ShowFontSize(defaultFont_->Size());
-    // A number no font takes is said; the size before stays.
-    if (number && !valid)
-        MessageDlg(
-            ppFormatLanguageText(kOutOfRange, {ppGetLanguageText(kFontSize), QString::number(1),
-                                               QString::number(TFont::MaxSize)}),
-            mtWarning, TMsgDlgButtons{mbOK});
-    const int applied = defaultFont_->Size();
-    ForSelected(undoManager_, selection_, [applied](TppComponent* c) {
+    QString refusal;
+    const std::optional<int> size = ppTypedFontSize(text, &refusal);
+    if (!size) {
+        // A refused size changes nothing: the box shows the size before again.
+        if (toolbars_) toolbars_->ShowFontSize(defaultFont_->Size());
+        if (!refusal.isEmpty()) MessageDlg(refusal, mtWarning, TMsgDlgButtons{mbOK});
+        return false;
+    }
+    defaultFont_->SetSize(*size);
+    ForSelected(undoManager_, selection_, [applied = *size](TppComponent* c) {
         if (!c->HasFont()) return;
         c->PropertyChanging(QStringLiteral("Font.Size"));
         c->Font()->SetSize(applied);
         c->PropertyChanged();
     });
-    return valid;
+    return true;
 }
 
 void TppDesignerWindow::SetDefaultAlignment(int value) {

@@ -15,6 +15,7 @@
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/palettes/colorpalette.h"
+#include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
@@ -26,6 +27,8 @@
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/classes.h"
 #include "platform/core/lists.h"
+#include "platform/printing/fakespooler.h"
+#include "platform/printing/spooler.h"
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
@@ -33,6 +36,9 @@
 #include "platform/ui/tabs.h"
 #include "report/components/subreport/subreport.h"
 #include "report/foundation/designerintf.h"
+#include "report/foundation/pagedef.h"
+#include "report/foundation/papers.h"
+#include "report/foundation/printer.h"
 #include "report/foundation/wizards.h"
 #include "report/model/bands/band.h"
 #include "report/model/bands/detailband.h"
@@ -41,16 +47,20 @@
 #include "report/model/groups/group.h"
 #include "report/model/report/childreport.h"
 #include "report/model/report/report.h"
+#include "tests/platform/ui/ui_test_support.h"
 #include "tests/support/test_pipeline.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
@@ -889,6 +899,104 @@ TEST_F(DesignerTools, MoreFontColorsHeldPastThePalettesTimerColoursTheSelection)
     const int line = saved.indexOf(QStringLiteral("Font.Color = "), at);
     EXPECT_EQ(saved.mid(line, saved.indexOf(QLatin1Char('\n'), line) - line).trimmed(),
               QStringLiteral("Font.Color = %1").arg(chosen));
+}
+
+// The Format toolbar's size box typed as a user does, on two labels of different sizes: a
+// refused size says why and leaves both sizes and the undo list as they were; a good one sizes
+// both in one undo step.
+TEST_F(DesignerTools, ASizeTypedOnTwoSizesIsTakenOnlyWhenAFontTakesIt) {
+    TppComponent* big = Part("ppLabel206");
+    TppComponent* small = Part("ppLabel207");
+    ASSERT_TRUE(big && small);
+    big->Font()->SetSize(20);
+    small->Font()->SetSize(12);
+    const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
+    struct Case {
+        const char* Typed;
+        int Size; // both labels' size afterwards; 0: each keeps its own
+    };
+    const Case cases[] = {{"abc", 0}, {"2000", 0}, {"0", 0}, {"16", 16}};
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        auto* format = dynamic_cast<TppCustomFormatToolbar*>(
+            ToolsOf(window)->FindToolbar(QStringLiteral("Format")));
+        ASSERT_NE(format, nullptr);
+        format->Show();
+        const QPoint at = ControlCenter(window, big);
+        DragOnWorkspace(window, at, at);
+        QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, Qt::ShiftModifier,
+                          ControlCenter(window, small));
+        ASSERT_EQ(window->Selection().size(), 2u);
+        auto* box = qobject_cast<QComboBox*>(format->FontSizeBox()->Widget());
+        ASSERT_TRUE(box && box->lineEdit());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Typed);
+            const QString shown = box->currentText();
+            const int undo = window->UndoManager()->GetUndoCount();
+            AnsweringMessages answers;
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box, QLatin1String(c.Typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(answers.Texts(), c.Size ? QStringList{} : QStringList{range});
+            EXPECT_EQ(big->Font()->Size(), c.Size ? c.Size : 20);
+            EXPECT_EQ(small->Font()->Size(), c.Size ? c.Size : 12);
+            EXPECT_EQ(window->UndoManager()->GetUndoCount(), undo + (c.Size ? 1 : 0));
+            EXPECT_EQ(box->currentText(), c.Size ? QLatin1String(c.Typed) : shown);
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
+// The Data Tree's Layout tab on a machine with no printer: Label Font and Field Font open the
+// font dialog over the screen's fonts, and the font chosen is the button's.
+TEST_F(DesignerTools, TheLayoutTabsFontButtonsOpenTheirDialogWithoutAPrinter) {
+    TFakeSpooler spooler;
+    TSpoolerOverride swap(spooler);
+    ppGetPrinterList()->Refresh();
+    ppFreeSharedPrinter();
+    const auto restore = qScopeGuard([] { ppGetPrinterList()->Refresh(); });
+    ASSERT_EQ(ppGetSharedPrinter(), nullptr);
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        auto* tree = dynamic_cast<TppDataTreeWindow*>(
+            ToolsOf(window)->FindToolWindow(QStringLiteral("DataTree")));
+        ASSERT_NE(tree, nullptr);
+        tree->Show();
+        TPageControl* pages = nullptr;
+        for (TControl* c : tree->FormControls())
+            if (auto* p = dynamic_cast<TPageControl*>(c)) pages = p;
+        ASSERT_NE(pages, nullptr);
+        ASSERT_TRUE(pages->SelectPage(pages->Pages(1)));
+        QApplication::processEvents();
+        TppAutoLayoutManager* layout = tree->LayoutManager();
+        const struct {
+            TppFontButton* Button;
+            const char* Font;
+        } buttons[] = {{layout->LabelFontButton(), "Liberation Serif"},
+                       {layout->FieldFontButton(), "Liberation Mono"}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.Font);
+            ASSERT_TRUE(b.Button->Enabled());
+            int shown = 0;
+            ModalDriver dialog([&](QWidget* window) {
+                auto* names = window->findChild<QComboBox*>(QStringLiteral("cbxFontName"));
+                ASSERT_NE(names, nullptr);
+                ++shown;
+                const int at = names->findText(QLatin1String(b.Font));
+                ASSERT_GE(at, 0) << "the screen's fonts are not listed";
+                names->setCurrentIndex(at);
+                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnOK")),
+                                  Qt::LeftButton);
+            });
+            QTest::mouseClick(b.Button->Widget(), Qt::LeftButton);
+            EXPECT_TRUE(dialog.Done());
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(b.Button->Font()->Name(), QLatin1String(b.Font));
+        }
+        EXPECT_EQ(layout->LabelFont()->Name(), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(layout->FieldFont()->Name(), QStringLiteral("Liberation Mono"));
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
 }
 
 // --- the designer follows what the user did ---------------------------------------------------

@@ -8,19 +8,23 @@
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
 #include "designer/tools/rtfeditor/rtfeditor.h"
+#include "platform/richtext/richeditattributes.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/richeditcontrol.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/toolbar.h"
 #include "report/components/text/memo.h"
 #include "report/model/report/report.h"
 #include "tests/designer/dialogs/dialog_support.h"
+#include "tests/platform/ui/ui_test_support.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -457,6 +461,62 @@ TEST_F(DialogChoices, RichTextStylesWithNothingSelectedFormatWhatIsTypedNext) {
     EXPECT_TRUE(
         body.contains(QStringLiteral("plain <b>Bold</b> <i>Italic</i> <u>Underline</u> end")))
         << body.toStdString();
+}
+
+// The rich text editor's size box typed as a user does, on selected text, left with Return
+// or with Tab: a size a font takes is applied; any other is refused with the range, the
+// size before typing comes back to the box and to the text (also after "2000" applied 2, 20
+// and 200 on the way).
+TEST_F(DialogChoices, RichTextSizeBoxTakesOnlyTheSizesAFontTakes) {
+    const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
+    struct Case {
+        const char* Typed;
+        Qt::Key Leave;
+        bool Taken;
+    };
+    const Case cases[] = {{"16", Qt::Key_Return, true},
+                          {"2000", Qt::Key_Return, false},
+                          {"abc", Qt::Key_Return, false},
+                          {"18", Qt::Key_Tab, true},
+                          {"99999999999", Qt::Key_Tab, false},
+                          {"xyz", Qt::Key_Tab, false},
+                          {"0", Qt::Key_Tab, false}};
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppComponent* rich = PlaceFromPalette(window, "TppRichText", QPoint(300, 40));
+        FromPopup(window, rich, "Edit", {[&](QWidget* dialog) {
+                      auto* editor = FormShowing<TppRTFEditor>(dialog);
+                      ASSERT_NE(editor, nullptr);
+                      auto* text = static_cast<QTextEdit*>(editor->RichEdit()->Widget());
+                      QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                      QTest::keyClicks(text, QStringLiteral("Receipt"));
+                      QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+                      auto* box = qobject_cast<QLineEdit*>(editor->FontSize()->Widget());
+                      ASSERT_NE(box, nullptr);
+                      for (const Case& c : cases) {
+                          SCOPED_TRACE(c.Typed);
+                          const int before = editor->RichEdit()->SelAttributes()->Size();
+                          AnsweringMessages answers;
+                          QApplication::setActiveWindow(dialog);
+                          QTest::mouseClick(box, Qt::LeftButton);
+                          ASSERT_TRUE(box->hasFocus());
+                          box->selectAll();
+                          QTest::keyClicks(box, QLatin1String(c.Typed));
+                          QTest::keyClick(box, c.Leave);
+                          const int want = c.Taken ? QByteArray(c.Typed).toInt() : before;
+                          EXPECT_EQ(editor->RichEdit()->SelAttributes()->Size(), want);
+                          EXPECT_EQ(box->text(), QString::number(want));
+                          EXPECT_EQ(answers.Texts(), c.Taken ? QStringList{} : QStringList{range});
+                          if (c.Leave == Qt::Key_Tab) {
+                              EXPECT_FALSE(box->hasFocus());
+                          }
+                      }
+                      EXPECT_EQ(text->toPlainText(), QStringLiteral("Receipt"));
+                      editor->MenuItem(QStringLiteral("FileExitItem"))->Click();
+                  }});
+    }));
+    ModalDriver question(QStringLiteral("Confirm"), {Answer(mbNo)});
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
 }
 
 } // namespace

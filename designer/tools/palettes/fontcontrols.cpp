@@ -164,8 +164,15 @@ void TppFontButton::SetSizeGlyph(bool value) {
 
 void TppFontButton::Click() {
     if (!Enabled()) return;
+    // Without a printer the dialog lists the screen's fonts, through a printer of no device.
+    TOwned<TppPrinter> screen;
+    TppCustomPrinter* printer = ppGetSharedPrinter();
+    if (!printer) {
+        screen.reset(NewObject<TppPrinter>());
+        printer = screen.get();
+    }
     TOwned<TppPrinterFontDialog> dialog(NewObject<TppPrinterFontDialog>(Application()));
-    dialog->Printer = ppGetSharedPrinter();
+    dialog->Printer = printer;
     dialog->SetFont(font_);
     if (dialog->Execute()) font_->Assign(dialog->Font());
     inherited::Click();

@@ -1,5 +1,6 @@
 #include "designer/tools/rtfeditor/rtfeditor.h"
 
+#include "designer/core/fontsizes.h"
 #include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/rtfeditor/rtfeditorrules.h"
 #include "designer/tools/rtfeditor/rtfprint.h"
@@ -44,6 +45,7 @@
 #include <QScopeGuard>
 #include <QUrl>
 #include <QWidget>
+#include <utility>
 
 RL_DEFINE_CLASS(TppRTFEditor) {}
 
@@ -60,7 +62,6 @@ constexpr int kModified = 360;
 constexpr int kUntitled = 660;
 constexpr int kMailMerge = 661;
 constexpr int kAddField = 662;
-constexpr int kFontSizeInvalid = 663;
 constexpr int kDisplayFormat = 199;
 const QString kFilter = QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT");
 
@@ -245,6 +246,8 @@ void TppRTFEditor::WindowCreated() {
 }
 
 void TppRTFEditor::DoShow() {
+    // Hooked once the box's widget is the one shown.
+    SetExitHandler(fontSize_->Widget(), [this](QWidget*, QWidget*) { TakeFontSize(); });
     UpdateStatus();
     richEdit_->SetFocus();
     UpdatePasteCommands();
@@ -331,6 +334,7 @@ void TppRTFEditor::SelectionChange(TObject*) {
     if (!richEdit_) return;
     updating_ = true;
     const auto done = qScopeGuard([this] { updating_ = false; });
+    sizeBeforeTyping_.reset();
     TParaAttributes* paragraph = richEdit_->Paragraph();
     const TppRulerMarkers places =
         ppRulerMarkersFor(paragraph->FirstIndent(), paragraph->LeftIndent(),
@@ -405,29 +409,36 @@ void TppRTFEditor::BulletsClick() {
 }
 
 void TppRTFEditor::FontSizeChange(TObject*) {
-    // A value that is not a size yet (the box cleared to type another) waits for more typing.
-    ApplyFontSize(false);
+    if (updating_) return;
+    // Each size a font takes is applied as it is typed; other text waits for Return or Tab.
+    const std::optional<int> size = ppTypedFontSize(fontSize_->Text());
+    if (!size) return;
+    TTextAttributes* attributes = richEdit_->SelAttributes();
+    if (!sizeBeforeTyping_) sizeBeforeTyping_ = attributes->Size();
+    attributes->SetSize(*size);
 }
 
 void TppRTFEditor::FontSizeKeyDown(TObject*, int& key, TShiftState) {
     if (key != VK_RETURN) return;
     key = 0;
-    ApplyFontSize(true);
+    TakeFontSize();
 }
 
-void TppRTFEditor::ApplyFontSize(bool reportInvalid) {
+void TppRTFEditor::TakeFontSize() {
     if (updating_) return;
-    const std::optional<int> size = ppParseFontSize(fontSize_->Text());
-    if (!size) {
-        if (reportInvalid) {
-            MessageDlg(ppGetLanguageText(kFontSizeInvalid), mtError, TMsgDlgButtons{mbOK});
-            updating_ = true;
-            const auto done = qScopeGuard([this] { updating_ = false; });
-            fontSize_->SetText(QString::number(richEdit_->SelAttributes()->Size()));
-        }
-        return;
+    QString refusal;
+    const bool taken = ppTypedFontSize(fontSize_->Text(), &refusal).has_value();
+    const std::optional<int> before = std::exchange(sizeBeforeTyping_, std::nullopt);
+    if (taken) return;
+    TTextAttributes* attributes = richEdit_->SelAttributes();
+    const int size = before.value_or(attributes->Size());
+    if (attributes->Size() != size) attributes->SetSize(size);
+    {
+        updating_ = true;
+        const auto done = qScopeGuard([this] { updating_ = false; });
+        fontSize_->SetText(QString::number(size));
     }
-    richEdit_->SelAttributes()->SetSize(*size);
+    if (!refusal.isEmpty()) MessageDlg(refusal, mtWarning, TMsgDlgButtons{mbOK});
 }
 
 void TppRTFEditor::FontNameChange(TObject*) {

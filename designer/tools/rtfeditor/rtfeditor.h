@@ -11,6 +11,7 @@
 #include "report/ui/ppform.h"
 
 #include <QStringList>
+#include <optional>
 
 class TButton;
 class TCheckBox;
@@ -122,7 +123,8 @@ private:
     void BulletsClick();
     void FontSizeChange(TObject* sender);
     void FontSizeKeyDown(TObject* sender, int& key, TShiftState shift);
-    void ApplyFontSize(bool reportInvalid);
+    // Return in the size box or leaving it: refused text puts the size before typing back.
+    void TakeFontSize();
     void FontNameChange(TObject* sender);
     void ListChanging(TObject* sender, TListItem* item, TItemChange change, bool& allow);
     void ListChange(TObject* sender, TListItem* item, TItemChange change);
@@ -162,6 +164,8 @@ private:
     QString fileName_;
     QString statusFormat_;
     bool updating_ = false;
+    // The selection's size before the sizes typed since the box last showed it.
+    std::optional<int> sizeBeforeTyping_;
     bool paneBuilt_ = false;
     bool listItemWasSelected_ = false;
     TppField* field_ = nullptr;

@@ -65,10 +65,3 @@ TppDisplayFormatItem ppSplitDisplayFormatItem(const QString& item) {
     if (split < 0) return {item, QString()};
     return {item.left(split), item.mid(split + 1)};
 }
-
-std::optional<int> ppParseFontSize(const QString& text) {
-    bool ok = false;
-    const int size = text.trimmed().toInt(&ok);
-    if (!ok || size < 1) return std::nullopt;
-    return size;
-}

@@ -1,10 +1,8 @@
 #pragma once
 // The rich text editor's rules that need no window: the mail-merge tag it inserts, the
-// ruler's marker places for a paragraph's indents and back, and the font size it accepts.
+// ruler's marker places for a paragraph's indents and back.
 
 #include <QString>
-
-#include <optional>
 
 // One data field to be inserted as a mail-merge tag.
 struct TppMergeTagField {
@@ -49,7 +47,3 @@ struct TppDisplayFormatItem {
     QString Format;
 };
 TppDisplayFormatItem ppSplitDisplayFormatItem(const QString& item);
-
-// The size typed into the size box: a whole number of at least 1 point, else none (the box
-// is then being edited, and the selection keeps its size).
-std::optional<int> ppParseFontSize(const QString& text);

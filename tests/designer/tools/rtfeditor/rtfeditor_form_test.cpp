@@ -81,7 +81,7 @@ TEST_F(RtfEditorSize, EnterOnANonSizeSaysSoOnceAndShowsTheSizeAgain) {
     int key = VK_RETURN;
     editor->FontSize()->KeyDown(key, {});
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("at least 1")));
+    EXPECT_EQ(messages[0], QStringLiteral("Font Size must lie between 1 and 1638."));
     EXPECT_EQ(editor->FontSize()->Text(), QStringLiteral("20"));
     EXPECT_EQ(editor->RichEdit()->SelAttributes()->Size(), 20);
 }

@@ -5,6 +5,7 @@
 
 #include "rtfeditor_fixtures.h"
 
+#include "designer/core/fontsizes.h"
 #include "designer/tools/rtfeditor/rtfeditorrules.h"
 #include "platform/richtext/richedit.h"
 #include "report/components/richtext/mailmerge.h"
@@ -155,15 +156,30 @@ TEST(RulerMarkerRelease, RoundsHalvesToEven) {
     EXPECT_EQ(ppLeftIndentFromMarker(12, 4, 6), 2);
 }
 
-TEST(FontSizeBox, AcceptsOnlyWholeSizesOfAtLeastOnePoint) {
+TEST(FontSizeBox, TakesTheSizesAFontTakesAndSaysWhyItRefusesOthers) {
+    const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
     const struct {
         const char* text;
         std::optional<int> size;
-    } cases[] = {{"12", 12},           {" 14 ", 14},           {"1", 1},
-                 {"", std::nullopt},   {"0", std::nullopt},    {"-3", std::nullopt},
-                 {"1x", std::nullopt}, {"10.5", std::nullopt}, {"abc", std::nullopt}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ppParseFontSize(QString::fromUtf8(c.text)), c.size) << c.text;
+        bool said; // refused with the range; an empty box is put back silently
+    } cases[] = {{"12", 12, false},
+                 {" 14 ", 14, false},
+                 {"1", 1, false},
+                 {"1638", 1638, false},
+                 {"", std::nullopt, false},
+                 {"0", std::nullopt, true},
+                 {"-3", std::nullopt, true},
+                 {"1639", std::nullopt, true},
+                 {"2000", std::nullopt, true},
+                 {"99999999999", std::nullopt, true},
+                 {"1x", std::nullopt, true},
+                 {"10.5", std::nullopt, true},
+                 {"abc", std::nullopt, true}};
+    for (const auto& c : cases) {
+        QString refusal;
+        EXPECT_EQ(ppTypedFontSize(QString::fromUtf8(c.text), &refusal), c.size) << c.text;
+        EXPECT_EQ(refusal, c.said ? range : QString()) << c.text;
+    }
 }
 
 } // namespace

@@ -354,21 +354,29 @@ TEST_F(ToolbarDesigner, FontSizeNoFontTakesIsRefused) {
     EXPECT_EQ(labels[0]->Font()->Size(), 14);
     EXPECT_TRUE(window->ApplyFontSize(QStringLiteral("1638")));
     EXPECT_TRUE(window->ApplyFontSize(QStringLiteral("14")));
+    // Two sizes on the selection: a refusal that applied the box's size would show.
+    labels[0]->Font()->SetSize(20);
+    labels[1]->Font()->SetSize(12);
+    // The selection's first font is shown now; a refusal shows it again.
+    const int shown = window->DefaultFont()->Size();
+    const int undo = window->UndoManager()->GetUndoCount();
     const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
     struct Case {
         const char* Text;
-        bool Said; // a number: the range is said
+        bool Said; // an empty box is put back without a word
     };
     for (const Case c : {Case{"0", true}, Case{"-3", true}, Case{"1639", true}, Case{"10000", true},
-                         Case{"abc", false}, Case{"", false}}) {
+                         Case{"abc", true}, Case{"", false}}) {
         AnsweringMessages answers;
         format->FontSizeBox()->SetText(QLatin1String(c.Text));
         EXPECT_FALSE(window->ApplyFontSize(QLatin1String(c.Text))) << c.Text;
         EXPECT_EQ(answers.Texts(), c.Said ? QStringList{range} : QStringList{}) << c.Text;
-        EXPECT_EQ(window->DefaultFont()->Size(), 14) << c.Text;
-        EXPECT_EQ(labels[1]->Font()->Size(), 14) << c.Text;
-        EXPECT_EQ(format->FontSizeBox()->Text(), QStringLiteral("14")) << c.Text;
+        EXPECT_EQ(window->DefaultFont()->Size(), shown) << c.Text;
+        EXPECT_EQ(labels[0]->Font()->Size(), 20) << c.Text;
+        EXPECT_EQ(labels[1]->Font()->Size(), 12) << c.Text;
+        EXPECT_EQ(format->FontSizeBox()->Text(), QString::number(shown)) << c.Text;
     }
+    EXPECT_EQ(window->UndoManager()->GetUndoCount(), undo);
 }
 
 TEST_F(ToolbarDesigner, BoldAddsAndRemovesInOneUndoStepEach) {

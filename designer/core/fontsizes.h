@@ -1,0 +1,10 @@
+#pragma once
+// A font size typed into a size box (the Format toolbar's, the rich text editor's): the same
+// bounds and the same refusal wherever a size is typed.
+
+#include <QString>
+#include <optional>
+
+// The size when the text is a whole number a font takes (1 to TFont::MaxSize), else none;
+// refusal then gets what to tell the user, left empty for a box left empty.
+std::optional<int> ppTypedFontSize(const QString& text, QString* refusal = nullptr);
