@@ -174,9 +174,10 @@ float ppScaleToFit(float a, float b, float c, float d) {
     return std::min(a / c, b / d);
 }
 
-void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData) {
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData, int minimum) {
     filer->DefineProperty(
-        name, [&value](TReader& reader) { value = ppReadMMValue(reader); },
+        name,
+        [&value, minimum](TReader& reader) { value = std::max(ppReadMMValue(reader), minimum); },
         [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
 }
 

@@ -46,7 +46,10 @@ float ppScaleToFit(float a, float b, float c, float d);
 int ppReadMMValue(TReader& reader);
 // A stored length as an extra value of the object being streamed: written as an integer
 // when hasData, read by ppReadMMValue into value. value must outlive the filer's pass.
-void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData);
+// A value below minimum (the least the object's setter keeps) is read as minimum, so that a
+// file never holds the object at a length no edit could give it.
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData,
+                        int minimum = -ppMaxMMLength);
 
 // The printer's pixels per inch along axis (0 horizontal, 1 vertical), or 0 when printer
 // is not a printer; the printer objects install it, and without it the screen's value

@@ -12,10 +12,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace extreme_values_test {
 
@@ -34,16 +37,21 @@ void PrintTo(const Extreme& e, std::ostream* os) {
     *os << e.Name;
 }
 
+// The value of "Property = value" of the object in a layout's text form: its start and end.
+std::pair<qsizetype, qsizetype> ValueAt(const QString& text, const char* object,
+                                        const char* property) {
+    const qsizetype start = text.indexOf(QStringLiteral("object %1:").arg(QLatin1String(object)));
+    if (start < 0) return {-1, -1};
+    const QString key = QStringLiteral("  %1 = ").arg(QLatin1String(property));
+    const qsizetype at = text.indexOf(key, start);
+    if (at < 0) return {-1, -1};
+    return {at + key.size(), text.indexOf(QLatin1Char('\n'), at)};
+}
+
 class ExtremeValues : public MainWindowTest, public ::testing::WithParamInterface<Extreme> {
 protected:
-    // The line "Property = value" of the object in a layout's text form: its start and end.
     static std::pair<qsizetype, qsizetype> Line(const QString& text, const Extreme& e) {
-        const qsizetype object = text.indexOf(QStringLiteral("object %1:").arg(e.Object));
-        if (object < 0) return {-1, -1};
-        const QString key = QStringLiteral("  %1 = ").arg(e.Property);
-        const qsizetype at = text.indexOf(key, object);
-        if (at < 0) return {-1, -1};
-        return {at + key.size(), text.indexOf(QLatin1Char('\n'), at)};
+        return ValueAt(text, e.Object, e.Property);
     }
 };
 
@@ -91,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Extreme{"BandHigherThanAnyPaper", "ppHeaderBand14", "mmHeight", "2147483647", "3276700",
                 "Cannot generate report."},
-        Extreme{"BandOfNegativeHeight", "ppHeaderBand14", "mmHeight", "-2147483647", "-3276700"},
+        Extreme{"BandOfNegativeHeight", "ppHeaderBand14", "mmHeight", "-2147483647", "0"},
         Extreme{"LabelWiderThanAnyPaper", "ppLabReceiptAgentAddress1", "mmWidth", "2147483647",
                 "3276700"},
         Extreme{"LabelHigherThanAnyPaper", "ppLabReceiptAgentAddress1", "mmHeight", "2147483647",
@@ -107,6 +115,89 @@ INSTANTIATE_TEST_SUITE_P(
                 "3276700", "Cannot generate report."},
         Extreme{"BorderOfAHugeWeight", "ppLabReceiptAgentAddress1", "Border.Weight", "1e30",
                 "1.000000015047466E30"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Layouts holding numbers their page has no room for, or that their setters do not keep,
+// opened, closed and saved untouched: the saved layout is the file, place by place, except
+// where a number is read as its setter keeps it. No component moves.
+struct StoredValue {
+    const char* Object;
+    const char* Property;
+    const char* Stored;
+    const char* Saved;
+};
+
+struct OutOfRange {
+    const char* Name;
+    std::vector<StoredValue> Values;
+};
+
+void PrintTo(const OutOfRange& o, std::ostream* os) {
+    *os << o.Name;
+}
+
+class OutOfRangeLayouts : public MainWindowTest, public ::testing::WithParamInterface<OutOfRange> {
+protected:
+    // Each line of second that differs from first's, as "object: line -> line".
+    static QStringList Differences(const QString& first, const QString& second) {
+        const QStringList a = first.split(QLatin1Char('\n'));
+        const QStringList b = second.split(QLatin1Char('\n'));
+        QStringList out;
+        QString object;
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QString x = a.value(i).trimmed();
+            const QString y = b.value(i).trimmed();
+            if (x.startsWith(QLatin1String("object "))) object = x;
+            if (x != y) out << object + QStringLiteral(": ") + x + QStringLiteral(" -> ") + y;
+        }
+        return out;
+    }
+};
+
+TEST_P(OutOfRangeLayouts, KeepEveryPlaceWhenOpenedAndSaved) {
+    QString text = TemplateText(LayoutBytes());
+    QStringList expected;
+    for (const StoredValue& v : GetParam().Values) {
+        const auto [from, to] = ValueAt(text, v.Object, v.Property);
+        ASSERT_GE(from, 0) << v.Object << "." << v.Property;
+        text.replace(from, to - from, QLatin1String(v.Stored));
+        if (QLatin1String(v.Stored) == QLatin1String(v.Saved)) continue;
+        const QString objectLine =
+            text.mid(text.indexOf(QStringLiteral("object %1:").arg(QLatin1String(v.Object))))
+                .section(QLatin1Char('\n'), 0, 0)
+                .trimmed();
+        const QString line = QStringLiteral("%1 = ").arg(QLatin1String(v.Property));
+        expected << objectLine + QStringLiteral(": ") + line + QLatin1String(v.Stored) +
+                        QStringLiteral(" -> ") + line + QLatin1String(v.Saved);
+    }
+    WriteAll(TemplateFile(), text.toLatin1());
+
+    ModalDriver user(InDesigner(form, [](TppDesignerWindow*) { QApplication::processEvents(); }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    ClickSave();
+
+    // Save names the file it wrote in the template.
+    QStringList differences = Differences(text, SavedTemplateText());
+    differences.removeIf([](const QString& line) {
+        return line.startsWith(QLatin1String("object rptReceipt: TppReport: Template.FileName = "));
+    });
+    EXPECT_EQ(differences, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OutOfRangeLayouts,
+    ::testing::Values(
+        OutOfRange{"BandOfNegativeHeight", {{"ppHeaderBand14", "mmHeight", "-50000", "0"}}},
+        OutOfRange{"MarginsWiderThanThePaper",
+                   {{"rptReceipt", "PrinterSetup.mmMarginLeft", "150000", "150000"},
+                    {"rptReceipt", "PrinterSetup.mmMarginRight", "150000", "150000"}}},
+        OutOfRange{"PaperOfNoWidth", {{"rptReceipt", "PrinterSetup.mmPaperWidth", "0", "0"}}},
+        OutOfRange{"LabelFarRightOfThePage",
+                   {{"ppLabReceiptAgentAddress1", "mmLeft", "2147483647", "3276700"}}},
+        OutOfRange{"LabelAboveItsBand", {{"ppLabReceiptAgentAddress1", "mmTop", "-2000", "0"}}},
+        OutOfRange{"LabelBelowItsBand",
+                   {{"ppLabReceiptAgentAddress1", "mmTop", "3000000", "3000000"}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A width below 0 typed in the Position dialog of a label on the receipt: said with the

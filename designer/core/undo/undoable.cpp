@@ -24,7 +24,9 @@ TppBox ppBoxOf(const TppPrintable* p) {
 }
 
 void ppSetBox(TppPrintable* p, const TppBox& box) {
-    p->SetBounds(box[0], box[1], box[2], box[3]);
+    // The box it had, exactly: a component's bounds held to its band would not give back a
+    // place outside a band too small for it.
+    p->TppPrintable::SetBounds(box[0], box[1], box[2], box[3]);
 }
 
 namespace {

@@ -23,12 +23,13 @@ void TppBand::DefineProperties(TFiler* filer) {
     inherited::DefineProperties(filer);
     if (!filer) return;
     auto* ancestor = dynamic_cast<TppBand*>(filer->Ancestor());
-    auto length = [&](const char* key, int TppBand::*field) {
+    auto length = [&](const char* key, int TppBand::*field, int minimum = -ppMaxMMLength) {
         ppDefineMMProperty(filer, QString::fromLatin1(key), this->*field,
-                           !ancestor || ancestor->*field != this->*field);
+                           !ancestor || ancestor->*field != this->*field, minimum);
     };
     length("mmBottomOffset", &TppBand::mmBottomOffset_);
-    length("mmHeight", &TppBand::mmHeight_);
+    // No band is lower than SetmmHeight keeps it.
+    length("mmHeight", &TppBand::mmHeight_, 0);
     length("mmPrintPosition", &TppBand::mmPrintPosition_);
 
     filer->DefineProperty(

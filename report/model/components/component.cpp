@@ -268,7 +268,8 @@ TObject* TppComponent::GetPrinter() const {
 }
 
 void TppComponent::SetmmLeft(int value) {
-    if (ParentWidth()) return;
+    // Its own left given again (the inspector, by name) is no move.
+    if (ParentWidth() || value == mmLeft()) return;
     value = std::max(value, 0);
     if (band_) value = std::min(value, band_->GetmmWidth());
     if (value == mmLeft()) return;
@@ -276,7 +277,7 @@ void TppComponent::SetmmLeft(int value) {
 }
 
 void TppComponent::SetmmTop(int value) {
-    if (ParentHeight()) return;
+    if (ParentHeight() || value == mmTop()) return;
     value = std::max(value, 0);
     if (band_ && InDesignState(pppcDesigning) && !GetPrinting())
         value = std::min(value, band_->mmHeight());
@@ -299,9 +300,11 @@ void TppComponent::SetmmHeight(int value) {
 }
 
 void TppComponent::SetBounds(int left, int top, int width, int height) {
+    // Only a coordinate being changed is held to the band: one a band or page too small
+    // holds outside stays there until the user moves it.
     if (band_ && InDesignState(pppcDesigning) && !GetPrinting()) {
-        top = std::clamp(top, 0, std::max(band_->mmHeight(), 0));
-        left = std::clamp(left, 0, std::max(band_->GetmmWidth(), 0));
+        if (top != mmTop()) top = std::clamp(top, 0, std::max(band_->mmHeight(), 0));
+        if (left != mmLeft()) left = std::clamp(left, 0, std::max(band_->GetmmWidth(), 0));
     }
     inherited::SetBounds(left, top, width, height);
 }

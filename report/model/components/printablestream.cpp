@@ -24,9 +24,10 @@ void TppPrintable::DefineProperties(TFiler* filer) {
         [this](TReader& reader) { dataPipelineName_ = reader.ReadString(); },
         [name](TWriter& writer) { writer.WriteString(name); }, hasPipeline);
 
+    // Every printable is a component, whose setters keep no length below 0.
     auto length = [&](const char* key, int TppPrintable::*field) {
         ppDefineMMProperty(filer, QString::fromLatin1(key), this->*field,
-                           !ancestor || ancestor->*field != this->*field);
+                           !ancestor || ancestor->*field != this->*field, 0);
     };
     length("mmHeight", &TppPrintable::mmHeight_);
     length("mmLeft", &TppPrintable::mmLeft_);

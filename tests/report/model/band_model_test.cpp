@@ -7,6 +7,7 @@
 #include "platform/core/exceptions.h"
 #include "report/foundation/errors.h"
 #include "report/foundation/registries.h"
+#include "report/foundation/units.h"
 #include "report/model/components/classutils.h"
 
 #include <vector>
@@ -156,6 +157,82 @@ INSTANTIATE_TEST_SUITE_P(Component, Positions,
                                            PositionCase{"OnBandInside", true, 12000, 12000},
                                            PositionCase{"OnBandBeyondTheWidth", true, 9000000, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A length a stored layout holds beyond what its setter keeps is read as the setter keeps
+// it; one the band's page has no room for is kept.
+struct StoredLength {
+    const char* name;
+    const char* object;
+    const char* key;
+    const char* stored;
+    int read;
+};
+
+class StoredLengths : public BandTest, public ::testing::WithParamInterface<StoredLength> {};
+
+TEST_P(StoredLengths, AreReadWithinWhatTheirSetterKeeps) {
+    const StoredLength& c = GetParam();
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 30000);
+    AddBox(detail, "Box1", 12000, 3000, 7000, 4000);
+    QByteArray text = ToText(form.get());
+    const qsizetype object = text.indexOf(QByteArray("object ") + c.object + ":");
+    ASSERT_GE(object, 0) << text.toStdString();
+    const QByteArray key = QByteArray(c.key) + " = ";
+    const qsizetype from = text.indexOf(key, object) + key.size();
+    ASSERT_GE(from, key.size()) << text.toStdString();
+    text.replace(from, text.indexOf('\n', from) - from, c.stored);
+
+    TOwned<TPipelineForm> read = ReadForm(text);
+
+    TObject* found = read->FindComponent(QString::fromLatin1(c.object));
+    ASSERT_NE(found, nullptr);
+    int value = 0;
+    const QByteArray name = c.key;
+    if (auto* band = dynamic_cast<TppBand*>(found)) {
+        value = band->mmHeight();
+    } else {
+        auto* box = dynamic_cast<TtsBox*>(found);
+        ASSERT_NE(box, nullptr);
+        value = name == "mmLeft"    ? box->mmLeft()
+                : name == "mmTop"   ? box->mmTop()
+                : name == "mmWidth" ? box->mmWidth()
+                                    : box->mmHeight();
+    }
+    EXPECT_EQ(value, c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, StoredLengths,
+    ::testing::Values(StoredLength{"BandBelowZero", "Detail1", "mmHeight", "-50000", 0},
+                      StoredLength{"BandOfAnyPositiveHeight", "Detail1", "mmHeight", "25", 25},
+                      StoredLength{"LeftBelowZero", "Box1", "mmLeft", "-7000", 0},
+                      StoredLength{"TopBelowZero", "Box1", "mmTop", "-1", 0},
+                      StoredLength{"WidthBelowZero", "Box1", "mmWidth", "-2147483647", 0},
+                      StoredLength{"HeightBelowZero", "Box1", "mmHeight", "-3.5", 0},
+                      StoredLength{"LeftBeyondThePageKept", "Box1", "mmLeft", "500000", 500000},
+                      StoredLength{"LeftBeyondAnyPaper", "Box1", "mmLeft", "2147483647",
+                                   ppMaxMMLength}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While designing, a band laid out again (its anchors applied) leaves a component that its
+// page has no room for where it stands; one the user moves is held to the band.
+TEST_F(BandModel, ABandLaidOutAgainMovesNoComponentOutsideIt) {
+    TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 10000);
+    TtsBox* far = AddBox(detail, "Far", 0, 0, 1000, 1000);
+    far->IncludeDesignState(pppcDesigning);
+    far->TppPrintable::SetBounds(detail->GetmmWidth() + 50000, 25000, 1000, 1000);
+    detail->Reset();
+    detail->ChangeHeight(12000);
+    EXPECT_EQ(far->mmLeft(), detail->GetmmWidth() + 50000);
+    EXPECT_EQ(far->mmTop(), 25000);
+    // Its own left given again is no move either.
+    far->SetmmLeft(far->mmLeft());
+    EXPECT_EQ(far->mmLeft(), detail->GetmmWidth() + 50000);
+
+    far->SetBounds(detail->GetmmWidth() + 60000, 26000, 1000, 1000);
+    EXPECT_EQ(far->mmLeft(), detail->GetmmWidth());
+    EXPECT_EQ(far->mmTop(), 12000);
+}
 
 TEST_F(BandModel, AnchorsKeepTheDistanceToTheEdgesWhenTheBandGrows) {
     TtsBand* detail = AddBand(TtsDetailBand::StaticClass(), "Detail1", 20000);
