@@ -1,6 +1,7 @@
 #include "designer/tools/toolbar.h"
 
 #include "designer/tools/dropdownpanel.h"
+#include "designer/tools/toolbars/screenplacement.h"
 #include "designer/tools/toolimagelist.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timers.h"
@@ -68,6 +69,16 @@ void TppToolbar::DockChanged() {
 void TppToolbar::LoadSettings(TppIniStorage* storage) {
     if (!storage) return;
     const QString section = QStringLiteral("Toolbar") + Name();
+    // Floating, the place is the window's, as saved: the toolbar itself stays at the window's
+    // corner, else its buttons would lie outside the window.
+    if (TFloatingWindow* window = FloatingWindow()) {
+        const int left = storage->ReadInteger(section, QStringLiteral("Left"), window->Left());
+        const int top = storage->ReadInteger(section, QStringLiteral("Top"), window->Top());
+        const TRect place = ppPullOntoScreen(Bounds(left, top, window->Width(), window->Height()));
+        window->SetLeft(place.Left);
+        window->SetTop(place.Top);
+        return;
+    }
     const int left = storage->ReadInteger(section, QStringLiteral("Left"), Left());
     const int top = storage->ReadInteger(section, QStringLiteral("Top"), Top());
     SetBounds(left, top, Width(), Height());

@@ -10,6 +10,7 @@
 #include "designer/core/designerwindow.h"
 #include "designer/tools/docks.h"
 #include "designer/tools/inspector/inspector.h"
+#include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
@@ -35,6 +36,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +76,23 @@ protected:
         form = NewObject<TForm1>(nullptr);
         form->Show();
         QApplication::processEvents();
+    }
+    // The settings file holding value for the key, as a damaged or older file may.
+    void Store(const QString& section, const QString& key, const QString& value) const {
+        QStringList lines = QString::fromUtf8(ReadAll(PathOf(QStringLiteral("Quorvex.ini"))))
+                                .split(QLatin1Char('\n'));
+        bool inSection = false;
+        for (QString& line : lines) {
+            if (line.trimmed().startsWith(QLatin1Char('[')))
+                inSection = line.trimmed() == QLatin1Char('[') + section + QLatin1Char(']');
+            else if (inSection && line.trimmed().startsWith(key + QLatin1Char('=')))
+                line = key + QLatin1Char('=') + value;
+        }
+        QFile file(PathOf(QStringLiteral("Quorvex.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join(QLatin1Char('\n')).toUtf8());
+        file.close();
+        ASSERT_EQ(Stored(section, key), value);
     }
     TComponent* Part(const char* name) const { return form->FindComponent(QLatin1String(name)); }
     // The value of a key of the designer's settings file, as the file holds it.
@@ -169,6 +188,60 @@ TEST_F(ToolWindows, AToolWindowDockedInOneRunComesBackAsWideInTheNext) {
         });
         EXPECT_EQ(Stored(QStringLiteral("ReportOutline"), QStringLiteral("DockName")),
                   QStringLiteral("dckDesignLeft"));
+    }
+}
+
+// --- the Report Tree's panes across a restart ---------------------------------------------------
+
+// The least height at which a pane of the Report Tree shows its title and a row of its tree.
+constexpr int kUsablePane = 40;
+
+// Docked on the left, the Report Tree comes back with its object outline at a usable height,
+// and none of its panes is stored smaller than that.
+TEST_F(ToolWindows, ADockedReportTreeComesBackWithItsOutlineUsable) {
+    auto expectUsable = [this](TppReportTreeWindow* tree) {
+        QApplication::processEvents();
+        EXPECT_GE(tree->ObjectOutlinePane()->Height(), kUsablePane);
+        EXPECT_GE(tree->ObjectOutline()->Widget()->height(), kUsablePane - 21);
+        EXPECT_GE(tree->InspectorPane()->Height(), kUsablePane);
+        EXPECT_TRUE(tree->ObjectOutline()->Widget()->isVisible());
+    };
+    auto expectStoredUsable = [this] {
+        for (const char* key : {"ObjectOutlineHeight", "ObjectInspectorHeight"}) {
+            SCOPED_TRACE(key);
+            bool number = false;
+            const int value =
+                Stored(QStringLiteral("ReportOutline"), QLatin1String(key)).toInt(&number);
+            EXPECT_TRUE(number);
+            EXPECT_GE(value, kUsablePane);
+        }
+    };
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = TreeWindow(window);
+        auto* left = window->FindComponent(QStringLiteral("dckDesignLeft"));
+        ToolbarsItem(window, tree->Caption())->Click();
+        DragOnto(tree, dynamic_cast<TWinControl*>(left));
+        ASSERT_EQ(tree->HostDockSite(), left);
+        expectUsable(tree);
+    });
+    expectStoredUsable();
+    // Then as a run that squeezed a pane left them, or a damaged file holds them.
+    const struct {
+        const char* Key;
+        const char* Value;
+    } stored[] = {{"ObjectOutlineHeight", "4"}, {"ObjectInspectorHeight", "100000"}};
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        for (const auto& row : stored)
+            Store(QStringLiteral("ReportOutline"), QLatin1String(row.Key),
+                  QLatin1String(row.Value));
+        Restart();
+        InDesignerOpened([&](TppDesignerWindow* window) {
+            TppReportTreeWindow* tree = TreeWindow(window);
+            ASSERT_NE(tree->HostDockSite(), nullptr);
+            expectUsable(tree);
+        });
+        expectStoredUsable();
     }
 }
 
@@ -362,6 +435,80 @@ TEST_F(ToolWindows, AFloatingToolWindowStaysWhereItWasDragged) {
         ASSERT_TRUE(tree->Floating());
         EXPECT_EQ(tree->Widget()->pos(), to) << "after a restart";
     });
+}
+
+// --- a toolbar left floating --------------------------------------------------------------------
+
+// The mouse takes the docked toolbar by its left end and lets it go at a screen point over
+// the workspace: the toolbar floats under the cursor and its window follows it.
+void DragToolbarTo(TppToolbar* toolbar, QPoint drop) {
+    const QPoint grab = toolbar->Widget()->mapToGlobal(QPoint(2, toolbar->Height() / 2));
+    TDockDrag::Start(
+        std::unique_ptr<TDragDockObject>(toolbar->CreateDockObject({grab.x(), grab.y()})),
+        {grab.x(), grab.y()});
+    TDockDrag::Move({(grab.x() + drop.x()) / 2, (grab.y() + drop.y()) / 2});
+    TDockDrag::Move({drop.x(), drop.y()});
+    TDockDrag::Finish({drop.x(), drop.y()});
+}
+
+std::vector<TppToolbarButton*> ButtonsOf(TppToolbar* toolbar) {
+    std::vector<TppToolbarButton*> buttons;
+    for (int i = 0; i < toolbar->ControlCount(); ++i)
+        if (auto* button = dynamic_cast<TppToolbarButton*>(toolbar->Controls(i)))
+            buttons.push_back(button);
+    return buttons;
+}
+
+// Each of the toolbar's ten buttons shows inside its floating window, with its hint.
+void ExpectButtonsShown(TppToolbar* toolbar) {
+    TFloatingWindow* floating = toolbar->FloatingWindow();
+    ASSERT_NE(floating, nullptr);
+    QWidget* frame = floating->Widget();
+    ASSERT_TRUE(frame->isVisible());
+    const std::vector<TppToolbarButton*> buttons = ButtonsOf(toolbar);
+    ASSERT_EQ(buttons.size(), 10u);
+    for (TppToolbarButton* button : buttons) {
+        SCOPED_TRACE(button->Hint().toStdString());
+        EXPECT_FALSE(button->Hint().isEmpty());
+        QWidget* w = button->Widget();
+        EXPECT_TRUE(w->isVisible());
+        const QRect inWindow(w->mapTo(frame, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(frame->rect().contains(inWindow))
+            << "the button lies at " << inWindow.x() << "," << inWindow.y() << " of a window "
+            << frame->width() << "x" << frame->height();
+    }
+}
+
+// View > Toolbars > Align or Space, dragged off its dock onto the workspace: after a restart
+// it floats where it was left, with its buttons.
+TEST_F(ToolWindows, AToolbarLeftFloatingComesBackWithItsButtons) {
+    QPoint place;
+    InDesignerOpened([&](TppDesignerWindow* window) {
+        TppToolbar* align = Manager(window)->FindToolbar(QStringLiteral("Align"));
+        ASSERT_NE(align, nullptr);
+        ToolbarsItem(window, align->Caption())->Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(align->Visible());
+        ASSERT_FALSE(align->Floating());
+        DragToolbarTo(align, window->Workspace()->Widget()->mapToGlobal(QPoint(200, 120)));
+        QApplication::processEvents();
+        ASSERT_TRUE(align->Floating());
+        place = align->FloatingWindow()->Widget()->pos();
+        ExpectButtonsShown(align);
+    });
+    EXPECT_EQ(Stored(QStringLiteral("Align"), QStringLiteral("DockName")), QString());
+    // Twice: what the second run saves on its way out must bring the toolbar back as well.
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        Restart();
+        InDesignerOpened([&](TppDesignerWindow* window) {
+            TppToolbar* align = Manager(window)->FindToolbar(QStringLiteral("Align"));
+            ASSERT_TRUE(align->Visible());
+            ASSERT_TRUE(align->Floating());
+            EXPECT_EQ(align->FloatingWindow()->Widget()->pos(), place);
+            ExpectButtonsShown(align);
+        });
+    }
 }
 
 // --- the Report Tree's menu ----------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <algorithm>
 
 RL_DEFINE_CLASS(TppReportTreeWindow) {}
 
@@ -41,6 +42,9 @@ private:
 };
 
 const QString kOutlineSection = QStringLiteral("ReportOutline");
+// The least height at which a pane shows its title and a row of its tree: what its splitter
+// leaves it.
+constexpr int kUsablePane = 40;
 
 enum MenuIndex {
     miReportOutline,
@@ -407,6 +411,26 @@ void TppReportTreeWindow::ArrangeInspector(bool anyOutline) {
     }
 }
 
+void TppReportTreeWindow::DoResize() {
+    TppToolWindow::DoResize();
+    KeepOutlinesUsable();
+}
+
+void TppReportTreeWindow::KeepOutlinesUsable() {
+    // Resized while being built, before its panes exist.
+    if (!bottomSplitter_) return;
+    if (!inspectorPane_->Visible() || inspectorPane_->Align() != alBottom) return;
+    if (!objectPane_->Visible() && !reportPane_->Visible()) return;
+    int above = kUsablePane + bottomSplitter_->Height();
+    if (reportPane_->Visible() && reportPane_->Align() == alTop)
+        above += reportPane_->Height() + topSplitter_->Height();
+    const int most = std::max(ClientHeight() - above, kUsablePane);
+    if (inspectorPane_->Height() > most) {
+        inspectorPane_->SetHeight(most);
+        bottomSplitter_->SetTop(inspectorPane_->Top() - 1);
+    }
+}
+
 void TppReportTreeWindow::PaneLayout(bool r, bool o) {
     bool objectVisible = false;
     if (r && o) {
@@ -587,10 +611,11 @@ void TppReportTreeWindow::LoadSettings(TppIniStorage* storage) {
     TppToolWindow::LoadSettings(storage);
     if (!storage) return;
     SetTitleBarVisible(storage->ReadBool(kOutlineSection, QStringLiteral("TitleBarVisible"), true));
-    // A negative height from a damaged file keeps the pane's own.
+    // A negative height from a damaged file keeps the pane's own; a pane is never made too
+    // small to be used, nor higher than a screen.
     auto height = [&](const char* key, TPanel* pane) {
         const int value = storage->ReadInteger(kOutlineSection, QLatin1String(key), pane->Height());
-        if (value >= 0) pane->SetHeight(value);
+        if (value >= 0) pane->SetHeight(std::clamp(value, kUsablePane, kUsablePane * 100));
     };
     height("ReportOutlineHeight", reportPane_);
     height("ObjectOutlineHeight", objectPane_);
@@ -607,6 +632,7 @@ void TppReportTreeWindow::LoadSettings(TppIniStorage* storage) {
     divider_ = storage->ReadInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"),
                                     inspector_ ? inspector_->Divider() : divider_);
     if (inspector_) inspector_->SetDivider(divider_);
+    KeepOutlinesUsable();
 }
 
 void TppReportTreeWindow::SaveSettings(TppIniStorage* storage) {
@@ -614,11 +640,11 @@ void TppReportTreeWindow::SaveSettings(TppIniStorage* storage) {
     if (!storage) return;
     if (inspector_) divider_ = inspector_->Divider();
     storage->WriteInteger(kOutlineSection, QStringLiteral("ReportOutlineHeight"),
-                          reportPane_->Height());
+                          std::max(reportPane_->Height(), kUsablePane));
     storage->WriteInteger(kOutlineSection, QStringLiteral("ObjectOutlineHeight"),
-                          objectPane_->Height());
+                          std::max(objectPane_->Height(), kUsablePane));
     storage->WriteInteger(kOutlineSection, QStringLiteral("ObjectInspectorHeight"),
-                          inspectorPane_->Height());
+                          std::max(inspectorPane_->Height(), kUsablePane));
     storage->WriteBool(kOutlineSection, QStringLiteral("TitleBarVisible"), titleBarVisible_);
     storage->WriteBool(kOutlineSection, QStringLiteral("ReportOutlineVisible"),
                        reportPane_->Visible());

@@ -109,6 +109,7 @@ protected:
     void WindowCreated() override;
     // Shown again after changes it did not follow: the outlines are built afresh.
     void DoShow() override;
+    void DoResize() override;
 
 private:
     friend class TppReportTreeMenuWatcher;
@@ -125,6 +126,8 @@ private:
     void SetInspectorObject(TObject* object);
     void MenuClick(TObject* sender);
     void ArrangeInspector(bool anyOutline);
+    // The inspector pane leaves the outlines above it room to be used.
+    void KeepOutlinesUsable();
 
     TPanel* reportPane_ = nullptr;
     TppBevel* reportTitle_ = nullptr;
