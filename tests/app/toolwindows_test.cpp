@@ -8,6 +8,7 @@
 #include "designer/core/datasettings.h"
 #include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/workspace/workspace.h"
 #include "designer/tools/docks.h"
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -878,5 +880,54 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredNameCase{"PresentFolderWrittenInPlace", "Layouts\\receipt.rtm",
                                      "Layouts", false, "Layouts/receipt.rtm", "Layouts"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// A settings file edited by hand or damaged: each number the designer reads is held to what
+// its own dialog or setter takes, and the workspace paints its grid.
+class OutOfRangeSettings : public ToolWindows {};
+
+TEST_F(OutOfRangeSettings, AreReadWithinWhatTheirDialogsTakeAndTheGridIsPainted) {
+    struct Case {
+        const char* Stored;
+        int Spacing; // as the workspace then holds it
+    };
+    const Case cases[] = {{"2147483647", 8}, {"0", 8},    {"-5", 8},   {"1", 8},
+                          {"129", 8},        {"abc", 8},  {"2", 2},    {"128", 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        const QString v = QLatin1String(c.Stored);
+        WriteAll(PathOf(QStringLiteral("Quorvex.ini")),
+                 QStringLiteral("[Grid Options]\nDisplayGrid=1\nXGridSpace=%1\nYGridSpace=%1\n"
+                                "[Format]\nDefaultFontSize=%1\n")
+                     .arg(v)
+                     .toLatin1());
+        Restart();
+        bool painted = false;
+        int x = 0, y = 0, workspaceX = 0, workspaceY = 0, fontSize = 0;
+        ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+            x = window->GridSizeX();
+            y = window->GridSizeY();
+            workspaceX = window->Workspace()->GridSizeX();
+            workspaceY = window->Workspace()->GridSizeY();
+            fontSize = window->DefaultFont()->Size();
+            // Painted as the screen shows it: the grid image is drawn for the paint.
+            const QImage shown = window->Workspace()->Widget()->grab().toImage();
+            painted = !shown.isNull();
+        }));
+        ClickOpen();
+        ASSERT_TRUE(user.Done());
+        EXPECT_TRUE(painted);
+        EXPECT_EQ(x, c.Spacing);
+        EXPECT_EQ(y, c.Spacing);
+        EXPECT_EQ(workspaceX, c.Spacing);
+        EXPECT_EQ(workspaceY, c.Spacing);
+        // A font size is taken from 1 to 1638 points, else the default of 10.
+        const int size = v.toInt();
+        EXPECT_EQ(fontSize, size >= 1 && size <= 1638 ? size : 10);
+    }
+}
 
 } // namespace
