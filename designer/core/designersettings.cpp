@@ -104,9 +104,8 @@ void TppDesignerWindow::LoadSettings() {
         storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
     defaultFont_->SetName(fontName.trimmed().isEmpty() ? QStringLiteral("Arial") : fontName);
     // A size below 1 point, or one larger than any page, reads as the default.
-    defaultFont_->SetSize(ppReadBoundedInteger(storage.get(), kFormat,
-                                               QStringLiteral("DefaultFontSize"), 1,
-                                               kMaximumFontSize, 10));
+    defaultFont_->SetSize(ppReadBoundedInteger(
+        storage.get(), kFormat, QStringLiteral("DefaultFontSize"), 1, kMaximumFontSize, 10));
     if (TppDataSettings* data = DataSettingsOf(this))
         data->LoadFromIniStorage(storage.get(), Owner()->Owner());
     storage.reset();

@@ -7,8 +7,8 @@
 #include "designer/core/controls/bandcontrol.h"
 #include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerwindow.h"
-#include "report/model/bands/band.h"
 #include "platform/ui/tabs.h"
+#include "report/model/bands/band.h"
 #include "report/model/report/report.h"
 
 #include <QApplication>

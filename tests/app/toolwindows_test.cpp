@@ -894,8 +894,8 @@ TEST_F(OutOfRangeSettings, AreReadWithinWhatTheirDialogsTakeAndTheGridIsPainted)
         const char* Stored;
         int Spacing; // as the workspace then holds it
     };
-    const Case cases[] = {{"2147483647", 8}, {"0", 8},    {"-5", 8},   {"1", 8},
-                          {"129", 8},        {"abc", 8},  {"2", 2},    {"128", 128}};
+    const Case cases[] = {{"2147483647", 8}, {"0", 8},   {"-5", 8}, {"1", 8},
+                          {"129", 8},        {"abc", 8}, {"2", 2},  {"128", 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Stored);
         const QString v = QLatin1String(c.Stored);

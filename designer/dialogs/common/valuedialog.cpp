@@ -197,8 +197,7 @@ void TppValueDialog::InvalidValue() {
     ShowWarning(ppGetLanguageText(kInvalidValue));
 }
 
-bool TppValueDialog::HoldsWithin(const TppValueRow& row, float value, float lowest,
-                                 float highest) {
+bool TppValueDialog::HoldsWithin(const TppValueRow& row, float value, float lowest, float highest) {
     if (value >= lowest && value <= highest) return true;
     ShowWarning(ppFormatLanguageText(
         kOutOfRange, {row.Label->Caption(), ppValueText(lowest), ppValueText(highest)}));

@@ -156,8 +156,7 @@ TEST_F(BandPositionDialog, LengthsNoPageHoldsAreRefusedWithTheRangeAndTheValueBe
         {"edtHeight", "-0.5", "Height must lie between 0 and 129.0037."},
         {"edtBottomOffset", "99999999", "Bottom Offset must lie between -129.0037 and 129.0037."},
         {"edtBottomOffset", "-130", "Bottom Offset must lie between -129.0037 and 129.0037."},
-        {"edtPrintPosition", "99999999",
-         "Print Position must lie between -129.0037 and 129.0037."},
+        {"edtPrintPosition", "99999999", "Print Position must lie between -129.0037 and 129.0037."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit + std::string(" <- ") + c.typed);
