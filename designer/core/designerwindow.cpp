@@ -21,6 +21,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabs.h"
+#include "report/foundation/designerdialogs.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/fonts.h"
 #include "report/foundation/language.h"
