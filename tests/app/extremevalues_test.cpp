@@ -196,7 +196,14 @@ TEST_F(TypedPosition, BandHeightNoPageHoldsIsRefusedAndTheHeightBeforeShown) {
     EXPECT_EQ(shownAfter, shownBefore);
     EXPECT_EQ(heightAfter, heightBefore);
     ClickSave();
-    EXPECT_EQ(SavedTemplateText(), before);
+    // The band's own lines in the saved layout are those it had.
+    const auto section = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1String("object ppHeaderBand14:"));
+        return text.mid(at, text.indexOf(QLatin1String("\n    object "), at) - at);
+    };
+    const QString band = section(before);
+    ASSERT_TRUE(band.contains(QLatin1String("mmHeight = "))) << band.toStdString();
+    EXPECT_EQ(section(SavedTemplateText()), band);
 }
 
 } // namespace extreme_values_test

@@ -14,6 +14,7 @@
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/datatreewindow.h"
 #include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/ui/clipboard.h"
@@ -37,10 +38,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -901,32 +902,60 @@ TEST_F(OutOfRangeSettings, AreReadWithinWhatTheirDialogsTakeAndTheGridIsPainted)
         const QString v = QLatin1String(c.Stored);
         WriteAll(PathOf(QStringLiteral("Quorvex.ini")),
                  QStringLiteral("[Grid Options]\nDisplayGrid=1\nXGridSpace=%1\nYGridSpace=%1\n"
-                                "[Format]\nDefaultFontSize=%1\n")
+                                "[Format]\nDefaultFontSize=%1\n"
+                                "[AutoLayout]\nLayoutType=%1\nLabelFontSize=%1\n"
+                                "LabelFontCharset=%1\n")
                      .arg(v)
                      .toLatin1());
         Restart();
-        bool painted = false;
-        int x = 0, y = 0, workspaceX = 0, workspaceY = 0, fontSize = 0;
+        int x = 0, y = 0, workspaceX = 0, workspaceY = 0, fontSize = 0, layoutType = -1,
+            labelSize = 0, labelCharset = -1;
+        QString toolbarSize;
+        QImage grid;
         ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
             x = window->GridSizeX();
             y = window->GridSizeY();
             workspaceX = window->Workspace()->GridSizeX();
             workspaceY = window->Workspace()->GridSizeY();
             fontSize = window->DefaultFont()->Size();
-            // Painted as the screen shows it: the grid image is drawn for the paint.
-            const QImage shown = window->Workspace()->Widget()->grab().toImage();
-            painted = !shown.isNull();
+            // Painted as the screen shows it, which draws the grid image.
+            window->Workspace()->Widget()->grab();
+            grid = window->Workspace()->GridImage();
+            if (auto* format = dynamic_cast<TppCustomFormatToolbar*>(
+                    Manager(window)->FindToolbar(QStringLiteral("Format"))))
+                toolbarSize = format->FontSizeBox()->Text();
+            if (auto* data = dynamic_cast<TppDataTreeWindow*>(
+                    Manager(window)->FindToolWindow(QStringLiteral("DataTree")))) {
+                layoutType = data->LayoutType();
+                labelSize = data->LabelFont()->Size();
+                labelCharset = data->LabelFont()->Charset();
+            }
         }));
         ClickOpen();
         ASSERT_TRUE(user.Done());
-        EXPECT_TRUE(painted);
         EXPECT_EQ(x, c.Spacing);
         EXPECT_EQ(y, c.Spacing);
         EXPECT_EQ(workspaceX, c.Spacing);
         EXPECT_EQ(workspaceY, c.Spacing);
-        // A font size is taken from 1 to 1638 points, else the default of 10.
-        const int size = v.toInt();
-        EXPECT_EQ(fontSize, size >= 1 && size <= 1638 ? size : 10);
+        // Dots every spacing along the first band's top row and down its left edge, none
+        // between.
+        ASSERT_GT(grid.width(), c.Spacing);
+        ASSERT_GT(grid.height(), c.Spacing);
+        EXPECT_GT(qAlpha(grid.pixel(0, 0)), 0);
+        EXPECT_GT(qAlpha(grid.pixel(c.Spacing, 0)), 0);
+        EXPECT_GT(qAlpha(grid.pixel(0, c.Spacing)), 0);
+        EXPECT_EQ(qAlpha(grid.pixel(1, 0)), 0);
+        EXPECT_EQ(qAlpha(grid.pixel(0, 1)), 0);
+        // Font sizes are taken from 1 to 1638 points, else the default; a character set
+        // from 0 to 255, else the default one; the layout type is 0 or 1, else 0.
+        bool number = false;
+        const int stored = v.toInt(&number);
+        const bool isSize = number && stored >= 1 && stored <= TFont::MaxSize;
+        EXPECT_EQ(fontSize, isSize ? stored : 10);
+        EXPECT_EQ(toolbarSize, QString::number(isSize ? stored : 10));
+        EXPECT_EQ(labelSize, isSize ? stored : 12);
+        EXPECT_EQ(labelCharset, number && stored >= 0 && stored <= 255 ? stored : DEFAULT_CHARSET);
+        EXPECT_EQ(layoutType, number && (stored == 0 || stored == 1) ? stored : 0);
     }
 }
 
