@@ -14,12 +14,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun,  # noqa: E402
+from drive_editor import (DEADLINE, DESIGNER_TITLE, Failure, ProgramRun, Screen,  # noqa: E402
                           choose_file_close, geometry, open_designer, read_ini_section, run_main,
                           send_close, settled_screenshot, settled_workspace, visible_windows,
                           wait_for, xdotool)
 
 GRID_TITLE = "Grid Options"
+GRID_GREY = (128, 128, 128)
 ERROR_TITLE = "Error"
 # Client positions of the dialog's controls (its stored layout).
 X_EDIT = (209 + 40, 7 + 10)
@@ -95,12 +96,29 @@ def out_of_range_settings(scratch):
     return ()
 
 
+def check_grid_dots(origin):
+    """The grid is painted at the spacing of 8: grey dots every 8 pixels from the
+    workspace's corner along its top row and down its left edge, white between them."""
+    ox, oy = origin
+    screen = Screen()
+    along = [(ox + 8 * k, oy) for k in range(40)] + [(ox, oy + 8 * k) for k in range(1, 40)]
+    between = [(x + 4, y) if y == oy else (x, y + 4) for x, y in along]
+    dots = sum(screen.rgb(x, y) == GRID_GREY for x, y in along)
+    blanks = sum(min(screen.rgb(x, y)) >= 245 for x, y in between)
+    print("grid: %d of %d dots, %d of %d blanks between" % (dots, len(along), blanks,
+                                                             len(between)))
+    # A label's frame may cover a few.
+    if dots < len(along) * 9 // 10 or blanks < len(between) * 9 // 10:
+        raise Failure("no grid of spacing 8 at the workspace's corner")
+
+
 def run_out_of_range(program, shots):
     with ProgramRun(program, "grid-settings-under-x-", args=out_of_range_settings) as editor:
         main, designer = open_designer()
         xdotool("windowactivate", "--sync", designer, check=False)
-        settled_workspace(designer)
+        origin = settled_workspace(designer)
         settled_screenshot(shots, "grid-out-of-range-settings-under-x.png")
+        check_grid_dots(origin)
         if editor.process.poll() is not None:
             raise Failure("the program ended painting the grid: %d" % editor.process.returncode)
         choose_file_close(visible_windows(DESIGNER_TITLE)[0])
