@@ -173,8 +173,7 @@ void TppDataSettings::LoadFromIniStorage(TppIniStorage* storage, TComponent* own
     inherited::LoadFromIniStorage(storage, owner);
     // A value outside the enumeration (a hand-edited file) reads as the default.
     auto ordinal = [storage](const char* key, int def, int last) {
-        const int value = storage->ReadInteger(kDataAccessSection, QLatin1String(key), def);
-        return value >= 0 && value <= last ? value : def;
+        return ppReadBoundedInteger(storage, kDataAccessSection, QLatin1String(key), 0, last, def);
     };
     databaseType_ = static_cast<TppDatabaseType>(ordinal("DatabaseType", dtParadox, dtOther));
     collationType_ = static_cast<TppCollationType>(ordinal("CollationType", ctANSI, ctVariant));

@@ -16,6 +16,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/tabs.h"
+#include "report/foundation/designerdialogs.h"
 #include "report/foundation/inistorage.h"
 #include "report/foundation/language.h"
 #include "report/foundation/utils.h"
@@ -89,17 +90,22 @@ void TppDesignerWindow::LoadSettings() {
         SetWindowState(static_cast<TWindowState>(state));
 
     snapToGrid_ = storage->ReadBool(kGrid, QStringLiteral("SnapToGrid"), false);
+    // A spacing the grid dialog would refuse keeps the workspace's own.
+    auto spacing = [&storage](const QString& key, int current) {
+        return ppReadBoundedInteger(storage.get(), kGrid, key, TppCustomGridDialog::MinGridSize,
+                                    TppCustomGridDialog::MaxGridSize, current);
+    };
     SetGrid(storage->ReadBool(kGrid, QStringLiteral("DisplayGrid"), displayGrid_),
-            storage->ReadInteger(kGrid, QStringLiteral("XGridSpace"), gridX_),
-            storage->ReadInteger(kGrid, QStringLiteral("YGridSpace"), gridY_));
+            spacing(QStringLiteral("XGridSpace"), gridX_),
+            spacing(QStringLiteral("YGridSpace"), gridY_));
     undoManager_->SetCapacity(
         storage->ReadInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity()));
     const QString fontName =
         storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
     defaultFont_->SetName(fontName.trimmed().isEmpty() ? QStringLiteral("Arial") : fontName);
     // A size below 1 point, or one larger than any page, reads as the default.
-    const int fontSize = storage->ReadInteger(kFormat, QStringLiteral("DefaultFontSize"), 10);
-    defaultFont_->SetSize(fontSize >= 1 && fontSize <= kMaximumFontSize ? fontSize : 10);
+    defaultFont_->SetSize(ppReadBoundedInteger(
+        storage.get(), kFormat, QStringLiteral("DefaultFontSize"), 1, kMaximumFontSize, 10));
     if (TppDataSettings* data = DataSettingsOf(this))
         data->LoadFromIniStorage(storage.get(), Owner()->Owner());
     storage.reset();

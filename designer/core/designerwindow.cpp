@@ -21,6 +21,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabs.h"
+#include "report/foundation/designerdialogs.h"
 #include "report/foundation/eventids.h"
 #include "report/foundation/fonts.h"
 #include "report/foundation/language.h"
@@ -569,8 +570,13 @@ void TppDesignerWindow::SetSelection(TppDesignerSelectionList* selection) {
 
 void TppDesignerWindow::SetGrid(bool display, int x, int y) {
     displayGrid_ = display;
-    if (x > 0) gridX_ = x;
-    if (y > 0) gridY_ = y;
+    // A spacing the grid dialog would refuse keeps the current one.
+    auto held = [](int value) {
+        return value >= TppCustomGridDialog::MinGridSize &&
+               value <= TppCustomGridDialog::MaxGridSize;
+    };
+    if (held(x)) gridX_ = x;
+    if (held(y)) gridY_ = y;
     if (!workspace_) return;
     workspace_->SetDisplayGrid(display);
     workspace_->SetGridSizeX(gridX_);

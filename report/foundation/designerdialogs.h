@@ -113,6 +113,11 @@ public:
     // Pixels.
     int GridSizeX = 0;
     int GridSizeY = 0;
+    // What the dialog takes; any other spacing, from the dialog or the settings, reads as
+    // the default.
+    static constexpr int MinGridSize = 2;
+    static constexpr int MaxGridSize = 128;
+    static constexpr int DefaultGridSize = 8;
 };
 
 class TppCustomPositionDialog : public virtual TppCustomForm {

@@ -203,6 +203,12 @@ namespace {
 constexpr int kSettingsNotSaved = 1250; // "The settings could not be saved. <message>"
 } // namespace
 
+int ppReadBoundedInteger(TppIniStorage* storage, const QString& section, const QString& key,
+                         int least, int most, int def) {
+    const int value = storage->ReadInteger(section, key, def);
+    return value >= least && value <= most ? value : def;
+}
+
 void ppWriteSettings(const std::function<void()>& write) {
     static QSet<QString> told;
     try {

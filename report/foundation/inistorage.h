@@ -144,6 +144,11 @@ public:
     static TppIniStorage* CreateInstance();
 };
 
+// A whole number kept in the storage, held to least..most (what the value's own dialog or
+// setter takes): a missing, damaged or hand-edited value reads as def.
+int ppReadBoundedInteger(TppIniStorage* storage, const QString& section, const QString& key,
+                         int least, int most, int def);
+
 // Runs write, which writes settings. Settings that cannot be written cost the settings
 // only: the failure is said in a warning box, once per reason in the program's run (the
 // next window that closes would only say it again), and the caller goes on.

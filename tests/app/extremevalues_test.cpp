@@ -4,8 +4,11 @@
 // the longest paper side and font sizes within the largest a font takes.
 
 #include "app_fixtures.h"
+#include "designer/core/controls/bandcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerwindow.h"
 #include "platform/ui/tabs.h"
+#include "report/model/bands/band.h"
 #include "report/model/report/report.h"
 
 #include <QApplication>
@@ -242,6 +245,56 @@ TEST_F(TypedPosition, WidthBelowZeroIsRefusedWithTheRange) {
     const QString label = section(before);
     ASSERT_TRUE(label.contains(QLatin1String("mmWidth = "))) << label.toStdString();
     EXPECT_EQ(section(SavedTemplateText()), label);
+}
+
+// A height no page holds typed in a band's Position dialog: said with the range taken, the
+// height before shown again and the dialog still open; the band and the saved layout keep it.
+TEST_F(TypedPosition, BandHeightNoPageHoldsIsRefusedAndTheHeightBeforeShown) {
+    const QString before = TemplateText(LayoutBytes());
+    QString warning, shownBefore, shownAfter, heightBefore, heightAfter;
+    bool stayed = false;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TComponent* band = form->FindComponent(QStringLiteral("ppHeaderBand14"));
+        ASSERT_NE(band, nullptr);
+        heightBefore = PropText(band, QStringLiteral("mmHeight"));
+        TppBandControl* strip =
+            window->ControlManager()->FindBandControl(dynamic_cast<TppBand*>(band));
+        ASSERT_NE(strip, nullptr);
+        const QPoint at(strip->Left() + strip->Width() / 2, strip->Top() + strip->Height() / 2);
+        FromPopupMenu(window, at, "Position...", "Position", {[&](QWidget* dialog) {
+                          dialog->activateWindow();
+                          ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                          auto* height = dialog->findChild<QLineEdit*>(QStringLiteral("edtHeight"));
+                          ASSERT_NE(height, nullptr);
+                          shownBefore = height->text();
+                          ModalDriver box(IsMessageBox, {Answer(mbOK, &warning)});
+                          height->setFocus(Qt::MouseFocusReason);
+                          height->selectAll();
+                          QTest::keyClicks(height, QStringLiteral("99999999"));
+                          QTest::keyClick(height, Qt::Key_Return);
+                          EXPECT_TRUE(box.Done());
+                          stayed = dialog->isVisible();
+                          shownAfter = height->text();
+                          QTest::keyClick(height, Qt::Key_Escape);
+                      }});
+        heightAfter = PropText(band, QStringLiteral("mmHeight"));
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_TRUE(warning.startsWith(QLatin1String("Height must lie between 0 and ")))
+        << warning.toStdString();
+    EXPECT_TRUE(stayed) << "closed on the height refused";
+    EXPECT_EQ(shownAfter, shownBefore);
+    EXPECT_EQ(heightAfter, heightBefore);
+    ClickSave();
+    // The band's own lines in the saved layout are those it had.
+    const auto section = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1String("object ppHeaderBand14:"));
+        return text.mid(at, text.indexOf(QLatin1String("\n    object "), at) - at);
+    };
+    const QString band = section(before);
+    ASSERT_TRUE(band.contains(QLatin1String("mmHeight = "))) << band.toStdString();
+    EXPECT_EQ(section(SavedTemplateText()), band);
 }
 
 } // namespace extreme_values_test

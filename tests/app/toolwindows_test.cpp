@@ -8,12 +8,14 @@
 #include "designer/core/datasettings.h"
 #include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/workspace/workspace.h"
 #include "designer/tools/docks.h"
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/datatreewindow.h"
 #include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/ui/clipboard.h"
@@ -38,6 +40,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -1025,5 +1028,82 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredNameCase{"PresentFolderWrittenInPlace", "Layouts\\receipt.rtm",
                                      "Layouts", false, "Layouts/receipt.rtm", "Layouts"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// A settings file edited by hand or damaged: each number the designer reads is held to what
+// its own dialog or setter takes, and the workspace paints its grid.
+class OutOfRangeSettings : public ToolWindows {};
+
+TEST_F(OutOfRangeSettings, AreReadWithinWhatTheirDialogsTakeAndTheGridIsPainted) {
+    struct Case {
+        const char* Stored;
+        int Spacing; // as the workspace then holds it
+    };
+    const Case cases[] = {{"2147483647", 8}, {"0", 8},   {"-5", 8}, {"1", 8},
+                          {"129", 8},        {"abc", 8}, {"2", 2},  {"128", 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        const QString v = QLatin1String(c.Stored);
+        WriteAll(PathOf(QStringLiteral("Quorvex.ini")),
+                 QStringLiteral("[Grid Options]\nDisplayGrid=1\nXGridSpace=%1\nYGridSpace=%1\n"
+                                "[Format]\nDefaultFontSize=%1\n"
+                                "[AutoLayout]\nLayoutType=%1\nLabelFontSize=%1\n"
+                                "LabelFontCharset=%1\n")
+                     .arg(v)
+                     .toLatin1());
+        Restart();
+        int x = 0, y = 0, workspaceX = 0, workspaceY = 0, fontSize = 0, layoutType = -1,
+            labelSize = 0, labelCharset = -1;
+        QString toolbarSize;
+        QImage grid;
+        ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+            x = window->GridSizeX();
+            y = window->GridSizeY();
+            workspaceX = window->Workspace()->GridSizeX();
+            workspaceY = window->Workspace()->GridSizeY();
+            fontSize = window->DefaultFont()->Size();
+            // Painted as the screen shows it, which draws the grid image.
+            window->Workspace()->Widget()->grab();
+            grid = window->Workspace()->GridImage();
+            if (auto* format = dynamic_cast<TppCustomFormatToolbar*>(
+                    Manager(window)->FindToolbar(QStringLiteral("Format"))))
+                toolbarSize = format->FontSizeBox()->Text();
+            if (auto* data = dynamic_cast<TppDataTreeWindow*>(
+                    Manager(window)->FindToolWindow(QStringLiteral("DataTree")))) {
+                layoutType = data->LayoutType();
+                labelSize = data->LabelFont()->Size();
+                labelCharset = data->LabelFont()->Charset();
+            }
+        }));
+        ClickOpen();
+        ASSERT_TRUE(user.Done());
+        EXPECT_EQ(x, c.Spacing);
+        EXPECT_EQ(y, c.Spacing);
+        EXPECT_EQ(workspaceX, c.Spacing);
+        EXPECT_EQ(workspaceY, c.Spacing);
+        // Dots every spacing along the first band's top row and down its left edge, none
+        // between.
+        ASSERT_GT(grid.width(), c.Spacing);
+        ASSERT_GT(grid.height(), c.Spacing);
+        EXPECT_GT(qAlpha(grid.pixel(0, 0)), 0);
+        EXPECT_GT(qAlpha(grid.pixel(c.Spacing, 0)), 0);
+        EXPECT_GT(qAlpha(grid.pixel(0, c.Spacing)), 0);
+        EXPECT_EQ(qAlpha(grid.pixel(1, 0)), 0);
+        EXPECT_EQ(qAlpha(grid.pixel(0, 1)), 0);
+        // Font sizes are taken from 1 to 1638 points, else the default; a character set
+        // from 0 to 255, else the default one; the layout type is 0 or 1, else 0.
+        bool number = false;
+        const int stored = v.toInt(&number);
+        const bool isSize = number && stored >= 1 && stored <= TFont::MaxSize;
+        EXPECT_EQ(fontSize, isSize ? stored : 10);
+        EXPECT_EQ(toolbarSize, QString::number(isSize ? stored : 10));
+        EXPECT_EQ(labelSize, isSize ? stored : 12);
+        EXPECT_EQ(labelCharset, number && stored >= 0 && stored <= 255 ? stored : DEFAULT_CHARSET);
+        EXPECT_EQ(layoutType, number && (stored == 0 || stored == 1) ? stored : 0);
+    }
+}
 
 } // namespace

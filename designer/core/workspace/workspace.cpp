@@ -105,8 +105,9 @@ void TppWorkspace::DrawGrid() {
     grid_.fill(Qt::transparent);
     const int fullWidth = Width();
     const int narrowWidth = Width() - columnArea_.Width() - 1;
-    for (int y : ppGridRows(bandHeights_, gridY_)) {
-        if (y >= Height()) break;
+    for (int y : ppGridRows(bandHeights_, gridY_, Height())) {
+        // Rows above the image come from bands of a negative height.
+        if (y < 0) continue;
         const bool inColumnArea =
             columnAreaVisible_ && y >= columnArea_.Top && y <= columnArea_.Bottom;
         const int rowWidth = inColumnArea ? narrowWidth : fullWidth;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 int ppSnapCoordinate(int coordinate, int gridSize, bool vertical,
                      const std::vector<int>& bandHeights) {
@@ -23,15 +24,16 @@ int ppSnapCoordinate(int coordinate, int gridSize, bool vertical,
     return coordinate - r + (r > half ? gridSize : 0);
 }
 
-std::vector<int> ppGridRows(const std::vector<int>& bandHeights, int gridY) {
+std::vector<int> ppGridRows(const std::vector<int>& bandHeights, int gridY, int bottom) {
     std::vector<int> rows;
     if (gridY <= 0) return rows;
-    int y = 0;
-    int bandEnd = 0;
+    // In 64 bits: a spacing or band as long as an int holds must end the loop, not wrap.
+    std::int64_t y = 0;
+    std::int64_t bandEnd = 0;
     for (int height : bandHeights) {
         bandEnd += height;
-        for (; y <= bandEnd; y += gridY)
-            rows.push_back(y);
+        for (; y <= bandEnd && y < bottom; y += gridY)
+            rows.push_back(static_cast<int>(y));
         y = bandEnd + ppBandStripHeight;
         bandEnd = y;
     }

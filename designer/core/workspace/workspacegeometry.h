@@ -5,6 +5,7 @@
 
 #include "platform/graphics/types.h"
 
+#include <limits>
 #include <vector>
 
 // The height of the strip under each band's area, in pixels.
@@ -26,8 +27,9 @@ int ppSnapCoordinate(int coordinate, int gridSize, bool vertical,
                      const std::vector<int>& bandHeights);
 
 // The y of every row of grid dots: rows every gridY pixels from each band's top down to
-// its bottom (inclusive).
-std::vector<int> ppGridRows(const std::vector<int>& bandHeights, int gridY);
+// its bottom (inclusive), above bottom (the height painted).
+std::vector<int> ppGridRows(const std::vector<int>& bandHeights, int gridY,
+                            int bottom = std::numeric_limits<int>::max());
 
 // Top-left corners of the eight sizing handles (0 top-left, 1 top, 2 top-right, 3 left,
 // 4 right, 5 bottom-left, 6 bottom, 7 bottom-right) and of the four corner marks (0

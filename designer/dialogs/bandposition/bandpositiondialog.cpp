@@ -3,6 +3,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
+#include "report/model/bands/band.h"
 #include "report/ui/updown.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ void TppBandPositionDialog::ShowValue(int row) {
 }
 
 bool TppBandPositionDialog::Commit(int row) {
+    auto* band = dynamic_cast<TppBand*>(Band);
     const QString text = rows_[static_cast<size_t>(row)].Edit->Text();
     if (row == rwPrintCount || row == rwBandsPerRecord) {
         int value = 0;
@@ -98,6 +100,14 @@ bool TppBandPositionDialog::Commit(int row) {
     float value = 0;
     if (!ppParseValue(text, value)) {
         InvalidValue();
+        return false;
+    }
+    // A length no page holds is refused, saying what is taken, and the value before shows
+    // again; the band could not take it.
+    const float longest = ppLongestLength(Units, band ? band->GetPrinter() : nullptr);
+    if (!HoldsWithin(rows_[static_cast<size_t>(row)], value, row == rwHeight ? 0 : -longest,
+                     longest)) {
+        ShowValue(row);
         return false;
     }
     if (row == rwHeight) {

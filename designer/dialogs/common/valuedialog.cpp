@@ -5,6 +5,7 @@
 #include "platform/ui/inputtypes.h"
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
+#include "report/foundation/units.h"
 #include "report/ui/updown.h"
 
 #include <QPushButton>
@@ -16,6 +17,7 @@ RL_DEFINE_CLASS(TppValueDialog) {}
 
 namespace {
 constexpr int kInvalidValue = 377;
+constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 } // namespace
 
 float ppUnitStep(int units) {
@@ -46,6 +48,13 @@ bool ppParseValue(const QString& text, float& value) {
 
 bool ppParseInteger(const QString& text, int& value) {
     return TryStrToInt(text.trimmed(), value);
+}
+
+float ppLongestLength(int units, TObject* printer) {
+    const auto unit = static_cast<TppUnitType>(units);
+    // Printer pixels along the vertical, as the dialogs' values are.
+    return ppMMThousandthsToUnits(ppMaxMMLength, unit, ppAxisVertical,
+                                  unit == utPrinterPixels ? printer : nullptr);
 }
 
 TppValueDialog::TppValueDialog(TComponent* owner) : TppForm(owner) {
@@ -186,6 +195,13 @@ TppValueRow TppValueDialog::AddValueRow(const QString& name, const QString& capt
 
 void TppValueDialog::InvalidValue() {
     ShowWarning(ppGetLanguageText(kInvalidValue));
+}
+
+bool TppValueDialog::HoldsWithin(const TppValueRow& row, float value, float lowest, float highest) {
+    if (value >= lowest && value <= highest) return true;
+    ShowWarning(ppFormatLanguageText(
+        kOutOfRange, {row.Label->Caption(), ppValueText(lowest), ppValueText(highest)}));
+    return false;
 }
 
 void TppValueDialog::ModalRejected() {

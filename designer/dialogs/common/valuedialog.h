@@ -26,6 +26,8 @@ QString ppValueText(double value);
 // False for text that is no number (or out of the single-precision range).
 bool ppParseValue(const QString& text, float& value);
 bool ppParseInteger(const QString& text, int& value);
+// The longest length a page takes, in the units (printer pixels of the printer given).
+float ppLongestLength(int units, TObject* printer);
 
 // One row of a value dialog: its label, its edit and the arrows inside the edit.
 struct TppValueRow {
@@ -77,6 +79,8 @@ protected:
                             std::function<void(int direction)> step, std::function<bool()> commit);
     // Refuses with library text 377 "Invalid Value", keeping the dialog open.
     void InvalidValue();
+    // False, said with library text 1251 naming the row, for a value outside lowest..highest.
+    bool HoldsWithin(const TppValueRow& row, float value, float lowest, float highest);
 
     // The dialog keeps the values it was filled with; a rejection restores them.
     virtual void SaveValues() {}

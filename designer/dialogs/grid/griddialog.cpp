@@ -18,8 +18,8 @@ constexpr int kXSize = 347;
 constexpr int kYSize = 348;
 constexpr int kXError = 349;
 constexpr int kYError = 350;
-constexpr int kMin = 2;
-constexpr int kMax = 128;
+constexpr int kMin = TppCustomGridDialog::MinGridSize;
+constexpr int kMax = TppCustomGridDialog::MaxGridSize;
 } // namespace
 
 TppGridDialog::TppGridDialog(TComponent* owner) : TppValueDialog(owner) {
@@ -84,8 +84,8 @@ void TppGridDialog::SetGridSizeY(int n) {
 void TppGridDialog::InitialiseOnFirstShow() {
     displayGrid_->SetChecked(DisplayGrid);
     snapToGrid_->SetChecked(SnapToGrid);
-    if (GridSizeX < kMin || GridSizeX > kMax) GridSizeX = 8;
-    if (GridSizeY < kMin || GridSizeY > kMax) GridSizeY = 8;
+    if (GridSizeX < kMin || GridSizeX > kMax) GridSizeX = DefaultGridSize;
+    if (GridSizeY < kMin || GridSizeY > kMax) GridSizeY = DefaultGridSize;
     SetGridSizeX(GridSizeX);
     SetGridSizeY(GridSizeY);
     SaveValues();

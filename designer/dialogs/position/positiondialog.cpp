@@ -32,7 +32,6 @@ const TPositionRow kPositionRows[] = {
 };
 
 constexpr int kPositionCaption = 384;
-constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 constexpr int kPositionEditHeight = 21;
 constexpr int kPositionClientHeight = 215;
 constexpr int kMaxAngle = 359;
@@ -110,23 +109,15 @@ bool TppPositionDialog::Commit(int row) {
     // What no page can hold and a negative position or size (a component off its band, or
     // one that vanishes) are refused, saying what is taken; the arrows keep the same floor.
     const float longest = Longest();
-    const QString name = rows_[static_cast<size_t>(row)].Label->Caption();
     const float lowest = row <= rwHeight ? 0.0f : -longest;
-    if (value < lowest || value > longest) {
-        ShowWarning(
-            ppFormatLanguageText(kOutOfRange, {name, ppValueText(lowest), ppValueText(longest)}));
-        return false;
-    }
+    if (!HoldsWithin(rows_[static_cast<size_t>(row)], value, lowest, longest)) return false;
     *Value(row) = value;
     return true;
 }
 
 float TppPositionDialog::Longest() const {
-    const auto unit = static_cast<TppUnitType>(Units);
-    // Printer pixels are the component's printer's, along the vertical as the values are.
-    if (auto* printable = dynamic_cast<TppPrintable*>(Component))
-        return printable->MMThousandthsToUnits(ppMaxMMLength, unit, ppAxisVertical);
-    return ppMMThousandthsToUnits(ppMaxMMLength, unit, ppAxisVertical, nullptr);
+    auto* printable = dynamic_cast<TppPrintable*>(Component);
+    return ppLongestLength(Units, printable ? printable->GetPrinter() : nullptr);
 }
 
 void TppPositionDialog::StepRow(int row, int direction) {

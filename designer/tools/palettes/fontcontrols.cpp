@@ -200,14 +200,14 @@ void ppReadFontSettings(TppIniStorage* storage, const QString& section, const QS
     if (!storage || !font) return;
     font->SetColor(static_cast<TColor>(storage->ReadInteger(
         section, prefix + QStringLiteral("Color"), static_cast<int>(clWindowText))));
-    const int charset =
-        storage->ReadInteger(section, prefix + QStringLiteral("Charset"), DEFAULT_CHARSET);
     // A damaged value keeps the default rather than wrapping into another character set.
-    font->SetCharset(charset >= 0 && charset <= 255 ? static_cast<TFontCharset>(charset)
-                                                    : DEFAULT_CHARSET);
+    font->SetCharset(static_cast<TFontCharset>(ppReadBoundedInteger(
+        storage, section, prefix + QStringLiteral("Charset"), 0, 255, DEFAULT_CHARSET)));
     font->SetName(
         storage->ReadString(section, prefix + QStringLiteral("Name"), QStringLiteral("Arial")));
-    font->SetSize(storage->ReadInteger(section, prefix + QStringLiteral("Size"), 12));
+    // Held as the font controls hold a typed size.
+    font->SetSize(ppReadBoundedInteger(storage, section, prefix + QStringLiteral("Size"), 1,
+                                       TFont::MaxSize, 12));
     TFontStyles style;
     const std::pair<const char*, TFontStyle> styles[] = {{"Bold", fsBold},
                                                          {"Italic", fsItalic},

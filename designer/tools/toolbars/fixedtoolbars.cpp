@@ -199,8 +199,8 @@ void TppCustomFormatToolbar::LoadSettings(TppIniStorage* storage) {
     ReadColor(storage, section, "HighlightColor", "HighlightIsClear", clWhite, true, highlight_);
     fontBox_->SetFontName(
         storage->ReadString(section, QStringLiteral("DefaultFontName"), QStringLiteral("Arial")));
-    sizeBox_->SetText(
-        QString::number(storage->ReadInteger(section, QStringLiteral("DefaultFontSize"), 10)));
+    sizeBox_->SetText(QString::number(ppReadBoundedInteger(
+        storage, section, QStringLiteral("DefaultFontSize"), 1, TFont::MaxSize, 10)));
 }
 
 void TppCustomFormatToolbar::SaveSettings(TppIniStorage* storage) {

@@ -207,7 +207,8 @@ void TppDataTreeWindow::LoadSettings(TppIniStorage* storage) {
     if (!storage) return;
     ppReadFontSettings(storage, kAutoLayoutSection, QStringLiteral("LabelFont"), labelFont_);
     ppReadFontSettings(storage, kAutoLayoutSection, QStringLiteral("FieldFont"), fieldFont_);
-    SetLayoutType(storage->ReadInteger(kAutoLayoutSection, QStringLiteral("LayoutType"), 0));
+    SetLayoutType(
+        ppReadBoundedInteger(storage, kAutoLayoutSection, QStringLiteral("LayoutType"), 0, 1, 0));
     createLabels_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("CreateLabels"), true);
     createFields_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("CreateFields"), true);
     labelGrid_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("LabelGrid"), false);

@@ -1,6 +1,7 @@
 #include "designer/core/workspace/workspacegeometry.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -44,6 +45,25 @@ TEST(WorkspaceGeometry, GridRowsRunFromEachBandsTopToItsBottom) {
         expected.push_back(y);
     EXPECT_EQ(ppGridRows(kBands, 8), expected);
     EXPECT_TRUE(ppGridRows(kBands, 0).empty());
+}
+
+TEST(WorkspaceGeometry, GridRowsEndForAnySpacingAndStopAtTheHeightPainted) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        std::vector<int> Bands;
+        int Spacing;
+        int Bottom;
+        std::vector<int> Rows;
+    };
+    const Case cases[] = {
+        {kBands, kMax, kMax, {0, 116}},
+        {{kMax}, kMax, kMax, {0}},
+        {{kMax - 10, kMax}, 1 << 30, kMax, {0, 1 << 30}},
+        {{kMax}, 8, 20, {0, 8, 16}},
+        {kBands, 8, 100, {0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ppGridRows(c.Bands, c.Spacing, c.Bottom), c.Rows) << c.Spacing << " " << c.Bottom;
 }
 
 TEST(WorkspaceGeometry, HandlesAndMarksSitAroundTheRectangle) {

@@ -10,6 +10,7 @@
 #include "report/model/report/report.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -139,6 +140,60 @@ TEST_F(BandPositionDialog, ApplyHandsTheTypedValuesToTheOwnerAndEscapeGivesBackT
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
     EXPECT_EQ(heights, std::vector<float>{1.5f});
     EXPECT_FLOAT_EQ(dialog->Height, 1.5f);
+}
+
+TEST_F(BandPositionDialog, LengthsNoPageHoldsAreRefusedWithTheRangeAndTheValueBefore) {
+    // The longest paper side, 3276.7 mm, in inches; applied, none of these could be
+    // converted for the band.
+    struct Case {
+        const char* edit;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"edtHeight", "99999999", "Height must lie between 0 and 129.0037."},
+        {"edtHeight", "1e30", "Height must lie between 0 and 129.0037."},
+        {"edtHeight", "-0.5", "Height must lie between 0 and 129.0037."},
+        {"edtBottomOffset", "99999999", "Bottom Offset must lie between -129.0037 and 129.0037."},
+        {"edtBottomOffset", "-130", "Bottom Offset must lie between -129.0037 and 129.0037."},
+        {"edtPrintPosition", "99999999", "Print Position must lie between -129.0037 and 129.0037."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit + std::string(" <- ") + c.typed);
+        answers.requests.clear();
+        DialogOf<TppCustomBandPositionDialog> d;
+        int applied = 0;
+        d->OnApply = TNotifyEvent::FromFunction([&](TObject*) { ++applied; });
+        d->Band = detail;
+        d->Units = utInches;
+        d->Height = 1.25f;
+        d->BottomOffset = 0.5f;
+        d->PrintPosition = 2;
+        d->ShowValues();
+        QString before, shown;
+        bool stayedOpen = false;
+        ModalDriver driver(std::vector<ModalDriver::Step>{[&](QWidget* w) {
+                                                              before = TextOf(w, c.edit);
+                                                              TypeInto(d.Form(), w, c.edit,
+                                                                       QLatin1String(c.typed));
+                                                              Click(w, "btnOK");
+                                                              shown = TextOf(w, c.edit);
+                                                          },
+                                                          [&](QWidget* w) {
+                                                              stayedOpen = true;
+                                                              Click(w, "btnApply");
+                                                              Escape(w);
+                                                          }});
+        EXPECT_EQ(d->ShowModal(), mrCancel);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(answers.Texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(shown, before);
+        // Apply after the refusal hands on the values the dialog was filled with.
+        EXPECT_EQ(applied, 1);
+        EXPECT_FLOAT_EQ(d->Height, 1.25f);
+        EXPECT_FLOAT_EQ(d->BottomOffset, 0.5f);
+        EXPECT_FLOAT_EQ(d->PrintPosition, 2);
+    }
 }
 
 TEST_F(BandPositionDialog, TextThatIsNoNumberIsRefusedAndKeepsTheDialogOpen) {
