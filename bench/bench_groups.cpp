@@ -1,8 +1,8 @@
-// Generation of a report of many nested groups: 100, 200 and 400 groups over 50 records, every
-// group kept together and reprinting its header on later pages (the report of
-// tests/support/groups), through the real engine to a device that takes every page. Prints
-// the time of each and its ratio to the one before: twice the groups should take about twice
-// the time. Build in Release:
+// A report of many nested groups: 100, 200, 400 and 1,000 groups over 50 records, every group
+// kept together and reprinting its header on later pages (the report of
+// tests/support/groups), made, generated through the real engine to a device that takes
+// every page, and freed. Prints the time of each step and the generation's ratio to the one
+// before: twice the groups should take about twice the time. Build in Release:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DRL_TESTS=OFF
 //   cmake --build build-bench --target bench_groups
 // "bench_groups <groups>..." times other numbers of groups.
@@ -44,20 +44,33 @@ public:
 
 RL_DEFINE_CLASS(TbgrDevice) {}
 
-// Milliseconds of one generation of every page; pages gets the number of pages.
-double Generate(int groups, int& pages) {
+struct Round {
+    double made = 0;
+    double generated = 0;
+    double freed = 0;
+    int pages = 0;
+};
+
+// Milliseconds of making the report, of one generation of every page and of freeing it all.
+Round Run(int groups) {
+    Round round;
     TOwned<TComponent> form(NewObject<TComponent>(nullptr));
+    QElapsedTimer timer;
+    timer.start();
     TppReport* report = MakeNestedGroupsReport(form.get(), groups, kRecords);
+    round.made = Ms(timer);
     auto* device = NewObject<TbgrDevice>(form.get());
     device->SetPublisher(report->Publisher());
     TppPageRequest request;
     device->SetPageRequest(&request);
-    QElapsedTimer timer;
     timer.start();
     device->RequestPage();
-    const double ms = Ms(timer);
-    pages = device->pages;
-    return ms;
+    round.generated = Ms(timer);
+    round.pages = device->pages;
+    timer.start();
+    form.reset();
+    round.freed = Ms(timer);
+    return round;
 }
 
 QString LoadAverage() {
@@ -77,19 +90,27 @@ int main(int argc, char** argv) {
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)
         counts.push_back(QString::fromLatin1(argv[i]).toInt());
-    if (counts.empty()) counts = {100, 200, 400};
+    if (counts.empty()) counts = {100, 200, 400, 1000};
     std::printf("nested groups kept together, %d records, median of %d (load %s)\n", kRecords,
                 kRounds, qPrintable(LoadAverage()));
     double before = 0;
     for (int groups : counts) {
-        std::vector<double> times;
+        std::vector<double> made;
+        std::vector<double> generated;
+        std::vector<double> freed;
         int pages = 0;
-        for (int round = 0; round < kRounds; ++round)
-            times.push_back(Generate(groups, pages));
-        const double median = Median(times);
-        std::printf("%5d groups %3d pages %9.1f ms", groups, pages, median);
-        if (before > 0) std::printf("  x%.2f", median / before);
-        std::printf("\n");
+        for (int i = 0; i < kRounds; ++i) {
+            const Round round = Run(groups);
+            made.push_back(round.made);
+            generated.push_back(round.generated);
+            freed.push_back(round.freed);
+            pages = round.pages;
+        }
+        const double median = Median(generated);
+        std::printf("%5d groups %3d pages  made %9.1f ms  generated %9.1f ms", groups, pages,
+                    Median(made), median);
+        if (before > 0) std::printf(" (x%.2f)", median / before);
+        std::printf("  freed %9.1f ms\n", Median(freed));
         std::fflush(stdout);
         before = median;
     }

@@ -18,9 +18,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 QString ppRankKey(int number) {
-    return QString::asprintf("%8d", number);
+    // Asked of every band at each band added or removed: the C library formats it faster.
+    char key[16];
+    const int length = std::snprintf(key, sizeof key, "%8d", number);
+    return QString::fromLatin1(key, length);
+}
+
+QString ppRankKey(int first, int second) {
+    char key[32];
+    const int length = std::snprintf(key, sizeof key, "%8d%8d", first, second);
+    return QString::fromLatin1(key, length);
 }
 
 QString ppBandClassName(int bandType) {

@@ -52,6 +52,8 @@ constexpr std::uint16_t ppbkDetail = 256;
 
 // The rank key of a band kind: "%8d" of the number.
 QString ppRankKey(int number);
+// The keys of both numbers, one after the other.
+QString ppRankKey(int first, int second);
 
 // How often a band generates on one occasion.
 constexpr int ppPrintConditionOnce = 1;

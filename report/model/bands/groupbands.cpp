@@ -69,7 +69,7 @@ QString TppGroupBand::GetDefaultCaption() {
 
 QString TppGroupBand::GroupRank(int kind, int groupNumber) const {
     if (!group_) return {};
-    return ppRankKey(kind) + ppRankKey(groupNumber);
+    return ppRankKey(kind, groupNumber);
 }
 
 void TppGroupBand::Init() {

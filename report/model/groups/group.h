@@ -206,6 +206,9 @@ private:
     bool IsReadingOrLoading() const;
 
     TppCustomReport* report_ = nullptr;
+    // Kept by the report: where the group last stood in its list, checked before use.
+    int placeInReport_ = -1;
+    friend class TppCustomReport;
     TppBand* headerBand_ = nullptr;
     TppBand* footerBand_ = nullptr;
     TppUnitType units_ = utInches;

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
 namespace {
 std::atomic<TClass> engineClass{nullptr};
@@ -141,7 +142,18 @@ TppGroup* TppCustomReport::Groups(int index) const {
 }
 
 int TppCustomReport::IndexOfGroup(TppGroup* group) const {
+    // The place this report last gave the group saves a search while it still holds.
+    if (group) {
+        const int place = group->placeInReport_;
+        if (place >= 0 && place < GroupCount() && groups_[static_cast<size_t>(place)] == group)
+            return place;
+    }
     return IndexInList(groups_, group);
+}
+
+void TppCustomReport::NumberGroups(int from) {
+    for (int i = std::max(from, 0); i < GroupCount(); ++i)
+        groups_[static_cast<size_t>(i)]->placeInReport_ = i;
 }
 
 TppBand* TppCustomReport::GetBand(int bandType, int groupIndex) const {
@@ -182,17 +194,41 @@ void TppCustomReport::RemoveBand(TppBand* band) {
 
 void TppCustomReport::SortBands() {
     Reset();
-    TStringList ranks;
+    std::vector<QString> ranks;
+    ranks.reserve(bands_.size());
     for (TppBand* band : bands_)
-        ranks.AddObject(band->GetRank(), band);
-    ranks.Sort();
-    for (int i = 0; i < ranks.Count(); ++i)
-        bands_[static_cast<size_t>(i)] = static_cast<TppBand*>(ranks.Objects(i));
+        ranks.push_back(band->GetRank());
+    const auto before = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    };
+    // A band added or removed leaves the others in order, so that this stays a pass over the
+    // bands: equal ranks keep their order, a band just appended goes after its equals.
+    size_t ordered = 1;
+    while (ordered < ranks.size() && !before(ranks[ordered], ranks[ordered - 1]))
+        ++ordered;
+    if (ordered >= ranks.size()) return;
+    if (ordered == ranks.size() - 1) {
+        const auto place = std::upper_bound(ranks.begin(), ranks.end() - 1, ranks.back(), before);
+        TppBand* band = bands_.back();
+        bands_.pop_back();
+        bands_.insert(bands_.begin() + (place - ranks.begin()), band);
+        return;
+    }
+    std::vector<size_t> order(bands_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return before(ranks[a], ranks[b]); });
+    std::vector<TppBand*> sorted;
+    sorted.reserve(bands_.size());
+    for (size_t i : order)
+        sorted.push_back(bands_[i]);
+    bands_.swap(sorted);
 }
 
 void TppCustomReport::AddGroup(TppGroup* group) {
     if (!group || IndexOfGroup(group) >= 0) return;
     groups_.push_back(group);
+    NumberGroups(GroupCount() - 1);
     if (Owner() && group->Owner() != Owner()) group->ChangeOwner(Owner());
     Reset();
 }
@@ -201,6 +237,8 @@ void TppCustomReport::RemoveGroup(TppGroup* group) {
     int index = IndexOfGroup(group);
     if (index < 0) return;
     groups_.erase(groups_.begin() + index);
+    group->placeInReport_ = -1;
+    NumberGroups(index);
     GroupsReordered();
     Reset();
 }
@@ -210,6 +248,7 @@ void TppCustomReport::MoveGroup(TppGroup* group, int newIndex) {
     if (index < 0 || index == newIndex || newIndex < 0 || newIndex >= GroupCount()) return;
     groups_.erase(groups_.begin() + index);
     groups_.insert(groups_.begin() + newIndex, group);
+    NumberGroups(std::min(index, newIndex));
     GroupsReordered();
 }
 

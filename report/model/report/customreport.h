@@ -274,6 +274,8 @@ private:
     void ForEachPart(const std::function<void(TppCommunicator*)>& callback);
     // The groups' bands follow a new group order.
     void GroupsReordered();
+    // Tells the groups from index from on their place in the list.
+    void NumberGroups(int from);
     void RemoveColumnBands(int oldColumns, bool& confirmed);
     void ColumnPositionsChanged(TObject* sender);
     void ConvertLegacyColumns();

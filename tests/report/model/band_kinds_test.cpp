@@ -12,6 +12,11 @@
 #include "report/model/cache/cachemanager.h"
 #include "report/model/pages/page.h"
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 class BandKinds : public BandKindTest {};
@@ -77,6 +82,142 @@ TEST_F(BandKinds, AReportKeepsItsBandsInPrintOrderWithTheGroupsNested) {
     EXPECT_EQ(order, QStringList({"Title1", "Header1", "ColumnHeader1", "OuterHeader",
                                   "InnerHeader", "Detail1", "InnerFooter", "OuterFooter",
                                   "ColumnFooter1", "Footer1", "Summary1"}));
+}
+
+// The bands of the report in print order for these groups, outermost first, and the group
+// numbers the groups and their bands' captions show; empty when all hold.
+QString PrintOrderFault(TppCustomReport* report, const std::vector<TppGroup*>& groups) {
+    QStringList expected({"Title1", "Header1"});
+    for (TppGroup* group : groups)
+        expected << group->HeaderBand()->Name();
+    expected << "Detail1";
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+        expected << (*it)->FooterBand()->Name();
+    expected << "Summary1";
+    QStringList order;
+    for (int i = 0; i < report->BandCount(); ++i)
+        order << report->Bands(i)->Name();
+    if (order != expected) return "bands " + order.join(',') + "\n expected " + expected.join(',');
+    if (report->GroupCount() != static_cast<int>(groups.size())) return "group count";
+    for (int i = 0; i < report->GroupCount(); ++i) {
+        TppGroup* group = groups[static_cast<size_t>(i)];
+        const QString number = "[" + QString::number(i) + "]: " + ppGetLanguageText(301);
+        if (report->Groups(i) != group || group->GetGroupNo() != i ||
+            report->IndexOfGroup(group) != i)
+            return group->Name() + " not at " + QString::number(i);
+        if (group->HeaderBand()->Caption() != ppGetLanguageText(192) + number ||
+            group->FooterBand()->Caption() != ppGetLanguageText(191) + number)
+            return group->Name() + "'s bands captioned " + group->HeaderBand()->Caption();
+    }
+    return {};
+}
+
+// Groups come, move and go in any order; after each step the bands stand in print order and
+// every group, and its bands' captions, know its place.
+TEST_F(BandKinds, GroupBandsFollowEveryAddMoveAndRemoveOfTheirGroups) {
+    MakeBand<TppSummaryBand>("Summary1");
+    MakeBand<TppDetailBand>("Detail1");
+    MakeBand<TppTitleBand>("Title1");
+    MakeBand<TppHeaderBand>("Header1");
+    enum Op {
+        Add,
+        TakeOut,
+        PutBack,
+        Free,
+        Move
+    };
+    struct Step {
+        const char* what;
+        Op op;
+        const char* group;
+        int index; // Move only
+    };
+    const Step steps[] = {
+        {"A added", Add, "A", 0},
+        {"B added", Add, "B", 0},
+        {"C added", Add, "C", 0},
+        {"D added", Add, "D", 0},
+        {"the outermost taken out", TakeOut, "A", 0},
+        {"the innermost moved outermost", Move, "D", 0},
+        {"the innermost freed", Free, "C", 0},
+        {"E added", Add, "E", 0},
+        {"the middle one moved innermost", Move, "B", 2},
+        {"moved where it is", Move, "B", 2},
+        {"moved to no place", Move, "D", 7},
+        {"the middle one taken out", TakeOut, "E", 0},
+        {"one put back", PutBack, "A", 0},
+        {"another put back", PutBack, "E", 0},
+        {"the innermost freed", Free, "E", 0},
+        {"the innermost moved outermost", Move, "A", 0},
+        {"the middle one taken out", TakeOut, "D", 0},
+        {"the innermost freed", Free, "B", 0},
+        {"the last one freed", Free, "A", 0},
+        {"one put back alone", PutBack, "D", 0},
+        {"it freed", Free, "D", 0},
+    };
+    std::map<std::string, TppGroup*> made;
+    std::vector<TppGroup*> groups;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        TppGroup*& group = made[step.group];
+        const auto at = std::find(groups.begin(), groups.end(), group);
+        switch (step.op) {
+        case Add:
+            group = MakeGroup(step.group);
+            groups.push_back(group);
+            break;
+        case TakeOut:
+            group->SetReport(nullptr);
+            groups.erase(at);
+            EXPECT_EQ(group->GetGroupNo(), -1);
+            EXPECT_EQ(report->IndexOfGroup(group), -1);
+            break;
+        case PutBack:
+            group->SetReport(report);
+            groups.push_back(group);
+            break;
+        case Free:
+            groups.erase(at);
+            group->Free();
+            group = nullptr;
+            break;
+        case Move:
+            report->MoveGroup(group, step.index);
+            if (step.index < static_cast<int>(groups.size())) {
+                groups.erase(at);
+                groups.insert(groups.begin() + step.index, group);
+            }
+            break;
+        }
+        ASSERT_EQ(PrintOrderFault(report, groups), QString());
+    }
+}
+
+// A thousand groups made, a third of them freed, one taken out and put back and one moved:
+// each step takes a pass over the bands, not a sort asking every band its group's place.
+TEST_F(BandKinds, AThousandGroupsStayInPrintOrderAsTheyComeAndGo) {
+    MakeBand<TppSummaryBand>("Summary1");
+    MakeBand<TppDetailBand>("Detail1");
+    MakeBand<TppTitleBand>("Title1");
+    MakeBand<TppHeaderBand>("Header1");
+    std::vector<TppGroup*> groups;
+    for (int i = 0; i < 1000; ++i)
+        groups.push_back(MakeGroupWithBands(form.get(), report, "Group" + QString::number(i),
+                                            nullptr, QString()));
+    ASSERT_EQ(PrintOrderFault(report, groups), QString());
+    std::vector<TppGroup*> kept;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (i % 3 == 1)
+            groups[i]->Free();
+        else
+            kept.push_back(groups[i]);
+    }
+    TppGroup* outer = kept[5];
+    outer->SetReport(nullptr);
+    outer->SetReport(report);
+    report->MoveGroup(outer, 0);
+    std::rotate(kept.begin(), kept.begin() + 5, kept.begin() + 6);
+    ASSERT_EQ(PrintOrderFault(report, kept), QString());
 }
 
 struct PageBandRow {
