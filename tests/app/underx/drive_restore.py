@@ -11,8 +11,9 @@ Close, the program closed. The ini file holds the toolbar floating and the Repor
 with its object outline at a usable height.
 
 Second run, on the same settings: Open: the toolbar floats where it was left, its window's
-pixels those of the first run (the buttons are drawn), and a button hovered shows its hint;
-the Report Tree is docked, its object outline pane as high as before and usable.
+pixels those of the first run (the buttons are drawn), and a button hovered shows its hint,
+also once the Data Tree is shown and has the keyboard; the Report Tree is docked, its object
+outline pane as high as before and usable.
 Screenshots of each step are kept for a person to look at.
 
 Exits 77 (skipped) without openbox.
@@ -209,6 +210,12 @@ def run(program, shots):
             print("after the restart: the toolbar at %r shows its buttons as before" % (place,))
             print("its first button, hovered, shows its hint at %r"
                   % (hint_shown(toolbar, 0, shots, "restore-toolbar-restarted-hint.png"),))
+            # Another floating tool shown, which takes the keyboard: the toolbar's hints show
+            # all the same.
+            data_tree = show_tool(designer, 1)
+            focused(data_tree)
+            print("with the Data Tree active the second button shows its hint at %r"
+                  % (hint_shown(toolbar, 1, shots, "restore-toolbar-beside-active-tool-hint.png"),))
             if visible_windows(TOOLS[0]):
                 raise Failure("after the restart the Report Tree floats")
             settled_screenshot(shots, "restore-tree-restarted.png")

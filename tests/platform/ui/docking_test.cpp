@@ -275,6 +275,38 @@ TEST_F(Docking, AfterAToolBarIsDraggedAfloatTheMouseReachesItsButtonsAndTheirHin
     QToolTip::hideText();
 }
 
+// The toolkit shows a hint only in the active window and the windows it owns; while another
+// window of the program is active (a second floating tool), a floating bar's buttons still
+// show theirs.
+TEST_F(Docking, AFloatingToolBarShowsItsHintsWhileAnotherWindowOfTheProgramIsActive) {
+    form->SetClientWidth(600);
+    form->SetClientHeight(400);
+    auto* dock = NewObject<TControlBar>(form);
+    dock->SetParentForm(form);
+    dock->SetAlign(alTop);
+    TToolBar* bar = Bar(dock, "Align");
+    TToolButton* button = Button(bar);
+    button->SetHint(QStringLiteral("Align Left"));
+    form->Show();
+    bar->ManualFloat(Bounds(300, 200, 10, 10));
+    TToolBar* other = Bar(dock, "Nudge");
+    Button(other);
+    other->ManualFloat(Bounds(700, 500, 10, 10));
+    QWidget* active = other->FloatingWindow()->Widget();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+
+    QWidget* shown = button->Widget();
+    QWindow* floating = shown->window()->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    const QPoint onButton = shown->mapTo(shown->window(), QPoint(10, 10));
+    QTest::mouseMove(floating, onButton + QPoint(3, 3));
+    QTest::mouseMove(floating, onButton);
+    EXPECT_TRUE(SpinUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), "Align Left");
+    EXPECT_EQ(QApplication::activeWindow(), active);
+    QToolTip::hideText();
+}
+
 TEST_F(Docking, ADragWhoseControlGoesEndsQuietly) {
     TToolBar* bar = Bar(nullptr, "Size");
     bar->SetParentForm(form);
