@@ -10,6 +10,7 @@
 #include <QRubberBand>
 #include <QScopeGuard>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -75,7 +76,14 @@ void EndDrag() {
     delete state;
 }
 
-bool TDockDragState::eventFilter(QObject*, QEvent* event) {
+// Eats the release that a window hands on to its widgets.
+struct TWidgetReleaseEater : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonRelease && watched->isWidgetType();
+    }
+};
+
+bool TDockDragState::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove: {
         const QPointF p = static_cast<QMouseEvent*>(event)->globalPosition();
@@ -84,6 +92,15 @@ bool TDockDragState::eventFilter(QObject*, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
         const QPointF p = static_cast<QMouseEvent*>(event)->globalPosition();
+        // The window still hears of the release, though no widget does: kept from it, it
+        // would take the button for held and hand every later mouse event to the widget
+        // pressed, so the widgets under the mouse had no hover and no hints until a click.
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+            TWidgetReleaseEater eater;
+            qApp->installEventFilter(&eater);
+            static_cast<QObject*>(window)->event(event);
+            qApp->removeEventFilter(&eater);
+        }
         TDockDrag::Finish({qRound(p.x()), qRound(p.y())});
         return true;
     }

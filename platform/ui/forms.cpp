@@ -506,6 +506,14 @@ QWidget* TForm::Widget() {
     ApplyLook();
     QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
                      [this](QWidget* old, QWidget* now) { ControlFocused(old, now); });
+    // The toolkit shows hints only in the active window and the windows it owns: a floating
+    // tool beside the active one would show none. Every window of the program shows them
+    // while the program is active.
+    const auto showHints = [w = window_.get()](Qt::ApplicationState state) {
+        w->setAttribute(Qt::WA_AlwaysShowToolTips, state == Qt::ApplicationActive);
+    };
+    showHints(QGuiApplication::applicationState());
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(), showHints);
     BuildMenuBar();
     for (TControl* control : std::vector<TControl*>(controls_))
         if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->CreateWidgets();

@@ -4,13 +4,15 @@ were left.
 
 First run, on a fresh profile: Open; View > Toolbars > Align or Space; its grip on the dock is
 dragged with the mouse onto the workspace, where the toolbar floats. Its ten buttons show
-(the window's pixels are kept as the reference). View > Toolbars > Report Tree,
+(the window's pixels are kept as the reference); the mouse brought onto one of them, with no
+click in the toolbar before, brings up its hint. View > Toolbars > Report Tree,
 dragged by its caption bar onto the left edge of the Design page, where it docks. File >
 Close, the program closed. The ini file holds the toolbar floating and the Report Tree docked
 with its object outline at a usable height.
 
 Second run, on the same settings: Open: the toolbar floats where it was left, its window's
-pixels those of the first run (the buttons are drawn); the Report Tree is docked, its object
+pixels those of the first run (the buttons are drawn), and a button hovered shows its hint,
+also once the Data Tree is shown and has the keyboard; the Report Tree is docked, its object
 outline pane as high as before and usable.
 Screenshots of each step are kept for a person to look at.
 
@@ -22,12 +24,13 @@ usage: drive_restore.py PROGRAM SCREENSHOT_FOLDER
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_editor import (Failure, ProgramRun, Screen, all_windows,  # noqa: E402
-                          choose_file_close, focused, geometry, read_ini_section, run_main,
-                          send_close, settle, settled_screenshot, settled_workspace,
-                          visible_windows, wait_for, xdotool)
+                          choose_file_close, focused, geometry, new_window, read_ini_section,
+                          run_main, send_close, settle, settled_screenshot,
+                          settled_workspace, visible_windows, wait_for, xdotool)
 from drive_palettes import toolbar_grips  # noqa: E402
 from drive_places import (TOOLS, drag_title_bar, open_designer_here,  # noqa: E402
                           show_tool, start_window_manager)
@@ -35,6 +38,8 @@ from drive_places import (TOOLS, drag_title_bar, open_designer_here,  # noqa: E4
 ALIGN_DOWNS = 11  # Align or Space: the Toolbars menu's last entry
 ALIGN_BUTTONS = 10
 BUTTONS = 20  # the rows of a floating toolbar's window that its buttons fill
+BUTTON_WIDTH = 23
+HINT_DELAY = 6  # seconds: the toolkit waits 0.7 s, a loaded machine longer
 USABLE_PANE = 40  # the least height at which a pane shows its title and a row of its tree
 
 
@@ -94,6 +99,32 @@ def float_align_toolbar(designer):
     return new[0]
 
 
+def hint_shown(toolbar, button, shots, name):
+    """The mouse brought onto a button of the floating toolbar, nothing clicked, and held
+    there: the hint's window comes up just below the cursor with its text in it. Its
+    screenshot is kept."""
+    x, y, _, height = body(toolbar)
+    at = (x + 1 + button * BUTTON_WIDTH + BUTTON_WIDTH // 2, y + height // 2)
+    xdotool("mousemove", at[0], at[1] + 60)
+    settle()
+    before = all_windows()
+    for step in (6, 3, 0):
+        xdotool("mousemove", at[0] + step, at[1] + step)
+        time.sleep(0.05)
+    try:
+        hint = new_window(before, "the hint of button %d" % button, deadline=HINT_DELAY)
+    finally:
+        settled_screenshot(shots, name)
+    box = geometry(hint)
+    hx, hy, hw, hh = box
+    if not (at[0] - hw < hx <= at[0] + 10 and at[1] < hy <= at[1] + 40):
+        raise Failure("button %d at %r shows a window at %r, not its hint" % (button, at, box))
+    if inked(box) < 20:
+        raise Failure("the hint of button %d at %r shows no text" % (button, box))
+    xdotool("mousemove", at[0], at[1] + 60)
+    return box
+
+
 def floating_window_at(place):
     """The program's window standing at place (x, y), once it shows."""
     def found():
@@ -150,6 +181,8 @@ def run(program, shots):
             if drawn < 40 * ALIGN_BUTTONS:
                 raise Failure("the floated toolbar shows %d inked pixels: no buttons" % drawn)
             print("the Align toolbar floats at %r, %d pixels inked" % (place, drawn))
+            print("its third button, hovered, shows its hint at %r"
+                  % (hint_shown(toolbar, 2, shots, "restore-toolbar-dragged-hint.png"),))
             dock_report_tree(designer)
             settled_screenshot(shots, "restore-tree-docked.png")
             close_program(editor, main, designer)
@@ -175,6 +208,14 @@ def run(program, shots):
                               "from the first run's: its buttons are not drawn"
                               % (differing, len(shown)))
             print("after the restart: the toolbar at %r shows its buttons as before" % (place,))
+            print("its first button, hovered, shows its hint at %r"
+                  % (hint_shown(toolbar, 0, shots, "restore-toolbar-restarted-hint.png"),))
+            # Another floating tool shown, which takes the keyboard: the toolbar's hints show
+            # all the same.
+            data_tree = show_tool(designer, 1)
+            focused(data_tree)
+            print("with the Data Tree active the second button shows its hint at %r"
+                  % (hint_shown(toolbar, 1, shots, "restore-toolbar-beside-active-tool-hint.png"),))
             if visible_windows(TOOLS[0]):
                 raise Failure("after the restart the Report Tree floats")
             settled_screenshot(shots, "restore-tree-restarted.png")

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,6 +222,89 @@ TEST_F(Docking, ToolBarFloatsInAWindowOfItsOwnAndDocksBackByDrag) {
     QPointer<QWidget> windowWidget = window->Widget();
     QCoreApplication::processEvents(); // the empty window goes after the drop
     EXPECT_TRUE(windowWidget.isNull());
+}
+
+struct MoveCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) ++count;
+        return false;
+    }
+};
+
+// Dragged out of its dock with the mouse, through the window system as a user drags it, a
+// tool bar floats; the mouse is then the window system's again: moved onto a button of the
+// floating bar, without a click, it reaches that button, whose hint comes up.
+TEST_F(Docking, AfterAToolBarIsDraggedAfloatTheMouseReachesItsButtonsAndTheirHintsShow) {
+    form->SetClientWidth(600);
+    form->SetClientHeight(400);
+    auto* dock = NewObject<TControlBar>(form);
+    dock->SetParentForm(form);
+    dock->SetAlign(alTop);
+    TToolBar* bar = Bar(nullptr, "Align");
+    TToolButton* button = Button(bar);
+    button->SetHint(QStringLiteral("Align Left"));
+    Button(bar)->SetHint(QStringLiteral("Align Middle"));
+    bar->ManualDock(dock);
+    form->Show();
+    QWindow* designer = form->Widget()->window()->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(designer));
+
+    const QPoint grip =
+        dock->Widget()->mapTo(form->Widget()->window(), QPoint(bar->Left() - 4, bar->Top() + 8));
+    const QPoint away = grip + QPoint(300, 200);
+    QTest::mousePress(designer, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(designer, grip + (away - grip) * step / 4);
+    ASSERT_TRUE(TDockDrag::Active());
+    QTest::mouseRelease(designer, Qt::LeftButton, {}, away);
+    ASSERT_FALSE(TDockDrag::Active());
+    ASSERT_TRUE(bar->Floating());
+
+    QWidget* shown = button->Widget();
+    QWindow* floating = shown->window()->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    MoveCounter moves;
+    shown->installEventFilter(&moves);
+    const QPoint onButton = shown->mapTo(shown->window(), QPoint(10, 10));
+    QTest::mouseMove(floating, onButton + QPoint(3, 3));
+    QTest::mouseMove(floating, onButton);
+    EXPECT_GT(moves.count, 0) << "the mouse still goes to the dock pressed before the drag";
+    EXPECT_TRUE(SpinUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), "Align Left");
+    QToolTip::hideText();
+}
+
+// The toolkit shows a hint only in the active window and the windows it owns; while another
+// window of the program is active (a second floating tool), a floating bar's buttons still
+// show theirs.
+TEST_F(Docking, AFloatingToolBarShowsItsHintsWhileAnotherWindowOfTheProgramIsActive) {
+    form->SetClientWidth(600);
+    form->SetClientHeight(400);
+    auto* dock = NewObject<TControlBar>(form);
+    dock->SetParentForm(form);
+    dock->SetAlign(alTop);
+    TToolBar* bar = Bar(dock, "Align");
+    TToolButton* button = Button(bar);
+    button->SetHint(QStringLiteral("Align Left"));
+    form->Show();
+    bar->ManualFloat(Bounds(300, 200, 10, 10));
+    TToolBar* other = Bar(dock, "Nudge");
+    Button(other);
+    other->ManualFloat(Bounds(700, 500, 10, 10));
+    QWidget* active = other->FloatingWindow()->Widget();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+
+    QWidget* shown = button->Widget();
+    QWindow* floating = shown->window()->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    const QPoint onButton = shown->mapTo(shown->window(), QPoint(10, 10));
+    QTest::mouseMove(floating, onButton + QPoint(3, 3));
+    QTest::mouseMove(floating, onButton);
+    EXPECT_TRUE(SpinUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), "Align Left");
+    EXPECT_EQ(QApplication::activeWindow(), active);
+    QToolTip::hideText();
 }
 
 TEST_F(Docking, ADragWhoseControlGoesEndsQuietly) {
