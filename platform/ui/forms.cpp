@@ -142,9 +142,12 @@ xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
     return value;
 }
 
+// Empty also where the window does not exist (the error is the caller's answer, not Qt's).
 QByteArray XProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    xcb_generic_error_t* error = nullptr;
     auto* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 256), &error);
+    std::free(error);
     QByteArray value;
     if (reply && reply->type == type)
         value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -194,29 +197,20 @@ void BringBackModalWindows() {
 }
 
 // X11: the user turns to a window that waits for a modal one (the main window behind the
-// designer), by a click or as the window manager gives it the focus. Qt hands the focus on to
-// the modal window, but not to one that is minimised, which a window manager without a task
-// bar (openbox) leaves nowhere to be found: the program would wait on it for good. So the
-// modal windows come back.
+// designer), and the window manager gives it the focus. Qt hands the focus on to the modal
+// window, but not to one that is minimised, which a window manager without a task bar
+// (openbox) leaves nowhere to be found: the program would wait on it for good. So the modal
+// windows come back.
 class TModalWindowRecall : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || !QApplication::activeModalWidget()) return false;
-        // Core protocol events: ButtonPress (4) names its window at byte 12, FocusIn (9) at
-        // byte 4; a FocusIn of detail Pointer (5) only follows the mouse.
+        // A core FocusIn (9) names its window at byte 4; one of detail Pointer (5) only
+        // follows the mouse.
         const auto* event = static_cast<const unsigned char*>(message);
+        if ((event[0] & 0x7f) != 9 || event[1] == 5) return false;
         std::uint32_t window = 0;
-        switch (event[0] & 0x7f) {
-        case 4:
-            std::memcpy(&window, event + 12, sizeof window);
-            break;
-        case 9:
-            if (event[1] == 5) return false;
-            std::memcpy(&window, event + 4, sizeof window);
-            break;
-        default:
-            return false;
-        }
+        std::memcpy(&window, event + 4, sizeof window);
         QWidget* widget = QWidget::find(window);
         // The window's minimised state reaches its widget after this event: look then.
         if (widget && widget->isWindow())
@@ -263,19 +257,9 @@ private:
     TForm* form_;
 };
 
-// The name the running window manager gives itself (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME);
-// empty off X11 or without one.
 QString RunningWindowManager() {
     xcb_connection_t* c = XConnection();
-    if (!c) return {};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QByteArray check =
-        XProperty(c, root, XAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != sizeof(xcb_window_t)) return {};
-    xcb_window_t manager = 0;
-    std::memcpy(&manager, check.constData(), sizeof manager);
-    return QString::fromUtf8(
-        XProperty(c, manager, XAtom(c, "_NET_WM_NAME"), XAtom(c, "UTF8_STRING")));
+    return c ? ppRunningWindowManager(c) : QString();
 }
 
 void DeclareSizeButtons(QWidget* window, bool without) {
@@ -305,6 +289,30 @@ protected:
 };
 
 } // namespace
+
+QString ppRunningWindowManager(xcb_connection_t* c) {
+    // The answers of the connections asked; a program has one.
+    static std::vector<std::pair<xcb_connection_t*, QString>> answers;
+    for (const auto& [asked, name] : answers)
+        if (asked == c) return name;
+    const xcb_atom_t check = XAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    auto checkWindow = [&](xcb_window_t of) {
+        const QByteArray value = XProperty(c, of, check, XCB_ATOM_WINDOW);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (value.size() == sizeof window) std::memcpy(&window, value.constData(), sizeof window);
+        return window;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t manager = checkWindow(root);
+    QString name;
+    // A manager that went leaves the root's word behind: its window is gone, or another
+    // window took its number.
+    if (manager != XCB_WINDOW_NONE && checkWindow(manager) == manager)
+        name = QString::fromUtf8(
+            XProperty(c, manager, XAtom(c, "_NET_WM_NAME"), XAtom(c, "UTF8_STRING")));
+    answers.emplace_back(c, name);
+    return name;
+}
 
 bool ppDeclaredWithoutSizeButtons(const QWidget* window) {
     for (QObject* child : window->children())
@@ -1061,7 +1069,8 @@ void TForm::Show() {
     // Hidden while the window system had it minimised: it comes back as the form is.
     if (w->isMinimized() && windowState_ != wsMinimized) SetWindowState(windowState_);
     PlaceForShow();
-    if (window_->WaitsForOwner()) return;
+    // A modal form is never left waiting: its loop would wait on a window nobody sees.
+    if (window_->WaitsForOwner() && !modal_) return;
     w->show();
     w->activateWindow();
     Activate();

@@ -24,6 +24,7 @@ class TFont;
 class TFormWindow;
 class TMainMenu;
 class TMenuItem;
+struct xcb_connection_t;
 
 enum TPosition {
     poDesigned,
@@ -79,6 +80,10 @@ RL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
 void ppDeclareWithoutSizeButtons(QWidget* window, bool value);
 // What the window was last declared as, whichever window manager runs.
 bool ppDeclaredWithoutSizeButtons(const QWidget* window);
+// The name the window manager running on the X connection gives itself; empty without one,
+// or where the root window still names the check window of one that has gone. Asked once
+// per connection.
+QString ppRunningWindowManager(xcb_connection_t* connection);
 
 // Focus leaves control; next is the control that gets it (nullptr when none does, as in
 // an exit forced before OK closes the dialog).
@@ -261,8 +266,8 @@ public:
     bool PressDialogButton(QWidget* focused);
     void WindowActivated();
     // The window system minimised, maximised or restored the window: the form's state follows
-    // and it is resized, as the window system reports a minimised window. A modal form, or one
-    // without a minimise button, is not left minimised: it comes back at once.
+    // and it is resized, as the window system reports a minimised window. A form without a
+    // minimise button, modal or not, is not left minimised: it comes back at once.
     void WindowStateChanged(TWindowState state);
     void ControlFocused(QWidget* old, QWidget* now);
 

@@ -127,6 +127,14 @@ void TppCancelDialog::CancelClick() {
     Close();
 }
 
+void TppCancelDialog::WindowCloseRequested() {
+    if (AllowPrintCancel) CancelClick();
+}
+
+void TppCancelDialog::WindowEscape() {
+    if (AllowPrintCancel) CancelClick();
+}
+
 void TppCancelDialog::DoShow() {
     Build();
     if (cancel_) cancel_->setEnabled(AllowPrintCancel);
@@ -174,6 +182,13 @@ void TppNoDataDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(kNoDataFound));
     ShowCentred(message_, ppGetLanguageText(kNoDataForReport));
     if (ok_) ok_->setText(ppGetLanguageText(ppTextOK));
+}
+
+void TppNoDataDialog::WindowCloseRequested() {
+    if (Modal())
+        SetModalResult(mrOk);
+    else
+        inherited::WindowCloseRequested();
 }
 
 void TppNoDataDialog::DoShow() {

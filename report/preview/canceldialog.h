@@ -20,6 +20,10 @@ public:
     void PrintProgressChanged() override;
     // The Cancel button: the report cancels its job, the form closes.
     void CancelClick();
+    // The window manager's close button and Escape are Cancel: nothing while the report
+    // allows no cancelling, else the job is cancelled (not just its progress hidden).
+    void WindowCloseRequested() override;
+    void WindowEscape() override;
 
     QPlainTextEdit* Message() const;
     QPushButton* CancelButton() const;
@@ -44,6 +48,8 @@ public:
     explicit TppNoDataDialog(TComponent* owner);
 
     void LanguageChanged() override;
+    // The window manager's close button is OK, the only answer the dialog has.
+    void WindowCloseRequested() override;
 
     QPlainTextEdit* Message() const;
     QPushButton* OKButton() const;

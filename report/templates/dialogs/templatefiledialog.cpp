@@ -62,7 +62,9 @@ TModalResult TppTemplateFileDialog::ShowModal() {
     Build();
     LanguageChanged();
     chooser_->setAcceptMode(SaveMode ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    chooser_->setFileMode(SaveMode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The chooser's own check of an existing file would refuse in the toolkit's words: a
+    // missing file is refused on OK (CloseQuery), in the library's.
+    chooser_->setFileMode(QFileDialog::AnyFile);
     chooser_->setNameFilters(ppFileDialogNameFilters(Filter));
     chooser_->setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty()) {
@@ -81,9 +83,11 @@ void TppTemplateFileDialog::LanguageChanged() {
 }
 
 bool TppTemplateFileDialog::CloseQuery() {
-    if (SaveMode && ModalResult() == mrOk &&
-        (!FileChoiceHolds(FileName, TOpenOptions{ofPathMustExist}, true) ||
-         (QFileInfo::exists(FileName) && !ppConfirmReplace(FileName)))) {
+    const TOpenOptions options =
+        SaveMode ? TOpenOptions{ofPathMustExist} : TOpenOptions{ofPathMustExist, ofFileMustExist};
+    if (ModalResult() == mrOk &&
+        (!FileChoiceHolds(FileName, options, SaveMode) ||
+         (SaveMode && QFileInfo::exists(FileName) && !ppConfirmReplace(FileName)))) {
         // The chooser closed itself on its OK: it is back for another choice.
         chooser_->show();
         return false;

@@ -315,20 +315,27 @@ protected:
     QString askedDataName = QStringLiteral("unset");
 };
 
-TEST_F(LabelWizard, CancelAndEscapeReturnFalseAndAskForNoReport) {
+TEST_F(LabelWizard, CancelEscapeAndTheCloseButtonReturnFalseAndAskForNoReport) {
     SupplyReport();
-    for (bool escape : {false, true}) {
+    enum class Way {
+        Cancel,
+        Escape,
+        CloseButton
+    };
+    for (Way way : {Way::Cancel, Way::Escape, Way::CloseButton}) {
         ModalDriver driver([&](QWidget* w) {
             // The wizard gave the dialog its captions from the library texts.
             EXPECT_EQ(w->windowTitle(), "Label Templates");
             EXPECT_EQ(Child<QRadioButton>(w, "rbDotMatrix")->text(), "Dot Matrix");
             EXPECT_EQ(LabelText(w, "lblProducts"), "Products");
-            if (escape)
+            if (way == Way::Escape)
                 Escape(w);
+            else if (way == Way::CloseButton)
+                w->close(); // the window system's close request
             else
                 Click(w, "btnCancel");
         });
-        EXPECT_FALSE(wizard->Execute()) << escape;
+        EXPECT_FALSE(wizard->Execute()) << int(way);
         EXPECT_TRUE(driver.Done());
     }
     EXPECT_EQ(asked, 0);

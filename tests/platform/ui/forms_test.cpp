@@ -359,6 +359,25 @@ TEST(FormTest, AnOwnedWindowWaitsForItsOwnersWindow) {
     owner->Widget()->removeEventFilter(&log);
 }
 
+// Shown modally while its owner's window is hidden, an owned window does not wait for it: the
+// modal loop would wait on a window nobody sees.
+TEST(FormTest, AModalOwnedWindowDoesNotWaitForItsOwnersWindow) {
+    TOwned<TForm> owner(NewObject<TForm>(nullptr));
+    owner->Widget(); // made, not shown
+    auto* tool = NewObject<TForm>(owner.get());
+    tool->SetBorderStyle(bsSizeToolWin);
+    bool shown = false;
+    auto timer = ResultTimer(tool, [&](TTimer* t) {
+        t->SetEnabled(false);
+        shown = tool->Widget()->isVisible();
+        tool->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(tool->ShowModal(), mrOk);
+    EXPECT_EQ(tool->Widget()->parentWidget(), owner->Widget());
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(owner->Widget()->isVisible());
+}
+
 // A window that offers no minimise button and that the window system minimised anyway comes
 // back at once (a dialog the program waits on must not wait out of sight); one that offers
 // the button stays minimised.

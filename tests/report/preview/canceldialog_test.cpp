@@ -105,15 +105,58 @@ TEST(CancelDialog, EscapeCancelsTheJobAndClosesTheDialog) {
     dialog->FreeForm();
 }
 
-TEST(NoDataDialog, TellsThatTheReportFoundNoDataAndClosesWithEnterOrEscape) {
-    for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
+// The window manager's close button (a close event, as the window system sends it) and Escape
+// are the Cancel button: the job is cancelled where the report allows it, and the dialog
+// stays, its job running, where it does not; shown modally or not.
+TEST(CancelDialog, TheCloseButtonAndEscapeCancelOnlyWhenTheReportAllowsIt) {
+    for (bool modal : {true, false})
+        for (bool escape : {false, true})
+            for (bool allowed : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "modal " << modal << " escape " << escape
+                                                << " allowed " << allowed);
+                TppCancelDialog* dialog = NewCancelDialog();
+                ASSERT_NE(dialog, nullptr);
+                int cancels = 0;
+                dialog->OnCallback =
+                    TNotifyEvent::FromFunction([&cancels](TObject*) { ++cancels; }, nullptr);
+                dialog->AllowPrintCancel = allowed;
+                bool stayed = false;
+                auto closeIt = [&] {
+                    QWidget* window = dialog->Widget();
+                    if (escape)
+                        QTest::keyClick(window, Qt::Key_Escape);
+                    else
+                        window->close();
+                    stayed = dialog->Visible() && dialog->ModalResult() == mrNone;
+                };
+                if (modal) {
+                    QTimer::singleShot(0, [&] {
+                        closeIt();
+                        if (stayed) dialog->SetModalResult(mrOk); // the job ends
+                    });
+                    EXPECT_EQ(dialog->ShowModal(), allowed ? mrCancel : mrOk);
+                } else {
+                    dialog->Show();
+                    closeIt();
+                }
+                EXPECT_EQ(cancels, allowed ? 1 : 0);
+                EXPECT_EQ(stayed, !allowed);
+                dialog->FreeForm();
+            }
+}
+
+TEST(NoDataDialog, TellsThatTheReportFoundNoDataAndClosesWithEnterEscapeOrItsCloseButton) {
+    for (const auto key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown}) {
         auto* dialog =
             dynamic_cast<TppNoDataDialog*>(ppCreateDialog<TppCustomNoDataDialog>(Application()));
         ASSERT_NE(dialog, nullptr);
         QTimer::singleShot(0, [dialog, key] {
             EXPECT_EQ(dialog->Message()->toPlainText(), "No data found for this report.");
             EXPECT_EQ(dialog->OKButton()->text(), "OK");
-            QTest::keyClick(dialog->Widget(), key);
+            if (key == Qt::Key_unknown)
+                dialog->Widget()->close();
+            else
+                QTest::keyClick(dialog->Widget(), key);
         });
         EXPECT_EQ(dialog->ShowModal(), mrOk);
         EXPECT_EQ(dialog->Caption(), "No Data Found");

@@ -11,8 +11,10 @@
 #include "report/templates/dialogs/templatefiledialog.h"
 #include "tests/platform/ui/ui_test_support.h"
 #include "tests/report/templates/template_fixtures.h"
+#include "tests/support/marked_language.h"
 #include "tests/support/modal_driver.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -116,8 +118,6 @@ TEST_F(TemplateFileDialog, OpensAnExistingFile) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Open"));
         QFileDialog* chooser = Chooser(window);
         EXPECT_EQ(chooser->acceptMode(), QFileDialog::AcceptOpen);
-        // The chooser itself refuses a file that is not there.
-        EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(chooser->nameFilters(), QStringList{QStringLiteral("Report file (*.rtm)")});
         EXPECT_EQ(chooser->selectedFiles().value(0), dir.filePath(QStringLiteral("a.rtm")));
         Choose(dir.filePath(QStringLiteral("b.rtm")))(window);
@@ -168,6 +168,37 @@ TEST_F(TemplateFileDialog, SavesOnlyIntoAFolderThatIsThere) {
         answers.Texts()[0].startsWith(missing + QStringLiteral("\nThe folder does not exist.")))
         << answers.Texts()[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+// Open and Save As refuse a name in the library's words (a language module translates them),
+// not the toolkit's, and stay for another name.
+TEST_F(TemplateFileDialog, RefusesAMissingFileOrFolderInTheLibrarysText) {
+    TMarkedLanguage marked;
+    ASSERT_TRUE(TMarkedLanguage::Use());
+    const struct {
+        bool save;
+        const char* name;
+        int text;
+    } cases[] = {
+        {false, "missing.rtm", 1216},
+        {false, "missing/a.rtm", 1215},
+        {true, "missing/fresh.rtm", 1215},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->SaveMode = c.save;
+        const QString refused = dir.filePath(QLatin1String(c.name));
+        // OK to the refusal; Save As then asks before replacing b.rtm: yes.
+        AnsweringMessages answers(std::vector<int>{mrOk, mrYes});
+        ModalDriver user({Choose(refused), Choose(dir.filePath(QStringLiteral("b.rtm")))});
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(dialog->FileName, dir.filePath(QStringLiteral("b.rtm")));
+        ASSERT_FALSE(answers.Texts().isEmpty());
+        EXPECT_EQ(answers.Texts()[0],
+                  ppFormatLanguageText(c.text, {QDir::toNativeSeparators(refused)}));
+        EXPECT_TRUE(answers.Texts()[0].startsWith(kTextOpen)) << answers.Texts()[0].toStdString();
+    }
 }
 
 class TemplateNameDialog : public DataTest {
