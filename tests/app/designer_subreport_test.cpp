@@ -5,6 +5,11 @@
 
 #include "app_fixtures.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/tools/inspector/inspector.h"
+#include "designer/tools/inspector/inspectoritem.h"
+#include "designer/tools/trees/reporttreewindow.h"
+#include "platform/core/lists.h"
 #include "platform/ui/tabs.h"
 #include "report/components/subreport/subreport.h"
 #include "report/components/text/label.h"
@@ -15,9 +20,13 @@
 #include "report/model/report/report.h"
 #include "report/preview/custompreview.h"
 #include "report/preview/viewer.h"
+#include "tests/support/test_pipeline.h"
 
+#include <QApplication>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace designer_subreport_test {
 
@@ -26,6 +35,14 @@ QStringList BandsOf(TppCustomReport* report) {
     for (int i = 0; i < report->BandCount(); ++i)
         kinds << report->Bands(i)->ClassName();
     return kinds;
+}
+
+// Each band as "class name": a band made again under another name differs.
+QStringList NamedBandsOf(TppCustomReport* report) {
+    QStringList bands;
+    for (int i = 0; i < report->BandCount(); ++i)
+        bands << report->Bands(i)->ClassName() + QLatin1Char(' ') + report->Bands(i)->Name();
+    return bands;
 }
 
 // The texts drawn on the page the designer's Preview tab shows.
@@ -138,6 +155,169 @@ TEST_F(ReceiptSubReport, OpeningItsTabIsNoChange) {
         });
         ASSERT_EQ(Receipt()->Modified(), edited) << "the next Open would ask to save it";
     }
+}
+
+// Placed, its child report has the bands of its print behaviour at once, before any preview
+// or its tab. Child, Fixed and Section from its menu change the set of bands its child would
+// be given, not the bands it has; undone and redone, they give back exactly those. The
+// placing undone and redone, and the receipt saved and opened again, give back the same
+// bands under the same names.
+TEST_F(ReceiptSubReport, ItsChildHasItsBandsFromThePlacingOn) {
+    const QStringList childBands = {"TppTitleBand", "TppDetailBand", "TppSummaryBand"};
+    QStringList placed;
+    InOpenDesigner([&](TppDesignerWindow* window) {
+        TppSubReport* sub = PlaceSubReport(window, Receipt());
+        ASSERT_NE(sub, nullptr);
+        subName_ = sub->Name();
+        ASSERT_NE(sub->ChildReport(), nullptr);
+        ASSERT_EQ(window->CurrentReport(), Receipt()) << "its tab was opened";
+        EXPECT_EQ(BandsOf(sub->ChildReport()), childBands);
+        placed = NamedBandsOf(sub->ChildReport());
+
+        struct Step {
+            const char* Entry;
+            TppPrintBehaviorType Behavior;
+            TppBandTypeSet Set;
+        };
+        for (const Step& step : {Step{"Section", pbSection, 273}, Step{"Fixed", pbFixed, 273},
+                                 Step{"Child", pbChild, 146}}) {
+            SCOPED_TRACE(step.Entry);
+            const TppPrintBehaviorType before = SubReport()->GetPrintBehavior();
+            const TppBandTypeSet setBefore = SubReport()->ChildReport()->DefaultBandSet();
+            for (const char* stage : {"chosen", "undone", "redone"}) {
+                SCOPED_TRACE(stage);
+                if (stage[0] == 'c')
+                    FromPopup(window, SubReport(), step.Entry, {});
+                else
+                    PressKey(window, stage[0] == 'u' ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+                const bool undone = stage[0] == 'u';
+                ASSERT_NE(SubReport(), nullptr);
+                EXPECT_EQ(SubReport()->GetPrintBehavior(), undone ? before : step.Behavior);
+                EXPECT_EQ(SubReport()->ChildReport()->DefaultBandSet(),
+                          undone ? setBefore : step.Set);
+                EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), placed);
+            }
+        }
+
+        TppUndoManager* undo = window->UndoManager();
+        while (SubReport() && undo->GetUndoCount() > 0)
+            PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(SubReport(), nullptr);
+        while (undo->GetRedoCount() > 0)
+            PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+        ASSERT_NE(SubReport(), nullptr);
+        EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), placed) << "placing redone";
+        EXPECT_EQ(window->CurrentReport(), Receipt());
+    });
+    ClickSave();
+    // A main window of its own reads the file.
+    TearDown();
+    SetUp();
+    InOpenDesigner([&](TppDesignerWindow* window) {
+        ASSERT_NE(SubReport(), nullptr);
+        EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), placed) << "read from the file";
+        EXPECT_EQ(window->CurrentReport(), Receipt());
+    });
+}
+
+// A child report read from a file holds exactly the bands stored with it, none included:
+// reading gives it no band of its own.
+TEST_F(ReceiptSubReport, AChildReadFromAFileKeepsExactlyItsStoredBands) {
+    struct Case {
+        const char* Name;
+        std::vector<int> Kept;
+    };
+    for (const Case& c : {Case{"no band", {}}, Case{"only a detail band", {ppbtDetail}}}) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        QStringList stored;
+        InOpenDesigner([&](TppDesignerWindow* window) {
+            TppSubReport* sub = PlaceSubReport(window, Receipt());
+            ASSERT_NE(sub, nullptr);
+            subName_ = sub->Name();
+            for (const int type : {ppbtTitle, ppbtDetail, ppbtSummary})
+                if (std::find(c.Kept.begin(), c.Kept.end(), type) == c.Kept.end())
+                    if (TppBand* band = sub->ChildReport()->GetBand(type, 0)) band->Free();
+            stored = NamedBandsOf(sub->ChildReport());
+        });
+        ClickSave();
+        TearDown();
+        SetUp();
+        InOpenDesigner([&](TppDesignerWindow*) {
+            ASSERT_NE(SubReport(), nullptr);
+            EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), stored);
+        });
+    }
+}
+
+// The inspector shows a sub-report's data pipeline in its Data category, placed where the
+// category's first property (DataPipeline) puts it, and offers the pipelines of the main
+// window; the pipeline chosen there is its child report's too, goes with Undo, and is
+// stored by name only.
+TEST_F(ReceiptSubReport, ItsInspectorOffersItsDataPipelineUnderData) {
+    auto* pipeline = NewObject<TppTestPipeline>(form);
+    pipeline->SetName(QStringLiteral("plOrders"));
+    pipeline->SetUserName(QStringLiteral("plOrders"));
+    InOpenDesigner([&](TppDesignerWindow* window) {
+        TppReportTreeWindow* tree = ShowReportTree(window);
+        ASSERT_NE(tree, nullptr);
+        auto* inspector = dynamic_cast<TppJvInspector*>(tree->InspectorControl());
+        ASSERT_NE(inspector, nullptr);
+        TppSubReport* sub = PlaceSubReport(window, Receipt());
+        ASSERT_NE(sub, nullptr);
+        subName_ = sub->Name();
+        QApplication::processEvents();
+        ASSERT_EQ(inspector->InspectedObject(), sub);
+        const QStringList categories = {"Layout - Dynamic", "Data",     "Generation", "Layout",
+                                        "User Interface",   "Identity", "Appearance"};
+        EXPECT_EQ(inspector->Categories(), categories);
+        const int data = static_cast<int>(inspector->Categories().indexOf("Data"));
+        ASSERT_GE(data, 0);
+        EXPECT_EQ(inspector->PropertyNames(data), QStringList({"DataPipeline", "TraverseAllData"}));
+
+        TppInspectorItem* row = inspector->FindItem(QStringLiteral("DataPipeline"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->HasFlag(iifValueList));
+        EXPECT_FALSE(row->HasFlag(iifSubProperties));
+        TOwned<TStringList> offered(NewObject<TStringList>());
+        row->GetValueList(offered.get());
+        ASSERT_EQ(offered->Count(), 1);
+        EXPECT_EQ(offered->Strings(0), QStringLiteral("plOrders"));
+
+        inspector->WriteText(row, QStringLiteral("plOrders"));
+        for (const char* stage : {"chosen", "undone", "redone"}) {
+            SCOPED_TRACE(stage);
+            if (stage[0] != 'c')
+                PressKey(window, stage[0] == 'u' ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            QApplication::processEvents();
+            TppDataPipeline* now = stage[0] == 'u' ? nullptr : pipeline;
+            EXPECT_EQ(sub->GetDataPipeline(), now);
+            EXPECT_EQ(sub->ChildReport()->DataPipeline(), now);
+            row = inspector->FindItem(QStringLiteral("DataPipeline"));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->DisplayValue(), now ? QStringLiteral("plOrders") : QString());
+        }
+    });
+    ClickSave();
+    // The sub-report's own lines in the saved text, up to its first nested object.
+    const QStringList lines = SavedTemplateText().split(QLatin1Char('\n'));
+    QStringList own;
+    bool in = false;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("object "))) {
+            if (in) break;
+            in = trimmed.startsWith(QLatin1String("object ") + subName_ + QLatin1Char(':'));
+            continue;
+        }
+        if (in) own << trimmed;
+    }
+    ASSERT_FALSE(own.isEmpty()) << SavedTemplateText().toStdString();
+    EXPECT_TRUE(own.contains(QStringLiteral("DataPipelineName = 'plOrders'")))
+        << own.join(QLatin1Char('|')).toStdString();
+    for (const QString& line : own)
+        EXPECT_FALSE(line.startsWith(QLatin1String("DataPipeline ="))) << line.toStdString();
 }
 
 } // namespace designer_subreport_test

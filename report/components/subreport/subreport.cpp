@@ -20,6 +20,8 @@
 RL_DEFINE_CLASS(TppSubReport) {
     using B = TppSubReport;
     b.Property("Anchors", &B::Anchors, &B::SetAnchors).Default(TppAnchors{atLeft, atTop});
+    // Stored as its name only (DataPipelineName), never as a reference.
+    b.Property("DataPipeline", &B::GetDataPipeline, &B::SetDataPipeline).Stored(false);
     b.Property("DrillDownComponent", &B::DrillDownComponent, &B::SetDrillDownComponent);
     b.Property("ExpandAll", &B::ExpandAll, &B::SetExpandAll);
     b.Property("KeepTogether", &B::KeepTogether, &B::SetKeepTogether).Default(false);
@@ -46,6 +48,10 @@ namespace {
 // Band type bits of the child report's default bands.
 constexpr TppBandTypeSet kChildBands = 146;   // title, detail, summary
 constexpr TppBandTypeSet kSectionBands = 273; // header, detail, footer
+
+TppBandTypeSet DefaultBandSetOf(TppPrintBehaviorType behavior) {
+    return behavior == pbChild ? kChildBands : kSectionBands;
+}
 } // namespace
 
 TppSubReport::TppSubReport(TComponent* owner)
@@ -89,6 +95,11 @@ void TppSubReport::CreateReport(TppCustomReport* report) {
     auto* child = dynamic_cast<TppChildReport*>(
         ppCreateReportComponent(report, TppChildReport::StaticClass()));
     if (!child) return;
+    // Its bands made at once: what is saved, and what undoing the placing gives back, never
+    // depends on whether a preview or its tab ran first. Made before it joins the designer,
+    // which shows a report whose update ends.
+    child->SetDefaultBandSet(DefaultBandSetOf(printBehavior_));
+    child->EnsureDefaultBands();
     child->SetParent(this);
     child->SetPrinterSetup(report->PrinterSetup());
     child->SetReportDesigner(report->ReportDesigner());
@@ -97,7 +108,7 @@ void TppSubReport::CreateReport(TppCustomReport* report) {
 }
 
 void TppSubReport::UseDefaultBandSet() {
-    if (child_) child_->SetDefaultBandSet(printBehavior_ == pbChild ? kChildBands : kSectionBands);
+    if (child_) child_->SetDefaultBandSet(DefaultBandSetOf(printBehavior_));
 }
 
 void TppSubReport::SetChildReport(TppCustomReport* report) {

@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include "report/model/bands/band.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/devices/publisher.h"
 #include "report/model/report/childreport.h"
@@ -38,6 +39,10 @@ TppSubReport* RealReportTest::AddSubReport(TppBand* band, const char* name,
     sub->SetName(QString::fromLatin1(name));
     sub->SetBand(band);
     sub->MainReportChanged();
+    // The cases lay out the child's bands themselves.
+    TppCustomReport* child = sub->GetChildReport();
+    while (child && child->BandCount() > 0)
+        child->Bands(child->BandCount() - 1)->Free();
     sub->SetPrintBehavior(behavior);
     sub->SetmmTop(top);
     sub->SetmmHeight(height);
