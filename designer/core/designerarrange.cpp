@@ -270,9 +270,9 @@ void TppDesignerWindow::SetDefaultAlignment(int value) {
 }
 
 void TppDesignerWindow::ApplyTextAlignment() {
-    for (TComponent* item : std::vector<TComponent*>(selection_))
-        if (auto* c = dynamic_cast<TppComponent*>(item); c && c->HasFont())
-            c->SetTextAlignment(static_cast<TppTextAlignment>(defaultAlignment_));
+    ForSelected(undoManager_, selection_, [this](TppComponent* c) {
+        if (c->HasFont()) c->SetTextAlignment(static_cast<TppTextAlignment>(defaultAlignment_));
+    });
 }
 
 void TppDesignerWindow::ApplyColor(TColor color, bool clear, bool toBorder, bool textComponents,

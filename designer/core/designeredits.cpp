@@ -82,49 +82,41 @@ void TppDesignerWindow::EditObject(TComponent* object, const std::function<void(
     TppUndoableTask* task = undoManager_->BeginTask();
     const int from = task ? task->StepCount() : 0;
     std::vector<TppUndoable*> freed;
-    std::vector<TppUndoable*>* outerFreed = settingSteps_;
-    settingSteps_ = &freed;
     const int outerFloor = editTaskFloor_;
     editTaskFloor_ = undoManager_->TaskDepth();
     bool added = false;
-    {
-        // Also when the change fails part way: what it did is undone with the task.
-        auto record = qScopeGuard([&] {
-            settingSteps_ = outerFreed;
-            editTaskFloor_ = outerFloor;
-            auto end = qScopeGuard([this] { undoManager_->EndTask(); });
-            auto freeFreed = qScopeGuard([&] {
-                for (TppUndoable* step : freed)
-                    if (step) step->Free();
-            });
-            // A change that cleared the undo stacks (a report switched) left no task to join.
-            if (!task || undoManager_->CurrentTask() != task) return;
-            std::set<std::pair<QString, QString>> announced;
-            Announced(task->Steps(), from, announced);
-            auto taken = [&announced](const QString& name, const QString& property) {
-                return announced.count({name, property.toLower()}) > 0;
-            };
-            for (auto& [step, of] : kept) {
-                const QString& name = step->ObjectName();
-                TComponent* now = owner && !name.isEmpty() ? owner->FindComponent(name) : nullptr;
-                if (now != of || step->Holds(of) || taken(name, step->OperationName())) continue;
-                undoManager_->AddUndoable(std::exchange(step, nullptr));
-                added = true;
-            }
-            // Last: undone first and redone last, it gives back what the steps before it
-            // set along the way.
-            if (values->Prune(owner, taken)) {
-                undoManager_->AddUndoable(values.release());
-                added = true;
-            }
-            // Undone last, once the values made room for them again.
-            for (size_t i = 0; i < freed.size(); ++i) {
-                undoManager_->AddUndoable(std::exchange(freed[i], nullptr),
-                                          from + static_cast<int>(i));
-                added = true;
-            }
+    ChangeThenRecord(freed, change, [&] {
+        editTaskFloor_ = outerFloor;
+        auto end = qScopeGuard([this] { undoManager_->EndTask(); });
+        auto freeFreed = qScopeGuard([&] {
+            for (TppUndoable* step : freed)
+                if (step) step->Free();
         });
-        change();
-    }
+        // A change that cleared the undo stacks (a report switched) left no task to join.
+        if (!task || undoManager_->CurrentTask() != task) return;
+        std::set<std::pair<QString, QString>> announced;
+        Announced(task->Steps(), from, announced);
+        auto taken = [&announced](const QString& name, const QString& property) {
+            return announced.count({name, property.toLower()}) > 0;
+        };
+        for (auto& [step, of] : kept) {
+            if (!ppStepStillNeeded(owner, step, of) ||
+                taken(step->ObjectName(), step->OperationName()))
+                continue;
+            undoManager_->AddUndoable(std::exchange(step, nullptr));
+            added = true;
+        }
+        // Last: undone first and redone last, it gives back what the steps before it set
+        // along the way.
+        if (values->Prune(owner, taken)) {
+            undoManager_->AddUndoable(values.release());
+            added = true;
+        }
+        // Undone last, once the values made room for them again.
+        for (size_t i = 0; i < freed.size(); ++i) {
+            undoManager_->AddUndoable(std::exchange(freed[i], nullptr), from + static_cast<int>(i));
+            added = true;
+        }
+    });
     if (added) Modified();
 }

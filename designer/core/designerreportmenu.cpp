@@ -87,33 +87,27 @@ bool TppDesignerWindow::ChangeSettings(std::vector<std::pair<TppUndoable*, TObje
     std::vector<TppUndoable*> freed;
     auto freeSteps = qScopeGuard([&] {
         for (auto& [step, object] : steps)
-            step->Free();
+            if (step) step->Free();
         for (TppUndoable* step : freed)
-            step->Free();
+            if (step) step->Free();
     });
     if (!undoManager_ || !undoManager_->Active() || undoManager_->Busy()) return change();
     TComponent* owner = currentReport_ ? currentReport_->Owner() : nullptr;
     // Also when the change fails part way: what it did is undone.
     bool changed = true;
     bool recorded = false;
-    std::vector<TppUndoable*>* outerFreed = settingSteps_;
-    {
-        auto record = qScopeGuard([&] {
-            settingSteps_ = outerFreed;
+    undoManager_->SetActive(false);
+    ChangeThenRecord(
+        freed, [&] { changed = change(); },
+        [&] {
             undoManager_->SetActive(true);
             if (!changed) return;
             // Values the change left as they were, and objects it did not free, need nothing;
             // the values of an object it freed come back with the object.
             std::erase_if(steps, [owner](const std::pair<TppUndoable*, TObject*>& kept) {
-                const QString& name = kept.first->ObjectName();
-                TObject* now = owner && !name.isEmpty() ? owner->FindComponent(name) : nullptr;
-                bool needless = false;
-                if (dynamic_cast<TppComponentDestroyUndoable*>(kept.first))
-                    needless = now != nullptr;
-                else
-                    needless = now != kept.second || kept.first->Holds(kept.second);
-                if (needless) kept.first->Free();
-                return needless;
+                if (ppStepStillNeeded(owner, kept.first, kept.second)) return false;
+                kept.first->Free();
+                return true;
             });
             if (made)
                 for (const auto& [object, name] : made())
@@ -122,20 +116,32 @@ bool TppDesignerWindow::ChangeSettings(std::vector<std::pair<TppUndoable*, TObje
             if (steps.empty() && freed.empty()) return;
             undoManager_->BeginTask();
             // Undone last, once the values made room for them again (a wider page).
-            for (TppUndoable* step : freed)
-                undoManager_->AddUndoable(step);
+            for (TppUndoable*& step : freed)
+                undoManager_->AddUndoable(std::exchange(step, nullptr));
             freed.clear();
             for (auto& [step, object] : steps)
-                undoManager_->AddUndoable(step);
+                undoManager_->AddUndoable(std::exchange(step, nullptr));
             steps.clear();
             undoManager_->EndTask();
             recorded = true;
         });
-        undoManager_->SetActive(false);
-        settingSteps_ = &freed;
-        changed = change();
-    }
     return recorded;
+}
+
+void TppDesignerWindow::ChangeThenRecord(std::vector<TppUndoable*>& freed,
+                                         const std::function<void()>& change,
+                                         const std::function<void()>& record) {
+    std::vector<TppUndoable*>* outerFreed = settingSteps_;
+    settingSteps_ = &freed;
+    try {
+        change();
+    } catch (...) {
+        settingSteps_ = outerFreed;
+        record();
+        throw;
+    }
+    settingSteps_ = outerFreed;
+    record();
 }
 
 void TppDesignerWindow::KeepFreedForSetting(TComponent* component) {

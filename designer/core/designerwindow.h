@@ -587,6 +587,11 @@ private:
                         const std::function<TppSettingSteps()>& made = {});
     // A component freed while a setting changes joins the setting's task.
     void KeepFreedForSetting(TComponent* component);
+    // Runs change with the deletion steps of the components it frees collected in freed,
+    // then record, also when change fails part way (what it did is undone); record runs
+    // outside any destructor, so that a failure of its own reaches the caller.
+    void ChangeThenRecord(std::vector<TppUndoable*>& freed, const std::function<void()>& change,
+                          const std::function<void()>& record);
     // Outline Settings, Find Text Settings and About: made for the main report, shown modally.
     void ShowReportDialog(TClass abstractClass);
     void mniHelpTopicsClick(TObject* sender);

@@ -31,6 +31,22 @@ void RequireParams(const TraParamList* params, int count, const QString& who) {
     if (!params || params->Count() < count)
         ParamError(who, QStringLiteral("needs %1 parameters.").arg(count));
 }
+
+bool IsEnumeration(const TPropInfo* prop) {
+    return prop && prop->PropType && prop->PropType->Kind == tkEnumeration;
+}
+
+// The names an enumerated value goes by, as the stream writes them: those of the object's
+// published enumeration of that name, also where a by-name class describes it itself, or
+// else of a published one of the described type (an old name kept for a property).
+const TTypeInfo* EnumTypeOf(TObject* obj, const QString& name, const QString& typeName) {
+    if (const TPropInfo* prop = GetPropInfo(obj, name))
+        return IsEnumeration(prop) ? prop->PropType : nullptr;
+    if (typeName.isEmpty()) return nullptr;
+    for (const TPropInfo* prop : obj->ClassType()->Properties())
+        if (IsEnumeration(prop) && prop->PropType->Name == typeName) return prop->PropType;
+    return nullptr;
+}
 } // namespace
 
 // --- values ------------------------------------------------------------------------------
@@ -479,9 +495,8 @@ QString TraRTTI::GetPropValueAsString(TObject* obj, const QString& name) const {
     case daVariant:
         return VarToStr(std::get<Variant>(v));
     case daEnumerated: {
-        if (!desc.Published) return {};
-        const TPropInfo* prop = GetPropInfo(obj, name);
-        return prop ? prop->PropType->EnumName(std::get<std::uint8_t>(v)) : QString();
+        const TTypeInfo* type = EnumTypeOf(obj, name, desc.EnumTypeName);
+        return type ? type->EnumName(std::get<std::uint8_t>(v)) : QString();
     }
     default:
         return {};
@@ -541,9 +556,8 @@ bool TraRTTI::SetPropValueFromString(TObject* obj, const QString& name, const QS
             v = Variant(text);
             break;
         case daEnumerated: {
-            if (!desc.Published) return false;
-            const TPropInfo* prop = GetPropInfo(obj, name);
-            std::int64_t ord = prop ? prop->PropType->EnumValue(text) : -1;
+            const TTypeInfo* type = EnumTypeOf(obj, name, desc.EnumTypeName);
+            std::int64_t ord = type ? type->EnumValue(text) : -1;
             if (ord < 0 || ord > 255) return false;
             v = static_cast<std::uint8_t>(ord);
             break;

@@ -156,6 +156,28 @@ Act InspectorRow(const char* label, const char* path, const char* typed) {
     };
 }
 
+// The entry of the row's list of values chosen from its list (each letter typed would choose
+// the entry it finds on the way).
+Act InspectorChoice(const char* label, const char* path, const char* entry) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppJvInspector* inspector = ShownInspector(window);
+        ASSERT_NE(inspector, nullptr);
+        Pick(window, PartOf(form, label));
+        const QModelIndex index = ClickRow(inspector, path);
+        ASSERT_TRUE(index.isValid());
+        QTreeView* view = inspector->View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QApplication::processEvents();
+        auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(combo, nullptr) << "no list of values on " << path;
+        const int at = combo->findText(QLatin1String(entry));
+        ASSERT_GE(at, 0) << entry;
+        combo->setCurrentIndex(at);
+        Q_EMIT combo->activated(at);
+        QApplication::processEvents();
+    };
+}
+
 // What the Report Tree selects for the inspector: a band, a group, the report.
 using TreeObject = std::function<TComponent*(TForm1*)>;
 
@@ -256,19 +278,40 @@ Act DragIntoTitle(const char* label, int top) {
 
 // The Align toolbar's button of that command, pressed with the components selected in
 // order (the first is the reference).
+void SelectInOrder(TppDesignerWindow* window, TForm1* form,
+                   const std::vector<const char*>& labels) {
+    Pick(window, PartOf(form, labels.front()));
+    for (size_t i = 1; i < labels.size(); ++i)
+        QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, Qt::ShiftModifier,
+                          ControlCenter(window, PartOf(form, labels[i])));
+    ASSERT_EQ(window->Selection().size(), labels.size());
+}
+
 Act AlignSelected(std::vector<const char*> labels, int command) {
     return [=](TppDesignerWindow* window, TForm1* form) {
-        Pick(window, PartOf(form, labels.front()));
-        for (size_t i = 1; i < labels.size(); ++i)
-            QTest::mouseClick(window->Workspace()->Widget(), Qt::LeftButton, Qt::ShiftModifier,
-                              ControlCenter(window, PartOf(form, labels[i])));
-        ASSERT_EQ(window->Selection().size(), labels.size());
+        SelectInOrder(window, form, labels);
         auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
         ASSERT_NE(link, nullptr);
         auto* align =
             dynamic_cast<TppAlignToolbar*>(link->Manager()->FindToolbar(QStringLiteral("Align")));
         ASSERT_NE(align, nullptr);
         TppToolbarButton* button = align->CommandButton(command);
+        ASSERT_NE(button, nullptr);
+        button->OnClick(button);
+    };
+}
+
+// The Format toolbar's alignment button (0 left, 1 center, 2 right) pressed with the
+// components selected.
+Act FormatAlignSelected(std::vector<const char*> labels, int index) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        SelectInOrder(window, form, labels);
+        auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+        ASSERT_NE(link, nullptr);
+        auto* format = dynamic_cast<TppCustomFormatToolbar*>(
+            link->Manager()->FindToolbar(QStringLiteral("Format")));
+        ASSERT_NE(format, nullptr);
+        TppToolbarButton* button = format->AlignButton(index);
         ASSERT_NE(button, nullptr);
         button->OnClick(button);
     };
@@ -337,6 +380,17 @@ Act AddBand(const char* entry) {
     return [entry](TppDesignerWindow* window, TForm1*) {
         ChooseFromMenu(window, {"Report", QLatin1String(entry)});
         QApplication::processEvents();
+    };
+}
+
+// A component of that kind placed on the header's empty right-hand side, named so that a
+// case can find it.
+Act Placed(const char* kind, const char* name) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        TppComponent* placed =
+            PlaceFromPalette(window, kind, QPoint(560, BandOf(form, ppbtHeader)->spTop() + 8));
+        ASSERT_NE(placed, nullptr);
+        placed->SetName(QLatin1String(name));
     };
 }
 
@@ -583,7 +637,40 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"InspectorMemoStretch",
                   InspectorCheckOn(Part("ppMemoReceiptFrom"), "Stretch"),
                   nullptr,
-                  {"Stretch = True", "PrintHeight = phDynamic"}}),
+                  {"Stretch = True", "PrintHeight = phDynamic"}},
+        ExactCase{"FormatCenterOnTwoLabels",
+                  FormatAlignSelected({"ppLabel206", "ppLabReceiptVendor"}, 1),
+                  nullptr,
+                  {"TextAlignment = taCentered"}},
+        // Enumerated values of components, kept by their names.
+        ExactCase{"LineDoubleFromItsMenu",
+                  FromItsMenu("ppLine64", "Double"),
+                  nullptr,
+                  {"Style = lsDouble"}},
+        ExactCase{"InspectorLineStyle",
+                  InspectorChoice("ppLine64", "Style", "lsDouble"),
+                  nullptr,
+                  {"Style = lsDouble"}},
+        ExactCase{"SubReportSectionFromItsMenu",
+                  FromItsMenu("ppSubReportR", "Section"),
+                  Placed("TppSubReport", "ppSubReportR"),
+                  {"PrintBehavior = pbSection"}},
+        ExactCase{"InspectorSubReportPrintBehavior",
+                  InspectorChoice("ppSubReportR", "PrintBehavior", "pbFixed"),
+                  Placed("TppSubReport", "ppSubReportR"),
+                  {"PrintBehavior = pbFixed"}},
+        ExactCase{"InspectorShapeShape",
+                  InspectorChoice("ppShapeR", "Shape", "stEllipse"),
+                  Placed("TppShape", "ppShapeR"),
+                  {"Shape = stEllipse"}},
+        ExactCase{"InspectorBarCodeOrientation",
+                  InspectorChoice("ppBarCodeR", "Orientation", "orTopToBottom"),
+                  Placed("TppBarCode", "ppBarCodeR"),
+                  {"Orientation = orTopToBottom"}},
+        ExactCase{"InspectorVariableDataType",
+                  InspectorChoice("ppVariableR", "DataType", "dtInteger"),
+                  Placed("TppVariable", "ppVariableR"),
+                  {"DataType = dtInteger"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // File > Page Setup with values changed on every tab, then Cancel; then again with nothing
@@ -615,6 +702,54 @@ TEST_F(PageSetupLeftAsItWas, RecordsNothing) {
     ClickOpen();
     EXPECT_TRUE(user.Done());
 }
+
+// File > Page Setup with only a value of the printer page changed (the copies, the
+// document name), OK: the layout counts as changed, so closing the main window asks about
+// saving it; Cancel there keeps the window open with the file as it was.
+struct PrinterValueCase {
+    const char* Name;
+    const char* Edit;
+    const char* Typed;
+    const char* Next;
+};
+
+void PrintTo(const PrinterValueCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PageSetupPrinterValue : public MainWindowTest,
+                              public ::testing::WithParamInterface<PrinterValueCase> {};
+
+TEST_P(PageSetupPrinterValue, IsAChangeTheCloseAsksAbout) {
+    const PrinterValueCase& c = GetParam();
+    ClickSave();
+    const QByteArray file = ReadAll(TemplateFile());
+    const QByteArray before = LayoutBytes();
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        PageSetup([&c](TForm* form, QWidget* d) {
+            TypeIn(form, d, c.Edit, QLatin1String(c.Typed), c.Next);
+        })(window, form);
+        EXPECT_FALSE(LayoutBytes() == before) << "nothing changed";
+        EXPECT_TRUE(Receipt()->Modified());
+        EXPECT_EQ(window->UndoManager()->GetUndoCount(), 1);
+    }));
+    ClickOpen();
+    ASSERT_TRUE(user.Done());
+    EXPECT_TRUE(Receipt()->Modified());
+    QString question;
+    ModalDriver close({Answer(mbCancel, &question)});
+    form->Widget()->close();
+    EXPECT_TRUE(close.Done());
+    EXPECT_EQ(question, "Save changes to .\\Vantorin.rtm ?");
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(ReadAll(TemplateFile()) == file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PageSetupPrinterValue,
+    ::testing::Values(PrinterValueCase{"Copies", "edtCopies", "3", "edtDocumentName"},
+                      PrinterValueCase{"DocumentName", "edtDocumentName", "Receipts", "edtCopies"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The sizing handles of a selected label in the header, after the title band above it is
 // made higher, or lower, in the title band's Position dialog: they sit around the label where

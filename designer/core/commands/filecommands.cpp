@@ -464,13 +464,16 @@ void TppDesignerWindow::FilePageSetupClick(TObject*) {
                     steps.emplace_back(step, detail);
         // Cancel puts the values back itself; what it cannot put back (components the user
         // let a narrower column delete) is kept all the same. A dialog that leaves every value
-        // as it was (Cancel, or OK on nothing) is no change to ask about on closing.
+        // as it was (Cancel, or OK on nothing) is no change to ask about on closing; any
+        // other is one, also where only the printer's values changed, which mark nothing.
         TppKeepModifiedMarks marks(report);
         if (ChangeSettings(std::move(steps), [dialog] {
                 dialog->ShowModal();
                 return true;
-            }))
+            })) {
             marks.Dismiss();
+            Modified();
+        }
     });
 }
 

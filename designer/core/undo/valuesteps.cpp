@@ -140,3 +140,10 @@ void TppSetValuesUndoable::Run(TppCustomReport* report) {
     for (size_t i = 0; i < lengths_.size(); ++i)
         lengths_[i].Lengths = std::move(lengths[i]);
 }
+
+bool ppStepStillNeeded(TComponent* owner, TppUndoable* step, TObject* object) {
+    const QString& name = step->ObjectName();
+    TObject* now = owner && !name.isEmpty() ? owner->FindComponent(name) : nullptr;
+    if (dynamic_cast<TppComponentDestroyUndoable*>(step)) return now == nullptr;
+    return now == object && !step->Holds(object);
+}

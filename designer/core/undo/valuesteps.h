@@ -17,6 +17,11 @@ class TComponent;
 // does not keep.
 void ppAddValueSteps(TObject* object, std::vector<TppUndoable*>& steps);
 
+// Whether a step made before a change for object has something to give back after it: the
+// object of its name among owner's components is still that object and holds another value;
+// for a deletion step, its object went.
+bool ppStepStillNeeded(TComponent* owner, TppUndoable* step, TObject* object);
+
 // The plain values and stored lengths of several objects, given back together: every value
 // is read before any is written, and the values are written again while a setter changed
 // one written before (a stretching memo makes its band dynamic; a group kept together starts

@@ -193,6 +193,44 @@ TEST_F(TextRTTI, ShapesAndLinesByName) {
     EXPECT_EQ(line->Style(), lsDouble);
 }
 
+// Enumerated values the by-name classes describe themselves go as text by the names the
+// stream writes: what undo keeps and puts back.
+TEST_F(TextRTTI, EnumeratedValuesAsTextByTheirNames) {
+    auto* shape = Add<TppShape>(header, "Box", 0, 0, 20000, 5000);
+    auto* line = Add<TppLine>(header, "Rule", 0, 0, 20000, 5000);
+    struct Case {
+        TObject* object;
+        const char* prop;
+        const char* before;
+        const char* written;  // written as text, then read back
+        const char* readBack; // what reads back afterwards ("" when nothing is written)
+    };
+    const Case cases[] = {
+        {shape, "Shape", "stRectangle", "stEllipse", "stEllipse"},
+        {shape, "Shape", "stEllipse", "STROUNDRECT", "stRoundRect"},
+        {shape, "Shape", "stRoundRect", "stNothing", ""},
+        {line, "Style", "lsSingle", "lsDouble", "lsDouble"},
+        {line, "Position", "lpTop", "lpLeft", "lpLeft"},
+        // The old name reads as the new one; it takes no writes.
+        {line, "LinePosition", "lpLeft", "lpBottom", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prop) + " " + c.written);
+        const TraRTTI* rtti = For(c.object);
+        EXPECT_EQ(rtti->GetPropValueAsString(c.object, QLatin1String(c.prop)),
+                  QLatin1String(c.before));
+        const bool taken = *c.readBack != 0;
+        EXPECT_EQ(
+            rtti->SetPropValueFromString(c.object, QLatin1String(c.prop), QLatin1String(c.written)),
+            taken);
+        EXPECT_EQ(rtti->GetPropValueAsString(c.object, QLatin1String(c.prop)),
+                  QLatin1String(taken ? c.readBack : c.before));
+    }
+    EXPECT_EQ(shape->Shape(), stRoundRect);
+    EXPECT_EQ(line->Style(), lsDouble);
+    EXPECT_EQ(line->Position(), lpLeft);
+}
+
 TEST_F(TextRTTI, TheReportNamesItsTextComponents) {
     Add<TppLabel>(header, "ppLabel1", 0, 0, 20000, 5000)->SetUserName(QStringLiteral("Vendor"));
     Add<TppShape>(header, "ppShape1", 0, 0, 20000, 5000);
