@@ -7,7 +7,6 @@
 #include "report/foundation/rtti.h"
 #include "report/foundation/utils.h"
 
-#include <cstdint>
 #include <type_traits>
 #include <variant>
 
@@ -70,57 +69,26 @@ bool ppSetObjectPropValue(TObject* obj, const QString& name, TObject* value) {
 
 // --- any property, as text -------------------------------------------------------------------
 
-namespace {
-
-// An enumeration that the by-name class describes itself (a sub-report's PrintBehavior) has
-// no value names there, so as text it would read empty and never be written back: it is
-// kept by its ordinal.
-bool IsUnnamedEnum(const TraRTTI* rtti, TObject* target, const QString& name) {
-    TraPropDescription desc;
-    return rtti->GetPropDescription(target->ClassType(), name, desc) &&
-           desc.DataType == daEnumerated && !desc.Published;
-}
-
-QString ReadAsText(const TraRTTI* rtti, TObject* target, const QString& name) {
-    if (!IsUnnamedEnum(rtti, target, name)) return rtti->GetPropValueAsString(target, name);
-    TraValue value;
-    if (!rtti->GetPropValue(target, name, value)) return {};
-    const auto* ordinal = std::get_if<std::uint8_t>(&value);
-    return ordinal ? QString::number(*ordinal) : QString();
-}
-
-void WriteAsText(const TraRTTI* rtti, TObject* target, const QString& name, const QString& text) {
-    if (!IsUnnamedEnum(rtti, target, name)) {
-        rtti->SetPropValueFromString(target, name, text);
-        return;
-    }
-    bool ok = false;
-    const int ordinal = text.toInt(&ok);
-    if (ok && ordinal >= 0 && ordinal <= 255)
-        rtti->SetPropValue(target, name, TraValue(static_cast<std::uint8_t>(ordinal)));
-}
-
-} // namespace
-
 TppSetPropUndoable::TppSetPropUndoable() = default;
 
 void TppSetPropUndoable::CaptureState(TObject* object) {
     TObject* target = Target(object);
-    if (const TraRTTI* rtti = RTTIOf(target)) value_ = ReadAsText(rtti, target, PropName());
+    if (const TraRTTI* rtti = RTTIOf(target))
+        value_ = rtti->GetPropValueAsString(target, PropName());
 }
 
 bool TppSetPropUndoable::Holds(TObject* object) const {
     TObject* target = Target(object);
     const TraRTTI* rtti = RTTIOf(target);
-    return rtti && ReadAsText(rtti, target, PropName()) == value_;
+    return rtti && rtti->GetPropValueAsString(target, PropName()) == value_;
 }
 
 void TppSetPropUndoable::Swap(TObject* object) {
     TObject* target = Target(object);
     const TraRTTI* rtti = RTTIOf(target);
     if (!rtti) return;
-    const QString current = ReadAsText(rtti, target, PropName());
-    WriteAsText(rtti, target, PropName(), value_);
+    const QString current = rtti->GetPropValueAsString(target, PropName());
+    rtti->SetPropValueFromString(target, PropName(), value_);
     value_ = current;
 }
 
