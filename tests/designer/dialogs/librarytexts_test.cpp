@@ -532,6 +532,8 @@ const TDialogRun kDialogs[] = {
      {},
      [](TTextsReport& r, const TLook& look) {
          auto* d = Make<TppCustomCancelDialog>(r);
+         // As the report makes it: Escape is its Cancel only where cancelling is allowed.
+         d->AllowPrintCancel = true;
          d->SetPrintProgress(ppFormatLanguageText(4, {QStringLiteral("1"), r.report->Name()}));
          ShowAndLook(d, look);
      }},
