@@ -108,6 +108,10 @@ void TppUndoManager::Replay(TppUndoableTaskCollection& from, TppUndoableTaskColl
     TppUndoableTask* task = from.Pop();
     // Also after a failure, which puts the task back where it was.
     auto changed = qScopeGuard([this] { Changed(); });
+    if (report) report->IncludeDesignState(pppcUndoing);
+    auto replayed = qScopeGuard([report] {
+        if (report) report->ExcludeDesignState(pppcUndoing);
+    });
     try {
         if (undo)
             task->Undo(report);
