@@ -81,6 +81,16 @@ void MainWindowTest::ClickSave() {
     QTest::mouseClick(form->Button2()->Widget(), Qt::LeftButton);
 }
 
+void MainWindowTest::CloseAskedAndCancelled(const QByteArray& file) {
+    QString question;
+    ModalDriver close({Answer(mbCancel, &question)});
+    form->Widget()->close();
+    EXPECT_TRUE(close.Done());
+    EXPECT_EQ(question, "Save changes to .\\Vantorin.rtm ?");
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(ReadAll(TemplateFile()) == file);
+}
+
 TppDesignerWindow* MainWindowTest::DesignerWindow() const {
     return form->ppDesigner1()->Window();
 }

@@ -41,6 +41,9 @@ protected:
     // A press of the button's widget: errors reach the standard error box.
     void ClickOpen();
     void ClickSave();
+    // Closes the main window, which asks about saving; Cancel there keeps the window open
+    // and the template file as file holds it.
+    void CloseAskedAndCancelled(const QByteArray& file);
     // The designer's window, once Open made it.
     TppDesignerWindow* DesignerWindow() const;
     TppReport* Receipt() const;

@@ -750,13 +750,7 @@ TEST_P(PageSetupPrinterValue, IsAChangeTheCloseAsksAbout) {
     ClickOpen();
     ASSERT_TRUE(user.Done());
     EXPECT_TRUE(Receipt()->Modified());
-    QString question;
-    ModalDriver close({Answer(mbCancel, &question)});
-    form->Widget()->close();
-    EXPECT_TRUE(close.Done());
-    EXPECT_EQ(question, "Save changes to .\\Vantorin.rtm ?");
-    EXPECT_TRUE(form->Visible());
-    EXPECT_TRUE(ReadAll(TemplateFile()) == file);
+    CloseAskedAndCancelled(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -373,14 +373,7 @@ TEST_F(OpenAndSave, ALayoutMadeOrOpenedInTheDesignerIsAskedAboutOnClose) {
         EXPECT_TRUE(c.Shown());
         EXPECT_TRUE(Receipt()->Modified());
         // Closing the main window asks; Cancel keeps it open with nothing written.
-        const QByteArray file = ReadAll(TemplateFile());
-        QString question;
-        ModalDriver close({Answer(mbCancel, &question)});
-        form->Widget()->close();
-        EXPECT_TRUE(close.Done());
-        EXPECT_EQ(question, "Save changes to .\\Vantorin.rtm ?");
-        EXPECT_TRUE(form->Visible());
-        EXPECT_TRUE(ReadAll(TemplateFile()) == file);
+        CloseAskedAndCancelled(ReadAll(TemplateFile()));
         // Saved, it is the layout Open shows the next time.
         ClickSave();
         EXPECT_TRUE(ReadAll(TemplateFile()) == LayoutBytes());
