@@ -47,8 +47,10 @@ endfunction()
 # A unity batch hides a header that compiles only after another one. check-headers (built
 # by scripts/test.sh, not by default) compiles every header alone: each is the one line of a
 # file of its own, with the include paths and libraries of the targets that use them. Parsing
-# the Qt and standard headers was four fifths of each such file's compile, so one precompiled
-# header of those serves them all: a header that leans on another of ours is still found out.
+# the Qt and standard headers is most of each such file's compile, so one precompiled header
+# of those that nearly every header includes serves them all: a header that leans on another
+# of ours is still found out. GCC loads a precompiled header at a cost that grows with its
+# size: one of the widget and painting headers too made each file slower than none at all.
 add_custom_target(check-headers)
 set_property(GLOBAL PROPERTY RL_CHECKED_HEADERS)
 set_property(GLOBAL PROPERTY RL_CHECKED_TARGETS)
@@ -85,9 +87,8 @@ function(rl_add_header_check)
                              QT_PRINTSUPPORT_LIB QT_TESTLIB_LIB)
   target_compile_options(rl_headers_alone PRIVATE ${RL_WARNINGS})
   target_precompile_headers(rl_headers_alone PRIVATE
-    <QObject> <QString> <QStringList> <QList> <QVariant> <QPointer> <QColor> <QFont>
-    <QImage> <QPainter> <QWidget> <algorithm> <array> <cstdint> <functional> <map> <memory>
-    <optional> <set> <unordered_map> <variant> <vector>)
+    <QObject> <QString> <QStringList> <QVariant> <QPointer> <cstdint> <functional> <map>
+    <memory> <optional> <vector>)
   add_dependencies(check-headers rl_headers_alone)
 endfunction()
 

@@ -97,10 +97,11 @@ def choose_file_close(designer):
     wait_for("the designer to close", lambda: not visible_windows(DESIGNER_TITLE))
 
 
-def focused(window, deadline=10):
+def focused(window, deadline=3):
     """Waits until the window has the keyboard again, as a user waits after a dialog closes;
     with no window manager here to hand it on, the window is given it when it does not take
-    it back by itself. Keys sent before then go nowhere."""
+    it back by itself within a few seconds (the drives do not check that it does; a longer
+    wait only made them slower). Keys sent before then go nowhere."""
     def has_keyboard():
         return xdotool("getwindowfocus", check=False).strip() == str(window)
 
@@ -214,28 +215,63 @@ def geometry(window):
         return screen_x.value, screen_y.value, width.value, height.value
 
 
+class XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage: all that is read here.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
 class Screen:
-    """The root window as RGB pixels, read from ImageMagick's PPM output."""
+    """The root window's pixels, read from the X server: a fifth of the time an ImageMagick
+    process per look takes, which the waits for a settled screen pay many times a run."""
+
+    _display = None
 
     def __init__(self):
-        raw = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
-                             capture_output=True, check=True, timeout=DEADLINE).stdout
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while raw[pos:pos + 1].isspace():
-                pos += 1
-            start = pos
-            while not raw[pos:pos + 1].isspace():
-                pos += 1
-            fields.append(raw[start:pos])
-        if fields[0] != b"P6" or fields[3] != b"255":
-            raise Failure("unexpected screenshot format")
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = raw[pos + 1:]
+        if Screen._display is None:
+            # One connection serves every look: opening one costs about what a look does.
+            Screen._display = XDisplay().__enter__()
+            lib = Screen._display.lib
+            lib.XGetImage.restype = ctypes.POINTER(XImage)
+            lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                      ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                      ctypes.c_ulong, ctypes.c_int]
+            lib.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+        x = Screen._display
+        root = x.root()
+        _, _, width, height = geometry(root)
+        z_pixmap, all_planes = 2, 0xFFFFFFFF
+        image = x.lib.XGetImage(x.display, root, 0, 0, width, height, all_planes, z_pixmap)
+        if not image:
+            raise Failure("cannot read the screen")
+        try:
+            info = image.contents
+            if (info.bits_per_pixel != 32 or info.byte_order != 0
+                    or info.red_mask != 0xFF0000 or info.bytes_per_line != 4 * width):
+                raise Failure("unexpected screen format")
+            raw = ctypes.string_at(info.data, 4 * width * height)
+        finally:
+            x.lib.XDestroyImage(image)
+        self.width, self.height = width, height
+        # The red, green and blue planes without the unused fourth byte, which the server may
+        # leave at any value: two screens compare equal exactly when they show the same.
+        self.pixels = (raw[2::4], raw[1::4], raw[0::4])
 
     def rgb(self, x, y):
-        i = 3 * (y * self.width + x)
-        return tuple(self.pixels[i:i + 3])
+        i = y * self.width + x
+        return tuple(plane[i] for plane in self.pixels)
+
+    def packed_rgb(self):
+        """The pixels as a PPM holds them: red, green and blue of each in turn."""
+        packed = bytearray(3 * self.width * self.height)
+        for offset, plane in enumerate(self.pixels):
+            packed[offset::3] = plane
+        return bytes(packed)
 
 
 def workspace_origin(designer):

@@ -186,7 +186,7 @@ def run(program, shots):
             settled_screenshot(shots, "designer-preview-100.png")
             screen = Screen()
             left, top = page_origin(screen, box)
-            shown = ink_boxes(ink_of(screen.width, screen.pixels, left, top))
+            shown = ink_boxes(ink_of(screen.width, screen.packed_rgb(), left, top))
 
             xdotool("key", "ctrl+p")
             dialog = wait_for("the print dialog",
