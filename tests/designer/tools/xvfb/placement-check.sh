@@ -23,6 +23,7 @@ failures=0
 kinds="top bottom left right flip click"
 for kind in $kinds; do
     log="$out/$kind.txt"
+    rm -f "$out/$kind-panel.png.done"
     "$program" "$kind" "$out/$kind-panel.png" >"$log" 2>"$out/$kind.err" &
     pid=$!
     clicked=0
@@ -53,6 +54,8 @@ for kind in $kinds; do
     cx=$((ex - 20 < 0 ? 0 : ex - 20))
     cy=$((ey - 20 < 0 ? 0 : ey - 20))
     import -window root -crop "$((pw + 40))x$((ph + 40))+$cx+$cy" +repage "$out/$kind-around.png"
+    # The program ends once it sees the screenshots taken.
+    touch "$out/$kind-panel.png.done"
     wait "$pid" || true
     result=$(compare -metric AE -subimage-search "$out/$kind-around.png" "$out/$kind-panel.png" \
         null: 2>&1 || true)

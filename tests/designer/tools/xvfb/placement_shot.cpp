@@ -2,7 +2,8 @@
 // placed so that the button sits in a top, bottom, left or right dock, or 5 pixels above the
 // screen's bottom edge. Prints where the button is and saves the panel's own picture; the
 // calling script finds that picture in a screenshot of the whole screen.
-// With "click" (a top dock) the program waits for a real click on the button instead.
+// With "click" (a top dock) the program waits for a real click on the button instead. It
+// ends once the script has its screenshots and leaves PANEL.png.done.
 //     placement_shot top|bottom|left|right|flip|click PANEL.png
 
 #include "designer/tools/docks.h"
@@ -14,8 +15,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -37,11 +41,22 @@ public:
 };
 RL_DEFINE_CLASS(TPatternPanel) {}
 
-void Spin(int ms) {
+// Runs the event loop until done() holds or ms have passed; it sleeps between events
+// instead of spinning, which took a processor from the other tests.
+template <class Done> void RunUntil(int ms, Done done) {
+    QEventLoop loop;
+    QTimer poll;
     QElapsedTimer clock;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= ms) loop.quit();
+    });
     clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    poll.start(10);
+    loop.exec();
+}
+
+void Spin(int ms) {
+    RunUntil(ms, [] { return false; });
 }
 
 int Run(const char* kind, const char* panelPicture) {
@@ -85,10 +100,7 @@ int Run(const char* kind, const char* panelPicture) {
     if (!std::strcmp(kind, "click")) {
         std::printf("CLICK\n");
         std::fflush(stdout);
-        QElapsedTimer clock;
-        clock.start();
-        while (!panel->Visible() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        RunUntil(10000, [panel] { return panel->Visible(); });
         if (!panel->Visible()) {
             std::printf("NO PANEL\n");
             return 1;
@@ -100,7 +112,8 @@ int Run(const char* kind, const char* panelPicture) {
     panel->Widget()->grab().save(QString::fromLocal8Bit(panelPicture));
     std::printf("READY\n");
     std::fflush(stdout);
-    Spin(4000);
+    const QString done = QString::fromLocal8Bit(panelPicture) + ".done";
+    RunUntil(30000, [&done] { return QFile::exists(done); });
     return 0;
 }
 
