@@ -50,7 +50,7 @@ endfunction()
 # the Qt and standard headers is most of each such file's compile, so one precompiled header
 # of those that nearly every header includes serves them all: a header that leans on another
 # of ours is still found out. GCC loads a precompiled header at a cost that grows with its
-# size: one of the widget and painting headers too made each file slower than none at all.
+# size: one that also held the widget and painting headers made the check slower.
 add_custom_target(check-headers)
 set_property(GLOBAL PROPERTY RL_CHECKED_HEADERS)
 set_property(GLOBAL PROPERTY RL_CHECKED_TARGETS)
@@ -133,8 +133,9 @@ set(RL_TEST_UNITY_BATCH 32 CACHE STRING "Test files compiled together as one uni
 set(RL_CASES_PER_ENTRY 100 CACHE STRING "Most GoogleTest cases one ctest entry runs")
 
 # rl_add_tests(<name> DEPS <targets...> [GUI] [AUTOMOC] [CASES <n>] [SLOW_SUITES <regex>=<n>...])
-# One test program per folder of tests/; one ctest entry per suite, or per chunk of CASES
-# cases of a long suite. A suite that matches one of SLOW_SUITES gets chunks of its <n>.
+# One test program per folder of tests/; one ctest entry per suite, per chunk of CASES cases
+# of a long suite, or per few short suites (cmake/SuiteEntries.cmake). A suite that matches
+# one of SLOW_SUITES gets chunks of its <n>, and no other suite beside it.
 function(rl_add_tests name)
   cmake_parse_arguments(ARG "AUTOMOC;GUI" "CASES" "DEPS;SLOW_SUITES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")

@@ -1,12 +1,14 @@
 # Run by ctest (from a TEST_INCLUDE_FILES script of rl_add_tests): lists a GoogleTest program
-# and writes one ctest entry per suite, or per chunk of at most CASES cases of a long suite.
-# A process of a sanitized program costs about half a second before and after its tests, so
-# one per case spent most of the test time starting and stopping.
+# and writes its ctest entries: one per suite, a long suite in chunks of at most CASES cases,
+# and short suites side by side sharing one (at most CASES cases of at most six suites). A
+# process of a sanitized program costs about half a second before and after its tests, so
+# one per case, or even one per short suite, spent much of the test time starting and
+# stopping.
 #
-# Each entry runs its cases by exact name. Entries are named after their suite: "Suite",
-# then "Suite#2", "Suite#3"... for further chunks; the instances of a typed suite
-# ("Suite/0", "Suite/1"...) share theirs. Disabled cases are left out, as GoogleTest leaves
-# them out of a run.
+# Each entry runs its cases by exact name. Entries are named after their suites: "Suite",
+# then "Suite#2", "Suite#3"... for further chunks, "Suite+Other+Third" for short suites
+# together; the instances of a typed suite ("Suite/0", "Suite/1"...) share theirs. Disabled
+# cases are left out, as GoogleTest leaves them out of a run.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -60,9 +62,15 @@ function(rl_write_suite_entries)
 
   # A long filter still fits in one argument (Linux takes 128 KiB).
   set(max_filter 60000)
+  set(max_suites 6)
   set(script "")
+  # The short suites gathered so far for one entry: their names, cases and filter.
+  set(pack_names "")
+  set(pack_count 0)
+  set(pack_filter "")
   foreach(key IN LISTS keys)
     set(limit ${ARG_CASES})
+    set(slow FALSE)
     foreach(pattern IN LISTS ARG_SLOW_SUITES)
       if(NOT pattern MATCHES "^([^=]+)=([1-9][0-9]*)$")
         message(FATAL_ERROR "SLOW_SUITES wants <regex>=<cases>, not: ${pattern}")
@@ -70,9 +78,34 @@ function(rl_write_suite_entries)
       set(cases ${CMAKE_MATCH_2})
       if(key MATCHES "${CMAKE_MATCH_1}")
         set(limit ${cases})
+        set(slow TRUE)
         break()
       endif()
     endforeach()
+    list(LENGTH cases_${key} total)
+    if(total EQUAL 0)
+      continue()
+    endif()
+    string(JOIN ":" suite_filter ${cases_${key}})
+    string(LENGTH "${suite_filter}" suite_length)
+    if(NOT slow AND total LESS limit AND suite_length LESS max_filter)
+      # A short suite joins the others gathered, or starts a new gathering when they are full.
+      list(LENGTH pack_names packed)
+      string(LENGTH "${pack_filter}:${suite_filter}" length)
+      math(EXPR together "${pack_count} + ${total}")
+      if(packed GREATER 0 AND (packed EQUAL max_suites OR together GREATER limit OR
+                               length GREATER max_filter))
+        _rl_add_packed_entry()
+      endif()
+      if(pack_count EQUAL 0)
+        set(pack_filter "${suite_filter}")
+      else()
+        string(APPEND pack_filter ":${suite_filter}")
+      endif()
+      list(APPEND pack_names "${key}")
+      math(EXPR pack_count "${pack_count} + ${total}")
+      continue()
+    endif()
     set(chunk 0)
     set(filter "")
     set(count 0)
@@ -94,6 +127,9 @@ function(rl_write_suite_entries)
       _rl_add_suite_entry()
     endif()
   endforeach()
+  if(pack_count GREATER 0)
+    _rl_add_packed_entry()
+  endif()
   file(WRITE "${ARG_OUTPUT}" "${script}")
 endfunction()
 
@@ -105,9 +141,23 @@ macro(_rl_add_suite_entry)
   else()
     set(name "${key}#${chunk}")
   endif()
+  _rl_add_entry("${name}" "${filter}")
+endmacro()
+
+# Appends the entry of the short suites gathered and starts a new gathering.
+macro(_rl_add_packed_entry)
+  string(JOIN "+" name ${pack_names})
+  _rl_add_entry("${name}" "${pack_filter}")
+  set(pack_names "")
+  set(pack_count 0)
+  set(pack_filter "")
+endmacro()
+
+macro(_rl_add_entry entry_name entry_filter)
   string(APPEND script
-    "add_test([==[${name}]==] [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES\n"
+    "add_test([==[${entry_name}]==] [==[${ARG_PROGRAM}]==]"
+    " [==[--gtest_filter=${entry_filter}]==])\n"
+    "set_tests_properties([==[${entry_name}]==] PROPERTIES\n"
     "  WORKING_DIRECTORY [==[${ARG_WORKING_DIR}]==]\n"
     "  LABELS [==[${ARG_LABEL}]==]\n"
     # Skipped only when every case of the entry skipped: ctest takes a skip over a failure,

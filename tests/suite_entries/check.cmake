@@ -16,7 +16,8 @@ set(expected_results
   "Plain=Passed" "AllSkipped=Skipped" "SkipAndPass=Passed" "SkipAndFail=Failed"
   "Long=Passed" "Long#2=Passed" "Long#3=Passed" "SlowUnderX=Passed" "SlowUnderX#2=Passed"
   "Typed=Passed" "Numbers/TypedP=Passed"
-  "Texts/Param=Passed" "Texts/Param#2=Passed" "Texts/Param#3=Passed")
+  "Texts/Param=Passed" "Texts/Param#2=Passed" "Texts/Param#3=Passed"
+  "TinyA+TinyB=Passed" "TinyC=Passed")
 string(REGEX MATCHALL "Test +#[0-9]+: [^ ]+ [^\n]*(Passed|Skipped|Failed)" lines "${out}")
 set(results "")
 foreach(line IN LISTS lines)
@@ -34,7 +35,8 @@ set(expected_runs Plain.One Plain.Two AllSkipped.One AllSkipped.Two SkipAndPass.
   SkipAndPass.Passes SkipAndFail.Skips SkipAndFail.Fails Long.A Long.B Long.C Long.D Long.E
   SlowUnderX.A SlowUnderX.B Typed/0.Default Typed/1.Default Numbers/TypedP/0.Default
   Numbers/TypedP/1.Default Texts/Param.NotEmpty/0 Texts/Param.NotEmpty/1
-  Texts/Param.NotEmpty/2 Texts/Param.NotEmpty/3 Texts/Param.NotEmpty/4)
+  Texts/Param.NotEmpty/2 Texts/Param.NotEmpty/3 Texts/Param.NotEmpty/4 TinyA.One TinyB.Skips
+  TinyC.One)
 string(REGEX MATCHALL "\\[ RUN      \\] [^\n]+" lines "${out}")
 set(runs "")
 foreach(line IN LISTS lines)

@@ -64,3 +64,11 @@ TEST_P(Param, NotEmpty) {
     EXPECT_FALSE(GetParam().empty());
 }
 INSTANTIATE_TEST_SUITE_P(Texts, Param, testing::Values("a:b", "*", "x;y", "[z]", "-w"));
+
+// Short suites, which share entries: one that skips beside one that passes, and one more
+// than an entry takes.
+TEST(TinyA, One) {}
+TEST(TinyB, Skips) {
+    GTEST_SKIP() << "nothing to test against";
+}
+TEST(TinyC, One) {}
