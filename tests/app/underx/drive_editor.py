@@ -147,6 +147,9 @@ class XDisplay:
                 ctypes.POINTER(ctypes.c_void_p)]
             x11.XFree.argtypes = [vp]
             x11.XSendEvent.argtypes = [vp, ul, ip, ctypes.c_long, vp]
+            x11.XGetImage.restype = ctypes.POINTER(XImage)
+            x11.XGetImage.argtypes = [vp, ul, ip, ip, uip, uip, ul, ip]
+            x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
             x11.XFlush.argtypes = [vp]
             handler = ctypes.CFUNCTYPE(ip, vp, vp)
             XDisplay._on_error = handler(lambda display, event: 0)
@@ -231,20 +234,17 @@ class Screen:
     process per look takes, which the waits for a settled screen pay many times a run."""
 
     _display = None
+    _size = None
 
     def __init__(self):
         if Screen._display is None:
             # One connection serves every look: opening one costs about what a look does.
+            # The private X server's screen keeps its size for the whole run.
             Screen._display = XDisplay().__enter__()
-            lib = Screen._display.lib
-            lib.XGetImage.restype = ctypes.POINTER(XImage)
-            lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                      ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                      ctypes.c_ulong, ctypes.c_int]
-            lib.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+            Screen._size = geometry(Screen._display.root())[2:]
         x = Screen._display
         root = x.root()
-        _, _, width, height = geometry(root)
+        width, height = Screen._size
         z_pixmap, all_planes = 2, 0xFFFFFFFF
         image = x.lib.XGetImage(x.display, root, 0, 0, width, height, all_planes, z_pixmap)
         if not image:
