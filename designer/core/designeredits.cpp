@@ -14,14 +14,18 @@
 #include <set>
 #include <utility>
 
-void ppEditAsUser(TComponent* object, const std::function<void()>& change) {
+bool ppEditOrCancel(TComponent* object, const std::function<bool()>& change) {
     auto* communicator = dynamic_cast<TppCommunicator*>(object);
     auto* edits =
         communicator ? dynamic_cast<IppDesignerEdits*>(communicator->GetDesigner()) : nullptr;
-    if (edits)
-        edits->EditObject(object, change);
-    else
+    return edits ? edits->EditObject(object, change) : change();
+}
+
+void ppEditAsUser(TComponent* object, const std::function<void()>& change) {
+    ppEditOrCancel(object, [&change] {
         change();
+        return true;
+    });
 }
 
 namespace {
@@ -58,11 +62,14 @@ void Announced(const TppUndoableCollection& steps, int from,
 
 } // namespace
 
-void TppDesignerWindow::EditObject(TComponent* object, const std::function<void()>& change) {
+bool TppDesignerWindow::EditObject(TComponent* object, const std::function<bool()>& keepFn) {
+    bool keep = true;
+    const std::function<void()> change = [&] { keep = keepFn(); };
     if (!object || !undoManager_ || !undoManager_->Active() || undoManager_->Busy()) {
         change();
-        return;
+        return keep;
     }
+    const int undoCount = undoManager_->GetUndoCount();
     TComponent* owner = object->Owner();
     const std::vector<TComponent*> around = Around(object);
     std::vector<std::pair<TppUndoable*, TComponent*>> kept;
@@ -118,5 +125,11 @@ void TppDesignerWindow::EditObject(TComponent* object, const std::function<void(
             added = true;
         }
     });
+    if (!keep && undoManager_->GetUndoCount() > undoCount) {
+        undoManager_->Undo(currentReport_);
+        undoManager_->DropRedo();
+        return keep;
+    }
     if (added) Modified();
+    return keep;
 }

@@ -10,8 +10,9 @@ class TComponent;
 
 class IppDesignerEdits {
 public:
-    // Runs change on object, recorded as one task.
-    virtual void EditObject(TComponent* object, const std::function<void()>& change) = 0;
+    // Runs change on object, recorded as one task. A change that answers false (a dialog
+    // cancelled) is given back whole and leaves no task; answers what change answered.
+    virtual bool EditObject(TComponent* object, const std::function<bool()>& change) = 0;
 
 protected:
     ~IppDesignerEdits() = default;
@@ -19,3 +20,6 @@ protected:
 
 // Through the designer the object reports to; without one, change just runs.
 void ppEditAsUser(TComponent* object, const std::function<void()>& change);
+// The same for a change that may be cancelled: when change answers false, what it changed
+// is given back and nothing is recorded. Without a designer nothing is given back.
+bool ppEditOrCancel(TComponent* object, const std::function<bool()>& change);

@@ -108,7 +108,7 @@ public:
     // One task: what the change's setters announce, and every value of the object (and of
     // the band and region a component lies in, the objects a band holds) that they left
     // unannounced; components the change frees come back first.
-    void EditObject(TComponent* object, const std::function<void()>& change) override;
+    bool EditObject(TComponent* object, const std::function<bool()>& change) override;
 
     // --- the designer base ---------------------------------------------------------------------
     void RegisteredClassesChanged() override;

@@ -38,6 +38,19 @@ std::int64_t TTypeInfo::EnumValue(const QString& name) const {
     return -1;
 }
 
+bool TPropInfo::Range(const TObject* obj, TValueRange& range) const {
+    if (RangeFn) {
+        range = RangeFn(obj);
+        return true;
+    }
+    const TTypeInfo* type = PropType;
+    if (!type || (type->Kind != tkInteger && type->Kind != tkInt64) ||
+        type->MinValue >= type->MaxValue)
+        return false;
+    range = {static_cast<double>(type->MinValue), static_cast<double>(type->MaxValue)};
+    return true;
+}
+
 const TTypeInfo* MakeEnumTypeInfo(const char* name, std::initializer_list<const char*> names) {
     auto* info = new TTypeInfo;
     info->Kind = tkEnumeration;

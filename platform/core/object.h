@@ -17,6 +17,17 @@
 class TComponent;
 class TCollection;
 
+// The least and most a number may be, in its property's own terms (a length in the
+// object's units, a size in points). Every way a value comes in asks the one range its
+// property declares: the inspector, the dialogs, the toolbars, the settings and stream
+// readers.
+struct TValueRange {
+    double Least = 0;
+    double Most = 0;
+    bool Holds(double value) const { return value >= Least && value <= Most; }
+    bool operator==(const TValueRange&) const = default;
+};
+
 struct TPropInfo {
     QString Name;
     const TTypeInfo* PropType = nullptr;
@@ -29,6 +40,9 @@ struct TPropInfo {
     std::function<bool(const TObject*)> StoredFn; // empty: StoredConst decides
     bool StoredConst = true;
     int Index = 0; // position in the class's full property list
+    // Numbers: the values the setter takes, which may hang on the object (its units); empty
+    // when the type's own range (MinValue < MaxValue) is the only bound.
+    std::function<TValueRange(const TObject*)> RangeFn;
     // Reads without the untyped value (the component stream reads every property of every
     // page): made by the class builder for ordinal, floating, string and object getters;
     // null where only Getter serves. They go through Member, the getter's member pointer.
@@ -41,6 +55,8 @@ struct TPropInfo {
     bool IsReadOnly() const { return !Setter; }
     bool IsStored(const TObject* obj) const { return StoredFn ? StoredFn(obj) : StoredConst; }
     TTypeKind Kind() const { return PropType->Kind; }
+    // The range the property declares for obj, or its type's; false when it has none.
+    bool Range(const TObject* obj, TValueRange& range) const;
 };
 
 struct TMethodInfo {
@@ -330,6 +346,15 @@ public:
         info_.StoredFn = [pred](const TObject* obj) {
             return (static_cast<const C*>(obj)->*pred)();
         };
+        return *this;
+    }
+    // The values the setter takes (see TPropInfo::RangeFn).
+    TPropertyBuilder& Range(double least, double most) {
+        info_.RangeFn = [range = TValueRange{least, most}](const TObject*) { return range; };
+        return *this;
+    }
+    template <class C> TPropertyBuilder& Range(TValueRange (C::*fn)() const) {
+        info_.RangeFn = [fn](const TObject* obj) { return (static_cast<const C*>(obj)->*fn)(); };
         return *this;
     }
     TPropInfo& Info() { return info_; }

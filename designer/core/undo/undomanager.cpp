@@ -144,6 +144,13 @@ void TppUndoManager::Clear() {
     Changed();
 }
 
+void TppUndoManager::DropRedo() {
+    if (TppUndoableTask* task = redoStack_->Pop()) {
+        task->Free();
+        Changed();
+    }
+}
+
 int TppUndoManager::GetUndoCount() const {
     return undoStack_->Count();
 }

@@ -44,6 +44,8 @@ public:
     void Undo(TppCustomReport* report);
     void Redo(TppCustomReport* report);
     void Clear();
+    // The newest redo task freed: a change given back that the user never made.
+    void DropRedo();
 
     int GetUndoCount() const;
     int GetRedoCount() const;
