@@ -442,15 +442,10 @@ void TppDesignerWindow::mniReportDataClick(TObject*) {
         const bool masterChanged = usable && master != report->DataPipeline();
         TppDataPipeline* own = pipelineOf(dialog->DetailDataPipeline, usable);
         const bool ownChanged = usable && detail && own != detail->DataPipeline();
-        TppSettingSteps steps;
-        if (masterChanged) steps.emplace_back(report, QStringLiteral("DataPipeline"));
-        if (ownChanged) steps.emplace_back(detail, QStringLiteral("DataPipeline"));
-        if (!steps.empty())
-            ChangeSettings(steps, [&] {
-                if (masterChanged) report->SetDataPipeline(master);
-                if (ownChanged) detail->SetDataPipeline(own);
-                return true;
-            });
-        Modified();
+        RecordAsOneTask([&] {
+            if (masterChanged) report->SetDataPipeline(master);
+            if (ownChanged) detail->SetDataPipeline(own);
+            return true;
+        });
     });
 }

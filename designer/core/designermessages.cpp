@@ -6,6 +6,7 @@
 #include "designer/core/designerwindow.h"
 
 #include "designer/core/ruler.h"
+#include "designer/core/undo/undomanager.h"
 #include "platform/core/lists.h"
 #include "platform/ui/tabs.h"
 #include "report/foundation/eventids.h"
@@ -87,6 +88,8 @@ void TppDesignerWindow::HandleDesignerMessage(int aMessage, int aCode, TObject* 
         }
         break;
     case ppdmBandFree:
+        // A band the action frees comes back with its undo.
+        if (undoManager_) undoManager_->RecordFreed(dynamic_cast<TComponent*>(aObject));
         if (auto* band = dynamic_cast<TppBand*>(aObject);
             band && band->Report() == currentReport_) {
             if (band == currentBand_) currentBand_ = nullptr;
@@ -216,7 +219,8 @@ bool TppDesignerWindow::DesignActive() const {
 void TppDesignerWindow::ComponentFreed(TObject* component) {
     auto* c = dynamic_cast<TComponent*>(component);
     if (!c) return;
-    KeepFreedForSetting(c);
+    // A component the action frees comes back with its undo.
+    if (undoManager_) undoManager_->RecordFreed(c);
     if (selection_.contains(c)) RemoveFromSelection(c);
     if (c == popupObject_) popupObject_ = nullptr;
     if (OnDestroyComponent) OnDestroyComponent(this, c);

@@ -444,52 +444,36 @@ void TppDesignerWindow::CreateComponentAt(int x, int y) {
     TppComponent* component = nullptr;
     BeginRefreshLock();
     auto unlock = qScopeGuard([this] { EndRefreshLock(); });
-    // What the new component changes beside itself (the band's print height, the stretching
-    // of a region it joins) comes back with its undo, in the same task.
-    std::vector<std::pair<TppUndoable*, TObject*>> around;
-    auto keepValues = [&around](TObject* object) {
-        for (const TPropInfo* prop : object->ClassType()->Properties())
-            if (auto* step = TppSetPublishedValueUndoable::For(object, prop->Name))
-                around.emplace_back(step, object);
-    };
-    keepValues(band);
-    for (int i = 0; i < band->GetObjectCount(); ++i)
-        keepValues(band->GetObjects(i));
-    ChangeSettings(
-        std::move(around),
-        [&] {
-            component = static_cast<TppComponent*>(ppCreateReportComponent(currentReport_, cls));
-            component->SetBand(band);
-            component->SetSpLeft(x);
-            component->SetSpTop(y - BandTopOf(band));
-            component->IncludeDesignState(pppcCreatingByClick);
-            if (component->HasFont()) {
-                component->SetFont(defaultFont_);
-                component->SetTextAlignment(static_cast<TppTextAlignment>(defaultAlignment_));
-                component->SetBackgroundColor(clWhite, true);
-            }
-            if (component->IsDataAware()) component->SetDataPipeline(band->GetReportDataPipeline());
-            component->SetRegion(RegionAt(band, Point(x, y), component));
-            component->MainReportChanged();
-            if (OnCreateComponent) OnCreateComponent(this, component);
-            bool valid = true;
-            if (OnValidateComponent) OnValidateComponent(this, component, valid);
-            component->ExcludeDesignState(pppcCreatingByClick);
-            if (!valid) {
-                component->Free();
-                component = nullptr;
-                return false;
-            }
-            Modified();
-            AddSelection(component);
-            componentButton_.clear();
-            if (toolbars_) toolbars_->SelectObjectPressed();
-            return true;
-        },
-        [&] {
-            return component ? TppSettingSteps{{component, QStringLiteral("CreateComponent")}}
-                             : TppSettingSteps{};
-        });
+    // One task: the new component with what it changes beside itself (the band's print
+    // height, the stretching of a region it joins).
+    RecordAsOneTask([&] {
+        component = static_cast<TppComponent*>(ppCreateReportComponent(currentReport_, cls));
+        component->SetBand(band);
+        component->SetSpLeft(x);
+        component->SetSpTop(y - BandTopOf(band));
+        component->IncludeDesignState(pppcCreatingByClick);
+        if (component->HasFont()) {
+            component->SetFont(defaultFont_);
+            component->SetTextAlignment(static_cast<TppTextAlignment>(defaultAlignment_));
+            component->SetBackgroundColor(clWhite, true);
+        }
+        if (component->IsDataAware()) component->SetDataPipeline(band->GetReportDataPipeline());
+        component->SetRegion(RegionAt(band, Point(x, y), component));
+        component->MainReportChanged();
+        if (OnCreateComponent) OnCreateComponent(this, component);
+        bool valid = true;
+        if (OnValidateComponent) OnValidateComponent(this, component, valid);
+        component->ExcludeDesignState(pppcCreatingByClick);
+        if (!valid) {
+            component->Free();
+            component = nullptr;
+            return false;
+        }
+        AddSelection(component);
+        componentButton_.clear();
+        if (toolbars_) toolbars_->SelectObjectPressed();
+        return true;
+    });
 }
 
 // --- keys --------------------------------------------------------------------------------------
@@ -512,20 +496,26 @@ void TppDesignerWindow::FormKeyDown(TObject*, int& key, TShiftState shift) {
     if (!resize && !shift.Contains(ssCtrl)) return;
     BeginChangeBatch();
     auto endBatch = qScopeGuard([this] { EndChangeBatch(); });
-    for (TComponent* item : std::vector<TComponent*>(selection_)) {
-        auto* c = dynamic_cast<TppComponent*>(item);
-        if (!c) continue;
-        if (resize) {
-            if (key == VK_LEFT && c->GetSpWidth() > 1) c->SetSpWidth(c->GetSpWidth() - 1);
-            if (key == VK_RIGHT) c->SetSpWidth(c->GetSpWidth() + 1);
-            if (key == VK_UP && c->GetSpHeight() > 1) c->SetSpHeight(c->GetSpHeight() - 1);
-            if (key == VK_DOWN) c->SetSpHeight(c->GetSpHeight() + 1);
-        } else {
-            if (key == VK_LEFT) c->SetSpLeft(c->GetSpLeft() - 1);
-            if (key == VK_RIGHT) c->SetSpLeft(c->GetSpLeft() + 1);
-            if (key == VK_UP) c->SetSpTop(c->GetSpTop() - 1);
-            if (key == VK_DOWN) c->SetSpTop(c->GetSpTop() + 1);
+    // One key is one undo task, however many components it moves, and one that changes
+    // nothing (an auto-sized label fitting itself again) is none.
+    const int pressed = key;
+    RecordAsOneTask([this, pressed, resize] {
+        for (TComponent* item : std::vector<TComponent*>(selection_)) {
+            auto* c = dynamic_cast<TppComponent*>(item);
+            if (!c) continue;
+            if (resize) {
+                if (pressed == VK_LEFT && c->GetSpWidth() > 1) c->SetSpWidth(c->GetSpWidth() - 1);
+                if (pressed == VK_RIGHT) c->SetSpWidth(c->GetSpWidth() + 1);
+                if (pressed == VK_UP && c->GetSpHeight() > 1) c->SetSpHeight(c->GetSpHeight() - 1);
+                if (pressed == VK_DOWN) c->SetSpHeight(c->GetSpHeight() + 1);
+            } else {
+                if (pressed == VK_LEFT) c->SetSpLeft(c->GetSpLeft() - 1);
+                if (pressed == VK_RIGHT) c->SetSpLeft(c->GetSpLeft() + 1);
+                if (pressed == VK_UP) c->SetSpTop(c->GetSpTop() - 1);
+                if (pressed == VK_DOWN) c->SetSpTop(c->GetSpTop() + 1);
+            }
         }
-    }
+        return true;
+    });
     key = 0;
 }

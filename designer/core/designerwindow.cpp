@@ -242,6 +242,7 @@ void TppDesignerWindow::Notification(TComponent* component, TOperation operation
     if (component == mainReport_) {
         DropSnapshot();
         mainReport_ = nullptr;
+        if (undoManager_) undoManager_->SetReport(nullptr);
         currentReport_ = nullptr;
         currentBand_ = nullptr;
         selection_.clear();
@@ -262,8 +263,11 @@ void TppDesignerWindow::PropertyChanging(const QString& aPropName, TObject* aObj
 }
 
 void TppDesignerWindow::ObjectModified() {
-    // A setter that reports a change it did not announce closes no task an edit holds open.
-    if (undoManager_ && undoManager_->TaskDepth() > editTaskFloor_) undoManager_->EndTask();
+    // A setter that reports a change it did not announce closes no task an edit holds open,
+    // nor one a command holds open while it switches recording off (its announcements
+    // opened none).
+    if (undoManager_ && undoManager_->Active() && undoManager_->TaskDepth() > editTaskFloor_)
+        undoManager_->EndTask();
 }
 
 // --- the designer base ---------------------------------------------------------------------------
@@ -315,6 +319,7 @@ void TppDesignerWindow::SetDesignReport(TppCustomReport* report) {
     if (old) old->RemoveFreeNotification(this);
     mainReport_ = report;
     if (mainReport_) mainReport_->FreeNotification(this);
+    if (undoManager_) undoManager_->SetReport(mainReport_);
     if (old) {
         old->SetReportDesigner(nullptr);
         SwitchToReport(nullptr);

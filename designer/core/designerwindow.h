@@ -60,9 +60,6 @@ class TppUndoManager;
 class TppUndoable;
 class TppWorkspace;
 
-// Properties of report objects, each {object, property name}, whose values a command keeps.
-using TppSettingSteps = std::vector<std::pair<TObject*, QString>>;
-
 // The window's state flags.
 enum TppDesignerState : std::uint32_t {
     dsShownModal = 1u << 0,
@@ -571,27 +568,10 @@ private:
     void mniReportUnitsClick(TObject* sender);
     // The Units menu and the rulers' menu alike.
     void SetUnits(TppUnitType units);
-    // A setting changed by a command or a dialog: one undo task of the values the named
-    // properties ({object, property}) had before it. The change runs with recording off, so
-    // what it moves along (bounds anchored anew, the page in the new units) is no task of its
-    // own, and answers whether the user made it (a dialog's Cancel does not); values it left
-    // as they were are dropped, deletion steps ("DestroyGroup") kept only for the objects it
-    // freed. made, when given, names afterwards the objects it created ("CreateGroup").
-    // Components it frees (beyond a narrower page) come back with the values. True when a
-    // task was recorded.
-    bool ChangeSettings(const TppSettingSteps& steps, const std::function<bool()>& change,
-                        const std::function<TppSettingSteps()>& made = {});
-    // The same with steps already made, each with the object it was made for; takes them.
-    bool ChangeSettings(std::vector<std::pair<TppUndoable*, TObject*>> steps,
-                        const std::function<bool()>& change,
-                        const std::function<TppSettingSteps()>& made = {});
-    // A component freed while a setting changes joins the setting's task.
-    void KeepFreedForSetting(TComponent* component);
-    // Runs change with the deletion steps of the components it frees collected in freed,
-    // then record, also when change fails part way (what it did is undone); record runs
-    // outside any destructor, so that a failure of its own reaches the caller.
-    void ChangeThenRecord(std::vector<TppUndoable*>& freed, const std::function<void()>& change,
-                          const std::function<void()>& record);
+    // A command or a dialog as one undo task: change answers whether the user made it (a
+    // dialog's Cancel does not), and one not made, or failed part way, is given back whole
+    // and leaves no task. A task that changed something marks the report changed.
+    bool RecordAsOneTask(const std::function<bool()>& change);
     // Outline Settings, Find Text Settings and About: made for the main report, shown modally.
     void ShowReportDialog(TClass abstractClass);
     void mniHelpTopicsClick(TObject* sender);
@@ -714,8 +694,6 @@ private:
     TMemoryStream* snapshot_ = nullptr;
     bool snapshotModified_ = false;
     TppUndoManager* undoManager_ = nullptr;
-    // While a setting changes: the steps of its task, which components freed by it join.
-    std::vector<TppUndoable*>* settingSteps_ = nullptr;
     // The depth of the undo task an edit (EditObject) holds open while its change runs.
     int editTaskFloor_ = 0;
     TppDocHistory* docHistory_ = nullptr;

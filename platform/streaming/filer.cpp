@@ -73,7 +73,7 @@ void DefineAllProperties(TFiler* filer, TPersistent* instance, bool isComponent,
     // A list keeps its lines as "Strings", so a list property (a pick list, wrapped text)
     // comes back with its contents.
     auto* strings = isStrings ? static_cast<TStrings*>(instance) : nullptr;
-    if (strings && (!filer->Writing() || strings->Count() > 0)) {
+    if (strings && (!filer->Writing() || strings->Count() > 0 || filer->Everything)) {
         filer->DefineProperty(
             QStringLiteral("Strings"),
             [strings](TReader& r) {

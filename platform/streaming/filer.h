@@ -84,6 +84,11 @@ public:
     TPersistent* Ancestor() const { return ancestor_; }
     void SetAncestor(TPersistent* ancestor) { ancestor_ = ancestor; }
     bool IgnoreChildren = false;
+    // A writer that writes every stored value, also one at its default (a nil reference, an
+    // empty text, list or collection) and every defined value, so that reading it gives an
+    // object back whatever it held before; a reader that reads such a stream, where an empty
+    // collection empties the collection it is read into.
+    bool Everything = false;
 
     // An extra stored value of the object whose properties are being read or written.
     // The writer writes it when hasData; the reader calls readData when the stream holds
@@ -257,6 +262,12 @@ public:
                         const std::function<void(TComponent*)>& proc);
     // One object record into component, or a new object when none.
     TComponent* ReadComponent(TComponent* component);
+    // Object records up to the end of the list, each read into the object that find gives
+    // for the record's name (a record it gives none for is skipped) as a read of a new object
+    // reads it, children left out; then references are resolved from root and Loaded runs.
+    // After a failure each object is as far as the read came, and no longer loading.
+    void ReadIntoComponents(TComponent* root,
+                            const std::function<TComponent*(const QString&)>& find);
     void ReadSignature();
     void ReadPrefix(int& flags, int& childPos);
     // Reads property entries of instance until the end of the list.

@@ -36,7 +36,7 @@ void TReader::ReadCollection(TCollection* collection) {
     NestGuard guard(depth_, false);
     collection->BeginUpdate();
     auto endUpdate = qScopeGuard([collection] { collection->EndUpdate(); });
-    if (!EndOfList()) {
+    if (!EndOfList() || Everything) {
         // Items about to go must not be fixed up later.
         DropFixupsOf(collection);
         collection->Clear();
@@ -334,7 +334,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
         if (!(flags & ffInherited)) {
             QString newName = name;
             if (OnSetName) OnSetName(*this, result, newName);
-            result->SetName(newName);
+            // An object read again keeps its name without telling anyone of a change.
+            if (result->Name() != newName) result->SetName(newName);
         }
     } catch (EStreamFormatError&) {
         NoteErrorPosition(Position());
@@ -446,6 +447,37 @@ void TReader::ReadComponents(TComponent* owner, TComponent* parent,
             ReadSignature();
             TComponent* c = ReadComponent(nullptr);
             if (c && proc) proc(c);
+        }
+        ++bufPos_;
+        FixupReferences();
+        CallLoaded();
+        EndRead(true);
+    } catch (...) {
+        EndRead(false);
+        throw;
+    }
+}
+
+void TReader::ReadIntoComponents(TComponent* root,
+                                 const std::function<TComponent*(const QString&)>& find) {
+    TNameSpaceWriteLock nameLock;
+    SetRoot(root);
+    owner_ = root;
+    parent_ = nullptr;
+    QScopedValueRollback children(IgnoreChildren, true);
+    BeginRead();
+    try {
+        while (!EndOfList()) {
+            const qint64 start = Position();
+            int flags, childPos;
+            ReadPrefix(flags, childPos);
+            ReadStr();
+            const QString name = ReadStr();
+            SetPosition(start);
+            if (TComponent* component = find(name))
+                ReadComponent(component);
+            else
+                SkipComponent(true);
         }
         ++bufPos_;
         FixupReferences();

@@ -427,14 +427,14 @@ void TWriter::WritePropName(const char* name, qsizetype size) {
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
                              bool hasData) {
-    if (!hasData || !writeData) return;
+    if (!(hasData || Everything) || !writeData) return;
     WritePropName(name);
     writeData(*this);
 }
 
 void TWriter::DefineBinaryProperty(const QString& name, const TStreamProc&,
                                    const TStreamProc& writeData, bool hasData) {
-    if (!hasData || !writeData) return;
+    if (!(hasData || Everything) || !writeData) return;
     WritePropName(name);
     WriteBinary(writeData);
 }
@@ -508,7 +508,8 @@ void TWriter::WriteProperties(TPersistent* instance, const TWritePlan& plan) {
         // Most properties of a page's objects are ordinals at their default.
         if (step.ReadOrd) {
             const std::int64_t v = step.ReadOrd(*step.Prop, instance);
-            if ((!step.HasSkip || v != step.Skip) && !WriteOrdinalStepInPlace(step, v))
+            if ((!step.HasSkip || v != step.Skip || Everything) &&
+                !WriteOrdinalStepInPlace(step, v))
                 WriteOrdinalStep(step, v);
             continue;
         }
@@ -550,27 +551,27 @@ void TWriter::WriteStep(TPersistent* instance, const TWriteStep& step) {
     case TWriteStep::Enumeration:
     case TWriteStep::Set: {
         const std::int64_t v = GetOrdProp(instance, prop);
-        if (prop->HasDefault && v == prop->Default) return;
+        if (prop->HasDefault && v == prop->Default && !Everything) return;
         WriteOrdinalStep(step, v);
         return;
     }
     case TWriteStep::Float: {
         const double v = GetFloatProp(instance, prop);
-        if (v == 0.0) return;
+        if (v == 0.0 && !Everything) return;
         WriteStepName(step);
         WriteFloat(v);
         return;
     }
     case TWriteStep::String: {
         const QString v = GetStrProp(instance, prop);
-        if (v.isEmpty()) return;
+        if (v.isEmpty() && !Everything) return;
         WriteStepName(step);
         WriteString(v);
         return;
     }
     case TWriteStep::Int64: {
         const std::int64_t v = GetOrdProp(instance, prop);
-        if (v == 0) return;
+        if (v == 0 && !Everything) return;
         WriteOrdinalStep(step, v);
         return;
     }
@@ -640,7 +641,16 @@ void TWriter::WriteNamedInteger(const TTypeInfo* type, std::int64_t value) {
 void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
     const TPropInfo* prop = step.Prop;
     TObject* object = GetObjectProp(instance, prop);
-    if (!object) return;
+    if (!object) {
+        // A reference to nothing, so that a reference is taken back.
+        const TClass cls = prop->PropType->ClassType();
+        if (Everything && !prop->IsReadOnly() && prop->IsStored(instance) && cls &&
+            cls->InheritsFrom(TComponent::StaticClass())) {
+            WriteStepName(step);
+            WriteValue(vaNil);
+        }
+        return;
+    }
     const TWritePlan* plan = &PlanOf(object->ClassType());
     auto* component = plan->IsComponent ? static_cast<TComponent*>(object) : nullptr;
     const bool sub = component && component->ComponentStyle().Contains(csSubComponent);
@@ -649,13 +659,16 @@ void TWriter::WriteObjectStep(TPersistent* instance, const TWriteStep& step) {
     if (component && !sub) {
         // An unnamed target cannot be found again: leave the entry out.
         QString ref = ComponentReferenceName(component);
-        if (ref.isEmpty()) return;
+        if (ref.isEmpty() && !Everything) return;
         WriteStepName(step);
-        WriteIdent(ref);
+        if (ref.isEmpty())
+            WriteValue(vaNil);
+        else
+            WriteIdent(ref);
         return;
     }
     if (!plan->IsPersistent) return;
-    if (plan->IsPlainStrings && static_cast<TStrings*>(object)->Count() == 0) return;
+    if (plan->IsPlainStrings && static_cast<TStrings*>(object)->Count() == 0 && !Everything) return;
     {
         // Grown and cut back in place: no new path per nested property.
         const qsizetype length = pathLength_;
@@ -692,7 +705,7 @@ void TWriter::WriteOtherProperty(TPersistent* instance, const TPropInfo* prop) {
     case tkChar:
     case tkWChar: {
         std::int64_t v = GetOrdProp(instance, prop);
-        if (prop->HasDefault && v == prop->Default) return;
+        if (prop->HasDefault && v == prop->Default && !Everything) return;
         WritePropName(prop->Name);
         char byte = static_cast<char>(v);
         WriteString(prop->PropType->OrdType == otUByte ? Cp1252ToString(&byte, 1)
@@ -701,17 +714,20 @@ void TWriter::WriteOtherProperty(TPersistent* instance, const TPropInfo* prop) {
     }
     case tkMethod: {
         TMethod m = GetMethodProp(instance, prop);
-        if (!m.Assigned() || !m.Data || !lookupRoot_) return;
-        if (!m.Data->InheritsFrom(lookupRoot_->ClassType())) return;
-        QString name = lookupRoot_->ClassType()->MethodName(m);
-        if (name.isEmpty()) return;
+        QString name;
+        if (m.Assigned() && m.Data && lookupRoot_ && m.Data->InheritsFrom(lookupRoot_->ClassType()))
+            name = lookupRoot_->ClassType()->MethodName(m);
+        if (name.isEmpty() && !Everything) return;
         WritePropName(prop->Name);
-        WriteIdent(name);
+        if (name.isEmpty())
+            WriteValue(vaNil);
+        else
+            WriteIdent(name);
         return;
     }
     case tkVariant: {
         Variant v = GetVariantProp(instance, prop);
-        if (v.IsEmpty()) return;
+        if (v.IsEmpty() && !Everything) return;
         WritePropName(prop->Name);
         WriteVariant(v);
         return;

@@ -26,9 +26,6 @@ constexpr TppDesignState pppcTemplateLoading = 128;
 constexpr TppDesignState pppcTemplateSaving = 256;
 constexpr TppDesignState pppcUpdating = 512;
 constexpr TppDesignState pppcCreatingByClick = 1024;
-// An undo or redo puts values back one by one: a setter derives nothing from them and
-// shows no message about the states in between.
-constexpr TppDesignState pppcUndoing = 2048;
 
 // Event ids, by sender. Those named after an event property are also sent when that
 // event fires.

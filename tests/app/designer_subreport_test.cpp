@@ -158,12 +158,15 @@ TEST_F(ReceiptSubReport, OpeningItsTabIsNoChange) {
 }
 
 // Placed, its child report has the bands of its print behaviour at once, before any preview
-// or its tab. Child, Fixed and Section from its menu change the set of bands its child would
-// be given, not the bands it has; undone and redone, they give back exactly those. The
-// placing undone and redone, and the receipt saved and opened again, give back the same
+// or its tab. Child, Fixed and Section from its menu give a child that still holds just the
+// bands its behaviour gave it, untouched, the bands of the new one (a section prints with
+// its own page header and footer), in the same undo step; undone and redone, they give back
+// exactly those bands, under the same names. A child the user has edited keeps its bands.
+// The placing undone and redone, and the receipt saved and opened again, give back the same
 // bands under the same names.
 TEST_F(ReceiptSubReport, ItsChildHasItsBandsFromThePlacingOn) {
     const QStringList childBands = {"TppTitleBand", "TppDetailBand", "TppSummaryBand"};
+    const QStringList sectionBands = {"TppHeaderBand", "TppDetailBand", "TppFooterBand"};
     QStringList placed;
     InOpenDesigner([&](TppDesignerWindow* window) {
         TppSubReport* sub = PlaceSubReport(window, Receipt());
@@ -178,12 +181,17 @@ TEST_F(ReceiptSubReport, ItsChildHasItsBandsFromThePlacingOn) {
             const char* Entry;
             TppPrintBehaviorType Behavior;
             TppBandTypeSet Set;
+            QStringList Bands;
         };
-        for (const Step& step : {Step{"Section", pbSection, 273}, Step{"Fixed", pbFixed, 273},
-                                 Step{"Child", pbChild, 146}}) {
+        for (const Step& step :
+             {Step{"Section", pbSection, 273, sectionBands},
+              Step{"Fixed", pbFixed, 273, sectionBands}, Step{"Child", pbChild, 146, childBands}}) {
             SCOPED_TRACE(step.Entry);
             const TppPrintBehaviorType before = SubReport()->GetPrintBehavior();
             const TppBandTypeSet setBefore = SubReport()->ChildReport()->DefaultBandSet();
+            const QStringList bandsBefore = NamedBandsOf(SubReport()->ChildReport());
+            const int undoable = window->UndoManager()->GetUndoCount();
+            QStringList chosen;
             for (const char* stage : {"chosen", "undone", "redone"}) {
                 SCOPED_TRACE(stage);
                 if (stage[0] == 'c')
@@ -192,12 +200,25 @@ TEST_F(ReceiptSubReport, ItsChildHasItsBandsFromThePlacingOn) {
                     PressKey(window, stage[0] == 'u' ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
                 const bool undone = stage[0] == 'u';
                 ASSERT_NE(SubReport(), nullptr);
+                EXPECT_EQ(window->UndoManager()->GetUndoCount(), undoable + (undone ? 0 : 1));
                 EXPECT_EQ(SubReport()->GetPrintBehavior(), undone ? before : step.Behavior);
                 EXPECT_EQ(SubReport()->ChildReport()->DefaultBandSet(),
                           undone ? setBefore : step.Set);
-                EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), placed);
+                if (undone) {
+                    EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), bandsBefore);
+                } else {
+                    EXPECT_EQ(BandsOf(SubReport()->ChildReport()), step.Bands);
+                    if (chosen.isEmpty())
+                        chosen = NamedBandsOf(SubReport()->ChildReport());
+                    else
+                        EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), chosen);
+                }
             }
         }
+
+        // What the steps left: the child's bands again, under new names.
+        placed = NamedBandsOf(SubReport()->ChildReport());
+        EXPECT_EQ(BandsOf(SubReport()->ChildReport()), childBands);
 
         TppUndoManager* undo = window->UndoManager();
         while (SubReport() && undo->GetUndoCount() > 0)
@@ -217,6 +238,27 @@ TEST_F(ReceiptSubReport, ItsChildHasItsBandsFromThePlacingOn) {
         ASSERT_NE(SubReport(), nullptr);
         EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), placed) << "read from the file";
         EXPECT_EQ(window->CurrentReport(), Receipt());
+    });
+}
+
+// A child the user has edited (a label in its detail band) keeps its bands whatever its
+// sub-report prints as.
+TEST_F(ReceiptSubReport, AnEditedChildKeepsItsBands) {
+    InOpenDesigner([&](TppDesignerWindow* window) {
+        TppSubReport* sub = PlaceSubReport(window, Receipt());
+        ASSERT_NE(sub, nullptr);
+        subName_ = sub->Name();
+        window->ReportTabs()->SetTabIndex(1);
+        TppBand* detail = SubReport()->ChildReport()->GetBand(ppbtDetail, 0);
+        ASSERT_NE(PlaceFromPalette(window, "TppLabel", QPoint(20, detail->spTop() + 4)), nullptr);
+        window->ReportTabs()->SetTabIndex(0);
+        const QStringList edited = NamedBandsOf(SubReport()->ChildReport());
+        FromPopup(window, SubReport(), "Section", {});
+        EXPECT_EQ(SubReport()->GetPrintBehavior(), pbSection);
+        EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), edited);
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(SubReport()->GetPrintBehavior(), pbChild);
+        EXPECT_EQ(NamedBandsOf(SubReport()->ChildReport()), edited);
     });
 }
 

@@ -346,19 +346,19 @@ void TppDesignerWindow::DeleteSelection() {
     IncludeState(dsDeleting);
     auto clearFlag = qScopeGuard([this] { ExcludeState(dsDeleting); });
     DropRegionCoveredFromSelection();
-    {
-        undoManager_->BeginTask();
-        auto endTask = qScopeGuard([this] { undoManager_->EndTask(); });
+    // One task with what the deletion takes along (a group's break on a deleted text, a
+    // memo shifting with a deleted one).
+    RecordAsOneTask([this] {
         for (TComponent* component : InDrawingOrder(selection_, currentReport_))
             undoManager_->RecordOperation(QStringLiteral("DestroyComponent"), component);
-    }
-    {
+        const bool recording = undoManager_->Active();
         undoManager_->SetActive(false);
-        auto undoOn = qScopeGuard([this] { undoManager_->SetActive(true); });
+        auto undoOn = qScopeGuard([this, recording] { undoManager_->SetActive(recording); });
         const std::vector<TComponent*> doomed(selection_);
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
             (*it)->Free();
-    }
+        return true;
+    });
     ClearSelection(false);
     ExcludeState(dsDeleting);
     clearFlag.dismiss();
@@ -375,17 +375,15 @@ void TppDesignerWindow::EditCutClick(TObject*) {
         CopySelection();
         // A region takes its children along: recording them too would restore them twice.
         DropRegionCoveredFromSelection();
-        {
-            undoManager_->BeginTask();
-            auto endTask = qScopeGuard([this] { undoManager_->EndTask(); });
+        RecordAsOneTask([this] {
             for (TComponent* component : InDrawingOrder(selection_, currentReport_))
                 undoManager_->RecordOperation(QStringLiteral("CutComponent"), component);
-        }
-        {
+            // Recorded above as cut, not again as deleted.
             undoManager_->SetActive(false);
             auto undoOn = qScopeGuard([this] { undoManager_->SetActive(true); });
             DeleteSelection();
-        }
+            return true;
+        });
         UpdatePasteItem();
     });
 }

@@ -7,7 +7,6 @@
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/modifiedmarks.h"
-#include "designer/core/undo/pagelayoutundoable.h"
 #include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
 #include "platform/core/lists.h"
@@ -450,30 +449,9 @@ void TppDesignerWindow::FilePageSetupClick(TObject*) {
         TppCustomReport* report = currentReport_;
         dialog->SetReport(report);
         dialog->SetLanguageIndex(report->Language());
-        // Every value the dialog edits live, so that its whole change is one task.
-        std::vector<std::pair<TppUndoable*, TObject*>> steps;
-        auto* layout = NewObject<TppSetPageLayoutUndoable>();
-        steps.emplace_back(layout, report);
-        layout->Init(report, QStringLiteral("PageLayout"));
-        // The traversal before the print height it may have switched to static, which a
-        // left-to-right traversal refuses to switch back.
-        if (TppBand* detail = report->GetBand(ppbtDetail, 0))
-            for (const char* name : {"PrintHeight", "ColumnTraversal", "BottomOffset"})
-                if (TppUndoable* step =
-                        TppSetPublishedValueUndoable::For(detail, QLatin1String(name)))
-                    steps.emplace_back(step, detail);
-        // Cancel puts the values back itself; what it cannot put back (components the user
-        // let a narrower column delete) is kept all the same. A dialog that leaves every value
-        // as it was (Cancel, or OK on nothing) is no change to ask about on closing; any
-        // other is one, also where only the printer's values changed, which mark nothing.
-        TppKeepModifiedMarks marks(report);
-        if (ChangeSettings(std::move(steps), [dialog] {
-                dialog->ShowModal();
-                return true;
-            })) {
-            marks.Dismiss();
-            Modified();
-        }
+        // The dialog edits the report live: its Cancel gives back all it did, also the
+        // components a narrower page deleted.
+        RecordAsOneTask([dialog] { return dialog->ShowModal() == mrOk; });
     });
 }
 
@@ -486,6 +464,8 @@ void TppDesignerWindow::FilePrintToFileSetupClick(TObject*) {
         dialog->SetReport(mainReport_);
         dialog->SetReportAndRefresh(currentReport_);
         dialog->SetLanguageIndex(currentReport_->Language());
-        dialog->ShowModal();
+        // What it writes back on OK (the file, its type, the texts each band writes) is one
+        // undo task; an OK that changed nothing marks nothing.
+        RecordAsOneTask([dialog] { return dialog->ShowModal() == mrOk; });
     });
 }

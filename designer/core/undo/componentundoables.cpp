@@ -25,7 +25,6 @@ RL_DEFINE_CLASS(TppSetLinkUndoable) {}
 RL_DEFINE_CLASS(TppSetBandUndoable) {}
 RL_DEFINE_CLASS(TppSetRegionUndoable) {}
 RL_DEFINE_CLASS(TppSetDataPipelineUndoable) {}
-RL_DEFINE_CLASS(TppSetReferenceUndoable) {}
 RL_DEFINE_CLASS(TppComponentInstanceUndoable) {}
 RL_DEFINE_CLASS(TppComponentDestroyUndoable) {}
 
@@ -69,14 +68,14 @@ void TppSetBoundsUnDoable::CaptureState(TObject* object) {
 void TppSetBoundsUnDoable::Swap(TObject* object) {
     auto* p = ClassCast<TppPrintable>(object);
     if (!p) return;
-    const std::array<int, 4> current = ppBoxOf(p);
-    ppSetBox(p, bounds_);
+    const std::array<int, 4> current{p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
+    p->SetBounds(bounds_[0], bounds_[1], bounds_[2], bounds_[3]);
     bounds_ = current;
 }
 
 bool TppSetBoundsUnDoable::Holds(TObject* object) const {
     auto* p = ClassCast<TppPrintable>(object);
-    return p && ppBoxOf(p) == bounds_;
+    return p && std::array<int, 4>{p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()} == bounds_;
 }
 
 // --- z-order ---------------------------------------------------------------------------------
@@ -197,29 +196,6 @@ void TppSetDataPipelineUndoable::WriteLink(TComponent* component, const QString&
     p->SetDataPipeline(pipeline);
 }
 
-TppSetReferenceUndoable::TppSetReferenceUndoable() = default;
-
-bool TppSetReferenceUndoable::Keeps(const TPropInfo* prop) {
-    if (prop->Kind() != tkClass || prop->IsReadOnly()) return false;
-    const TClass cls = prop->PropType->ClassType();
-    return cls && cls->InheritsFrom(TComponent::StaticClass());
-}
-
-QString TppSetReferenceUndoable::ReadLink(TComponent* component) const {
-    const TPropInfo* prop = component->ClassType()->FindProperty(OperationName());
-    return prop && Keeps(prop) ? NameOf(dynamic_cast<TComponent*>(GetObjectProp(component, prop)))
-                               : QString();
-}
-
-void TppSetReferenceUndoable::WriteLink(TComponent* component, const QString& name) const {
-    const TPropInfo* prop = component->ClassType()->FindProperty(OperationName());
-    if (!prop || !Keeps(prop)) return;
-    TComponent* target = Sibling(component, name);
-    // A name now taken by an object of another kind refers to none.
-    if (target && !target->ClassType()->InheritsFrom(prop->PropType->ClassType())) target = nullptr;
-    SetObjectProp(component, prop, target);
-}
-
 // --- creation and deletion -------------------------------------------------------------------
 
 TppComponentInstanceUndoable::TppComponentInstanceUndoable() = default;
@@ -243,7 +219,6 @@ void TppComponentInstanceUndoable::CaptureState(TObject* object) {
 }
 
 void TppComponentInstanceUndoable::SaveComponent(TComponent* object) {
-    SaveIncomingLinks(object);
     auto stream = std::make_unique<TMemoryStream>();
     auto* communicator = dynamic_cast<TppCommunicator*>(object);
     if (communicator) communicator->IncludeDesignState(pppcWriting);
@@ -295,58 +270,6 @@ void TppComponentInstanceUndoable::RecreateComponent(TppCustomReport* report) {
     for (TComponent* component : read) {
         FixUpComponent(component, report, &pipelines);
         if (auto* c = dynamic_cast<TppCommunicator*>(component)) c->ExcludeDesignState(pppcPasting);
-    }
-    RestoreIncomingLinks(report->Owner());
-}
-
-namespace {
-
-// The object with everything streamed as its children: a band's components, a region's,
-// a group's bands, a sub-report's child report with its bands and groups.
-void CollectTree(TComponent* object, std::vector<TComponent*>& tree) {
-    tree.push_back(object);
-    object->GetChildren([&tree](TComponent* child) { CollectTree(child, tree); }, nullptr);
-}
-
-} // namespace
-
-void TppComponentInstanceUndoable::SaveIncomingLinks(TComponent* object) {
-    incoming_.clear();
-    std::vector<TComponent*> tree;
-    CollectTree(object, tree);
-    const std::unordered_set<const TObject*> going(tree.begin(), tree.end());
-    // Whatever refers to a report object is linked with it, to hear of its freeing.
-    for (TComponent* gone : tree) {
-        auto* target = dynamic_cast<TppCommunicator*>(gone);
-        if (!target) continue;
-        for (int i = 0; i < target->NotifyLinkCount(); ++i) {
-            TppCommunicator* holder = target->GetNotifyLink(i);
-            if (!holder || going.count(holder) || holder->Name().isEmpty()) continue;
-            for (const TPropInfo* prop : holder->ClassType()->Properties())
-                if (prop->Kind() == tkClass && !prop->IsReadOnly() &&
-                    GetObjectProp(holder, prop) == target)
-                    incoming_.push_back({holder->Name(), prop->Name, target->Name()});
-            // A group breaking on a text names it.
-            if (auto* group = dynamic_cast<TppGroup*>(holder);
-                group && group->BreakType() == btCustomField &&
-                group->BreakName() == target->Name())
-                incoming_.push_back({holder->Name(), QStringLiteral("BreakName"), target->Name()});
-        }
-    }
-}
-
-void TppComponentInstanceUndoable::RestoreIncomingLinks(TComponent* owner) const {
-    for (const TIncomingLink& link : incoming_) {
-        TComponent* holder = owner->FindComponent(link.Holder);
-        TComponent* target = owner->FindComponent(link.Target);
-        if (!holder || !target) continue;
-        if (auto* group = dynamic_cast<TppGroup*>(holder);
-            group && link.Property == QLatin1String("BreakName")) {
-            if (group->BreakName().isEmpty()) group->SetBreakName(link.Target);
-        } else if (const TPropInfo* prop = GetPropInfo(holder, link.Property);
-                   prop && !GetObjectProp(holder, prop)) {
-            SetObjectProp(holder, prop, target);
-        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Steps that depend on what a component on a band is: its bounds, its place in the band's
 // z-order, its band, region and data pipeline, and its whole existence (creation and
-// deletion of components, bands and groups, kept as a component stream).
+// deletion of components, bands and groups, kept as a component stream). A task keeps those
+// of the report's tree (KeptByTask); the others serve the registry of operation names.
 
 #include "designer/core/undo/undoable.h"
 
@@ -28,9 +29,6 @@ public:
     int Width() const { return bounds_[2]; }
     int Height() const { return bounds_[3]; }
 
-protected:
-    bool KeepsBox() const override { return false; }
-
 private:
     std::array<int, 4> bounds_{};
 };
@@ -55,6 +53,7 @@ public:
     TppZOrderUnDoable();
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
+    bool KeptByTask() const override { return true; }
     int Index() const { return index_; }
 
 private:
@@ -87,6 +86,7 @@ public:
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
     bool Holds(TObject* object) const override;
+    bool KeptByTask() const override { return true; }
 
 protected:
     QString ReadLink(TComponent* component) const override;
@@ -100,6 +100,7 @@ class TppSetRegionUndoable : public TppSetLinkUndoable {
     RL_CLASS(TppSetRegionUndoable, TppSetLinkUndoable)
 public:
     TppSetRegionUndoable();
+    bool KeptByTask() const override { return true; }
 
 protected:
     QString ReadLink(TComponent* component) const override;
@@ -110,20 +111,6 @@ class TppSetDataPipelineUndoable : public TppSetLinkUndoable {
     RL_CLASS(TppSetDataPipelineUndoable, TppSetLinkUndoable)
 public:
     TppSetDataPipelineUndoable();
-
-protected:
-    QString ReadLink(TComponent* component) const override;
-    void WriteLink(TComponent* component, const QString& name) const override;
-};
-
-// A published property that refers to another report object (a reset group, the component
-// shifted below), kept by the object's name.
-class TppSetReferenceUndoable : public TppSetLinkUndoable {
-    RL_CLASS(TppSetReferenceUndoable, TppSetLinkUndoable)
-public:
-    TppSetReferenceUndoable();
-    // The property can be kept by this step.
-    static bool Keeps(const TPropInfo* prop);
 
 protected:
     QString ReadLink(TComponent* component) const override;
@@ -141,6 +128,7 @@ public:
     // The object when it exists is saved and freed; else it is read back.
     void Run(TppCustomReport* report) override;
     void RunSingle(TppCustomReport* report) override { Run(report); }
+    bool KeptByTask() const override { return true; }
 
     void SaveComponent(TComponent* object);
     void RecreateComponent(TppCustomReport* report);
@@ -150,28 +138,16 @@ public:
     ~TppComponentInstanceUndoable() override;
 
 protected:
-    bool KeepsBox() const override { return false; }
     // Puts a read object back where it was: a component into its band (and region), with
     // its pipelines linked again; a band or group into its report.
     virtual void FixUpComponent(TComponent* object, TppCustomReport* report,
                                 TppDataPipelineList* pipelines);
 
 private:
-    // A reference from an object that stays to one that goes with the saved object: freeing
-    // cuts it, reading back does not restore it (the stream holds only outgoing ones).
-    struct TIncomingLink {
-        QString Holder;
-        QString Property;
-        QString Target;
-    };
-
     // Moves a component read back to the place it had among its band's objects.
     void PutBack(TppComponent* component, TppBand* band) const;
-    void SaveIncomingLinks(TComponent* object);
-    void RestoreIncomingLinks(TComponent* owner) const;
 
     std::unique_ptr<TMemoryStream> stream_;
-    std::vector<TIncomingLink> incoming_;
     QString regionName_;
     QString reportName_;
     // A component's place in its band's drawing order: its index and the names of the

@@ -7,12 +7,10 @@
 #include "report/foundation/rtti.h"
 #include "report/foundation/utils.h"
 
-#include <type_traits>
 #include <variant>
 
 RL_DEFINE_CLASS(TppSetPropUndoable) {}
 RL_DEFINE_CLASS(TppSetEmbeddedPropUndoable) {}
-RL_DEFINE_CLASS(TppSetPublishedValueUndoable) {}
 RL_DEFINE_CLASS(TppSetPersistentPropUndoable) {}
 RL_DEFINE_CLASS(TppSetFontUndoable) {}
 RL_DEFINE_CLASS(TppSetOrdinalUndoable) {}
@@ -104,79 +102,6 @@ TObject* TppSetEmbeddedPropUndoable::Target(TObject* object) const {
 
 QString TppSetEmbeddedPropUndoable::PropName() const {
     return OperationName().section(QLatin1Char('.'), -1);
-}
-
-// --- a plain published value ----------------------------------------------------------------
-
-TppSetPublishedValueUndoable::TppSetPublishedValueUndoable() = default;
-
-bool ppSamePropValue(const TPropValue& a, const TPropValue& b) {
-    if (a.index() != b.index()) return false;
-    return std::visit(
-        [&b](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, Variant>)
-                return false;
-            else
-                return x == std::get<T>(b);
-        },
-        a);
-}
-
-namespace {
-
-const TPropInfo* PublishedProp(TObject* object, const QString& name) {
-    const TPropInfo* prop = object ? object->ClassType()->FindProperty(name) : nullptr;
-    return prop && TppSetPublishedValueUndoable::Keeps(prop) ? prop : nullptr;
-}
-
-} // namespace
-
-bool TppSetPublishedValueUndoable::Keeps(const TPropInfo* prop) {
-    switch (prop->Kind()) {
-    case tkInteger:
-    case tkChar:
-    case tkEnumeration:
-    case tkFloat:
-    case tkString:
-    case tkSet:
-    case tkWChar:
-    case tkLString:
-    case tkWString:
-    case tkInt64:
-    case tkUString:
-        return !prop->IsReadOnly();
-    default:
-        return false;
-    }
-}
-
-TppSetPublishedValueUndoable* TppSetPublishedValueUndoable::For(TObject* object,
-                                                                const QString& name) {
-    if (!PublishedProp(object, name)) return nullptr;
-    TOwned<TppSetPublishedValueUndoable> step(NewObject<TppSetPublishedValueUndoable>());
-    step->Init(object, name);
-    return step.release();
-}
-
-void TppSetPublishedValueUndoable::CaptureState(TObject* object) {
-    const TPropInfo* prop = PublishedProp(object, OperationName());
-    if (!prop) return;
-    value_ = GetPropValue(object, prop);
-    captured_ = true;
-}
-
-void TppSetPublishedValueUndoable::Swap(TObject* object) {
-    const TPropInfo* prop = PublishedProp(object, OperationName());
-    if (!prop || !captured_) return;
-    TPropValue current = GetPropValue(object, prop);
-    SetPropValue(object, prop, value_);
-    value_ = std::move(current);
-}
-
-bool TppSetPublishedValueUndoable::Holds(TObject* object) const {
-    const TPropInfo* prop = PublishedProp(object, OperationName());
-    return !captured_ || (prop && ppSamePropValue(GetPropValue(object, prop), value_));
 }
 
 // --- an object-valued property, as a copy ----------------------------------------------------

@@ -2,7 +2,8 @@
 // Steps that keep one property value: any published property (as text, or as a copy of an
 // object value), a property of a sub-object ("Border.Color"), and the font, pen, brush,
 // anchors and border values that the designer's toolbars change. Everything is read and
-// written by name, so the steps serve every component class.
+// written by name, so the steps serve every component class. The registry names them; a
+// task gives such a value back with its object's whole state instead.
 
 #include "designer/core/undo/undoable.h"
 #include "platform/core/typeinfo.h"
@@ -42,26 +43,6 @@ public:
 protected:
     TObject* Target(TObject* object) const override;
     QString PropName() const override;
-};
-
-// One plain published value (a number, a text, an enumeration, a set), read and written
-// through the class's own property rather than by name: exact also for values the by-name
-// access shows as fixed (a page band's print height).
-class TppSetPublishedValueUndoable : public TppUndoable {
-    RL_CLASS(TppSetPublishedValueUndoable, TppUndoable)
-public:
-    TppSetPublishedValueUndoable();
-    void CaptureState(TObject* object) override;
-    void Swap(TObject* object) override;
-    bool Holds(TObject* object) const override;
-    // The property can be kept by this step.
-    static bool Keeps(const TPropInfo* prop);
-    // A step made for the object's property of that name; none when it cannot be kept.
-    static TppSetPublishedValueUndoable* For(TObject* object, const QString& name);
-
-private:
-    TPropValue value_;
-    bool captured_ = false;
 };
 
 // An object-valued property, kept as a copy of its own class.
@@ -133,9 +114,6 @@ RL_ORDINAL_UNDOABLE(TppSetAnchorsUndoable);
 RL_ORDINAL_UNDOABLE(TppSetBorderPositionsUndoable);
 
 #undef RL_ORDINAL_UNDOABLE
-
-// Two values of a published property are the same (a variant never is).
-bool ppSamePropValue(const TPropValue& a, const TPropValue& b);
 
 // By-name access as the steps use it.
 // The object held in obj's property of that name; none when there is no such property.

@@ -2,12 +2,7 @@
 
 #include "platform/core/classcast.h"
 #include "platform/core/component.h"
-#include "report/model/bands/band.h"
-#include "report/model/components/stretchable.h"
-#include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
-
-#include <QStringList>
 
 RL_DEFINE_CLASS(TppUndoable) {}
 RL_DEFINE_CLASS(TppUndoableTask) {}
@@ -19,100 +14,10 @@ TppUndoable::TppUndoable() = default;
 
 TppUndoable::~TppUndoable() = default;
 
-TppBox ppBoxOf(const TppPrintable* p) {
-    return {p->mmLeft(), p->mmTop(), p->mmWidth(), p->mmHeight()};
-}
-
-void ppSetBox(TppPrintable* p, const TppBox& box) {
-    // The box it had, exactly: a component's bounds held to its band would not give back a
-    // place outside a band too small for it.
-    p->TppPrintable::SetBounds(box[0], box[1], box[2], box[3]);
-}
-
-namespace {
-
-void SetBoxIfMoved(TppPrintable* printable, const TppBox& box) {
-    if (printable && ppBoxOf(printable) != box) ppSetBox(printable, box);
-}
-
-} // namespace
-
-TppStoredLengths ppStoredLengthsOf(TObject* object) {
-    TppStoredLengths lengths;
-    if (auto* printable = ClassCast<TppPrintable>(object)) {
-        lengths.Kept = true;
-        lengths.Box = ppBoxOf(printable);
-    }
-    if (auto* stretchable = ClassCast<TppStretchable>(object)) {
-        lengths.Kept = true;
-        lengths.Own = {stretchable->mmBottomOffset(), stretchable->mmOverFlowOffset(),
-                       stretchable->mmStopPosition()};
-    } else if (auto* band = ClassCast<TppBand>(object)) {
-        lengths.Kept = true;
-        lengths.Own = {band->mmHeight(), band->mmBottomOffset(), band->mmPrintPosition()};
-        for (int i = 0; i < band->GetObjectCount(); ++i)
-            lengths.Objects.emplace_back(band->GetObjects(i)->Name(), ppBoxOf(band->GetObjects(i)));
-    } else if (auto* group = ClassCast<TppGroup>(object)) {
-        lengths.Kept = true;
-        lengths.Own = {group->mmNewPageThreshold(), group->mmNewColumnThreshold()};
-    }
-    return lengths;
-}
-
-void ppGiveBackLengths(TObject* object, const TppStoredLengths& lengths) {
-    const std::vector<int>& own = lengths.Own;
-    if (auto* stretchable = ClassCast<TppStretchable>(object); stretchable && own.size() == 3) {
-        if (stretchable->mmBottomOffset() != own[0]) stretchable->SetmmBottomOffset(own[0]);
-        if (stretchable->mmOverFlowOffset() != own[1]) stretchable->SetmmOverFlowOffset(own[1]);
-        if (stretchable->mmStopPosition() != own[2]) stretchable->SetmmStopPosition(own[2]);
-    } else if (auto* band = ClassCast<TppBand>(object); band && own.size() == 3) {
-        // The height first: it moves the objects by their anchors, which then get their boxes.
-        if (band->mmHeight() != own[0]) band->ChangeHeight(own[0]);
-        band->SetmmBottomOffset(own[1]);
-        band->SetmmPrintPosition(own[2]);
-        TComponent* owner = band->Owner();
-        for (const auto& [name, box] : lengths.Objects)
-            SetBoxIfMoved(ClassCast<TppPrintable>(owner ? owner->FindComponent(name) : nullptr),
-                          box);
-    } else if (auto* group = ClassCast<TppGroup>(object); group && own.size() == 2) {
-        group->SetmmNewPageThreshold(own[0]);
-        group->SetmmNewColumnThreshold(own[1]);
-    }
-    if (lengths.Kept) SetBoxIfMoved(ClassCast<TppPrintable>(object), lengths.Box);
-}
-
-bool ppIsStoredLength(TObject* object, const QString& property) {
-    QStringList names;
-    if (ClassCast<TppPrintable>(object))
-        names << QStringLiteral("Left") << QStringLiteral("Top") << QStringLiteral("Width")
-              << QStringLiteral("Height");
-    if (ClassCast<TppStretchable>(object) || ClassCast<TppBand>(object))
-        names << QStringLiteral("BottomOffset");
-    if (ClassCast<TppStretchable>(object))
-        names << QStringLiteral("OverFlowOffset") << QStringLiteral("StopPosition");
-    if (ClassCast<TppBand>(object))
-        names << QStringLiteral("Height") << QStringLiteral("PrintPosition");
-    if (ClassCast<TppGroup>(object))
-        names << QStringLiteral("NewPageThreshold") << QStringLiteral("NewColumnThreshold");
-    return names.contains(property, Qt::CaseInsensitive);
-}
-
 void TppUndoable::Init(TObject* object, const QString& operationName) {
     operationName_ = operationName;
     if (auto* component = ClassCast<TComponent>(object)) objectName_ = component->Name();
-    if (KeepsBox()) lengths_ = ppStoredLengthsOf(object);
     CaptureState(object);
-}
-
-void TppUndoable::SwapWithBox(TComponent* object) {
-    if (!lengths_.Kept) {
-        Swap(object);
-        return;
-    }
-    TppStoredLengths current = ppStoredLengthsOf(object);
-    Swap(object);
-    ppGiveBackLengths(object, lengths_);
-    lengths_ = std::move(current);
 }
 
 void TppUndoable::AddSubStep(TppUndoable* step) {
@@ -138,11 +43,11 @@ void TppUndoable::Run(TppCustomReport* report) {
     if (!object) return;
     for (int i = 0; i < SubStepCount(); ++i)
         SubStep(i)->Run(report);
-    SwapWithBox(object);
+    Swap(object);
 }
 
 void TppUndoable::RunSingle(TppCustomReport* report) {
-    if (TComponent* object = FindObject(report)) SwapWithBox(object);
+    if (TComponent* object = FindObject(report)) Swap(object);
 }
 
 // --- steps of a task -------------------------------------------------------------------------
@@ -196,12 +101,37 @@ std::vector<int> Indexes(int count, bool newestFirst) {
 
 } // namespace
 
+void TppUndoableTask::SetStates(TppObjectStates before, TppObjectStates after) {
+    before_ = std::move(before);
+    after_ = std::move(after);
+}
+
+void TppUndoableTask::Replay(TppCustomReport* report, bool undo) {
+    TppCustomReport* main = report ? report->GetMainReport() : nullptr;
+    // What every object holds now: an object the action did not change keeps it, whatever
+    // a step that makes or moves objects did to it on the way.
+    const TppObjectStates now = TppObjectStates::Of(main);
+    RunInOrder(steps_, report, Indexes(steps_.Count(), undo));
+    try {
+        now.Under(undo ? before_ : after_).GiveBack(main);
+    } catch (...) {
+        // As it was before the call: the steps swapped back, then the states read again.
+        try {
+            RunInOrder(steps_, report, Indexes(steps_.Count(), !undo));
+            now.GiveBack(main);
+        } catch (...) {
+            // The first error is the one the user must see.
+        }
+        throw;
+    }
+}
+
 void TppUndoableTask::Undo(TppCustomReport* report) {
-    RunInOrder(steps_, report, Indexes(steps_.Count(), true));
+    Replay(report, true);
 }
 
 void TppUndoableTask::Redo(TppCustomReport* report) {
-    RunInOrder(steps_, report, Indexes(steps_.Count(), false));
+    Replay(report, false);
 }
 
 // --- task stack ------------------------------------------------------------------------------

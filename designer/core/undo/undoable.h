@@ -1,45 +1,23 @@
 #pragma once
-// One undoable step and the task that groups the steps of one user action. A step has
-// captured the value before the change; running it swaps that value with the current one,
-// so the same run undoes and redoes.
+// One undoable step and the task that groups the steps of one user action. A task gives
+// back the stored state of every object its action changed (TppObjectStates); its steps
+// keep only what an object's own state does not hold: that it was made or freed, and its
+// band, region and place in its band's drawing order. A step has captured that before the
+// change; running it swaps it with the current one, so the same run undoes and redoes.
 
+#include "designer/core/undo/objectstates.h"
 #include "platform/core/object.h"
 #include "report/foundation/utils.h"
 
 #include <QString>
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class TComponent;
 class TppCustomReport;
-class TppPrintable;
 class TppUndoableCollection;
-
-// Left, top, width and height in thousandths of a millimetre.
-using TppBox = std::array<int, 4>;
-
-// An object's lengths as stored (thousandths of a millimetre), which the values in units
-// that steps set round, and which a band's height moves and clamps: a printable's box, a
-// band's height and offsets with the boxes of its objects, a stretchable's offsets, a
-// group's thresholds.
-struct TppStoredLengths {
-    bool Kept = false;
-    TppBox Box{};
-    std::vector<int> Own;
-    std::vector<std::pair<QString, TppBox>> Objects;
-    bool operator==(const TppStoredLengths&) const = default;
-};
-TppStoredLengths ppStoredLengthsOf(TObject* object);
-// Writes only what differs; each write reports a change.
-void ppGiveBackLengths(TObject* object, const TppStoredLengths& lengths);
-// The published values in units that stand for the object's stored lengths.
-bool ppIsStoredLength(TObject* object, const QString& property);
-TppBox ppBoxOf(const TppPrintable* printable);
-// One change of all four.
-void ppSetBox(TppPrintable* printable, const TppBox& box);
 
 class TppUndoable : public TObject {
     RL_CLASS(TppUndoable, TObject)
@@ -60,6 +38,9 @@ public:
     virtual void RunSingle(TppCustomReport* report);
     // The object holds the kept value already: running the step would change nothing.
     virtual bool Holds(TObject*) const { return false; }
+    // A task keeps the step: it makes or frees an object or moves it in the report's tree,
+    // which no object's state holds. A value comes back with its object's state.
+    virtual bool KeptByTask() const { return false; }
 
     const QString& OperationName() const { return operationName_; }
     const QString& ObjectName() const { return objectName_; }
@@ -71,16 +52,8 @@ protected:
     ~TppUndoable() override;
     // The component of the kept name owned by the report's owner, or none.
     TComponent* FindObject(TppCustomReport* report) const;
-    // A step gives back its object's stored lengths too: a font, a text or a band measures or
-    // clamps a box anew, a band's height moves its objects by their anchors, and lengths
-    // set in units are rounded, where undo must give back what was stored. Not the steps of
-    // the box itself, nor of whole objects.
-    virtual bool KeepsBox() const { return true; }
-    // Swap, and the lengths kept with it.
-    void SwapWithBox(TComponent* object);
 
 private:
-    TppStoredLengths lengths_;
     QString operationName_;
     QString objectName_;
     std::unique_ptr<TppUndoableCollection> subSteps_;
@@ -100,6 +73,8 @@ public:
         steps_.insert(steps_.begin() + std::clamp(index, 0, Count()), step);
     }
     int Count() const { return static_cast<int>(steps_.size()); }
+    // The newest taken off, not freed.
+    void RemoveLast() { steps_.pop_back(); }
     TppUndoable* Items(int index) const { return steps_.at(static_cast<size_t>(index)); }
     void Clear();
 
@@ -115,9 +90,18 @@ public:
     TppUndoableCollection& Steps() { return steps_; }
     int StepCount() const { return steps_.Count(); }
 
-    // Undo runs the steps newest first, redo oldest first. A step that fails leaves the
-    // report as it was before the call: the steps already run are run again, the error
-    // passes on.
+    // The states of the objects the action changed, made or freed: before it (of those it
+    // changed or freed) and after it (of those it changed or made).
+    void SetStates(TppObjectStates before, TppObjectStates after);
+    const TppObjectStates& Before() const { return before_; }
+    const TppObjectStates& After() const { return after_; }
+    // Nothing to give back.
+    bool Empty() const { return StepCount() == 0 && before_.Empty() && after_.Empty(); }
+
+    // Undo runs the steps newest first, redo oldest first; then every object of the report
+    // takes the state it had before (after) the action, and any other keeps the one it had:
+    // given back as Open reads, so no value depends on the order of the steps. A step that
+    // fails leaves the report as it was before the call; the error passes on.
     virtual void Undo(TppCustomReport* report);
     virtual void Redo(TppCustomReport* report);
 
@@ -125,7 +109,11 @@ protected:
     ~TppUndoableTask() override;
 
 private:
+    void Replay(TppCustomReport* report, bool undo);
+
     TppUndoableCollection steps_;
+    TppObjectStates before_;
+    TppObjectStates after_;
 };
 
 // A stack of tasks, oldest first, that keeps at most Capacity of them; frees them.

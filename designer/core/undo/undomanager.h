@@ -1,13 +1,16 @@
 #pragma once
-// The designer's undo and redo stacks. Report objects announce each property change by
-// name before they make it; the designer turns each announcement into a step that has
-// already captured the old value, and groups the steps of one user action into a task.
+// The designer's undo and redo stacks. A task is one user action: it keeps the stored
+// state of every object of the report that the action changed, before and after, and the
+// steps of what no object's state holds (objects made or freed, moved to another band or
+// region or in the drawing order), which report objects announce by name before they act.
 
+#include "designer/core/undo/objectstates.h"
 #include "platform/core/object.h"
 
 #include <QString>
 #include <functional>
 
+class TComponent;
 class TppCustomReport;
 class TppUndoable;
 class TppUndoableTask;
@@ -17,6 +20,11 @@ class TppUndoManager : public TObject {
     RL_CLASS(TppUndoManager, TObject)
 public:
     TppUndoManager();
+
+    // The report whose objects' states the tasks keep (the designer's main report, with its
+    // child reports); none keeps only the steps.
+    void SetReport(TppCustomReport* report);
+    TppCustomReport* Report() const { return report_; }
 
     // Off: nothing is recorded. Also off while a task is undone or redone, so the changes
     // the steps make are not recorded again.
@@ -28,10 +36,23 @@ public:
     TppUndoableTask* CurrentTask() const { return currentTask_; }
     TppUndoable* CurrentStep() const { return currentStep_; }
 
-    // Opens a task, or one more level of the open one; none while inactive or busy.
+    // Opens a task, or one more level of the open one; none while inactive or busy. The
+    // outermost one keeps the states of the report's objects as they are.
     TppUndoableTask* BeginTask();
-    // The outermost end keeps a task with steps on the undo stack and frees an empty one.
-    void EndTask();
+    // The outermost end keeps a task that changed anything on the undo stack and frees one
+    // that changed nothing; answers whether it kept one.
+    bool EndTask();
+    // A point of the open task to go back to (a dialog that may be cancelled).
+    struct TMark {
+        int Steps = 0;
+        TppObjectStates States;
+    };
+    TMark Mark() const;
+    // Gives back what the open task changed since the mark and forgets its steps since then.
+    void BackTo(const TMark& mark);
+    // A component is about to be freed by the action of the open task: a step brings it
+    // back, unless an open step (its band's deletion) brings it back with its own object.
+    void RecordFreed(TComponent* component);
     void BeginOperation(const QString& operationName, TObject* object);
     void EndOperation();
     void RecordOperation(const QString& operationName, TObject* object);
@@ -44,8 +65,6 @@ public:
     void Undo(TppCustomReport* report);
     void Redo(TppCustomReport* report);
     void Clear();
-    // The newest redo task freed: a change given back that the user never made.
-    void DropRedo();
 
     int GetUndoCount() const;
     int GetRedoCount() const;
@@ -66,9 +85,13 @@ protected:
 
 private:
     void Changed();
+    // The task ended or cancelled: off the manager, the states after it kept.
+    TppUndoableTask* CloseTask();
     void Replay(TppUndoableTaskCollection& from, TppUndoableTaskCollection& to,
                 TppCustomReport* report, bool undo);
 
+    TppCustomReport* report_ = nullptr;
+    TppObjectStates before_;
     bool active_ = false;
     bool busy_ = false;
     int taskDepth_ = 0;

@@ -136,7 +136,7 @@ int TppCustomBarCode::DefaultBarWidth(TppBarCodeType type) {
 // --- messages and the data check ----------------------------------------------------------------
 
 bool TppCustomBarCode::MessagesShown() const {
-    return !IsReadingOrLoading() && !GetPrinting() && !InDesignState(pppcUndoing);
+    return !IsReadingOrLoading() && !GetPrinting();
 }
 
 void TppCustomBarCode::ShowValidationMessage(const QString& message) {
@@ -166,35 +166,17 @@ void TppCustomBarCode::SetBarCodeType(TppBarCodeType value) {
     });
     barCodeType_ = value;
     if (IsReadingOrLoading()) return;
-    // Undo puts back what the type brought along with steps of its own.
-    if (InDesignState(pppcUndoing)) {
-        codeOk_ = Validate(data_, false);
-        UpdateBounds();
-        return;
-    }
-    // Announced one by one, so that an undo gives back the user's data and widths rather
-    // than the old type's sample.
-    auto bring = [this](const char* name, auto& field, auto to) {
-        if (field == to) return;
-        PropertyChanging(QLatin1String(name));
-        field = to;
-        PropertyChanged();
-    };
-    // The data-aware component's data follows its field: no step of its own.
-    if (IsDataAware())
-        data_ = SampleData(value, calcCheckDigit_, true);
-    else
-        bring("Data", data_, SampleData(value, calcCheckDigit_, false));
+    data_ = SampleData(value, calcCheckDigit_, IsDataAware());
     codeOk_ = true;
     if (value == bcPostnet || value == bcFIM) {
         SetAutoSize(true);
         SetPrintHumanReadable(false);
     } else if (ppIsUPCOrEAN(value)) {
-        bring("AutoSizeFont", autoSizeFont_, true);
+        autoSizeFont_ = true;
     } else if (value == bcCode128) {
         SetAutoEncode(true);
     }
-    bring("BarWidth", barWidth_, DefaultBarWidth(value));
+    barWidth_ = DefaultBarWidth(value);
     UpdateBounds();
 }
 
@@ -239,9 +221,8 @@ void TppCustomBarCode::SetAutoEncode(bool value) {
 }
 
 void TppCustomBarCode::SetAutoSize(bool value) {
-    // An undo may put a value back before the type that refuses it.
     if (!value && AutoSize() && (barCodeType_ == bcPostnet || barCodeType_ == bcFIM) &&
-        !InDesignState(pppcUndoing)) {
+        !IsReadingOrLoading()) {
         ShowValidationMessage(ppGetLanguageText(425));
         return;
     }
@@ -250,7 +231,7 @@ void TppCustomBarCode::SetAutoSize(bool value) {
 
 void TppCustomBarCode::SetAutoSizeFont(bool value) {
     if (value == autoSizeFont_) return;
-    if (!value && ppIsUPCOrEAN(barCodeType_) && !InDesignState(pppcUndoing)) {
+    if (!value && ppIsUPCOrEAN(barCodeType_) && !IsReadingOrLoading()) {
         ShowValidationMessage(ppGetLanguageText(426));
         return;
     }

@@ -111,6 +111,20 @@ void TppSubReport::UseDefaultBandSet() {
     if (child_) child_->SetDefaultBandSet(DefaultBandSetOf(printBehavior_));
 }
 
+bool TppSubReport::ChildHoldsOnly(std::uint16_t bandSet) const {
+    if (!child_ || child_->GroupCount() > 0) return false;
+    TppBandTypeSet held = 0;
+    for (int i = 0; i < child_->BandCount(); ++i) {
+        TppBand* band = child_->Bands(i);
+        if (band->GetObjectCount() > 0) return false;
+        // As high as a band of its kind is made.
+        TOwned<TppBand> made(dynamic_cast<TppBand*>(band->ClassType()->Create(nullptr)));
+        if (!made || made->mmHeight() != band->mmHeight()) return false;
+        held |= static_cast<TppBandTypeSet>(1u << band->GetBandType());
+    }
+    return held == bandSet;
+}
+
 void TppSubReport::SetChildReport(TppCustomReport* report) {
     auto* child = dynamic_cast<TppChildReport*>(report);
     if (child == child_) return;
@@ -141,6 +155,9 @@ void TppSubReport::SetPrintBehavior(TppPrintBehaviorType value) {
     printBehavior_ = value;
     SetStretch(value == pbChild);
     if (value == pbFixed) SetKeepTogether(false);
+    // The bands a child would be given follow the behaviour, also as it is read.
+    const bool untouched = child_ && ChildHoldsOnly(child_->DefaultBandSet());
+    UseDefaultBandSet();
     if (IsReadingOrLoading()) return;
     if (value == pbFixed) SetmmStopPosition(0);
     if (value == pbSection) {
@@ -148,7 +165,13 @@ void TppSubReport::SetPrintBehavior(TppPrintBehaviorType value) {
         SetParentWidth(true);
         SetShiftRelativeTo(nullptr);
     }
-    UseDefaultBandSet();
+    // A child that still holds just the bands its behaviour gave it, untouched, takes those
+    // of the new one (a section has its own page header and footer); one the user has
+    // edited keeps its bands.
+    if (untouched && !ChildHoldsOnly(child_->DefaultBandSet())) {
+        child_->FreeBandsAndGroups();
+        child_->MakeDefaultBands();
+    }
     PropertyChanged();
     LayoutChanged();
 }

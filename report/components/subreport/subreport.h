@@ -116,6 +116,9 @@ protected:
 private:
     void ReportTreeChanged();
     void UseDefaultBandSet();
+    // The child report holds no group and one empty band, as high as a new one, of each band
+    // type of the set, and no other.
+    bool ChildHoldsOnly(std::uint16_t bandSet) const;
     void SetDrillDownHandlers(bool set);
     void DrillDownCommandCreate(TObject* sender, TObject* drawCommand);
     void DrillDownCommandClick(TObject* sender, TObject* drawCommand);

@@ -202,6 +202,9 @@ void TppDetailBand::ConvertFromVersion(int version) {
 // --- stream -------------------------------------------------------------------------------------
 
 void TppDetailBand::ReadState(TReader& reader) {
+    // Read as a new band is: the pipeline the stream names is linked once all is read.
+    if (dataPipeline_) RemoveNotifyLink(dataPipeline_);
+    dataPipeline_ = nullptr;
     dataPipelineName_ = ppReadPropertyIdent(reader, QStringLiteral("DataPipeline"));
     inherited::ReadState(reader);
 }

@@ -428,7 +428,8 @@ void TppPrintable::UpdateBounds() {
 }
 
 void TppPrintable::InvalidateDesignControl() {
-    if (InDesignState(pppcDesigning) && !GetPrinting())
+    // An object being read shows anew once the whole of it is read.
+    if (InDesignState(pppcDesigning) && !GetPrinting() && !IsReadingOrLoading())
         SendEventToSubscribers(this, ppevDesignRepaint, nullptr);
 }
 

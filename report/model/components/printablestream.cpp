@@ -59,6 +59,8 @@ void TppPrintable::DefineProperties(TFiler* filer) {
 }
 
 void TppPrintable::ReadState(TReader& reader) {
+    // Read as a new object is: the pipeline the stream names is linked once all is read.
+    LinkPipeline(nullptr);
     if (IsDataAware())
         dataPipelineName_ = ppReadPropertyIdent(reader, QStringLiteral("DataPipeline"));
     inherited::ReadState(reader);

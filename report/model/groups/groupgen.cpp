@@ -141,6 +141,9 @@ void TppGroup::ReadCacheFields(const TppCacheRecord& record) {
 // --- stream -------------------------------------------------------------------------------------
 
 void TppGroup::ReadState(TReader& reader) {
+    // Read as a new group is: the pipeline the stream names is linked once all is read.
+    if (dataPipeline_) dataPipeline_->RemoveEventSubscriber(this);
+    dataPipeline_ = nullptr;
     dataPipelineName_ = ppReadPropertyIdent(reader, QStringLiteral("DataPipeline"));
     inherited::ReadState(reader);
 }

@@ -286,6 +286,10 @@ void TppCustomReport::EnsureDefaultBands() {
         EndUpdate();
         SetModified(true);
     });
+    MakeDefaultBands();
+}
+
+void TppCustomReport::MakeDefaultBands() {
     constexpr TppBandTypeSet columnBands = (1u << ppbtColumnHeader) | (1u << ppbtColumnFooter);
     if (columns_ < 2)
         defaultBandSet_ &= static_cast<TppBandTypeSet>(~columnBands);

@@ -114,6 +114,9 @@ public:
     void FreeModules() { FreeChildren(); }
     // On a report without bands, the bands of the default band set.
     void EnsureDefaultBands();
+    // The bands of the default set that the report lacks, made without an update of the
+    // report (whose designer would show it anew).
+    void MakeDefaultBands();
     TppBandTypeSet DefaultBandSet() const { return defaultBandSet_; }
     void SetDefaultBandSet(TppBandTypeSet value) { defaultBandSet_ = value; }
     // The component of that exact component name on the bands; both indexes 0 when none.

@@ -59,6 +59,8 @@ void TppCustomReport::ReadState(TReader& reader) {
     // The reference itself stays empty when no pipeline of that name is there; its name
     // is kept to resolve later and to name it when generation starts.
     pipelineName_ = ppReadPropertyIdent(reader, QStringLiteral("DataPipeline"));
+    // Read as a new report is: the pipeline the stream names is linked once all is read.
+    LinkPipeline(nullptr);
     inherited::ReadState(reader);
 }
 

@@ -343,6 +343,11 @@ TEST_F(DesignerWindowTest, EachKindOfAnnouncedChangeIsUndoneAndRedoneFromTheEdit
     TMenuItem* redo = window->FindMenuItem(QStringLiteral("mniEditRedo"));
     TMenuItem* edit = window->FindMenuItem(QStringLiteral("mniEdit"));
     for (const UndoCase& c : cases) {
+        // A state given back names the pipeline, which only a data-aware component links
+        // again, as a read does.
+        label->dataAware = QLatin1String(c.Name) == QLatin1String("DataPipeline");
+        label->SetDataPipeline(pipelineA);
+        window->UndoManager()->Clear();
         const QString before = c.Read(label);
         c.Change(label, report);
         const QString after = c.Read(label);

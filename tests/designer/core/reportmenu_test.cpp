@@ -17,13 +17,17 @@
 #include "report/foundation/eventids.h"
 #include "report/foundation/printersetup.h"
 #include "report/foundation/utils.h"
+#include "report/model/components/classutils.h"
+#include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 #include "tests/platform/storage/storage_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -45,8 +49,11 @@ public:
     TComponent* FormComponent() override { return this; }
     TModalResult ShowModal() override {
         made.push_back({ClassName(), Report(), LanguageIndex()});
+        if (onShown) onShown(Report());
         return mrOk;
     }
+    // What the user does in the dialog before OK.
+    static inline std::function<void(TComponent* report)> onShown;
     void Show() override {}
     void Hide() override {}
     void Close() override {}
@@ -227,13 +234,33 @@ TEST_F(ReportMenu, DialogItemsStandOnlyWhileAFormIsRegisteredAndNoneIsMadeWithou
     }
 }
 
-TEST_F(ReportMenu, GroupsOnOKMarksTheReportModifiedAlsoFromTheGroupBandsMessage) {
+// Reached from the group band's message too; an OK that changed nothing marks nothing and
+// leaves no undo task, one that added a group is one task that takes it away again.
+TEST_F(ReportMenu, GroupsOnOKMarksTheReportModifiedWhenTheGroupsChanged) {
     ppRegisterDialogForm(TppCustomGroupDialog::StaticClass(), TRmGroupForm::StaticClass());
+    auto unregister = qScopeGuard([] {
+        ppUnRegisterDialogForm(TppCustomGroupDialog::StaticClass());
+        TRmTestForm::onShown = nullptr;
+    });
     report->SetModified(false);
     window->HandleDesignerMessage(ppdmBandPopupMenu, ppDesignerMessageCode, nullptr);
     EXPECT_EQ(made.size(), 1u);
+    EXPECT_FALSE(report->Modified());
+    EXPECT_EQ(window->UndoManager()->GetUndoCount(), 0);
+
+    TRmTestForm::onShown = [](TComponent* shown) {
+        auto* r = static_cast<TppCustomReport*>(shown);
+        auto* group = static_cast<TppGroup*>(ppCreateReportComponent(r, TppGroup::StaticClass()));
+        group->SetReport(r);
+    };
+    window->HandleDesignerMessage(ppdmBandPopupMenu, ppDesignerMessageCode, nullptr);
+    ASSERT_EQ(report->GroupCount(), 1);
     EXPECT_TRUE(report->Modified());
-    ppUnRegisterDialogForm(TppCustomGroupDialog::StaticClass());
+    ASSERT_EQ(window->UndoManager()->GetUndoCount(), 1);
+    window->FindMenuItem(QStringLiteral("mniEditUndo"))->Click();
+    EXPECT_EQ(report->GroupCount(), 0);
+    window->FindMenuItem(QStringLiteral("mniEditRedo"))->Click();
+    EXPECT_EQ(report->GroupCount(), 1);
 }
 
 // --- help ----------------------------------------------------------------------------------------

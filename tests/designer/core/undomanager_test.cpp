@@ -37,6 +37,7 @@ public:
         ++runs;
         if (fail) throw EDesignError(QStringLiteral("The step cannot be run."));
     }
+    bool KeptByTask() const override { return true; }
     static inline bool fail = false;
     static inline int runs = 0;
 };
@@ -53,6 +54,7 @@ protected:
         designer = NewObject<TUndoDesigner>(nullptr);
         designer->manager = manager;
         report->SetReportDesigner(designer);
+        manager->SetReport(report);
         manager->SetActive(true);
     }
     void TearDown() override {
@@ -159,21 +161,25 @@ TEST_F(UndoTest, EveryChangeOfTheStacksIsToldAtOnce) {
     manager->Undo(report);
     label->SetCaption(QStringLiteral("Credit Notes"));
     manager->Clear();
-    // The new change empties the redo stack as it starts, and lands as its task ends.
+    // The new change empties the redo stack as its task lands.
     const std::vector<std::pair<int, int>> expected{{1, 0}, {2, 0}, {1, 1}, {2, 0},
-                                                    {1, 1}, {1, 0}, {2, 0}, {0, 0}};
+                                                    {1, 1}, {2, 0}, {0, 0}};
     EXPECT_EQ(told, expected);
     manager->OnChange = nullptr;
 }
 
-TEST_F(UndoTest, ATaskUndoesItsStepsNewestFirstAndRedoesThemOldestFirst) {
-    // One action that changes the same property twice.
+TEST_F(UndoTest, ATaskGivesBackTheStateBeforeAndAfterItsAction) {
+    // One action that changes the same property twice: the task keeps the label as it was
+    // before and after, and no step of a value.
     manager->BeginTask();
     label->SetCaption(QStringLiteral("Invoices"));
     label->SetCaption(QStringLiteral("Credit Notes"));
     manager->EndTask();
     ASSERT_EQ(manager->GetUndoCount(), 1);
-    ASSERT_EQ(manager->UndoStack().Peek()->StepCount(), 2);
+    const TppUndoableTask* task = manager->UndoStack().Peek();
+    EXPECT_EQ(task->StepCount(), 0);
+    EXPECT_EQ(task->Before().Names(), std::vector<QString>{label->Name()});
+    EXPECT_EQ(task->After().Names(), std::vector<QString>{label->Name()});
 
     manager->Undo(report);
     EXPECT_EQ(label->CaptionText(), QStringLiteral("Orders"));
@@ -303,17 +309,23 @@ TEST_F(UndoTest, TasksAndOperationsNest) {
     EXPECT_EQ(manager->GetUndoCount(), 0);
     manager->SetActive(true);
 
+    // A value makes no step (it comes back with its object's state), nor does it hold off
+    // the steps of what no state holds.
+    manager->BeginOperation(QStringLiteral("Caption"), label);
+    EXPECT_FALSE(manager->Busy());
+    manager->EndOperation();
+
     // An operation that makes no step of its own gathers the inner ones.
     manager->BeginOperation(QStringLiteral("Unknown"), label);
-    manager->BeginOperation(QStringLiteral("Caption"), label);
+    manager->BeginOperation(QStringLiteral("BringToFront"), label);
     EXPECT_TRUE(manager->Busy());
     manager->EndOperation();
-    manager->BeginOperation(QStringLiteral("Visible"), label);
+    manager->BeginOperation(QStringLiteral("SendToBack"), label);
     manager->EndOperation();
     manager->EndOperation();
     ASSERT_EQ(manager->GetUndoCount(), 1);
     TppUndoable* step = manager->UndoStack().Peek()->Steps().Items(0);
-    EXPECT_EQ(step->OperationName(), QStringLiteral("Caption"));
+    EXPECT_EQ(step->OperationName(), QStringLiteral("BringToFront"));
     EXPECT_EQ(step->SubStepCount(), 1);
 }
 

@@ -141,12 +141,21 @@ TEST_F(DesignerPopups, GroupsItemOpensTheWindowsGroupsDialog) {
 
     RegisteredForm groupDialog(TppCustomGroupDialog::StaticClass(), TPopupGroupForm::StaticClass());
     TComponent* shownWith = nullptr;
-    TPopupTestForm::Answer = [&](TPopupTestForm* form) { shownWith = form->Report(); };
+    // OK on a change: the report is changed; OK on none marks nothing.
+    TPopupTestForm::Answer = [&](TPopupTestForm* form) {
+        shownWith = form->Report();
+        group->SetKeepTogether(!group->KeepTogether());
+    };
     report->SetModified(false);
     Choose(header, "Groups");
     EXPECT_EQ(TPopupTestForm::Shown, 1);
     EXPECT_EQ(shownWith, report);
-    EXPECT_TRUE(report->Modified()); // OK
+    EXPECT_TRUE(report->Modified());
+    TPopupTestForm::Answer = [&](TPopupTestForm*) {};
+    report->SetModified(false);
+    Choose(header, "Groups");
+    EXPECT_EQ(TPopupTestForm::Shown, 2);
+    EXPECT_FALSE(report->Modified());
 }
 
 TEST_F(DesignerPopups, ReportTreeFollowsTheSelectionAndLeadsIt) {
