@@ -154,8 +154,12 @@ void TppUndoManager::BeginOperation(const QString& operationName, TObject* objec
         --operationDepth_; // nothing was begun
         throw;
     }
-    // A value comes back with its object's state.
-    if (step && !step->KeptByTask()) {
+    // A value comes back with its object's state; what an object going away does to itself
+    // on the way comes back with it.
+    auto* component = dynamic_cast<TComponent*>(object);
+    if (step && (!step->KeptByTask() ||
+                 (component && component->IsDestroying() &&
+                  !step->InheritsFrom(TppComponentDestroyUndoable::StaticClass())))) {
         step->Free();
         step = nullptr;
     }
