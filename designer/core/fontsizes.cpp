@@ -15,7 +15,7 @@ std::optional<int> ppTypedFontSize(const QString& text, QString* refusal) {
     bool number = false;
     const int size = typed.toInt(&number);
     if (number && size >= 1 && size <= TFont::MaxSize) return size;
-    if (refusal && !typed.isEmpty())
+    if (refusal)
         *refusal =
             ppFormatLanguageText(kOutOfRange, {ppGetLanguageText(kFontSize), QString::number(1),
                                                QString::number(TFont::MaxSize)});

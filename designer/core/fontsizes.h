@@ -6,5 +6,5 @@
 #include <optional>
 
 // The size when the text is a whole number a font takes (1 to TFont::MaxSize), else none;
-// refusal then gets what to tell the user, left empty for a box left empty.
+// refusal then gets what to tell the user, an empty box included.
 std::optional<int> ppTypedFontSize(const QString& text, QString* refusal = nullptr);

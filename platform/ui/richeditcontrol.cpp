@@ -3,12 +3,15 @@
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/richtext/richeditattributes.h"
+#include "platform/richtext/rtfreader.h"
 #include "platform/ui/application.h"
 
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 RL_DEFINE_CLASS(TRichEditControl) {
@@ -29,6 +32,57 @@ RL_DEFINE_CLASS(TRichEditControl) {
     b.Field("OnChange", &TRichEditControl::OnChange);
     b.Field("OnSelectionChange", &TRichEditControl::OnSelectionChange);
 }
+
+namespace {
+
+// The types other programs offer RTF as; the first that holds RTF is read.
+const QString kRtfTypes[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+
+bool OffersRtf(const QMimeData* source) {
+    if (!source) return false;
+    for (const QString& type : kRtfTypes)
+        if (source->hasFormat(type)) return true;
+    return false;
+}
+
+QByteArray RtfOf(const QMimeData* source) {
+    if (!source) return {};
+    for (const QString& type : kRtfTypes)
+        if (source->hasFormat(type))
+            if (QByteArray data = source->data(type); IsRtf(data)) return data;
+    return {};
+}
+
+// Takes RTF from the clipboard and from drops through our own reader, before Qt's HTML and
+// text: a program may offer RTF alone, and what it offers reads as the rich edit reads its
+// files.
+class TRtfTextEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return OffersRtf(source) || QTextEdit::canInsertFromMimeData(source);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        const QByteArray rtf = isReadOnly() ? QByteArray() : RtfOf(source);
+        if (rtf.isEmpty()) {
+            QTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QTextDocument pasted;
+        ReadRtf(pasted, rtf);
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        cursor.insertFragment(QTextDocumentFragment(&pasted));
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    }
+};
+
+} // namespace
 
 TRichEditControl::TRichEditControl(TComponent* owner)
     : TWinControl(owner), edit_(NewObject<TRichEdit>(nullptr)), font_(NewObject<TFont>()) {
@@ -128,7 +182,7 @@ void TRichEditControl::WidgetSelectionChanged() {
 }
 
 QWidget* TRichEditControl::CreateWidget(QWidget* parentWidget) {
-    auto* text = new QTextEdit(parentWidget);
+    auto* text = new TRtfTextEdit(parentWidget);
     text->setDocument(edit_->Document());
     text->setAcceptRichText(true);
     QObject::connect(text, &QTextEdit::cursorPositionChanged, text,

@@ -62,7 +62,9 @@ public:
 
     bool CanUndo() const { return edit_->CanUndo(); }
     void Undo();
-    // The clipboard goes through the widget (made when there is none yet).
+    // The clipboard goes through the widget (made when there is none yet). RTF offered as
+    // "text/rtf" or "application/rtf" is pasted as rich text, read as files are; it goes
+    // before HTML and plain text.
     void CutToClipboard();
     void CopyToClipboard();
     void PasteFromClipboard();

@@ -464,9 +464,9 @@ TEST_F(DialogChoices, RichTextStylesWithNothingSelectedFormatWhatIsTypedNext) {
 }
 
 // The rich text editor's size box typed as a user does, on selected text, left with Return
-// or with Tab: a size a font takes is applied; any other is refused with the range, the
-// size before typing comes back to the box and to the text (also after "2000" applied 2, 20
-// and 200 on the way).
+// or with Tab: a size a font takes is applied; any other, an emptied box too, is refused
+// with the range, the size before typing comes back to the box and to the text (also after
+// "2000" applied 2, 20 and 200 on the way).
 TEST_F(DialogChoices, RichTextSizeBoxTakesOnlyTheSizesAFontTakes) {
     const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
     struct Case {
@@ -480,7 +480,9 @@ TEST_F(DialogChoices, RichTextSizeBoxTakesOnlyTheSizesAFontTakes) {
                           {"18", Qt::Key_Tab, true},
                           {"99999999999", Qt::Key_Tab, false},
                           {"xyz", Qt::Key_Tab, false},
-                          {"0", Qt::Key_Tab, false}};
+                          {"0", Qt::Key_Tab, false},
+                          {"", Qt::Key_Return, false},
+                          {"", Qt::Key_Tab, false}};
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         TppComponent* rich = PlaceFromPalette(window, "TppRichText", QPoint(300, 40));
         FromPopup(window, rich, "Edit", {[&](QWidget* dialog) {
@@ -500,6 +502,7 @@ TEST_F(DialogChoices, RichTextSizeBoxTakesOnlyTheSizesAFontTakes) {
                           QTest::mouseClick(box, Qt::LeftButton);
                           ASSERT_TRUE(box->hasFocus());
                           box->selectAll();
+                          QTest::keyClick(box, Qt::Key_Delete);
                           QTest::keyClicks(box, QLatin1String(c.Typed));
                           QTest::keyClick(box, c.Leave);
                           const int want = c.Taken ? QByteArray(c.Typed).toInt() : before;

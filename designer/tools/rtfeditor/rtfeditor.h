@@ -5,6 +5,7 @@
 // Controls are named for tests (OpenButton, FontSize, cbxMailMerge, edtDisplayFormat,
 // lbxDisplayFormats, btnAddField, ...).
 
+#include "platform/graphics/colors.h"
 #include "platform/ui/inputtypes.h"
 #include "platform/ui/listview.h"
 #include "report/foundation/designerdialogs.h"
@@ -128,7 +129,11 @@ private:
     void FontNameChange(TObject* sender);
     void ListChanging(TObject* sender, TListItem* item, TItemChange change, bool& allow);
     void ListChange(TObject* sender, TListItem* item, TItemChange change);
+    // An item of the list chosen while mail merge is on: its field is remembered.
+    void FieldChosen(TListItem* item);
     void FieldSelected(TppField* field);
+    // The text colour of the mail-merge controls: black with mail merge on, else grey.
+    TColor MailMergeTextColor() const { return MailMerge ? clBlack : clGrayText; }
     void DisplayFormatClick(TObject* sender);
     void InsertTag(TppField* field, const QString& alias);
     void PositionAddField();

@@ -228,11 +228,13 @@ void TppRTFEditor::BuildMailMergePane() {
     lbxDisplayFormats_->SetAlign(alClient);
     lbxDisplayFormats_->SetStyle(lbOwnerDrawFixed);
     lbxDisplayFormats_->SetItemHeight(16);
-    lbxDisplayFormats_->OnDrawItem =
-        TDrawItemEvent::FromFunction([this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
+    lbxDisplayFormats_->OnDrawItem = TDrawItemEvent::FromFunction(
+        [this](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
             TCanvas* canvas = lbxDisplayFormats_->Canvas();
             const QString item = lbxDisplayFormats_->Items()->Get(index);
             const TppDisplayFormatItem parts = ppSplitDisplayFormatItem(item);
+            // Greyed with mail merge off, as the edit and the field list are.
+            if (!state.Contains(odSelected)) canvas->Font()->SetColor(MailMergeTextColor());
             canvas->FillRect(rect);
             const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(item)) / 2;
             canvas->TextOut(rect.Left + 2, y, parts.Sample);

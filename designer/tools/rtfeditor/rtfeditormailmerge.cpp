@@ -44,18 +44,21 @@ void TppRTFEditor::BuildMailMergeExplorer() {
 void TppRTFEditor::SetMailMergeState(bool value) {
     MailMerge = value;
     if (cbxMailMerge_->Checked() != value) cbxMailMerge_->SetChecked(value);
+    TListItem* selected = nullptr;
     if (explorer_) {
         explorer_->ListView()->SetEnabled(value);
         explorer_->TreeView()->SetEnabled(value);
         explorer_->ListView()->SetShowColumnHeaders(value);
         explorer_->ListTitle()->SetVisible(value);
+        selected = explorer_->ListView()->Selected();
     }
     formatPanel_->SetEnabled(value);
     lblDisplayFormat_->SetEnabled(value);
     edtDisplayFormat_->SetEnabled(value);
     lbxDisplayFormats_->SetEnabled(value);
-    btnAddField_->SetEnabled(value && field_ && explorer_ && explorer_->ListView()->Selected());
-    if (value && field_) FieldSelected(field_);
+    btnAddField_->SetEnabled(false);
+    // The field the list shows selected is the one chosen from now on.
+    if (value && selected) FieldChosen(selected);
 }
 
 void TppRTFEditor::ListChanging(TObject*, TListItem* item, TItemChange, bool&) {
@@ -64,8 +67,14 @@ void TppRTFEditor::ListChanging(TObject*, TListItem* item, TItemChange, bool&) {
 
 void TppRTFEditor::ListChange(TObject*, TListItem* item, TItemChange change) {
     if (!item || change != ctState || !item->Selected() || listItemWasSelected_) return;
-    // A list rebuilt while mail merge is off selects by itself: the button stays off.
-    btnAddField_->SetEnabled(MailMerge);
+    // Without mail merge the list is greyed: what it selects by itself when it is filled
+    // again is no field the user chose.
+    if (!MailMerge) return;
+    FieldChosen(item);
+}
+
+void TppRTFEditor::FieldChosen(TListItem* item) {
+    btnAddField_->SetEnabled(true);
     field_ = dynamic_cast<TppField*>(item->Data());
     if (field_) FieldSelected(field_);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/rounding.h"
 #include "report/foundation/language.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,10 +43,16 @@ QString ppBuildMergeTag(const TppMergeTagField& field) {
 TppRulerMarkers ppRulerMarkersFor(int firstIndent, int leftIndent, int rightIndent,
                                   int rulerClientWidth) {
     TppRulerMarkers m;
-    m.FirstIndentLeft = PointsToPixels(firstIndent) + 2;
-    m.LeftIndentLeft = PointsToPixels(leftIndent + firstIndent) + 2;
-    m.RightIndentLeft = rulerClientWidth - PointsToPixels(rightIndent + 6) - 6;
+    m.FirstIndentLeft = ppMarkerLeftOnRuler(PointsToPixels(firstIndent) + 2, rulerClientWidth);
+    m.LeftIndentLeft =
+        ppMarkerLeftOnRuler(PointsToPixels(leftIndent + firstIndent) + 2, rulerClientWidth);
+    m.RightIndentLeft = ppMarkerLeftOnRuler(rulerClientWidth - PointsToPixels(rightIndent + 6) - 6,
+                                            rulerClientWidth);
     return m;
+}
+
+int ppMarkerLeftOnRuler(int markerLeft, int rulerClientWidth) {
+    return std::clamp(markerLeft, 0, std::max(0, rulerClientWidth - kRulerMarkerWidth));
 }
 
 int ppFirstIndentFromMarker(int markerLeft, int offset) {

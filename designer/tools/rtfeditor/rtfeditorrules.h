@@ -27,8 +27,11 @@ QString ppMergeTagProblem(const TppMergeTagField& field);
 QString ppBuildMergeTag(const TppMergeTagField& field);
 
 // Ruler places in pixels of the ruler, from indents in points (4/3 pixels a point, halves
-// to even); the markers are kMarkerWidth wide and grabbed in their middle.
+// to even); the markers are kMarkerWidth wide and grabbed in their middle. Each stands on
+// the ruler, however far the indent reaches, so that it can always be grabbed.
 constexpr int kRulerMarkerWidth = 8;
+// A marker's left held to the ruler: from 0 to the last place where it shows whole.
+int ppMarkerLeftOnRuler(int markerLeft, int rulerClientWidth);
 struct TppRulerMarkers {
     int FirstIndentLeft = 0;
     int LeftIndentLeft = 0;

@@ -33,12 +33,19 @@ void TppRulerMarker::MouseDown(TMouseButton button, TShiftState shift, int x, in
     if (button != mbLeft) return;
     dragging_ = true;
     offset_ = Width() / 2;
-    SetLeft(x + Left() - offset_);
+    DragTo(x);
 }
 
 void TppRulerMarker::MouseMove(TShiftState shift, int x, int y) {
     TGraphicControl::MouseMove(shift, x, y);
-    if (dragging_) SetLeft(x + Left() - offset_);
+    if (dragging_) DragTo(x);
+}
+
+// Follows the mouse, but not off the ruler: a marker dragged beyond its end could not be
+// grabbed again.
+void TppRulerMarker::DragTo(int x) {
+    const int rulerWidth = Parent() ? Parent()->ClientRect().Right : Left() + Width();
+    SetLeft(ppMarkerLeftOnRuler(x + Left() - offset_, rulerWidth));
 }
 
 void TppRulerMarker::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

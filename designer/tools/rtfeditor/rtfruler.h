@@ -34,6 +34,8 @@ protected:
     void Paint() override;
 
 private:
+    void DragTo(int x);
+
     TppRulerMarkerKind kind_;
     bool dragging_ = false;
     int offset_ = 0;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -145,6 +146,54 @@ TEST_F(RichEditControlTest, ClipboardKeepsTheFormatting) {
     control->SetSelLength(6);
     control->CutToClipboard();
     EXPECT_EQ(control->Edit()->Text(), QStringLiteral("bold endbold"));
+}
+
+// Another program may offer RTF alone, under either type it travels as: Paste takes it as
+// rich text, ahead of a plain text beside it, and as one step to undo. What only claims to
+// be RTF pastes nothing.
+TEST_F(RichEditControlTest, PastesRtfFromAnotherProgramAsRichText) {
+    const QByteArray rtf =
+        R"({\rtf1{\fonttbl{\f0 Liberation Serif;}}\f0\fs28 Paid \b in full\b0\par})";
+    const struct {
+        const char* Type;
+        QByteArray Data;
+        const char* Text; // beside it, or none
+        const char* Pasted;
+    } cases[] = {{"text/rtf", rtf, nullptr, "Paid in full"},
+                 {"application/rtf", rtf, nullptr, "Paid in full"},
+                 {"text/rtf", rtf, "Paid in full (plain)", "Paid in full"},
+                 {"text/rtf", "Paid in full", nullptr, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Type + std::string(" ") + c.Data.constData());
+        Load(R"({\rtf1 Receipt })");
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.Type), c.Data);
+        if (c.Text) data->setText(QString::fromLatin1(c.Text));
+        QApplication::clipboard()->setMimeData(data);
+        EXPECT_TRUE(control->CanPaste());
+        control->SetSelStart(control->Edit()->GetTextLen());
+        control->PasteFromClipboard();
+        const QString pasted = QString::fromLatin1(c.Pasted);
+        EXPECT_EQ(control->Edit()->Text(), QStringLiteral("Receipt ") + pasted);
+        if (pasted.isEmpty()) continue;
+        control->SetSelStart(8 + 6); // inside "in full"
+        EXPECT_TRUE(control->SelAttributes()->Style().Contains(fsBold));
+        EXPECT_EQ(control->SelAttributes()->Name(), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(control->SelAttributes()->Size(), 14);
+        control->SetSelStart(8 + 2); // inside "Paid"
+        EXPECT_FALSE(control->SelAttributes()->Style().Contains(fsBold));
+        EXPECT_TRUE(Save().contains("\\fs28 Paid \\b in full\\par")) << Save().constData();
+        control->Undo();
+        EXPECT_EQ(control->Edit()->Text(), QStringLiteral("Receipt "));
+    }
+    // Nothing is pasted into a read-only text.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    QApplication::clipboard()->setMimeData(data);
+    control->SetReadOnly(true);
+    EXPECT_FALSE(control->CanPaste());
+    control->PasteFromClipboard();
+    EXPECT_EQ(control->Edit()->Text(), QStringLiteral("Receipt "));
 }
 
 TEST_F(RichEditControlTest, FreedWithItsWidget) {

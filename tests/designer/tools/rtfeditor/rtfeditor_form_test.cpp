@@ -9,9 +9,12 @@
 #include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/palettes/fontcontrols.h"
 #include "designer/tools/rtfeditor/rtfeditorcontroller.h"
+#include "designer/tools/rtfeditor/rtfeditorrules.h"
 #include "designer/tools/rtfeditor/rtfruler.h"
 #include "designer/tools/trees/explorers.h"
+#include "designer/tools/trees/reportlistview.h"
 #include "platform/core/lists.h"
+#include "platform/graphics/colors.h"
 #include "platform/richtext/richedit.h"
 #include "platform/richtext/richeditattributes.h"
 #include "platform/ui/application.h"
@@ -22,7 +25,9 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/toolbar.h"
 #include "report/components/richtext/richtext.h"
+#include "report/model/data/field.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +36,7 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
@@ -40,12 +46,28 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The darkest grey a control draws inside its frame.
+int DarkestInside(QWidget* widget) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* inside = area ? area->viewport() : widget;
+    // An item view lays out its rows later, in the event loop.
+    QApplication::processEvents();
+    const QImage image = inside->grab().toImage();
+    const int margin = area ? 0 : 4;
+    int darkest = 255;
+    for (int y = margin; y < image.height() - margin; ++y)
+        for (int x = margin; x < image.width() - margin; ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -72,18 +94,22 @@ TEST_F(RtfEditorSize, TypingANewSizeAppliesItWithoutComplaintsOnTheWay) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// An emptied box too: it holds no size.
 TEST_F(RtfEditorSize, EnterOnANonSizeSaysSoOnceAndShowsTheSizeAgain) {
     ShowEditor();
     Type(QStringLiteral("Receipt"));
     editor->RichEdit()->SelectAll();
     editor->RichEdit()->SelAttributes()->SetSize(20);
-    editor->FontSize()->WidgetTextChanged(QStringLiteral("0"));
-    int key = VK_RETURN;
-    editor->FontSize()->KeyDown(key, {});
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Font Size must lie between 1 and 1638."));
-    EXPECT_EQ(editor->FontSize()->Text(), QStringLiteral("20"));
-    EXPECT_EQ(editor->RichEdit()->SelAttributes()->Size(), 20);
+    for (const char* typed : {"0", ""}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        editor->FontSize()->WidgetTextChanged(QString::fromLatin1(typed));
+        int key = VK_RETURN;
+        editor->FontSize()->KeyDown(key, {});
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Font Size must lie between 1 and 1638.")});
+        EXPECT_EQ(editor->FontSize()->Text(), QStringLiteral("20"));
+        EXPECT_EQ(editor->RichEdit()->SelAttributes()->Size(), 20);
+    }
 }
 
 using RtfEditorFiles = RtfEditorTest;
@@ -374,6 +400,45 @@ TEST_F(RtfEditorToolbar, ADraggedRulerMarkerSetsTheIndent) {
     EXPECT_EQ(right->Left(), before - 24);
 }
 
+// Dragged past either end of the ruler, a marker stops there, whole, and gives the indent of
+// that place: it can be grabbed again and brought back.
+TEST_F(RtfEditorToolbar, ADraggedMarkerStaysOnTheRuler) {
+    ShowEditor();
+    Type(QStringLiteral("Indented"));
+    const int end = editor->Ruler()->ClientRect().Right - kRulerMarkerWidth;
+    ASSERT_GT(end, 300);
+    TParaAttributes* paragraph = editor->RichEdit()->Paragraph();
+    const auto drag = [](TppRulerMarker* marker, int by) {
+        marker->MouseDown(mbLeft, {}, 4, 4);
+        marker->MouseMove({}, 4 + by, 4);
+        const int left = marker->Left();
+        marker->MouseUp(mbLeft, {}, 4 + by, 4);
+        return left;
+    };
+    TppRulerMarker* left = editor->LeftIndentMarker();
+    EXPECT_EQ(drag(left, 5000), end);
+    EXPECT_EQ(left->Left(), end);
+    EXPECT_EQ(paragraph->LeftIndent(), ppLeftIndentFromMarker(end, 4, 0));
+    EXPECT_EQ(drag(left, -5000), 0);
+    EXPECT_EQ(left->Left(), 0);
+    EXPECT_EQ(paragraph->LeftIndent(), ppLeftIndentFromMarker(0, 4, 0));
+    // Placed again from the indent it gave, the right marker may move by the pixel that
+    // points round away.
+    TppRulerMarker* right = editor->RightIndentMarker();
+    EXPECT_EQ(drag(right, 5000), end);
+    EXPECT_NEAR(right->Left(), end, 1);
+    EXPECT_EQ(drag(right, -5000), 0);
+    EXPECT_NEAR(right->Left(), 0, 1);
+    const int width = editor->Ruler()->ClientRect().Right;
+    EXPECT_EQ(paragraph->RightIndent(), ppRightIndentFromMarker(0, 4, width));
+    // A paragraph whose indents reach past the ruler shows its markers at the ends.
+    paragraph->SetRightIndent(-2000);
+    paragraph->SetLeftIndent(2000);
+    editor->SelectionChange();
+    EXPECT_EQ(left->Left(), end);
+    EXPECT_EQ(right->Left(), end);
+}
+
 // Shown modally as the popup menu and the inspector show it, the editor stands its right
 // indent marker at the end of the ruler as laid out on the screen, before any resizing.
 TEST_F(RtfEditorToolbar, TheRightMarkerStandsAtTheRulersEndOnTheFirstShow) {
@@ -476,6 +541,49 @@ TEST_F(RtfEditorMailMerge, AGraphicFieldCannotBeAdded) {
     EXPECT_EQ(Text(), QString());
 }
 
+// With mail merge off the list is greyed: the field it selects by itself when it is filled
+// is no choice, so the format list stays empty and no field is remembered. Ticked, the field
+// it shows selected is the one chosen.
+TEST_F(RtfEditorMailMerge, OffChoosesNoFieldUntilTicked) {
+    ShowEditor();
+    TppReportListView* list = editor->Explorer()->ListView();
+    ASSERT_NE(list->Selected(), nullptr);
+    EXPECT_EQ(editor->DisplayFormatList()->Items()->Count(), 0);
+    EXPECT_EQ(editor->RememberedField(), nullptr);
+    EXPECT_FALSE(editor->AddFieldButton()->Enabled());
+    editor->Explorer()->TreeView()->SelectObject(orders);
+    ASSERT_NE(list->Selected(), nullptr);
+    EXPECT_EQ(editor->DisplayFormatList()->Items()->Count(), 0);
+    EXPECT_EQ(editor->RememberedField(), nullptr);
+
+    editor->MailMergeCheck()->SetChecked(true);
+    ASSERT_NE(list->Selected(), nullptr);
+    EXPECT_EQ(editor->RememberedField(), list->Selected()->Data());
+    EXPECT_GT(editor->DisplayFormatList()->Items()->Count(), 0);
+    EXPECT_TRUE(editor->AddFieldButton()->Enabled());
+    editor->AddFieldButton()->Click();
+    EXPECT_EQ(Text(), QStringLiteral("<dbtext datapipeline='plOrders'>Item</dbtext>"));
+}
+
+// The list's rows are drawn by the editor: black with mail merge on, the grey-text colour
+// with it off, as the format edit's text.
+TEST_F(RtfEditorMailMerge, SwitchedOffDrawsTheFormatsInGreyText) {
+    editor->MailMerge = true;
+    ShowEditor();
+    ASSERT_NE(SelectField(customers, "Amount"), nullptr);
+    TListBox* formats = editor->DisplayFormatList();
+    ASSERT_GT(formats->Items()->Count(), 0);
+    editor->DisplayFormatEdit()->SetText(QStringLiteral("#,0.00"));
+    QWidget* edit = editor->DisplayFormatEdit()->Widget();
+    EXPECT_LT(DarkestInside(formats->Widget()), 80);
+    EXPECT_LT(DarkestInside(edit), 80);
+    editor->MailMergeCheck()->SetChecked(false);
+    const int grey = qGray(ColorToQColor(clGrayText).rgb());
+    ASSERT_GT(grey, 100);
+    EXPECT_GE(DarkestInside(formats->Widget()), grey - 8);
+    EXPECT_GE(DarkestInside(edit), grey - 8);
+}
+
 TEST_F(RtfEditorMailMerge, SwitchedOffGreysThePane) {
     editor->MailMerge = true;
     ShowEditor();
@@ -522,6 +630,29 @@ TEST_F(RtfEditorKeys, MenuShortCutsRunTheirCommandsFromTheText) {
 namespace {
 
 using RtfEditorClipboard = RtfEditorTest;
+
+// A program that offers RTF alone: Paste turns on, and pastes it as rich text.
+TEST_F(RtfEditorClipboard, RtfOfferedAloneIsPastedAsRichText) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    ShowEditor();
+    TToolButton* paste = editor->Button(QStringLiteral("PasteButton"));
+    ASSERT_TRUE(SpinUntil([&] { return !paste->Enabled(); }));
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"),
+                  R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 Received \b with thanks\b0\par})");
+    clipboard->setMimeData(data);
+    ASSERT_TRUE(SpinUntil([&] { return paste->Enabled(); }));
+    EXPECT_TRUE(editor->MenuItem(QStringLiteral("EditPasteItem"))->Enabled());
+    editor->EditPaste();
+    EXPECT_EQ(Text(), QStringLiteral("Received with thanks"));
+    editor->RichEdit()->SetSelStart(12);
+    EXPECT_TRUE(editor->Button(QStringLiteral("BoldButton"))->Down());
+    editor->RichEdit()->SetSelStart(3);
+    EXPECT_FALSE(editor->Button(QStringLiteral("BoldButton"))->Down());
+    EXPECT_EQ(editor->StatusBar()->Panels().Items(1).Text, QStringLiteral("Modified"));
+    clipboard->clear();
+}
 
 TEST_F(RtfEditorClipboard, PasteFollowsWhatTheClipboardHoldsAndPastesIt) {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -146,6 +146,32 @@ INSTANTIATE_TEST_SUITE_P(
         RulerCase{"Hanging", 27, -18, 0, 500, {38, 14, 486}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Indents that reach past the ruler's ends put their markers at the ends, whole, where they
+// can be grabbed.
+TEST(RulerMarkers, StayOnTheRulerWhateverTheIndents) {
+    const struct {
+        const char* name;
+        int first, left, right, width;
+        TppRulerMarkers markers;
+    } cases[] = {
+        // 600 pt to the left is 800 px: the marker stops 8 px (its width) before the end.
+        {"LeftBeyondTheEnd", 0, 600, 0, 600, {2, 592, 586}},
+        {"FirstBeforeTheStart", -30, 30, 0, 600, {0, 2, 586}},
+        {"RightBeyondTheEnd", 0, 0, -100, 600, {2, 2, 592}},
+        {"RightBeyondTheStart", 0, 0, 1000, 600, {2, 2, 0}},
+        {"NoRoomAtAll", 36, 18, 12, 4, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const TppRulerMarkers m = ppRulerMarkersFor(c.first, c.left, c.right, c.width);
+        EXPECT_EQ(m.FirstIndentLeft, c.markers.FirstIndentLeft) << c.name;
+        EXPECT_EQ(m.LeftIndentLeft, c.markers.LeftIndentLeft) << c.name;
+        EXPECT_EQ(m.RightIndentLeft, c.markers.RightIndentLeft) << c.name;
+    }
+    EXPECT_EQ(ppMarkerLeftOnRuler(-1, 600), 0);
+    EXPECT_EQ(ppMarkerLeftOnRuler(592, 600), 592);
+    EXPECT_EQ(ppMarkerLeftOnRuler(593, 600), 592);
+}
+
 TEST(RulerMarkerRelease, RoundsHalvesToEven) {
     // (8 + 4 - 6) * 3/4 = 4.5 -> 4; (10 + 4 - 6) * 3/4 = 6; (7 + 4 - 6) * 3/4 = 3.75 -> 4.
     EXPECT_EQ(ppFirstIndentFromMarker(8, 4), 4);
@@ -160,25 +186,25 @@ TEST(FontSizeBox, TakesTheSizesAFontTakesAndSaysWhyItRefusesOthers) {
     const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
     const struct {
         const char* text;
-        std::optional<int> size;
-        bool said; // refused with the range; an empty box is put back silently
-    } cases[] = {{"12", 12, false},
-                 {" 14 ", 14, false},
-                 {"1", 1, false},
-                 {"1638", 1638, false},
-                 {"", std::nullopt, false},
-                 {"0", std::nullopt, true},
-                 {"-3", std::nullopt, true},
-                 {"1639", std::nullopt, true},
-                 {"2000", std::nullopt, true},
-                 {"99999999999", std::nullopt, true},
-                 {"1x", std::nullopt, true},
-                 {"10.5", std::nullopt, true},
-                 {"abc", std::nullopt, true}};
+        std::optional<int> size; // none: refused with the range, an empty box too
+    } cases[] = {{"12", 12},
+                 {" 14 ", 14},
+                 {"1", 1},
+                 {"1638", 1638},
+                 {"", std::nullopt},
+                 {"  ", std::nullopt},
+                 {"0", std::nullopt},
+                 {"-3", std::nullopt},
+                 {"1639", std::nullopt},
+                 {"2000", std::nullopt},
+                 {"99999999999", std::nullopt},
+                 {"1x", std::nullopt},
+                 {"10.5", std::nullopt},
+                 {"abc", std::nullopt}};
     for (const auto& c : cases) {
         QString refusal;
         EXPECT_EQ(ppTypedFontSize(QString::fromUtf8(c.text), &refusal), c.size) << c.text;
-        EXPECT_EQ(refusal, c.said ? range : QString()) << c.text;
+        EXPECT_EQ(refusal, c.size ? QString() : range) << c.text;
     }
 }
 

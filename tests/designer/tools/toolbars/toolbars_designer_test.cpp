@@ -361,20 +361,15 @@ TEST_F(ToolbarDesigner, FontSizeNoFontTakesIsRefused) {
     const int shown = window->DefaultFont()->Size();
     const int undo = window->UndoManager()->GetUndoCount();
     const QString range = QStringLiteral("Font Size must lie between 1 and 1638.");
-    struct Case {
-        const char* Text;
-        bool Said; // an empty box is put back without a word
-    };
-    for (const Case c : {Case{"0", true}, Case{"-3", true}, Case{"1639", true}, Case{"10000", true},
-                         Case{"abc", true}, Case{"", false}}) {
+    for (const char* text : {"0", "-3", "1639", "10000", "abc", ""}) {
         AnsweringMessages answers;
-        format->FontSizeBox()->SetText(QLatin1String(c.Text));
-        EXPECT_FALSE(window->ApplyFontSize(QLatin1String(c.Text))) << c.Text;
-        EXPECT_EQ(answers.Texts(), c.Said ? QStringList{range} : QStringList{}) << c.Text;
-        EXPECT_EQ(window->DefaultFont()->Size(), shown) << c.Text;
-        EXPECT_EQ(labels[0]->Font()->Size(), 20) << c.Text;
-        EXPECT_EQ(labels[1]->Font()->Size(), 12) << c.Text;
-        EXPECT_EQ(format->FontSizeBox()->Text(), QString::number(shown)) << c.Text;
+        format->FontSizeBox()->SetText(QLatin1String(text));
+        EXPECT_FALSE(window->ApplyFontSize(QLatin1String(text))) << text;
+        EXPECT_EQ(answers.Texts(), QStringList{range}) << text;
+        EXPECT_EQ(window->DefaultFont()->Size(), shown) << text;
+        EXPECT_EQ(labels[0]->Font()->Size(), 20) << text;
+        EXPECT_EQ(labels[1]->Font()->Size(), 12) << text;
+        EXPECT_EQ(format->FontSizeBox()->Text(), QString::number(shown)) << text;
     }
     EXPECT_EQ(window->UndoManager()->GetUndoCount(), undo);
 }
