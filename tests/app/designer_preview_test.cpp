@@ -28,21 +28,35 @@
 
 namespace {
 
-using DesignerPreview = MainWindowTest;
+class DesignerPreview : public MainWindowTest {
+protected:
+    // act runs in the designer that Open shows, which closes afterwards; act ran to its end.
+    void InOpenedDesigner(const std::function<void(TppDesignerWindow*)>& act) {
+        bool ran = false;
+        ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+            act(window);
+            ran = !HasFatalFailure();
+        }));
+        ClickOpen();
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(ran);
+    }
+};
+
+// Whether the preview's page is drawn and nothing generates any more.
+bool PageShown(TppPreview* preview) {
+    return QTest::qWaitFor([preview] {
+        return preview->Viewer()->ScreenDevice()->GetPage()->GetDrawCommandCount() > 0 &&
+               !preview->Viewer()->Busy();
+    });
+}
 
 // The Preview tab chosen, its first page drawn: the preview, none after a failure noted.
 TppPreview* ShowPreviewTab(TppDesignerWindow* window) {
     window->PageControl()->SelectPage(window->PreviewSheet());
     auto* preview = dynamic_cast<TppPreview*>(window->Preview());
-    if (!preview) {
-        ADD_FAILURE() << "no preview";
-        return nullptr;
-    }
-    TppScreenDevice* device = preview->Viewer()->ScreenDevice();
-    if (!QTest::qWaitFor([&] {
-            return device->GetPage()->GetDrawCommandCount() > 0 && !preview->Viewer()->Busy();
-        })) {
-        ADD_FAILURE() << "no page shown";
+    if (!preview || !PageShown(preview)) {
+        ADD_FAILURE() << "no preview page shown";
         return nullptr;
     }
     return preview;
@@ -90,8 +104,7 @@ TEST_F(DesignerPreview, ABarCodeTooWideSaysSoWhenTypedAndNotInThePreview) {
         return static_cast<int>(mrOk);
     });
     const auto restore = qScopeGuard([&] { TMessageService::SetHandler(before); });
-    bool previewed = false;
-    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+    InOpenedDesigner([&](TppDesignerWindow* window) {
         auto* barCode =
             dynamic_cast<TppBarCode*>(PlaceFromPalette(window, "TppBarCode", QPoint(40, 40)));
         ASSERT_NE(barCode, nullptr);
@@ -113,11 +126,7 @@ TEST_F(DesignerPreview, ABarCodeTooWideSaysSoWhenTypedAndNotInThePreview) {
         preview->ToolButton(5)->Click();
         QTest::qWait(100);
         EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
-        previewed = true;
-    }));
-    ClickOpen();
-    EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(previewed);
+    });
 }
 
 // The receipt builds an outline: the preview shows it, also after its pages were made
@@ -125,17 +134,13 @@ TEST_F(DesignerPreview, ABarCodeTooWideSaysSoWhenTypedAndNotInThePreview) {
 // Expand fold and open its entries, Hide hides it, and the menu on the page then offers
 // Show, which brings it back.
 TEST_F(DesignerPreview, TheOutlinesMenuComesUpOnTheOutlineAndOnThePageAndItsEntriesWork) {
-    bool previewed = false;
-    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+    InOpenedDesigner([&](TppDesignerWindow* window) {
         TppPreview* preview = ShowPreviewTab(window);
         ASSERT_NE(preview, nullptr);
         // The pages made afresh, as the preview's Search Data does after its dialog: the
         // viewer's reset clears the outline, which stays shown.
         preview->Viewer()->RegenerateReport();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return preview->Viewer()->ScreenDevice()->GetPage()->GetDrawCommandCount() > 0 &&
-                   !preview->Viewer()->Busy();
-        }));
+        ASSERT_TRUE(PageShown(preview));
         auto* outline = dynamic_cast<TppOutlineViewer*>(preview->OutlineViewer()->OutlineControl());
         ASSERT_NE(outline, nullptr);
         ASSERT_TRUE(outline->GetShowOutline());
@@ -181,18 +186,13 @@ TEST_F(DesignerPreview, TheOutlinesMenuComesUpOnTheOutlineAndOnThePageAndItsEntr
         ChooseFromOpenMenu(menu, QStringLiteral("Show Outline"));
         EXPECT_TRUE(outline->GetShowOutline());
         EXPECT_TRUE(tree->isVisible());
-        previewed = true;
-    }));
-    ClickOpen();
-    EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(previewed);
+    });
 }
 
 // The receipt has one page: the four page buttons are disabled, and each shows the right
 // half of its glyph as drawn, grey 8421504 ($808080), not a picture the toolkit washed out.
 TEST_F(DesignerPreview, DisabledPageButtonsShowTheirOwnGreyGlyph) {
-    bool previewed = false;
-    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+    InOpenedDesigner([&](TppDesignerWindow* window) {
         TppPreview* preview = ShowPreviewTab(window);
         ASSERT_NE(preview, nullptr);
         for (int action : {6, 7, 8, 9}) {
@@ -211,11 +211,7 @@ TEST_F(DesignerPreview, DisabledPageButtonsShowTheirOwnGreyGlyph) {
             EXPECT_GT(grey, 10);
             EXPECT_EQ(washed, 0);
         }
-        previewed = true;
-    }));
-    ClickOpen();
-    EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(previewed);
+    });
 }
 
 } // namespace

@@ -18,8 +18,6 @@
 
 namespace {
 
-using DialogRoom = MainWindowTest;
-
 // Every shown label of the dialog holds its text's width, and the window holds the label.
 void ExpectLabelsFit(QWidget* dialog) {
     int seen = 0;
@@ -43,79 +41,78 @@ void ExpectLabelsFit(QWidget* dialog) {
     EXPECT_GE(seen, 5);
 }
 
-// The receipt in the program's own texts, or in the marked language.
-void UseLanguage(TppReport* report, bool marked) {
-    report->SetLanguage(marked ? lgCustom : lgDefault);
-    ASSERT_EQ(report->Language(), marked ? lgCustom : lgDefault);
-}
-
-TEST_F(DialogRoom, PrintToFileSetupShowsEveryLabelWhole) {
-    TMarkedLanguage language;
-    for (bool marked : {false, true})
-        for (bool fixedLength : {false, true}) {
-            SCOPED_TRACE(std::string(marked ? "marked, " : "") +
-                         (fixedLength ? "fixed length" : "comma delimited"));
-            UseLanguage(Receipt(), marked);
-            Receipt()->SetTextFileType(fixedLength ? ftFixedLength : ftComma);
-            bool looked = false;
-            ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-                ModalDriver setup([&](QWidget* dialog) {
-                    QApplication::processEvents();
-                    auto* order = dialog->findChild<QLabel*>(QStringLiteral("lblOrder"));
-                    ASSERT_NE(order, nullptr);
-                    EXPECT_TRUE(order->isVisible());
-                    EXPECT_EQ(order->text(), marked
-                                                 ? kTextOpen + QStringLiteral("Order") + kTextClose
-                                                 : QStringLiteral("Order"));
-                    ExpectLabelsFit(dialog);
-                    looked = true;
-                    dialog->close();
-                });
-                window->FilePrintToFileSetupClick(nullptr);
-                EXPECT_TRUE(setup.Done());
-            }));
-            ClickOpen();
-            EXPECT_TRUE(user.Done());
-            EXPECT_TRUE(looked);
-        }
-}
-
-TEST_F(DialogRoom, PageSetupShowsItsFiveTabsWithoutScrolling) {
-    TMarkedLanguage language;
-    for (bool marked : {false, true}) {
-        SCOPED_TRACE(marked ? "marked" : "own texts");
-        UseLanguage(Receipt(), marked);
+// Each dialog is looked at in the program's own texts and in the marked language.
+class DialogRoom : public MainWindowTest {
+protected:
+    // The dialog that open brings up in the designer Open shows, looked at with the receipt
+    // in the language given (marked or not), then closed; look ran to its end.
+    void LookAtDialog(bool marked, void (TppDesignerWindow::*open)(TObject*),
+                      const std::function<void(QWidget* dialog)>& look) {
+        Receipt()->SetLanguage(marked ? lgCustom : lgDefault);
+        ASSERT_EQ(Receipt()->Language(), marked ? lgCustom : lgDefault);
         bool looked = false;
         ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-            ModalDriver setup([&](QWidget* dialog) {
+            ModalDriver dialog([&](QWidget* shown) {
                 QApplication::processEvents();
-                auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("nbkPageSetup"));
-                ASSERT_NE(tabs, nullptr);
-                QTabBar* bar = tabs->tabBar();
-                ASSERT_EQ(bar->count(), 5);
-                EXPECT_EQ(bar->tabText(4), marked
-                                               ? kTextOpen + QStringLiteral("Margins") + kTextClose
-                                               : QStringLiteral("Margins"));
-                for (int i = 0; i < bar->count(); ++i) {
-                    SCOPED_TRACE(bar->tabText(i).toStdString());
-                    const QRect tab = bar->tabRect(i);
-                    EXPECT_TRUE(bar->rect().contains(tab))
-                        << tab.left() << ".." << tab.right() << " of " << bar->width();
-                    EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
-                    const QRect inDialog(bar->mapTo(dialog, tab.topLeft()), tab.size());
-                    EXPECT_TRUE(dialog->rect().contains(inDialog));
-                }
-                for (QToolButton* arrow : bar->findChildren<QToolButton*>())
-                    EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
-                looked = true;
-                dialog->close();
+                look(shown);
+                looked = !HasFatalFailure();
+                shown->close();
             });
-            window->FilePageSetupClick(nullptr);
-            EXPECT_TRUE(setup.Done());
+            (window->*open)(nullptr);
+            EXPECT_TRUE(dialog.Done());
         }));
         ClickOpen();
         EXPECT_TRUE(user.Done());
         EXPECT_TRUE(looked);
+    }
+
+    TMarkedLanguage language;
+};
+
+// The text as the language shows it.
+QString InLanguage(bool marked, const char* text) {
+    const QString own = QLatin1String(text);
+    return marked ? kTextOpen + own + kTextClose : own;
+}
+
+TEST_F(DialogRoom, PrintToFileSetupShowsEveryLabelWhole) {
+    for (bool marked : {false, true})
+        for (bool fixedLength : {false, true}) {
+            SCOPED_TRACE(std::string(marked ? "marked, " : "") +
+                         (fixedLength ? "fixed length" : "comma delimited"));
+            Receipt()->SetTextFileType(fixedLength ? ftFixedLength : ftComma);
+            LookAtDialog(marked, &TppDesignerWindow::FilePrintToFileSetupClick,
+                         [&](QWidget* dialog) {
+                             auto* order = dialog->findChild<QLabel*>(QStringLiteral("lblOrder"));
+                             ASSERT_NE(order, nullptr);
+                             EXPECT_TRUE(order->isVisible());
+                             EXPECT_EQ(order->text(), InLanguage(marked, "Order"));
+                             ExpectLabelsFit(dialog);
+                         });
+        }
+}
+
+TEST_F(DialogRoom, PageSetupShowsItsFiveTabsWithoutScrolling) {
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "own texts");
+        LookAtDialog(marked, &TppDesignerWindow::FilePageSetupClick, [&](QWidget* dialog) {
+            auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("nbkPageSetup"));
+            ASSERT_NE(tabs, nullptr);
+            QTabBar* bar = tabs->tabBar();
+            ASSERT_EQ(bar->count(), 5);
+            EXPECT_EQ(bar->tabText(4), InLanguage(marked, "Margins"));
+            for (int i = 0; i < bar->count(); ++i) {
+                SCOPED_TRACE(bar->tabText(i).toStdString());
+                const QRect tab = bar->tabRect(i);
+                EXPECT_TRUE(bar->rect().contains(tab))
+                    << tab.left() << ".." << tab.right() << " of " << bar->width();
+                EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+                const QRect inDialog(bar->mapTo(dialog, tab.topLeft()), tab.size());
+                EXPECT_TRUE(dialog->rect().contains(inDialog));
+            }
+            for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+                EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
+        });
     }
 }
 
