@@ -56,13 +56,18 @@ void TSpeedButton::InitWidget(QWidget* widget) {
     button->setAutoRaise(flat_);
     QIcon icon;
     if (!glyph_.isNull()) {
-        const int part = !Enabled() && numGlyphs_ >= 2 ? 1 : 0;
-        icon.addPixmap(QPixmap::fromImage(GlyphPart(glyph_, part)));
-        QImage high = GlyphPart(highResGlyph_, part);
-        if (!high.isNull()) {
+        // A glyph with a disabled picture of its own is drawn as given: the toolkit would
+        // wash out whatever it finds only as the normal picture. A single glyph is washed
+        // out by the toolkit, as the platform greys it.
+        const auto add = [&](int part, QIcon::Mode mode) {
+            icon.addPixmap(QPixmap::fromImage(GlyphPart(glyph_, part)), mode);
+            QImage high = GlyphPart(highResGlyph_, part);
+            if (high.isNull()) return;
             high.setDevicePixelRatio(2);
-            icon.addPixmap(QPixmap::fromImage(high));
-        }
+            icon.addPixmap(QPixmap::fromImage(high), mode);
+        };
+        add(0, QIcon::Normal);
+        if (numGlyphs_ >= 2) add(1, QIcon::Disabled);
         button->setIconSize(GlyphPart(glyph_, 0).size());
     }
     button->setIcon(icon);

@@ -24,6 +24,43 @@ static constexpr int MaxModuleTextNumber = 65535 - ppLanguageTextBase;
 // Module texts are read into a buffer of 1024 characters, terminator included.
 static constexpr int MaxModuleTextLength = 1023;
 
+static const TppLibraryText* FindProgramText(int number) {
+    const auto texts = ppLibraryTexts();
+    auto it = std::lower_bound(texts.begin(), texts.end(), number,
+                               [](const TppLibraryText& t, int n) { return t.Number < n; });
+    return it == texts.end() || it->Number != number ? nullptr : &*it;
+}
+
+static QString ProgramText(int number) {
+    const TppLibraryText* text = FindProgramText(number);
+    return text ? QString::fromUtf16(text->Text) : QString();
+}
+
+// The arguments a text takes when it is formatted: one per placeholder (or "%s"); -1 when
+// it holds a "%" that is neither that nor written "%%", which no formatting gets past.
+static int FormatFields(const QString& text) {
+    const QString form = ppPlaceholdersToFormat(text);
+    int fields = 0;
+    for (qsizetype i = 0; i < form.size(); ++i) {
+        if (form[i] != QLatin1Char('%')) continue;
+        const QChar next = i + 1 < form.size() ? form[i + 1] : QChar();
+        if (next != QLatin1Char('%') && next != QLatin1Char('s')) return -1;
+        if (next == QLatin1Char('s')) ++fields;
+        ++i;
+    }
+    return fields;
+}
+
+// A translation takes the arguments the program's own text is formatted with, no more and
+// no fewer: else the formatting fails where the text is shown (a question that cannot be
+// asked keeps its window from closing) or fills a placeholder with another's value. A text
+// without placeholders is shown as it is, "%" and all; its translation holds none either.
+static bool FitsProgramText(const QString& text, const QString& programText) {
+    if (ppPlaceholdersToFormat(programText) == programText)
+        return ppPlaceholdersToFormat(text) == text;
+    return FormatFields(text) == FormatFields(programText);
+}
+
 // A loaded language module: its numbered texts, read once when it is loaded.
 class TppLanguageModule {
 public:
@@ -98,8 +135,16 @@ std::unique_ptr<TppLanguageModule> TppLanguageModule::Load(const QString& fileNa
             return fail(i + 1, "bad text number");
         QString text;
         if (!Unescape(line.mid(tab + 1), text)) return fail(i + 1, "bad escape");
-        if (!module->texts_.emplace(number, text.left(MaxModuleTextLength)).second)
+        text.truncate(MaxModuleTextLength);
+        if (!module->texts_.emplace(number, text).second)
             return fail(i + 1, "text number given twice");
+        if (!text.isEmpty() && !FitsProgramText(text, ProgramText(number))) {
+            // Only this text is refused: the program's own is shown in its place.
+            qWarning("Language module %s, line %d: text %d does not take the placeholders of "
+                     "the program's own text; that one is used",
+                     qUtf8Printable(fileName), i + 1, number);
+            module->texts_[number].clear();
+        }
     }
     return module;
 }
@@ -207,18 +252,6 @@ QStringList TppResourceManager::Modules() const {
     for (const TEntry& entry : modules_)
         names += entry.BaseName;
     return names;
-}
-
-static const TppLibraryText* FindProgramText(int number) {
-    const auto texts = ppLibraryTexts();
-    auto it = std::lower_bound(texts.begin(), texts.end(), number,
-                               [](const TppLibraryText& t, int n) { return t.Number < n; });
-    return it == texts.end() || it->Number != number ? nullptr : &*it;
-}
-
-static QString ProgramText(int number) {
-    const TppLibraryText* text = FindProgramText(number);
-    return text ? QString::fromUtf16(text->Text) : QString();
 }
 
 QString TppResourceManager::GetString(int identifier) const {

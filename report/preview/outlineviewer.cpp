@@ -264,16 +264,21 @@ void TppOutlineViewer::SetShowOutline(bool value) {
         });
         SetVisible(value);
     }
-    if (value) {
-        CreatePopupMenu();
-        ListenToViewer();
-    }
-    CaptionPopupMenu();
+    if (value)
+        AttachPopupMenu();
+    else
+        CaptionPopupMenu();
     bool visible = value;
     TraParamList params;
     params.AppendParam(QStringLiteral("Visible"), daBoolean);
     params.SetParamValueAddress(0, &visible);
     walkieTalkie_->SendEventToSubscribers(walkieTalkie_, ppevOutlineVisibleChange, &params);
+}
+
+void TppOutlineViewer::AttachPopupMenu() {
+    CreatePopupMenu();
+    ListenToViewer();
+    CaptionPopupMenu();
 }
 
 void TppOutlineViewer::CreatePopupMenu() {

@@ -49,6 +49,9 @@ public:
     void Clear();
     bool GetShowOutline() const { return Visible(); }
     void SetShowOutline(bool value);
+    // Makes the popup menu when there is none and sets it on the tree and the viewer, as
+    // showing the outline does: for a preview whose outline stays shown after a Clear.
+    void AttachPopupMenu();
     void ToggleOutline();
     void ExpandOutline();
     void CollapseOutline();

@@ -551,7 +551,10 @@ void TppPreview::AfterPaneToggle() {
 }
 
 void TppPreview::ViewerReset() {
-    if (outline_) outline_->Clear();
+    if (!outline_) return;
+    outline_->Clear();
+    // The clear took the popup menu; the outline still shows, and so must its menu.
+    if (outline_->GetShowOutline()) outline_->AttachPopupMenu();
 }
 
 void TppPreview::ViewerMouseDown() {

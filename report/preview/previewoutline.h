@@ -23,6 +23,9 @@ public:
     virtual void Clear() = 0;
     virtual bool GetShowOutline() const = 0;
     virtual void SetShowOutline(bool value) = 0;
+    // Sets the outline's popup menu on the tree and the viewer, made again when a Clear
+    // took it; an outline without a menu has nothing to do.
+    virtual void AttachPopupMenu() {}
     virtual void UpdateFromPage(TppPage* page) = 0;
     virtual void ScrollToPage(int absolutePageNo) = 0;
     virtual void LanguageChanged(TppDrawCommand* outlineCommand) = 0;

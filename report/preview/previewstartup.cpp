@@ -36,6 +36,7 @@ public:
     void Clear() override { viewer_->Clear(); }
     bool GetShowOutline() const override { return viewer_->GetShowOutline(); }
     void SetShowOutline(bool value) override { viewer_->SetShowOutline(value); }
+    void AttachPopupMenu() override { viewer_->AttachPopupMenu(); }
     void UpdateFromPage(TppPage* page) override { viewer_->UpdateFromPage(page); }
     void ScrollToPage(int absolutePageNo) override { viewer_->ScrollToPage(absolutePageNo); }
     void LanguageChanged(TppDrawCommand* outlineCommand) override {

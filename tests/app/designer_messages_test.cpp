@@ -7,17 +7,21 @@
 #include "designer/core/workspace/workspace.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/tabs.h"
+#include "report/foundation/language.h"
 #include "report/model/report/report.h"
 #include "tests/support/marked_language.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -100,6 +104,39 @@ TEST_F(DesignerMessages, ThePositionDialogSaysWhyEveryOKItRefuses) {
         EXPECT_EQ(second, QStringLiteral("Invalid Value"));
         EXPECT_TRUE(stayedOpen);
     }
+}
+
+// A language module whose question before closing (text 357) holds a placeholder more
+// than the program's own: the module's text is refused as it is read, the main window asks
+// with the program's own, and "No" closes it.
+TEST_F(DesignerMessages, AModuleTextWithAPlaceholderTooManyDoesNotKeepTheWindowOpen) {
+    QTemporaryDir modules;
+    ASSERT_TRUE(modules.isValid());
+    for (const char* name : {"qxIDE.cst", "qxPrint.cst"}) {
+        QFile file(modules.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("357\tSave <filename> as <name>?\n17\tOkay\n");
+    }
+    const bool hadFolder = qEnvironmentVariableIsSet("RL_LANGUAGE_DIR");
+    const QByteArray folder = qgetenv("RL_LANGUAGE_DIR");
+    qputenv("RL_LANGUAGE_DIR", modules.path().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (hadFolder)
+            qputenv("RL_LANGUAGE_DIR", folder);
+        else
+            qunsetenv("RL_LANGUAGE_DIR");
+        ppResourceManager()->SetLanguage(lgDefault);
+    });
+    ASSERT_TRUE(ppResourceManager()->SetLanguage(lgCustom));
+    ASSERT_EQ(ppGetLanguageText(17), QStringLiteral("Okay")) << "the module is not in force";
+
+    Receipt()->SetModified(true);
+    QString question;
+    ModalDriver close({Answer(mbNo, &question)});
+    form->Widget()->close();
+    EXPECT_TRUE(close.Done());
+    EXPECT_EQ(question, QStringLiteral("Save changes to .\\Vantorin.rtm ?"));
+    EXPECT_FALSE(form->Visible());
 }
 
 // The receipt turned to landscape has a header taller than the page: the Preview tab says

@@ -35,6 +35,18 @@ RL_DEFINE_CLASS(TppPageSetupDialog) {}
 
 namespace {
 
+// The form's width when its captions need no more.
+constexpr int kClientWidth = 560;
+
+// The form as wide as its tabs' captions need to stand side by side.
+void WidenToLayout(TForm* form) {
+    QLayout* layout = form->HasWidget() ? form->Widget()->layout() : nullptr;
+    if (!layout) return;
+    // A new tab text does not reach the form's layout while the form is hidden.
+    layout->invalidate();
+    form->SetClientWidth(std::max(kClientWidth, layout->minimumSize().width()));
+}
+
 template <class W> W* NamedWidget(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -214,6 +226,9 @@ void TppPageSetupDialog::WindowCreated() {
     QWidget* window = Widget();
     auto* top = new QHBoxLayout(window);
     tabs_ = NamedWidget(new QTabWidget, "nbkPageSetup");
+    // All five tabs side by side, none behind scroll arrows: the form is as wide as they are.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     top->addWidget(tabs_, 1);
     auto newPage = [this](const char* name, int text) {
         auto* page = NamedWidget(new QWidget, name);
@@ -391,7 +406,7 @@ void TppPageSetupDialog::WindowCreated() {
     side->addWidget(ok_);
     side->addWidget(cancel_);
     top->addLayout(side);
-    SetClientWidth(560);
+    WidenToLayout(this);
     SetClientHeight(330);
 
     QObject::connect(printers_, &QComboBox::activated, window, Guarded([this] {
@@ -636,6 +651,7 @@ void TppPageSetupDialog::LanguageChanged() {
     SetCaption(ppGetLanguageText(218));
     for (const auto& caption : captions_)
         caption();
+    WidenToLayout(this);
 }
 
 void TppPageSetupDialog::Captioned(std::function<void()> set) {

@@ -6,6 +6,10 @@
 
 namespace {
 
+constexpr int kBarCodeTooWide = 1300;
+constexpr int kAddOnTooWide = 1301;
+constexpr int kWideBarRatioAtLeastOne = 1302;
+
 bool UsesWideElements(TppBarCodeType type) {
     return type == bcInt2of5 || type == bcCode39 || type == bcCodabar;
 }
@@ -97,7 +101,7 @@ QString DataError(TppBarCodeType type, const QString& data, bool calcCheckDigit)
 // out there: another device draws them.)
 QString RatioError(const TppBarCodeSymbol& symbol) {
     if (UsesWideElements(symbol.BarCodeType) && !(symbol.WideBarRatio >= 1))
-        return QStringLiteral("WideBarRatio must be at least 1");
+        return ppGetLanguageText(kWideBarRatioAtLeastOne);
     return {};
 }
 
@@ -106,16 +110,15 @@ TppBarCodeEncoding Fail(TppBarCodeSymbol& symbol, const QString& message) {
     return {QByteArray(), message};
 }
 
+// tooWideText: the library text that says so, with the resolution and the columns the
+// pattern holds.
 TppBarCodeEncoding Finish(TppBarCodeSymbol& symbol, const TppBarCodePattern& p,
-                          const QString& error, const char* what, int resolution) {
+                          const QString& error, int tooWideText, int resolution) {
     if (!error.isEmpty()) return Fail(symbol, error);
     if (p.Overflow())
         return {QByteArray(),
-                QStringLiteral("%1 is too wide: at %2 pixels per inch it needs more than %3 pixel "
-                               "columns")
-                    .arg(QLatin1String(what))
-                    .arg(resolution)
-                    .arg(p.Limit()),
+                ppFormatLanguageText(tooWideText,
+                                     {QString::number(resolution), QString::number(p.Limit())}),
                 true};
     return {p.Columns(), QString()};
 }
@@ -182,7 +185,7 @@ TppBarCodeEncoding TppBarCodeEncoder::EncodeData(TppBarCodeSymbol& symbol, int r
         ppEncodeMSI(data, check, p);
         break;
     }
-    return Finish(symbol, p, error, "The bar code", resolution);
+    return Finish(symbol, p, error, kBarCodeTooWide, resolution);
 }
 
 TppBarCodeEncoding TppBarCodeEncoder::EncodeAddOn(TppBarCodeSymbol& symbol, int resolution) {
@@ -190,5 +193,5 @@ TppBarCodeEncoding TppBarCodeEncoder::EncodeAddOn(TppBarCodeSymbol& symbol, int 
     if (!ppIsUPCOrEAN(symbol.BarCodeType) || (length != 2 && length != 5)) return {};
     TppBarCodePattern p(symbol.BarWidth, symbol.WideBarRatio, resolution, ppMaxAddOnColumns);
     const QString error = ppEncodeAddOn(symbol.AddOnCode, p);
-    return Finish(symbol, p, error, "The add-on code", resolution);
+    return Finish(symbol, p, error, kAddOnTooWide, resolution);
 }

@@ -197,18 +197,17 @@ bool TppDrawBarCode::DrawToPrinter(IppCanvasDevice* device) {
 bool TppDrawBarCode::DrawToScreen(IppScreenDevice* device) {
     TCanvas* canvas = device ? device->GetCanvas() : nullptr;
     if (!canvas) return false;
+    // The screen device draws pages of a report being printed to the preview: a box there
+    // would come up over the progress of every page. The designer said it when the data
+    // was typed.
+    const QScopedValueRollback<bool> busy(busy_, true);
     const int ppi = ScreenPixelsPerInch();
     EncodeAndPaint(canvas, 0, 0, ppi, ppi, false);
     const int width = CanvasWidth();
     const int height = CanvasHeight();
-    // Only a damaged command measures more than any screen shows.
+    // Only a damaged command measures more than any screen shows: it shows nothing.
     constexpr int largest = 32767;
-    if (width > largest || height > largest) {
-        ReportError(QStringLiteral("The bar code is too large to be shown: %1 x %2 pixels")
-                        .arg(width)
-                        .arg(height));
-        return false;
-    }
+    if (width > largest || height > largest) return false;
     SetDrawRect(TRect{0, 0, width, height});
 
     TOwned<TBitmap> bitmap(NewObject<TBitmap>());

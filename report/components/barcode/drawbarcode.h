@@ -30,10 +30,11 @@ public:
     void Measure(TppPrinter* printer = nullptr);
     // The symbol's size in the canvas's pixels (SymbolWidth, SymbolHeight), nothing drawn.
     void PaintOnCanvas(TCanvas* canvas);
-    // Shown in an information box, except while drawing on a printer or while busy is set.
+    // Shown in an information box, except while busy.
     void ReportError(const QString& message);
-    // Set, messages are dropped: while drawing on a printer, and while a component that
-    // shows no message (it prints, or it is being read) fills and measures the command.
+    // Set, messages are dropped: while drawing a page on the printer or the screen (the
+    // report prints), and while a component that shows no message (it prints, or it is
+    // being read) fills and measures the command.
     bool Busy() const { return busy_; }
     void SetBusy(bool value) { busy_ = value; }
 

@@ -218,7 +218,6 @@ void TppPrintToFileSetupDialog::Build() {
     QObject::connect(ok_, &QPushButton::clicked, window, Guarded([this] { OkClick(); }));
     QObject::connect(cancel_, &QPushButton::clicked, window, [this] { SetModalResult(mrCancel); });
     LanguageChanged();
-    ApplyLayout();
 }
 
 void TppPrintToFileSetupDialog::DoShow() {
@@ -275,10 +274,17 @@ void TppPrintToFileSetupDialog::ApplyLayout() {
     saveLengthLabel_->setVisible(fixed);
     const int panelHeight =
         fixed ? saveLength_->y() + saveLength_->height() + InchPixels(0.08) : saveLength_->y();
-    panel_->resize(panel_->width(), panelHeight);
+    // The arrows' caption stands centred above them; one wider than the room right of the
+    // selected list (a translation, a larger font) widens the form rather than being cut.
+    const int captionLeft = std::max(selected_->geometry().right() + 4,
+                                     up_->geometry().center().x() - orderLabel_->width() / 2);
+    orderLabel_->move(captionLeft, orderLabel_->y());
+    const int width = std::max(470, captionLeft + orderLabel_->width() + 8);
+    panel_->resize(width, panelHeight);
     const int buttonTop = panelHeight + InchPixels(0.08);
-    ok_->move(ok_->x(), buttonTop);
-    cancel_->move(cancel_->x(), buttonTop);
+    ok_->move(width - 164, buttonTop);
+    cancel_->move(width - 83, buttonTop);
+    SetClientWidth(width);
     SetClientHeight(buttonTop + InchPixels(0.45));
 }
 
@@ -517,4 +523,5 @@ void TppPrintToFileSetupDialog::LanguageChanged() {
     fileTypes_->setCurrentIndex(type >= 0 && type < fileTypes_->count() ? type : -1);
     ok_->setText(ppGetLanguageText(ppTextOK));
     cancel_->setText(ppGetLanguageText(ppTextCancel));
+    ApplyLayout();
 }

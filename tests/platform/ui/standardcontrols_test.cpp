@@ -423,6 +423,21 @@ TEST_F(StandardControls, ASpeedButtonShowsTheDisabledPartOfItsGlyphAndItsSharpPi
     const QPixmap shown = widget->icon().pixmap(QSize(16, 16), 2.0);
     EXPECT_EQ(shown.toImage().pixel(5, 5), qRgb(0, 0, 255));
     EXPECT_EQ(widget->iconSize(), QSize(16, 16));
+    // Disabled, the button draws the second picture as it is, not one the toolkit made by
+    // washing out a picture.
+    button->SetHighResGlyph(QImage());
+    button->SetEnabled(false);
+    const QImage drawn = widget->grab().toImage();
+    int grey = 0;
+    int other = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb c = drawn.pixel(x, y);
+            grey += c == qRgb(128, 128, 128);
+            other += qRed(c) > qGreen(c) + 40;
+        }
+    EXPECT_GE(grey, 16 * 16);
+    EXPECT_EQ(other, 0);
 }
 
 } // namespace

@@ -292,9 +292,10 @@ TEST(BarCodeDrawCommand, ATransparentSymbolLeavesThePageVisibleAroundItsBars) {
     }
 }
 
-// An invalid symbol draws only its background; its message is shown on the screen and
-// kept quiet on the printer, whose job must not stop.
-TEST(BarCodeDrawCommand, MessagesShowOnTheScreenAndNeverWhilePrinting) {
+// An invalid symbol draws only its background. Drawn on a page, on the printer or on the
+// screen (the preview), it says nothing: the report is printing, and a box would stop it
+// page after page. Measured as the designer measures it, its message is shown once.
+TEST(BarCodeDrawCommand, MessagesShowWhenMeasuredAndNeverOnAPage) {
     struct Case {
         const char* why;
         TppBarCodeSymbol symbol;
@@ -317,31 +318,29 @@ TEST(BarCodeDrawCommand, MessagesShowOnTheScreenAndNeverWhilePrinting) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
-        {
-            AnsweringMessages messages;
-            TOwned<TppDrawBarCode> c(NewBarCode(k.symbol));
-            c->SetBounds(0, 0, 25400, 12700);
-            TOwned<TImagePrinterDevice> printer(NewObject<TImagePrinterDevice>(400, 200, 96));
-            c->Draw(printer.get());
-            EXPECT_TRUE(messages.requests.empty());
-            EXPECT_EQ(c->CodeOK(), k.codeOK);
-            EXPECT_TRUE(DarkBox(printer->page.Image(), TRect{0, 0, 400, 200}).IsEmpty());
-        }
         AnsweringMessages messages;
         TOwned<TppDrawBarCode> c(NewBarCode(k.symbol));
         c->SetColor(clSilver);
         c->SetBounds(0, 0, 25400, 12700);
+        TOwned<TImagePrinterDevice> printer(NewObject<TImagePrinterDevice>(400, 200, 96));
+        c->Draw(printer.get());
         TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(400, 200, 1.0));
         c->Draw(screen.get());
+        EXPECT_TRUE(messages.requests.empty()) << messages.Texts().join('|').toStdString();
+        EXPECT_EQ(c->CodeOK(), k.codeOK);
+        EXPECT_TRUE(DarkBox(printer->page.Image(), TRect{0, 0, 400, 200}).IsEmpty());
+        EXPECT_TRUE(DarkBox(screen->page.Image(), TRect{0, 0, 400, 200}).IsEmpty());
+
+        TOwned<TppDrawBarCode> measured(NewBarCode(k.symbol));
+        TOwned<TScreenCanvas> canvas(NewObject<TScreenCanvas>());
+        measured->PaintOnCanvas(canvas.get());
         ASSERT_EQ(messages.requests.size(), 1u);
         EXPECT_EQ(messages.requests[0].Text, k.message);
         EXPECT_EQ(messages.requests[0].Type, mtInformation);
         EXPECT_EQ(messages.requests[0].Buttons, TMsgDlgButtons{mbOK});
-        EXPECT_TRUE(DarkBox(screen->page.Image(), TRect{0, 0, 400, 200}).IsEmpty());
-        // Once shown, a repaint keeps quiet and shows only the background.
-        c->Draw(screen.get());
+        // Once shown, measuring again keeps quiet.
+        measured->PaintOnCanvas(canvas.get());
         EXPECT_EQ(messages.requests.size(), 1u);
-        EXPECT_EQ(c->CodeOK(), k.codeOK);
     }
 }
 
@@ -411,8 +410,8 @@ TEST(BarCodeDrawCommand, ASymbolTooWideForThePrinterStillShowsOnTheScreen) {
 } // namespace
 
 // A damaged page archive may hold any size: the printer draws what falls on its page, the
-// screen refuses a picture larger than it can show.
-TEST(BarCodeDrawCommand, ADamagedCommandTooLargeForTheScreenSaysSo) {
+// screen leaves out a picture larger than it can show, without a box in the preview.
+TEST(BarCodeDrawCommand, ADamagedCommandTooLargeForTheScreenIsLeftOut) {
     TppBarCodeSymbol s;
     s.BarCodeType = bcCode39;
     s.Data = "AB";
@@ -425,7 +424,6 @@ TEST(BarCodeDrawCommand, ADamagedCommandTooLargeForTheScreenSaysSo) {
     EXPECT_EQ(DarkBox(printer->page.Image(), TRect{0, 0, 200, 100}).Bottom, 100);
     TOwned<TImageScreenDevice> screen(NewObject<TImageScreenDevice>(200, 100, 1.0));
     EXPECT_FALSE(c->Draw(screen.get()));
-    ASSERT_EQ(messages.requests.size(), 1u);
-    EXPECT_TRUE(messages.requests[0].Text.startsWith("The bar code is too large to be shown"));
+    EXPECT_TRUE(messages.requests.empty());
     EXPECT_TRUE(InkBox(screen->page.Image()).IsEmpty());
 }

@@ -279,6 +279,44 @@ TEST_F(LanguageTest, ModuleFormat) {
     }
 }
 
+// A translation that does not take the arguments of the program's own text is refused as
+// the module is read, and the program's own text is used: formatting it can then never fail
+// where it is shown (text 357 is the question the main window asks before it closes). The
+// module's other texts stay in force.
+TEST_F(LanguageTest, ATextThatDoesNotTakeItsArgumentsIsRefusedAndTheOwnOneUsed) {
+    struct Case {
+        const char* why;
+        int number;
+        QByteArray translation;
+        bool used;
+    };
+    const Case cases[] = {
+        {"the same placeholder", 357, "\u00c4nderungen an <filename> speichern?", true},
+        {"another placeholder in its place", 357, "<name> speichern?", true},
+        {"one placeholder more", 357, "<filename> speichern (<name>)?", false},
+        {"one placeholder fewer", 10, "Seite <page> von <pagecount>", false},
+        {"none left", 357, "Speichern?", false},
+        {"a percent sign written twice", 357, "100%% von <filename> speichern?", true},
+        {"a percent sign alone", 357, "100% von <filename> speichern?", false},
+        {"a format field of its own", 357, "%d <filename>", false},
+        {"a percent sign where nothing is formatted", 1, "100 %", true},
+        {"a placeholder where nothing is formatted", 18, "Seite <page>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteData(QStringLiteral("rlFits.nld"),
+                  "16\tvan\n" + QByteArray::number(c.number) + '\t' + c.translation + '\n');
+        TppResourceManager* m = NewObject<TppResourceManager>();
+        m->AddModule(QStringLiteral("rlFits"));
+        ASSERT_TRUE(m->SetLanguage(lgDutch));
+        const QString own = ppGetLanguageText(c.number);
+        const QString shown = m->GetString(ppLanguageTextBase + c.number);
+        EXPECT_EQ(shown, c.used ? QString::fromUtf8(c.translation) : own);
+        EXPECT_EQ(m->GetString(ppLanguageTextBase + 16), QStringLiteral("van"));
+        m->Free();
+    }
+}
+
 // The program's own table is made from the data file by scripts/gather-texts.py; an edit of
 // the file that was not carried into the table would leave a text out of every dialog.
 TEST(LibraryTextTable, HoldsTheDataFileExactly) {
