@@ -182,18 +182,9 @@ class HostileSettings : public MainWindowTest {
 protected:
     // The value of a key of the settings file as the file holds it; none when absent.
     std::optional<QString> Stored(const QString& section, const QString& key) const {
-        const QStringList lines = QString::fromUtf8(ReadAll(PathOf(QStringLiteral("Quorvex.ini"))))
-                                      .split(QLatin1Char('\n'));
-        bool inSection = false;
-        for (const QString& line : lines) {
-            const QString text = line.trimmed();
-            if (text.startsWith(QLatin1Char('[')))
-                inSection = text.compare(QLatin1Char('[') + section + QLatin1Char(']'),
-                                         Qt::CaseInsensitive) == 0;
-            else if (inSection && text.startsWith(key + QLatin1Char('='), Qt::CaseInsensitive))
-                return text.mid(key.size() + 1);
-        }
-        return std::nullopt;
+        const QString value = StoredSetting(section, key);
+        if (value == QLatin1String("(none)")) return std::nullopt;
+        return value;
     }
     void Store(const QByteArray& text) const {
         WriteAll(PathOf(QStringLiteral("Quorvex.ini")), text);

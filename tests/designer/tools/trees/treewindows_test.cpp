@@ -41,6 +41,16 @@
 
 namespace {
 
+// A settings file in dir holding text, as a damaged or hand-edited one may.
+TppIniStorage* SettingsFile(const QTemporaryDir& dir, const char* text) {
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    return NewObject<TppIniFile>(path);
+}
+
 // Records what the object inspector is given.
 class FakeInspector : public IppReportTreeInspector {
 public:
@@ -402,13 +412,9 @@ TEST_F(ReportTreeWindow, WithoutAStoredDividerTheInspectorKeepsItsOwn) {
 
 TEST_F(ReportTreeWindow, SettingsThatHideEveryPaneLeaveTheObjectOutline) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("broken.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[ReportOutline]\nReportOutlineVisible=0\nObjectOutlineVisible=0\n"
-               "ObjectInspectorVisible=0\nObjectOutlineHeight=-40\n");
-    file.close();
-    TOwned<TppIniStorage> storage(NewObject<TppIniFile>(path));
+    TOwned<TppIniStorage> storage(
+        SettingsFile(dir, "[ReportOutline]\nReportOutlineVisible=0\nObjectOutlineVisible=0\n"
+                          "ObjectInspectorVisible=0\nObjectOutlineHeight=-40\n"));
     window->LoadSettings(storage.get());
     EXPECT_TRUE(window->ObjectOutlinePane()->Visible());
     EXPECT_GE(window->ObjectOutlinePane()->Height(), 0);
@@ -608,13 +614,9 @@ TEST_F(DataTreeWindow, AnEmptySettingsStoreGivesTheVerticalLayoutAndArial12) {
 // labels alone, whether or not the tab was ever opened; a drop then makes the labels.
 TEST_F(DataTreeWindow, StoredSettingsWithNothingToMakeReadAsTheLayoutTabShowsThem) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[AutoLayout]\nCreateLabels=0\nCreateFields=0\nLayoutType=2147483647\n"
-               "LabelFontSize=-2147483648\nLabelFontColor=305419896\nFieldFontCharset=abc\n");
-    file.close();
-    TOwned<TppIniStorage> storage(NewObject<TppIniFile>(path));
+    TOwned<TppIniStorage> storage(SettingsFile(
+        dir, "[AutoLayout]\nCreateLabels=0\nCreateFields=0\nLayoutType=2147483647\n"
+             "LabelFontSize=-2147483648\nLabelFontColor=305419896\nFieldFontCharset=abc\n"));
     for (bool tabShown : {false, true}) {
         SCOPED_TRACE(tabShown ? "with the tab shown" : "before the tab was shown");
         if (tabShown) window->PageControl()->SelectPage(window->LayoutSheet());
