@@ -9,7 +9,6 @@
 #include "designer/core/designertoolbars.h"
 
 #include "designer/core/undo/undomanager.h"
-#include "designer/core/windowplacement.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
@@ -23,6 +22,7 @@
 #include "report/model/report/customreport.h"
 #include "report/model/report/report.h"
 #include "report/model/template/customtemplate.h"
+#include "report/ui/formplacement.h"
 
 #include <memory>
 
@@ -34,6 +34,10 @@ const QString kGrid = QStringLiteral("Grid Options");
 const QString kUndo = QStringLiteral("Undo Options");
 const QString kFormat = QStringLiteral("Format");
 constexpr int kMaximumFontSize = TFont::MaxSize;
+const TppPlaceKeys kPositionKeys{QStringLiteral("Left"), QStringLiteral("Top"),
+                                 QStringLiteral("Width"), QStringLiteral("Height")};
+// The least size at which the window's menus and pages can be used.
+constexpr TSizeConstraints kUsableWindow{200, 150};
 
 struct TStorageDeleter {
     void operator()(TppIniStorage* storage) const {
@@ -68,26 +72,20 @@ void TppDesignerWindow::LoadSettings() {
     int top = (screenHeight - height) / 2;
 
     SetShowData(storage->ReadBool(kPreferences, QStringLiteral("ShowData"), true));
-    const int state = storage->ReadInteger(kPosition, QStringLiteral("WindowState"), 0);
-    bool placed = false;
-    if (state == wsNormal) {
-        placed = !storage->ReadString(kPosition, QStringLiteral("Left"), {}).isEmpty() &&
-                 !storage->ReadString(kPosition, QStringLiteral("Top"), {}).isEmpty();
-        left = storage->ReadInteger(kPosition, QStringLiteral("Left"), left);
-        top = storage->ReadInteger(kPosition, QStringLiteral("Top"), top);
-        width = storage->ReadInteger(kPosition, QStringLiteral("Width"), width);
-        height = storage->ReadInteger(kPosition, QStringLiteral("Height"), height);
-    }
-    const QRect bounds = ppPlaceOnScreens(left, top, width, height, ppScreenAreas());
-    SetLeft(bounds.x());
-    SetTop(bounds.y());
-    SetWidth(bounds.width());
-    SetHeight(bounds.height());
+    const int state = ppReadBoundedInteger(storage.get(), kPosition, QStringLiteral("WindowState"),
+                                           wsNormal, wsMaximized, wsNormal);
+    // A maximised window keeps the centred bounds to come back to.
+    const TppStoredPlace place =
+        ppReadPlace(state == wsNormal ? storage.get() : nullptr, kPosition, kPositionKeys,
+                    QRect(left, top, width, height), kUsableWindow);
+    SetLeft(place.Bounds.x());
+    SetTop(place.Bounds.y());
+    SetWidth(place.Bounds.width());
+    SetHeight(place.Bounds.height());
     // Where the user left the window wins over centring it at every show.
-    if (placed) SetPosition(poDesigned);
+    if (place.PlaceStored) SetPosition(poDesigned);
     // A stored minimised window opens normal.
-    if (state != wsMinimized && state >= wsNormal && state <= wsMaximized)
-        SetWindowState(static_cast<TWindowState>(state));
+    if (state != wsMinimized) SetWindowState(static_cast<TWindowState>(state));
 
     snapToGrid_ = storage->ReadBool(kGrid, QStringLiteral("SnapToGrid"), false);
     // A spacing the grid dialog would refuse keeps the workspace's own.
@@ -98,8 +96,9 @@ void TppDesignerWindow::LoadSettings() {
     SetGrid(storage->ReadBool(kGrid, QStringLiteral("DisplayGrid"), displayGrid_),
             spacing(QStringLiteral("XGridSpace"), gridX_),
             spacing(QStringLiteral("YGridSpace"), gridY_));
-    undoManager_->SetCapacity(
-        storage->ReadInteger(kUndo, QStringLiteral("Capacity"), undoManager_->GetCapacity()));
+    undoManager_->SetCapacity(ppReadBoundedInteger(storage.get(), kUndo, QStringLiteral("Capacity"),
+                                                   0, TppUndoManager::MaxCapacity,
+                                                   undoManager_->GetCapacity()));
     const QString fontName =
         storage->ReadString(kFormat, QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
     defaultFont_->SetName(fontName.trimmed().isEmpty() ? QStringLiteral("Arial") : fontName);
@@ -117,10 +116,7 @@ void TppDesignerWindow::SaveSettings() {
     if (!storage) return;
     storage->WriteBool(kPreferences, QStringLiteral("ShowData"), showData_);
     storage->WriteInteger(kPosition, QStringLiteral("WindowState"), WindowState());
-    storage->WriteInteger(kPosition, QStringLiteral("Left"), Left());
-    storage->WriteInteger(kPosition, QStringLiteral("Top"), Top());
-    storage->WriteInteger(kPosition, QStringLiteral("Width"), Width());
-    storage->WriteInteger(kPosition, QStringLiteral("Height"), Height());
+    ppWritePlace(storage.get(), kPosition, kPositionKeys, QRect(Left(), Top(), Width(), Height()));
     storage->EraseSection(kGrid);
     storage->WriteBool(kGrid, QStringLiteral("SnapToGrid"), snapToGrid_);
     storage->WriteBool(kGrid, QStringLiteral("DisplayGrid"), displayGrid_);

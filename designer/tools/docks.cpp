@@ -30,10 +30,14 @@ TppHorizontalDock::TppHorizontalDock(TComponent* owner) : TControlBar(owner) {
 
 TppHorizontalDock::~TppHorizontalDock() = default;
 
+bool TppHorizontalDock::Takes(const TComponent* client) {
+    return dynamic_cast<const TppToolbar*>(client) != nullptr;
+}
+
 void TppHorizontalDock::DockOver(TDragDockObject* source, int x, int y, TDragState state,
                                  bool& accept) {
     inherited::DockOver(source, x, y, state, accept);
-    accept = accept && dynamic_cast<TppToolbar*>(source->Control()) != nullptr;
+    accept = accept && Takes(source->Control());
 }
 
 // --- vertical dock tree ------------------------------------------------------------------------
@@ -106,10 +110,14 @@ void TppVerticalDock::Notification(TComponent* component, TOperation operation) 
     if (operation == opRemove && component == splitter_) splitter_ = nullptr;
 }
 
+bool TppVerticalDock::Takes(const TComponent* client) {
+    return dynamic_cast<const TppToolWindow*>(client) != nullptr;
+}
+
 void TppVerticalDock::DockOver(TDragDockObject* source, int x, int y, TDragState state,
                                bool& accept) {
     auto* window = dynamic_cast<TppToolWindow*>(source->Control());
-    if (!window) {
+    if (!Takes(window)) {
         accept = false;
         return;
     }

@@ -14,7 +14,8 @@ class TppHorizontalDock : public TControlBar {
 public:
     explicit TppHorizontalDock(TComponent* owner);
 
-    // Only toolbars of the designer.
+    // Only toolbars of the designer, whether dragged or named by the settings.
+    static bool Takes(const TComponent* client);
     void DockOver(TDragDockObject* source, int x, int y, TDragState state, bool& accept) override;
 
 protected:
@@ -42,7 +43,9 @@ public:
     // Between the dock and the workspace; made on first expansion, not owned.
     TSplitter* Splitter() const { return splitter_; }
 
-    // Only tool windows; into an empty dock the window spans the dock's height.
+    // Only tool windows, whether dragged or named by the settings.
+    static bool Takes(const TComponent* client);
+    // Into an empty dock the window spans the dock's height.
     void DockOver(TDragDockObject* source, int x, int y, TDragState state, bool& accept) override;
     void DockDrop(TDragDockObject* source, int x, int y) override;
     void Expand();

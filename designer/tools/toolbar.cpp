@@ -1,11 +1,12 @@
 #include "designer/tools/toolbar.h"
 
 #include "designer/tools/dropdownpanel.h"
-#include "designer/tools/toolbars/screenplacement.h"
 #include "designer/tools/toolimagelist.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controlbar.h"
 #include "platform/ui/timers.h"
 #include "report/foundation/inistorage.h"
+#include "report/ui/formplacement.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -66,21 +67,35 @@ void TppToolbar::DockChanged() {
     }
 }
 
+namespace {
+
+const TppPlaceKeys kToolbarPlace{QStringLiteral("Left"), QStringLiteral("Top"), {}, {}};
+
+} // namespace
+
 void TppToolbar::LoadSettings(TppIniStorage* storage) {
     if (!storage) return;
     const QString section = QStringLiteral("Toolbar") + Name();
     // Floating, the place is the window's, as saved: the toolbar itself stays at the window's
     // corner, else its buttons would lie outside the window.
     if (TFloatingWindow* window = FloatingWindow()) {
-        const int left = storage->ReadInteger(section, QStringLiteral("Left"), window->Left());
-        const int top = storage->ReadInteger(section, QStringLiteral("Top"), window->Top());
-        const TRect place = ppPullOntoScreen(Bounds(left, top, window->Width(), window->Height()));
-        window->SetLeft(place.Left);
-        window->SetTop(place.Top);
+        const QRect place =
+            ppReadPlace(storage, section, kToolbarPlace,
+                        QRect(window->Left(), window->Top(), window->Width(), window->Height()))
+                .Bounds;
+        window->SetLeft(place.x());
+        window->SetTop(place.y());
         return;
     }
-    const int left = storage->ReadInteger(section, QStringLiteral("Left"), Left());
-    const int top = storage->ReadInteger(section, QStringLiteral("Top"), Top());
+    // Docked, the place is in the dock: within the widest dock there can be, and no lower than
+    // a row for each toolbar it holds. Out of that, the toolbar stays where it is.
+    auto* bar = dynamic_cast<TControlBar*>(HostDockSite());
+    const int rows = bar ? std::max(bar->ControlCount(), 1) : 1;
+    const int rowSize = bar ? bar->RowSize() : Height();
+    const int left = ppReadBoundedInteger(storage, section, QStringLiteral("Left"), 0,
+                                          ppScreensBounds().width(), Left());
+    const int top = ppReadBoundedInteger(storage, section, QStringLiteral("Top"), 0,
+                                         rows * std::max(rowSize, 1), Top());
     SetBounds(left, top, Width(), Height());
 }
 
@@ -88,8 +103,9 @@ void TppToolbar::SaveSettings(TppIniStorage* storage) {
     if (!storage) return;
     const QString section = QStringLiteral("Toolbar") + Name();
     TFloatingWindow* window = FloatingWindow();
-    storage->WriteInteger(section, QStringLiteral("Left"), window ? window->Left() : Left());
-    storage->WriteInteger(section, QStringLiteral("Top"), window ? window->Top() : Top());
+    ppWritePlace(storage, section, kToolbarPlace,
+                 window ? QRect(window->Left(), window->Top(), window->Width(), window->Height())
+                        : QRect(Left(), Top(), Width(), Height()));
 }
 
 void TppToolbar::ButtonDropped(TppToolbarButton* button) {

@@ -4,6 +4,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/ui/docking.h"
 #include "report/foundation/inistorage.h"
+#include "report/ui/formplacement.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -97,22 +98,26 @@ void TppCustomToolWindow::VisibleChanged() {
     if (OnVisibleChanged) OnVisibleChanged(this);
 }
 
+namespace {
+const TppPlaceKeys kUndockedKeys{QStringLiteral("Left"), QStringLiteral("Top"),
+                                 QStringLiteral("UnDockWidth"), QStringLiteral("UnDockHeight")};
+} // namespace
+
 void TppCustomToolWindow::LoadSettings(TppIniStorage* storage) {
     if (!storage) return;
-    const QString section = Name();
-    SetTop(storage->ReadInteger(section, QStringLiteral("Top"), Top()));
-    SetLeft(storage->ReadInteger(section, QStringLiteral("Left"), Left()));
-    SetUndockWidth(storage->ReadInteger(section, QStringLiteral("UnDockWidth"), UndockWidth()));
-    SetUndockHeight(storage->ReadInteger(section, QStringLiteral("UnDockHeight"), UndockHeight()));
+    const QRect place = ppReadPlace(storage, Name(), kUndockedKeys,
+                                    QRect(Left(), Top(), UndockWidth(), UndockHeight()), LeastSize)
+                            .Bounds;
+    SetTop(place.y());
+    SetLeft(place.x());
+    SetUndockWidth(place.width());
+    SetUndockHeight(place.height());
 }
 
 void TppCustomToolWindow::SaveSettings(TppIniStorage* storage) {
     if (!storage) return;
-    const QString section = Name();
-    storage->WriteInteger(section, QStringLiteral("Top"), Top());
-    storage->WriteInteger(section, QStringLiteral("Left"), Left());
-    storage->WriteInteger(section, QStringLiteral("UnDockWidth"), UndockWidth());
-    storage->WriteInteger(section, QStringLiteral("UnDockHeight"), UndockHeight());
+    ppWritePlace(storage, Name(), kUndockedKeys,
+                 QRect(Left(), Top(), UndockWidth(), UndockHeight()));
 }
 
 TppToolWindow::TppToolWindow(TComponent* owner) : TppCustomToolWindow(owner) {}

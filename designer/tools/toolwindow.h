@@ -20,6 +20,10 @@ class TppCustomToolWindow : public TForm {
 public:
     explicit TppCustomToolWindow(TComponent* owner);
 
+    // The least size at which a floating tool window shows its caption, close button and a
+    // few rows of what it holds.
+    static constexpr TSizeConstraints LeastSize{120, 100, 0, 0};
+
     int LanguageIndex() const { return languageIndex_; }
 
     TppHelpRequestEvent OnHelpRequest;
@@ -33,7 +37,7 @@ public:
     virtual void VisibleChanged();
     virtual void SetLanguage(int index) { languageIndex_ = index; }
     // "Top", "Left", "UnDockWidth" and "UnDockHeight" in the section of the window's
-    // name; nothing without storage.
+    // name, held on the screen and to the least size; nothing without storage.
     virtual void LoadSettings(TppIniStorage* storage);
     virtual void SaveSettings(TppIniStorage* storage);
 

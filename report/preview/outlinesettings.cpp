@@ -21,9 +21,11 @@
 #include "report/model/pages/pagerequest.h"
 #include "report/model/report/report.h"
 #include "report/preview/outlineviewer.h"
+#include "report/ui/formplacement.h"
 #include "report/ui/updown.h"
 
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTreeWidget>
@@ -47,11 +49,14 @@ constexpr int kCreatePageNodes = 1145;
 constexpr int kEntireReport = 1147;
 constexpr int kPageLimit = 1148;
 constexpr int kCantGenerate = 1149;
+constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 
 const QString kOutlineSettingsSection = QStringLiteral("OutlineSettingsDialog");
 constexpr int kOutlineClientWidth = 492;
 constexpr int kOutlineClientHeight = 273;
-constexpr int kPanelMinWidth = 233;
+constexpr int kPanelMinWidth = TppOutlineSettingsDialog::PanelMinWidth;
+constexpr int kSplitterWidth = 8;
+constexpr int kLeastHeight = 200;
 // Below the trees, above the panels of controls.
 constexpr int kTreeTop = 26;
 constexpr int kSettingsTreeGap = 25;
@@ -311,7 +316,7 @@ void TppOutlineSettingsDialog::BuildControls() {
     pnlOutlinePreview_->SetAlign(alRight);
     splSplitter_ = NewObject<TSplitter>(this);
     splSplitter_->SetName(QStringLiteral("splSplitter"));
-    splSplitter_->SetBounds(9999, 0, 8, 200);
+    splSplitter_->SetBounds(9999, 0, kSplitterWidth, 200);
     splSplitter_->SetParentForm(this);
     splSplitter_->SetAlign(alRight);
     splSplitter_->SetMinSize(200);
@@ -358,8 +363,8 @@ void TppOutlineSettingsDialog::BuildControls() {
     edtPages_->SetText(QStringLiteral("1"));
     udPages_ = TppUpDown::CreateForEdit(edtPages_);
     udPages_->SetName(QStringLiteral("udPages"));
-    udPages_->SetMin(1);
-    udPages_->SetMax(999);
+    udPages_->SetMin(LeastPageLimit);
+    udPages_->SetMax(MostPageLimit);
     udPages_->SetPosition(1);
     udPages_->SetAssociate(edtPages_);
     preview->OnLayout = [this] { LayoutPreviewPanel(); };
@@ -372,16 +377,42 @@ void TppOutlineSettingsDialog::BuildControls() {
     rbPageLimit_->OnClick = TNotifyEvent(this, &TppOutlineSettingsDialog::rbPageLimitClick);
     udPages_->OnClick =
         TUDClickEvent::FromFunction([this](TObject* sender, TUDBtnType) { udPagesClick(sender); });
-    // A typed page limit counts as soon as it is a number in range.
-    edtPages_->OnChange = TNotifyEvent::FromFunction([this](TObject*) {
-        bool ok = false;
-        const int pages = edtPages_->Text().trimmed().toInt(&ok);
-        if (!ok || pages < udPages_->Min() || pages > udPages_->Max() ||
-            pages == udPages_->Position())
-            return;
-        udPages_->SetPosition(pages);
-        udPagesClick(udPages_);
-    });
+}
+
+// A typed page limit is taken when the edit is left and on Enter, as the other dialogs take
+// typed values: one out of range, or no number, is refused with the range.
+bool TppOutlineSettingsDialog::CommitPageLimit() {
+    bool number = false;
+    const int pages = edtPages_->Text().trimmed().toInt(&number);
+    if (number && pages >= LeastPageLimit && pages <= MostPageLimit) {
+        if (pages != udPages_->Position()) {
+            udPages_->SetPosition(pages);
+            udPagesClick(udPages_);
+        }
+        return true;
+    }
+    QString name = rbPageLimit_->Caption().remove(QLatin1Char('&')).trimmed();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    ShowWarning(ppFormatLanguageText(
+        kOutOfRange, {name, QString::number(LeastPageLimit), QString::number(MostPageLimit)}));
+    return false;
+}
+
+void TppOutlineSettingsDialog::WindowCreated() {
+    inherited::WindowCreated();
+    // Named as the controls are, for the tests that drive the dialog.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TWinControl*>(Components(i));
+            control && (control->Parent() || control->ParentForm()))
+            control->Widget()->setObjectName(control->Name());
+    values_.SetButtons(qobject_cast<QPushButton*>(btnOK_->Widget()),
+                       qobject_cast<QPushButton*>(btnCancel_->Widget()));
+    values_.Watch(edtPages_->Widget(), [this] { return CommitPageLimit(); });
+}
+
+void TppOutlineSettingsDialog::ModalRejected() {
+    values_.Reset();
+    inherited::ModalRejected();
 }
 
 void TppOutlineSettingsDialog::LayoutSettingsPanel() {
@@ -567,29 +598,33 @@ void TppOutlineSettingsDialog::LoadSettings() {
     auto release = qScopeGuard([storage] {
         if (storage) storage->Free();
     });
+    // The width kept is the one with the preview shown: both panels at their least width
+    // and the splitter between them at the least.
+    const TSizeConstraints least{ScaleToScreen(2 * kPanelMinWidth) + kSplitterWidth,
+                                 ScaleToScreen(kLeastHeight), 0, 0};
+    const QRect bounds = ppReadPlace(storage, kOutlineSettingsSection, TppPlaceKeys(),
+                                     QRect(left, top, Width(), Height()), least, ScreenScale())
+                             .Bounds;
+    SetClientWidth(bounds.width());
+    SetClientHeight(bounds.height());
+    SetLeft(bounds.x());
+    SetTop(bounds.y());
+    SetPosition(poDesigned);
     if (storage) {
-        left = storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormLeft"), left);
-        top = storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormTop"), top);
-        const int width =
-            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormWidth"), Width());
-        const int height =
-            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("FormHeight"), Height());
-        SetClientWidth(ScaleToScreen(std::max(width, 2 * kPanelMinWidth)));
-        SetClientHeight(ScaleToScreen(std::max(height, 200)));
-        const int previewWidth =
-            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("PreviewWidth"), 233);
-        pnlOutlinePreview_->SetWidth(ScaleToScreen(std::max(previewWidth, kPanelMinWidth)));
-        udPages_->SetPosition(
-            storage->ReadInteger(kOutlineSettingsSection, QStringLiteral("PageLimit"), 5));
+        // The preview leaves the settings panel its least width beside it.
+        const int widest = ScaleToForm(bounds.width() - kSplitterWidth) - kPanelMinWidth;
+        pnlOutlinePreview_->SetWidth(ScaleToScreen(
+            ppReadBoundedInteger(storage, kOutlineSettingsSection, QStringLiteral("PreviewWidth"),
+                                 kPanelMinWidth, widest, DefaultPreviewWidth)));
+        udPages_->SetPosition(ppReadBoundedInteger(storage, kOutlineSettingsSection,
+                                                   QStringLiteral("PageLimit"), LeastPageLimit,
+                                                   MostPageLimit, DefaultPageLimit));
         if (storage->ReadBool(kOutlineSettingsSection, QStringLiteral("EntireReport"), false)) {
             rbEntireReport_->SetChecked(true);
             edtPages_->SetEnabled(false);
             udPages_->SetEnabled(false);
         }
     }
-    SetLeft(left);
-    SetTop(top);
-    SetPosition(poDesigned);
     // Starts hidden: the form is narrower by the panel.
     HidePreview();
     LayoutSettingsPanel();
@@ -601,11 +636,8 @@ void TppOutlineSettingsDialog::SaveSettings() {
     auto release = qScopeGuard([storage] { storage->Free(); });
     const bool shown = pnlOutlinePreview_->Visible();
     const int width = shown ? ClientWidth() : ClientWidth() + pnlOutlinePreview_->Width() + 2;
-    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormLeft"), Left());
-    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormTop"), Top());
-    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormWidth"), ScaleToForm(width));
-    storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("FormHeight"),
-                          ScaleToForm(ClientHeight()));
+    ppWritePlace(storage, kOutlineSettingsSection, TppPlaceKeys(),
+                 QRect(Left(), Top(), width, ClientHeight()), ScreenScale());
     storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("PreviewWidth"),
                           ScaleToForm(pnlOutlinePreview_->Width()));
     storage->WriteInteger(kOutlineSettingsSection, QStringLiteral("PageLimit"),
@@ -653,8 +685,13 @@ void TppOutlineSettingsDialog::BeforeDestruction() {
 // --- handlers ----------------------------------------------------------------------------------
 
 void TppOutlineSettingsDialog::btnOKClick(TObject*) {
-    okPressed_ = true;
+    // A page limit refused stays with the user to mend, the dialog open.
     SetModalResult(mrOk);
+    if (!values_.TakeForOk()) {
+        SetModalResult(mrNone);
+        return;
+    }
+    okPressed_ = true;
 }
 
 void TppOutlineSettingsDialog::spbPreviewClick(TObject*) {

@@ -9,6 +9,7 @@
 #include "platform/ui/treeview.h"
 #include "report/foundation/designerdialogs.h"
 #include "report/ui/ppform.h"
+#include "report/ui/typedvalues.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -127,6 +128,14 @@ public:
     // Public, as the class registry's virtual constructor needs.
     ~TppOutlineSettingsDialog() override;
 
+    // The page limit the preview takes, typed, stepped or read from the settings.
+    static constexpr int LeastPageLimit = 1;
+    static constexpr int MostPageLimit = 999;
+    static constexpr int DefaultPageLimit = 5;
+    // The least width of each panel, and the preview's own before the user widens it.
+    static constexpr int PanelMinWidth = 233;
+    static constexpr int DefaultPreviewWidth = 233;
+
     void ReportAssigned() override;
     void LanguageChanged() override;
 
@@ -159,9 +168,13 @@ public:
 
 protected:
     void DoClose(TCloseAction& action) override;
+    void WindowCreated() override;
+    void ModalRejected() override;
 
 private:
     void BuildControls();
+    // The typed page limit taken, or refused with the range.
+    bool CommitPageLimit();
     void FillCheckTree(TObject* participant, TTreeNode* parent);
     void UpdateEnabledStates();
     void LoadSettings();
@@ -202,6 +215,7 @@ private:
     TButton* btnOK_ = nullptr;
     TButton* btnCancel_ = nullptr;
 
+    TppTypedValues values_{this};
     TppOutlineSettingsPreviewThread* thread_ = nullptr;
     // Preview sections opened by restarts; each is closed once the worker ended.
     int previewSections_ = 0;

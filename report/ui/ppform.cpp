@@ -45,6 +45,11 @@ int TppForm::ScaleToScreen(int size) const {
         std::nearbyint(static_cast<double>(size) * Screen()->PixelsPerInch() / PixelsPerInch()));
 }
 
+double TppForm::ScreenScale() const {
+    if (PixelsPerInch() == 0) return 1.0;
+    return static_cast<double>(Screen()->PixelsPerInch()) / PixelsPerInch();
+}
+
 int TppForm::ScaleToForm(int size) const {
     if (Screen()->PixelsPerInch() == 0) return size;
     return static_cast<int>(

@@ -23,6 +23,8 @@ public:
     // Sizes between the form's designed pixels per inch and the screen's.
     int ScaleToScreen(int size) const;
     int ScaleToForm(int size) const;
+    // The factor ScaleToScreen multiplies by.
+    double ScreenScale() const;
 
     TComponent* FormComponent() override { return this; }
     TModalResult ShowModal() override { return TForm::ShowModal(); }

@@ -289,6 +289,21 @@ QString PropText(TObject* object, const QString& path) {
     }
 }
 
+QString MainWindowTest::StoredSetting(const QString& section, const QString& key) const {
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(PathOf(QStringLiteral("Quorvex.ini")))).split(QLatin1Char('\n'));
+    bool inSection = false;
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1Char('[')))
+            inSection = text.compare(QLatin1Char('[') + section + QLatin1Char(']'),
+                                     Qt::CaseInsensitive) == 0;
+        else if (inSection && text.startsWith(key + QLatin1Char('='), Qt::CaseInsensitive))
+            return text.mid(key.size() + 1);
+    }
+    return QStringLiteral("(none)");
+}
+
 QString TemplateText(const QByteArray& bytes) {
     TMemoryStream binary;
     binary.Write(bytes.constData(), bytes.size());

@@ -44,6 +44,9 @@ protected:
     // Closes the main window, which asks about saving; Cancel there keeps the window open
     // and the template file as file holds it.
     void CloseAskedAndCancelled(const QByteArray& file);
+    // The value of a key of the designer's settings file as the file holds it (sections and
+    // keys without regard to case); "(none)" when it holds none.
+    QString StoredSetting(const QString& section, const QString& key) const;
     // The designer's window, once Open made it.
     TppDesignerWindow* DesignerWindow() const;
     TppReport* Receipt() const;

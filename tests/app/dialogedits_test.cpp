@@ -12,6 +12,8 @@
 #include "report/model/bands/groupbands.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
+#include "report/preview/outlinesettings.h"
+#include "report/ui/updown.h"
 #include "tests/designer/dialogs/dialog_support.h"
 #include "tests/platform/storage/storage_fixture.h"
 
@@ -163,6 +165,17 @@ const std::vector<Row>& Rows() {
          },
          [](TppCustomForm*, Receipt& r) {
              return Number(r.report->Groups(0)->NewPageThreshold());
+         }},
+        // The outline settings dialog's page limit, kept by the dialog itself.
+        {"outline settings", "edtPages", "abc", "7",
+         [](Receipt& r) -> TppCustomForm* {
+             auto* d = Make<TppCustomOutlineSettingsDialog>();
+             d->SetReport(r.report);
+             return d;
+         },
+         [](TppCustomForm* d, Receipt&) {
+             return QString::number(
+                 dynamic_cast<TppOutlineSettingsDialog*>(d)->PagesUpDown()->Position());
          }},
         {"reset group", "cbxResetGroup", "Nope", "Group2", &OpenWithGroups<TppCustomDBTextDialog>,
          &ChosenGroup<TppCustomDBTextDialog>},

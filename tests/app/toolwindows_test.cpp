@@ -98,19 +98,8 @@ protected:
         ASSERT_EQ(Stored(section, key), value);
     }
     TComponent* Part(const char* name) const { return form->FindComponent(QLatin1String(name)); }
-    // The value of a key of the designer's settings file, as the file holds it.
     QString Stored(const QString& section, const QString& key) const {
-        const QStringList lines = QString::fromUtf8(ReadAll(PathOf(QStringLiteral("Quorvex.ini"))))
-                                      .split(QLatin1Char('\n'));
-        bool inSection = false;
-        for (const QString& line : lines) {
-            const QString text = line.trimmed();
-            if (text.startsWith(QLatin1Char('[')))
-                inSection = text == QLatin1Char('[') + section + QLatin1Char(']');
-            else if (inSection && text.startsWith(key + QLatin1Char('=')))
-                return text.mid(key.size() + 1);
-        }
-        return QStringLiteral("(none)");
+        return StoredSetting(section, key);
     }
 };
 

@@ -275,6 +275,7 @@ int TppUndoManager::GetCapacity() const {
 }
 
 void TppUndoManager::SetCapacity(int value) {
+    if (value < 0 || value > MaxCapacity) return;
     undoStack_->SetCapacity(value);
     redoStack_->SetCapacity(value);
     Changed();

@@ -69,7 +69,9 @@ public:
     int GetUndoCount() const;
     int GetRedoCount() const;
     int GetCapacity() const;
-    // Both stacks; a negative value is ignored.
+    // Both stacks; a value outside 0..MaxCapacity is ignored. Every step keeps the objects it
+    // touched, so the history a settings file may ask for is held to what memory affords.
+    static constexpr int MaxCapacity = 1000;
     void SetCapacity(int value);
 
     // The stacks may have grown or shrunk: what offers Undo and Redo follows at once.

@@ -12,6 +12,7 @@
 #include "report/model/data/datapipeline.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/customreport.h"
+#include "report/ui/formplacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,20 +251,23 @@ void TppGroupDialog::InitialiseOnFirstShow() {
         w->setVisible(columns);
     Widget()->adjustSize();
     const QSize laidOut = Widget()->sizeHint();
-    Widget()->setMinimumHeight(laidOut.height());
-    SetClientWidth(laidOut.width());
-    SetClientHeight(laidOut.height());
+    // No smaller than its controls lay out in: OK and Cancel stay in reach.
+    SetConstraints({Widget()->minimumSizeHint().width(), laidOut.height(), 0, 0});
     int left = 0, top = 0;
     GetCenteredPosition(left, top);
     if (TStoragePtr storage = Storage()) {
         SetPosition(poDesigned);
-        SetLeft(storage->ReadInteger(kSection, QStringLiteral("FormLeft"), left));
-        SetTop(storage->ReadInteger(kSection, QStringLiteral("FormTop"), top));
-        SetClientWidth(
-            storage->ReadInteger(kSection, QStringLiteral("FormWidth"), laidOut.width()));
-        SetClientHeight(
-            std::max(laidOut.height(), storage->ReadInteger(kSection, QStringLiteral("FormHeight"),
-                                                            laidOut.height())));
+        const QRect bounds =
+            ppReadPlace(storage.get(), kSection, TppPlaceKeys(),
+                        QRect(left, top, laidOut.width(), laidOut.height()), Constraints())
+                .Bounds;
+        SetLeft(bounds.x());
+        SetTop(bounds.y());
+        SetClientWidth(bounds.width());
+        SetClientHeight(bounds.height());
+    } else {
+        SetClientWidth(laidOut.width());
+        SetClientHeight(laidOut.height());
     }
     if (!report) return;
 
@@ -318,10 +322,8 @@ void TppGroupDialog::DoClose(TCloseAction& action) {
     if (action == caNone) return;
     ppWriteSettings([this] {
         if (TStoragePtr storage = Storage()) {
-            storage->WriteInteger(kSection, QStringLiteral("FormTop"), Top());
-            storage->WriteInteger(kSection, QStringLiteral("FormLeft"), Left());
-            storage->WriteInteger(kSection, QStringLiteral("FormWidth"), ClientWidth());
-            storage->WriteInteger(kSection, QStringLiteral("FormHeight"), ClientHeight());
+            ppWritePlace(storage.get(), kSection, TppPlaceKeys(),
+                         QRect(Left(), Top(), ClientWidth(), ClientHeight()));
         }
     });
 }

@@ -195,11 +195,25 @@ void ppWriteFontSettings(TppIniStorage* storage, const QString& section, const Q
     storage->WriteBool(section, prefix + QStringLiteral("StrikeOut"), style.Contains(fsStrikeOut));
 }
 
+bool ppIsChoosableColor(TColor color) {
+    const auto value = static_cast<quint32>(color);
+    if (value <= 0x00FFFFFFu) return true;
+    const quint32 high = value & 0xFF000000u;
+    return (high == 0x80000000u || high == 0xFF000000u) && (value & 0x00FFFF00u) == 0 &&
+           (value & 0xFFu) <= (static_cast<quint32>(clMenuBar) & 0xFFu);
+}
+
+TColor ppReadColorSetting(TppIniStorage* storage, const QString& section, const QString& key,
+                          TColor def) {
+    const auto color = static_cast<TColor>(storage->ReadInteger(section, key, def));
+    return ppIsChoosableColor(color) ? color : def;
+}
+
 void ppReadFontSettings(TppIniStorage* storage, const QString& section, const QString& prefix,
                         TFont* font) {
     if (!storage || !font) return;
-    font->SetColor(static_cast<TColor>(storage->ReadInteger(
-        section, prefix + QStringLiteral("Color"), static_cast<int>(clWindowText))));
+    font->SetColor(
+        ppReadColorSetting(storage, section, prefix + QStringLiteral("Color"), clWindowText));
     // A damaged value keeps the default rather than wrapping into another character set.
     font->SetCharset(static_cast<TFontCharset>(ppReadBoundedInteger(
         storage, section, prefix + QStringLiteral("Charset"), 0, 255, DEFAULT_CHARSET)));

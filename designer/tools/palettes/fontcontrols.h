@@ -83,10 +83,18 @@ private:
     bool sizeGlyph_ = false;
 };
 
+// A colour the colour choices and the font and colour dialogs give: a plain 0x00BBGGRR colour,
+// or a system colour (the high bit set, or the whole high byte, and a known index in the low
+// byte).
+bool ppIsChoosableColor(TColor color);
+// A colour kept in the settings storage as an integer; any other value reads as def.
+TColor ppReadColorSetting(TppIniStorage* storage, const QString& section, const QString& key,
+                          TColor def);
+
 // prefix + "Name", "Size", "Color", "Charset", "Bold", "Italic", "Underline", "StrikeOut".
 void ppWriteFontSettings(TppIniStorage* storage, const QString& section, const QString& prefix,
                          TFont* font);
-// Missing keys give the window-text colour, the default character set, "Arial", 12 points
-// and no style.
+// Missing keys, and values the font dialog would not give, read as the window-text colour,
+// the default character set, "Arial", 12 points and no style.
 void ppReadFontSettings(TppIniStorage* storage, const QString& section, const QString& prefix,
                         TFont* font);

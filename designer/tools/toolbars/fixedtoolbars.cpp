@@ -59,8 +59,7 @@ TppColorButton* AddColorButton(TppToolbar* toolbar, int kind) {
 // Colours are kept as integers; system colours have the high byte set.
 void ReadColor(TppIniStorage* storage, const QString& section, const char* colorKey,
                const char* clearKey, TColor defColor, bool defClear, TppColorButton* button) {
-    const auto color = static_cast<TColor>(
-        storage->ReadInteger(section, QLatin1String(colorKey), static_cast<int>(defColor)));
+    const TColor color = ppReadColorSetting(storage, section, QLatin1String(colorKey), defColor);
     const bool clear = storage->ReadBool(section, QLatin1String(clearKey), defClear);
     button->SetColor(color, clear);
 }

@@ -4,7 +4,6 @@
 #include "designer/tools/palettes/colorpalette.h"
 #include "designer/tools/toolbar.h"
 #include "designer/tools/toolbars/fixedtoolbars.h"
-#include "designer/tools/toolbars/screenplacement.h"
 #include "designer/tools/toolimagelist.h"
 #include "designer/tools/toolwindow.h"
 #include "designer/tools/trees/datatreewindow.h"
@@ -16,6 +15,7 @@
 #include "report/foundation/language.h"
 #include "report/foundation/registries.h"
 #include "report/model/components/printable.h"
+#include "report/ui/formplacement.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -456,22 +456,43 @@ void TppToolbarManager::SetLanguage(int index) {
 
 // --- saved layout --------------------------------------------------------------------------------
 
+namespace {
+
+const TppPlaceKeys kFloatPlace{QStringLiteral("FloatLeft"), QStringLiteral("FloatTop"),
+                               QStringLiteral("FloatRight"), QStringLiteral("FloatBottom"), true};
+// A toolbar floats at its own size: only its place is read.
+const TppPlaceKeys kToolbarFloatPlace{
+    QStringLiteral("FloatLeft"), QStringLiteral("FloatTop"), {}, {}};
+
+} // namespace
+
+TWinControl* TppToolbarManager::DockFor(const QString& name, TComponent* client) const {
+    if (name.isEmpty()) return nullptr;
+    // A dock takes one kind of window only: a name from another kind's dock is no place.
+    if (TppHorizontalDock::Takes(client)) {
+        for (TppHorizontalDock* site : {top_, bottom_})
+            if (site && site->Name() == name) return site;
+    } else if (TppVerticalDock::Takes(client)) {
+        for (TppVerticalDock* site : {left_, right_})
+            if (site && site->Name() == name) return site;
+    }
+    return nullptr;
+}
+
 void TppToolbarManager::LoadToolbar(TppIniStorage* storage, TppToolbar* toolbar) {
     const QString section = toolbar->Name();
     const QString current = toolbar->HostDockSite() ? toolbar->HostDockSite()->Name() : QString();
     const QString dock = storage->ReadString(section, QStringLiteral("DockName"), current);
     const bool visible = storage->ReadBool(section, QStringLiteral("Visible"), toolbar->Visible());
     if (!dock.isEmpty()) {
-        for (TWinControl* site : std::initializer_list<TWinControl*>{top_, left_, right_, bottom_})
-            if (site && site->Name() == dock) {
-                toolbar->ManualDock(site);
-                break;
-            }
+        // A name of no dock that takes toolbars leaves the toolbar where it is.
+        if (TWinControl* site = DockFor(dock, toolbar)) toolbar->ManualDock(site);
     } else {
-        const int left = storage->ReadInteger(section, QStringLiteral("FloatLeft"), 0);
-        const int top = storage->ReadInteger(section, QStringLiteral("FloatTop"), 0);
-        const TRect rect =
-            ppPullOntoScreen(Bounds(left, top, toolbar->UndockWidth(), toolbar->UndockHeight()));
+        const QRect place =
+            ppReadPlace(storage, section, kToolbarFloatPlace,
+                        QRect(0, 0, toolbar->UndockWidth(), toolbar->UndockHeight()))
+                .Bounds;
+        const TRect rect = Bounds(place.x(), place.y(), place.width(), place.height());
         if (visible) {
             toolbar->ManualFloat(rect);
         } else {
@@ -488,26 +509,23 @@ void TppToolbarManager::LoadToolWindow(TppIniStorage* storage, TppCustomToolWind
     const QString dock = storage->ReadString(section, QStringLiteral("DockName"), QString());
     const bool visible = storage->ReadBool(section, QStringLiteral("Visible"), window->Visible());
     if (!dock.isEmpty()) {
-        for (TWinControl* site : std::initializer_list<TWinControl*>{top_, left_, right_, bottom_})
-            if (site && site->Name() == dock) {
-                // Docking takes the window's present size as its undocked one; the size read
-                // from the settings is what an empty dock widens to.
-                const int width = window->UndockWidth(), height = window->UndockHeight();
-                window->ManualDock(site, site->DockClientCount() > 0 ? alBottom : alNone);
-                window->SetUndockWidth(width);
-                window->SetUndockHeight(height);
-                break;
-            }
+        if (TWinControl* site = DockFor(dock, window)) {
+            // Docking takes the window's present size as its undocked one; the size read
+            // from the settings is what an empty dock widens to.
+            const int width = window->UndockWidth(), height = window->UndockHeight();
+            window->ManualDock(site, site->DockClientCount() > 0 ? alBottom : alNone);
+            window->SetUndockWidth(width);
+            window->SetUndockHeight(height);
+        }
     } else {
         // Never floated before: where the window was made, not in the screen's corner over
         // the designer's menus.
-        const int left = storage->ReadInteger(section, QStringLiteral("FloatLeft"), window->Left());
-        const int top = storage->ReadInteger(section, QStringLiteral("FloatTop"), window->Top());
-        const int right = storage->ReadInteger(section, QStringLiteral("FloatRight"),
-                                               left + window->UndockWidth());
-        const int bottom = storage->ReadInteger(section, QStringLiteral("FloatBottom"),
-                                                top + window->UndockHeight());
-        window->ManualFloat(ppPullOntoScreen(Rect(left, top, right, bottom)));
+        const QRect place = ppReadPlace(storage, section, kFloatPlace,
+                                        QRect(window->Left(), window->Top(), window->UndockWidth(),
+                                              window->UndockHeight()),
+                                        TppCustomToolWindow::LeastSize)
+                                .Bounds;
+        window->ManualFloat(Bounds(place.x(), place.y(), place.width(), place.height()));
     }
     window->SetVisible(visible);
 }
@@ -541,14 +559,11 @@ void TppToolbarManager::SaveState() {
             floating || !toolbar->HostDockSite() ? QString() : toolbar->HostDockSite()->Name());
         storage->WriteBool(section, QStringLiteral("Visible"), toolbar->Visible());
         TFloatingWindow* window = toolbar->FloatingWindow();
-        const int left = window ? window->Left() : toolbar->Left();
-        const int top = window ? window->Top() : toolbar->Top();
-        const int width = window ? window->Width() : toolbar->UndockWidth();
-        const int height = window ? window->Height() : toolbar->UndockHeight();
-        storage->WriteInteger(section, QStringLiteral("FloatLeft"), left);
-        storage->WriteInteger(section, QStringLiteral("FloatTop"), top);
-        storage->WriteInteger(section, QStringLiteral("FloatRight"), left + width);
-        storage->WriteInteger(section, QStringLiteral("FloatBottom"), top + height);
+        ppWritePlace(storage.get(), section, kFloatPlace,
+                     window
+                         ? QRect(window->Left(), window->Top(), window->Width(), window->Height())
+                         : QRect(toolbar->Left(), toolbar->Top(), toolbar->UndockWidth(),
+                                 toolbar->UndockHeight()));
     }
     for (TppCustomToolWindow* window : toolWindows_)
         window->SaveSettings(storage.get());
@@ -559,11 +574,7 @@ void TppToolbarManager::SaveState() {
                              floating ? QString() : window->HostDockSite()->Name());
         storage->WriteBool(section, QStringLiteral("Visible"), window->Visible());
         if (!floating) continue;
-        storage->WriteInteger(section, QStringLiteral("FloatLeft"), window->Left());
-        storage->WriteInteger(section, QStringLiteral("FloatTop"), window->Top());
-        storage->WriteInteger(section, QStringLiteral("FloatRight"),
-                              window->Left() + window->Width());
-        storage->WriteInteger(section, QStringLiteral("FloatBottom"),
-                              window->Top() + window->Height());
+        ppWritePlace(storage.get(), section, kFloatPlace,
+                     QRect(window->Left(), window->Top(), window->Width(), window->Height()));
     }
 }

@@ -86,6 +86,8 @@ private:
     void BuildToolbarsMenu();
     void ToolbarsItemClick(TObject* sender);
     TppRegComponent* EntryOf(const QString& className) const;
+    // The dock of that name that takes the client's kind; none for any other name.
+    TWinControl* DockFor(const QString& name, TComponent* client) const;
     void LoadToolbar(TppIniStorage* storage, TppToolbar* toolbar);
     void LoadToolWindow(TppIniStorage* storage, TppCustomToolWindow* window);
     void CollectFloating();

@@ -165,11 +165,10 @@ void TppDataTreeWindow::PageChanging(TObject*, bool&) {
 void TppDataTreeWindow::BuildLayoutManager() {
     manager_ = std::make_unique<TppAutoLayoutManager>(this, layoutSheet_);
     ApplyToManager();
-    manager_->OnChange = TEvent<void(TppAutoLayoutManager*)>::FromFunction(
-        [this](TppAutoLayoutManager*) { CopyFromManager(); });
 }
 
 void TppDataTreeWindow::ApplyToManager() {
+    manager_->OnChange = nullptr;
     manager_->SetLanguage(LanguageIndex());
     manager_->SetLabelFont(labelFont_);
     manager_->SetFieldFont(fieldFont_);
@@ -179,6 +178,10 @@ void TppDataTreeWindow::ApplyToManager() {
     manager_->SetLabelGrid(labelGrid_);
     manager_->SetFieldGrid(fieldGrid_);
     manager_->UpdateControls();
+    // What the tab shows is what a drop makes.
+    CopyFromManager();
+    manager_->OnChange = TEvent<void(TppAutoLayoutManager*)>::FromFunction(
+        [this](TppAutoLayoutManager*) { CopyFromManager(); });
 }
 
 void TppDataTreeWindow::CopyFromManager() {
@@ -211,15 +214,12 @@ void TppDataTreeWindow::LoadSettings(TppIniStorage* storage) {
         ppReadBoundedInteger(storage, kAutoLayoutSection, QStringLiteral("LayoutType"), 0, 1, 0));
     createLabels_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("CreateLabels"), true);
     createFields_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("CreateFields"), true);
+    // The Layout tab offers labels, fields or both: a file that turns both off reads as the
+    // tab shows it then, labels alone, whether or not the tab was ever opened.
+    if (!createLabels_ && !createFields_) createLabels_ = true;
     labelGrid_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("LabelGrid"), false);
     fieldGrid_ = storage->ReadBool(kAutoLayoutSection, QStringLiteral("FieldGrid"), false);
-    if (manager_) {
-        manager_->OnChange = nullptr;
-        ApplyToManager();
-        CopyFromManager();
-        manager_->OnChange = TEvent<void(TppAutoLayoutManager*)>::FromFunction(
-            [this](TppAutoLayoutManager*) { CopyFromManager(); });
-    }
+    if (manager_) ApplyToManager();
 }
 
 void TppDataTreeWindow::SaveSettings(TppIniStorage* storage) {

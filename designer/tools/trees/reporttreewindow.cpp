@@ -17,6 +17,7 @@
 #include "report/model/components/component.h"
 #include "report/model/report/childreport.h"
 #include "report/model/report/customreport.h"
+#include "report/ui/formplacement.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -320,6 +321,8 @@ void TppReportTreeWindow::Rebuild() {
 }
 
 void TppReportTreeWindow::DoShow() {
+    // Docked, the dock gives the height once it places the window, which fits the panes then.
+    if (fitPending_ && Floating()) KeepOutlinesUsable();
     if (stale_) {
         stale_ = false;
         TObject* selected = objectOutline_->GetSelectedObject();
@@ -419,6 +422,7 @@ void TppReportTreeWindow::DoResize() {
 void TppReportTreeWindow::KeepOutlinesUsable() {
     // Resized while being built, before its panes exist.
     if (!bottomSplitter_) return;
+    fitPending_ = false;
     if (!inspectorPane_->Visible() || inspectorPane_->Align() != alBottom) return;
     if (!objectPane_->Visible() && !reportPane_->Visible()) return;
     int above = kUsablePane + bottomSplitter_->Height();
@@ -611,11 +615,13 @@ void TppReportTreeWindow::LoadSettings(TppIniStorage* storage) {
     TppToolWindow::LoadSettings(storage);
     if (!storage) return;
     SetTitleBarVisible(storage->ReadBool(kOutlineSection, QStringLiteral("TitleBarVisible"), true));
-    // A negative height from a damaged file keeps the pane's own; a pane is never made too
-    // small to be used, nor higher than a screen.
+    // A pane is never made too small to be used, nor higher than the screens: out of that, a
+    // height keeps the pane's own.
+    const int highest = ppScreensBounds().height();
     auto height = [&](const char* key, TPanel* pane) {
-        const int value = storage->ReadInteger(kOutlineSection, QLatin1String(key), pane->Height());
-        if (value >= 0) pane->SetHeight(std::clamp(value, kUsablePane, kUsablePane * 100));
+        pane->SetHeight(ppReadBoundedInteger(storage, kOutlineSection, QLatin1String(key),
+                                             kUsablePane, std::max(highest, kUsablePane),
+                                             pane->Height()));
     };
     height("ReportOutlineHeight", reportPane_);
     height("ObjectOutlineHeight", objectPane_);
@@ -629,10 +635,14 @@ void TppReportTreeWindow::LoadSettings(TppIniStorage* storage) {
     // Settings that hide every pane would leave an empty window that cannot be mended.
     if (!r && !o && !inspectorPane_->Visible()) o = true;
     PaneLayout(r, o);
-    divider_ = storage->ReadInteger(kOutlineSection, QStringLiteral("ObjectInspectorDivider"),
-                                    inspector_ ? inspector_->Divider() : divider_);
+    // The name column no wider than the screens.
+    divider_ = ppReadBoundedInteger(
+        storage, kOutlineSection, QStringLiteral("ObjectInspectorDivider"), 0,
+        ppScreensBounds().width(), inspector_ ? inspector_->Divider() : divider_);
     if (inspector_) inspector_->SetDivider(divider_);
-    KeepOutlinesUsable();
+    // Fitted to the height the window takes once placed (docked or floating), not to the
+    // height it has before.
+    fitPending_ = true;
 }
 
 void TppReportTreeWindow::SaveSettings(TppIniStorage* storage) {

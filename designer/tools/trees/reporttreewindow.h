@@ -151,6 +151,8 @@ private:
     bool sync_ = true;
     // A change came while the window was hidden: names and order in the outlines are old.
     bool stale_ = false;
+    // Pane heights read, not yet fitted to the window's height.
+    bool fitPending_ = false;
     bool titleBarVisible_ = true;
     int divider_ = -1; // none yet
     // Gone with the window: messages still queued for it are dropped.

@@ -9,6 +9,7 @@
 #include "report/foundation/language.h"
 #include "report/foundation/settings.h"
 #include "report/model/producer/producer.h"
+#include "report/ui/formplacement.h"
 
 #include <QScopeGuard>
 #include <QWidget>
@@ -134,18 +135,19 @@ void TppTextSearchSettingsDialog::LoadSettings() {
     int left = 0;
     int top = 0;
     GetCenteredPosition(left, top);
-    int width = Width();
-    if (TppIniStorage* storage = TppIniStoragePlugIn::CreateInstance()) {
-        auto release = qScopeGuard([storage] { storage->Free(); });
-        left = storage->ReadInteger(kTextSearchSettingsSection, QStringLiteral("FormLeft"), left);
-        top = storage->ReadInteger(kTextSearchSettingsSection, QStringLiteral("FormTop"), top);
-        width = ScaleToScreen(storage->ReadInteger(
-            kTextSearchSettingsSection, QStringLiteral("FormWidth"), ScaleToForm(width)));
-    }
+    TppIniStorage* storage = TppIniStoragePlugIn::CreateInstance();
+    auto release = qScopeGuard([storage] {
+        if (storage) storage->Free();
+    });
     // The constraints keep the height and the width's range.
-    SetLeft(left);
-    SetTop(top);
-    SetWidth(width);
+    const QRect bounds =
+        ppReadPlace(storage, kTextSearchSettingsSection, TppPlaceKeys(),
+                    QRect(left, top, Width(), Height()), Constraints(), ScreenScale())
+            .Bounds;
+    SetLeft(bounds.x());
+    SetTop(bounds.y());
+    SetWidth(bounds.width());
+    SetHeight(bounds.height());
     SetPosition(poDesigned);
     ShowSettings();
     EnableControls(enabled_);
@@ -175,12 +177,8 @@ void TppTextSearchSettingsDialog::SavePosition() {
     TppIniStorage* storage = TppIniStoragePlugIn::CreateInstance();
     if (!storage) return;
     auto release = qScopeGuard([storage] { storage->Free(); });
-    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormTop"), Top());
-    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormLeft"), Left());
-    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormWidth"),
-                          ScaleToForm(Width()));
-    storage->WriteInteger(kTextSearchSettingsSection, QStringLiteral("FormHeight"),
-                          ScaleToForm(Height()));
+    ppWritePlace(storage, kTextSearchSettingsSection, TppPlaceKeys(),
+                 QRect(Left(), Top(), Width(), Height()), ScreenScale());
 }
 
 void TppTextSearchSettingsDialog::CommitSettings() {

@@ -7,7 +7,6 @@
 
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
-#include "designer/core/windowplacement.h"
 #include "designer_fixtures.h"
 #include "platform/graphics/graphics.h"
 #include "platform/storage/inifiles.h"
@@ -20,13 +19,13 @@
 #include "report/model/components/classutils.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
+#include "report/ui/formplacement.h"
 #include "tests/platform/storage/storage_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -335,36 +334,6 @@ TEST(HelpFile, APathOnlyWhereTheDevelopmentFolderIsKnown) {
 }
 
 // --- window bounds from the settings -------------------------------------------------------------
-
-TEST(WindowPlacement, StoredBoundsAreKeptOnAScreen) {
-    const QRect primary(0, 0, 1920, 1050); // a panel takes the bottom 30 pixels
-    const QRect right(1920, 0, 1280, 1024);
-    struct Case {
-        const char* Why;
-        QRect Stored;
-        QRect Placed;
-    };
-    const Case cases[] = {
-        {"fits: kept", {100, 80, 790, 600}, {100, 80, 790, 600}},
-        {"on the second screen: kept there", {2000, 10, 800, 600}, {2000, 10, 800, 600}},
-        {"from a larger screen: sized to the screen", {0, 0, 2560, 1440}, {0, 0, 1920, 1050}},
-        {"off to the right: the screen it overlaps most",
-         {3100, 500, 790, 600},
-         {2410, 424, 790, 600}},
-        {"far off: back on the primary screen", {-50000, 90000, 790, 600}, {0, 450, 790, 600}},
-        {"negative size: the usable minimum", {10, 10, -400, 0}, {10, 10, 200, 150}},
-        {"a corner under the panel", {1500, 900, 790, 600}, {1130, 450, 790, 600}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ppPlaceOnScreens(c.Stored.x(), c.Stored.y(), c.Stored.width(), c.Stored.height(),
-                                   {primary, right}),
-                  c.Placed)
-            << c.Why;
-    // Values at the ends of an int do not overflow.
-    const QRect extreme = ppPlaceOnScreens(INT_MAX, INT_MIN, INT_MAX, INT_MAX, {primary});
-    EXPECT_EQ(extreme, primary);
-    EXPECT_EQ(ppPlaceOnScreens(5, 5, 50, 50, {}), QRect(5, 5, 200, 150));
-}
 
 TEST_F(ReportMenu, AHostileSettingsFileGivesAUsableWindowAndLosesNothingElse) {
     window->Free();

@@ -377,13 +377,13 @@ TEST_F(GroupDialog, OpensWhereItWasLeftAndKeepsItsBoundsOnClosing) {
         storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormLeft"), 40);
         storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormTop"), 30);
         storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormWidth"), 700);
-        storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormHeight"), 900);
+        storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormHeight"), 600);
         storage->Free();
     }
     auto* f = dynamic_cast<TForm*>(dialog->FormComponent());
     ModalDriver driver([&](QWidget* w) {
         EXPECT_EQ(w->width(), 700);
-        EXPECT_EQ(w->height(), 900);
+        EXPECT_EQ(w->height(), 600);
         f->SetClientWidth(650);
         Click(w, "btnCancel");
     });

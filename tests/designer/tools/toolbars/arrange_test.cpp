@@ -1,7 +1,6 @@
-// The arranging of outlines and the pulling of stored places onto a screen, as tables.
+// The arranging of outlines, as tables.
 
 #include "designer/core/workspace/arrange.h"
-#include "designer/tools/toolbars/screenplacement.h"
 
 #include <gtest/gtest.h>
 
@@ -87,28 +86,6 @@ TEST(ArrangeOutlines, SizeToTheSmallestOrLargest) {
         }
     }
     EXPECT_EQ(ppSizeOutlines(1, {boxes[0]}), Boxes{boxes[0]});
-}
-
-TEST(ScreenPlacement, StoredPlacesComeBackOntoAScreen) {
-    const std::vector<TRect> screens = {Rect(0, 0, 1024, 768), Rect(1024, 0, 2048, 768)};
-    struct Row {
-        const char* name;
-        TRect stored;
-        TRect expected;
-    } rows[] = {
-        {"on a screen: unchanged", Rect(300, 200, 500, 260), Rect(300, 200, 500, 260)},
-        {"on the second screen", Rect(1500, 100, 1600, 150), Rect(1500, 100, 1600, 150)},
-        {"far right: onto the nearest", Rect(3000, 100, 3200, 140), Rect(1848, 100, 2048, 140)},
-        {"above and left: into the corner", Rect(-900, -400, -700, -300), Rect(0, 0, 200, 100)},
-        {"half off the bottom", Rect(100, 740, 300, 800), Rect(100, 708, 300, 768)},
-    };
-    for (const Row& row : rows) {
-        const TRect r = ppPullOntoAreas(row.stored, screens);
-        EXPECT_EQ(r.Left, row.expected.Left) << row.name;
-        EXPECT_EQ(r.Top, row.expected.Top) << row.name;
-        EXPECT_EQ(r.Right, row.expected.Right) << row.name;
-        EXPECT_EQ(r.Bottom, row.expected.Bottom) << row.name;
-    }
 }
 
 } // namespace

@@ -41,6 +41,16 @@
 
 namespace {
 
+// A settings file in dir holding text, as a damaged or hand-edited one may.
+TppIniStorage* SettingsFile(const QTemporaryDir& dir, const char* text) {
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    return NewObject<TppIniFile>(path);
+}
+
 // Records what the object inspector is given.
 class FakeInspector : public IppReportTreeInspector {
 public:
@@ -402,13 +412,9 @@ TEST_F(ReportTreeWindow, WithoutAStoredDividerTheInspectorKeepsItsOwn) {
 
 TEST_F(ReportTreeWindow, SettingsThatHideEveryPaneLeaveTheObjectOutline) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("broken.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[ReportOutline]\nReportOutlineVisible=0\nObjectOutlineVisible=0\n"
-               "ObjectInspectorVisible=0\nObjectOutlineHeight=-40\n");
-    file.close();
-    TOwned<TppIniStorage> storage(NewObject<TppIniFile>(path));
+    TOwned<TppIniStorage> storage(
+        SettingsFile(dir, "[ReportOutline]\nReportOutlineVisible=0\nObjectOutlineVisible=0\n"
+                          "ObjectInspectorVisible=0\nObjectOutlineHeight=-40\n"));
     window->LoadSettings(storage.get());
     EXPECT_TRUE(window->ObjectOutlinePane()->Visible());
     EXPECT_GE(window->ObjectOutlinePane()->Height(), 0);
@@ -604,6 +610,36 @@ TEST_F(DataTreeWindow, AnEmptySettingsStoreGivesTheVerticalLayoutAndArial12) {
     EXPECT_FALSE(window->FieldGrid());
 }
 
+// A settings file that turns both labels and fields off reads as the Layout tab shows it,
+// labels alone, whether or not the tab was ever opened; a drop then makes the labels.
+TEST_F(DataTreeWindow, StoredSettingsWithNothingToMakeReadAsTheLayoutTabShowsThem) {
+    QTemporaryDir dir;
+    TOwned<TppIniStorage> storage(SettingsFile(
+        dir, "[AutoLayout]\nCreateLabels=0\nCreateFields=0\nLayoutType=2147483647\n"
+             "LabelFontSize=-2147483648\nLabelFontColor=305419896\nFieldFontCharset=abc\n"));
+    for (bool tabShown : {false, true}) {
+        SCOPED_TRACE(tabShown ? "with the tab shown" : "before the tab was shown");
+        if (tabShown) window->PageControl()->SelectPage(window->LayoutSheet());
+        window->LoadSettings(storage.get());
+        EXPECT_TRUE(window->CreateLabels());
+        EXPECT_FALSE(window->CreateFields());
+        if (TppAutoLayoutManager* manager = window->LayoutManager()) {
+            EXPECT_TRUE(manager->LabelsButton()->Checked());
+        }
+        // The numbers no dialog would give read as their defaults.
+        EXPECT_EQ(window->LayoutType(), 0);
+        EXPECT_EQ(window->LabelFont()->Size(), 12);
+        EXPECT_EQ(window->LabelFont()->Color(), clWindowText);
+        EXPECT_EQ(window->FieldFont()->Charset(), DEFAULT_CHARSET);
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            list->Items()->Item(i)->SetSelected(false);
+        Select({"City"});
+        std::vector<TppComponent*> made;
+        window->CreateDroppedFields(report->Bands(1), 20, 5, made);
+        EXPECT_EQ(Kinds(made), QStringList{"label:City"});
+    }
+}
+
 TEST_F(DataTreeWindow, TheLayoutTabIsMadeWhenTheDataTabIsLeftAndCopiesItsChangesBack) {
     window->SetCreateLabels(false);
     window->SetCreateFields(false);
@@ -611,9 +647,15 @@ TEST_F(DataTreeWindow, TheLayoutTabIsMadeWhenTheDataTabIsLeftAndCopiesItsChanges
     window->PageControl()->SelectPage(window->LayoutSheet());
     TppAutoLayoutManager* manager = window->LayoutManager();
     ASSERT_NE(manager, nullptr);
-    // Both off select "Labels", as the order of applying them gives.
+    // Both off select "Labels", as the order of applying them gives; and what the tab shows
+    // is what a drop makes.
     EXPECT_TRUE(manager->LabelsButton()->Checked());
-    EXPECT_TRUE(window->CreateLabels() == false);
+    EXPECT_TRUE(window->CreateLabels());
+    EXPECT_FALSE(window->CreateFields());
+    Select({"City"});
+    std::vector<TppComponent*> made;
+    window->CreateDroppedFields(report->Bands(1), 20, 5, made);
+    EXPECT_EQ(Kinds(made), QStringList{"label:City"});
     EXPECT_EQ(manager->StyleList()->ItemIndex(), 0);
     EXPECT_FALSE(manager->FieldFontCaption()->Enabled());
     manager->AllButton()->SetChecked(true);
