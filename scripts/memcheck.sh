@@ -5,7 +5,8 @@
 # (tests/app/underx/drive_popupdialogs.py), and where "More Font Colors..." keeps its colour
 # dialog open past the palette's free timer (drive_morecolours.py), and where fields are
 # dragged from the Data Tree onto a band through the window system's drag and drop
-# (drive_fielddrop.py, on the designer of a report with data: data-designer). The test
+# (drive_fielddrop.py, on the designer of a report with data: data-designer), and where a
+# font name is typed into the Format toolbar's font box and refused (drive_fontname.py). The test
 # build's AddressSanitizer sees only our own code; memcheck sees Qt's too, whose menus,
 # dialogs and trees these paths run through. Any invalid read, write or free fails the run.
 # It needs a build without AddressSanitizer: the Release one, scripts/test.sh's by default.
@@ -33,7 +34,7 @@ logs=$build/memcheck-logs
 rm -rf "$logs"
 mkdir -p "$logs"
 drives="drive_popupdialogs.py:$program drive_morecolours.py:$program
-drive_bandmenuundo.py:$program drive_fielddrop.py:$data_program"
+drive_bandmenuundo.py:$program drive_fielddrop.py:$data_program drive_fontname.py:$program"
 pids=()
 names=()
 failed=0
