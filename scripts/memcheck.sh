@@ -8,7 +8,8 @@
 # (drive_fielddrop.py, on the designer of a report with data: data-designer), and where the
 # rich text editor, opened from a right-click menu, pastes RTF that another program offers
 # (drive_rtfpaste.py), and where the outline settings dialog comes up on a hostile settings
-# file and shows its preview (drive_outlinewidth.py). The test
+# file and shows its preview (drive_outlinewidth.py), and where a font name is typed into
+# the Format toolbar's font box and refused (drive_fontname.py). The test
 # build's AddressSanitizer sees only our own code; memcheck sees Qt's too, whose menus,
 # dialogs and trees these paths run through. Any invalid read, write or free fails the run.
 # It needs a build without AddressSanitizer: the Release one, scripts/test.sh's by default.
@@ -37,7 +38,7 @@ rm -rf "$logs"
 mkdir -p "$logs"
 drives="drive_popupdialogs.py:$program drive_morecolours.py:$program
 drive_bandmenuundo.py:$program drive_fielddrop.py:$data_program drive_rtfpaste.py:$program
-drive_outlinewidth.py:$program"
+drive_outlinewidth.py:$program drive_fontname.py:$program"
 pids=()
 names=()
 failed=0

@@ -243,6 +243,9 @@ public:
 class TppCustomBarCodeDialog : public virtual TppCustomForm {
     RL_FORM_CLASS(TppCustomBarCodeDialog)
 public:
+    // The bar code configured (not owned): the ranges its properties declare bound the typed
+    // values. None: the bar code's own bounds in Units.
+    TComponent* Component = nullptr;
     QString AddOnCode;
     bool AutoEncode = false;
     float BarWidth = 0;

@@ -3,7 +3,11 @@
 #include "platform/core/classes.h"
 #include "platform/streaming/filer.h"
 
+#include "report/foundation/language.h"
+
 #include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
 
 RL_DEFINE_CLASS(TppFont) {
     // Streams carry the point size only.
@@ -16,6 +20,7 @@ RL_DEFINE_CLASS(TppFontInfo) {}
 RL_DEFINE_CLASS(TppFontList) {}
 
 namespace {
+constexpr int kNoSuchFont = 1290; // There is no font named "<name>".
 constexpr std::uint8_t FIXED_PITCH = 1;
 constexpr std::uint8_t VARIABLE_PITCH = 2;
 
@@ -53,8 +58,12 @@ TppFontList::TppFontList() {
     SetOwnsObjects(true);
     SetObjectDeleter([](TObject* obj) { obj->Free(); });
     const QStringList families = QFontDatabase::families();
-    // One report per family and character set, as the platform enumerates them.
-    const auto add = [this](const QString& listedAs, const QString& family) {
+    // One report per family and character set, as the platform enumerates them; a family
+    // made by several foundries once, under its own name.
+    QSet<QString> listed;
+    const auto add = [this, &listed](const QString& listedAs, const QString& family) {
+        if (listed.contains(listedAs.toLower())) return;
+        listed.insert(listedAs.toLower());
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
         const std::uint8_t pitch =
             QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
@@ -74,7 +83,7 @@ TppFontList::TppFontList() {
         }
     };
     for (const QString& family : families)
-        add(family, family);
+        add(ppFamilyWithoutFoundry(family), family);
     // Layouts name these everywhere (the default font is Arial); installed faces with the same
     // metrics stand in for them, so they are offered under their own names.
     for (const char* name : {"Arial", "Courier New", "Times New Roman"}) {
@@ -91,6 +100,15 @@ TppFontList::~TppFontList() = default;
 
 TppFontInfo* TppFontList::GetFontInfo(int index) const {
     return static_cast<TppFontInfo*>(GetObject(index));
+}
+
+QString ppFamilyWithoutFoundry(const QString& family) {
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    return QString(family).remove(foundry);
+}
+
+QString ppNoSuchFontText(const QString& name) {
+    return ppFormatLanguageText(kNoSuchFont, {name});
 }
 
 bool ppFindPropertyInStream(TReader& reader, const QString& name) {

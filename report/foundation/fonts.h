@@ -26,8 +26,10 @@ public:
     bool HasSeveralCharSets = false;
 };
 
-// Font family names, sorted, each with its TppFontInfo (owned). Fonts are the same for
-// every device here, so there is no device to enumerate on; needs the application object.
+// Font family names, sorted, each with its TppFontInfo (owned): one entry per family, by
+// its own name (a family several foundries make is listed once, with no foundry mark).
+// Fonts are the same for every device here, so there is no device to enumerate on; needs
+// the application object.
 class TppFontList : public TStringList {
     RL_CLASS(TppFontList, TStringList)
 public:
@@ -36,6 +38,11 @@ public:
 
     TppFontInfo* GetFontInfo(int index) const;
 };
+
+// A family name without the foundry the font system may append ("Nimbus Sans [urw]").
+QString ppFamilyWithoutFoundry(const QString& family);
+// Library text 1290, for a font name no family of the list has.
+QString ppNoSuchFontText(const QString& name);
 
 // Reads property names of the current property list, skipping the values of the others
 // (names compare exactly); true with the reader at the value when name is found.

@@ -3,6 +3,7 @@
 // TValueRange): the inspector, the dialogs, the toolbars say the same words.
 
 #include "platform/core/object.h"
+#include "report/foundation/types.h"
 
 #include <QString>
 
@@ -15,3 +16,9 @@ QString ppOutOfRangeText(const QString& name, const TValueRange& range);
 // the text that says why, naming the value shownName (the property's name when empty).
 bool ppPropertyTakes(const TObject* obj, const TPropInfo& prop, double value,
                      QString* refusal = nullptr, const QString& shownName = {});
+// A stored length's range (thousandths of a millimetre) as the unit shows it, along axis with
+// printer's resolution for printer pixels: each bound moved inward by the unit's last shown
+// digit where the shown bound would be stored beyond the range, so that every length the
+// result holds is stored within mmRange.
+TValueRange ppRangeInUnits(const TValueRange& mmRange, TppUnitType unit, int axis,
+                           TObject* printer);

@@ -1,10 +1,14 @@
 #include "report/ui/printerfontdialog.h"
 
+#include "platform/core/format.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "report/foundation/fonts.h"
+#include "report/foundation/language.h"
+#include "report/foundation/valuerange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +36,9 @@ const struct {
     {"Navy", clNavy},     {"Purple", clPurple},   {"Teal", clTeal},   {"Gray", clGray},
     {"Silver", clSilver}, {"Red", clRed},         {"Lime", clLime},   {"Yellow", clYellow},
     {"Blue", clBlue},     {"Fuchsia", clFuchsia}, {"Aqua", clAqua},   {"White", clWhite}};
+
+constexpr int kInvalidValue = 377;
+constexpr int kFontSize = 169; // "Font Size"
 
 const char* const kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
@@ -119,6 +126,34 @@ bool TppPrinterFontDialog::Execute() {
         color->addItem(QStringLiteral("Custom"), static_cast<int>(initialColor));
     color->setCurrentIndex(color->findData(static_cast<int>(initialColor)));
 
+    // Whether the boxes hold what a font takes, the name then spelled as listed: a family
+    // listed (or the font's own name, which a layout may give a family this machine lacks)
+    // and a number the font's Size takes. Else refusal says why and the box that holds the
+    // fault has the focus.
+    auto takes = [&](QString* refusal) {
+        const QString typedName = name->currentText().trimmed();
+        const int at = name->findText(typedName, Qt::MatchFixedString);
+        const bool own = typedName.compare(font_->Name(), Qt::CaseInsensitive) == 0;
+        double points = 0;
+        QWidget* fault = nullptr;
+        if (at < 0 && !own) {
+            *refusal = ppNoSuchFontText(name->currentText());
+            fault = name;
+        } else if (!TryStrToFloat(size->currentText().trimmed(), points)) {
+            *refusal = ppGetLanguageText(kInvalidValue);
+            fault = size;
+        } else if (const TPropInfo* prop = font_->ClassType()->FindProperty(QStringLiteral("Size"));
+                   prop &&
+                   !ppPropertyTakes(font_, *prop, points, refusal, ppGetLanguageText(kFontSize))) {
+            fault = size;
+        }
+        if (fault) {
+            fault->setFocus();
+            return false;
+        }
+        name->setEditText(at >= 0 ? name->itemText(at) : font_->Name());
+        return true;
+    };
     // The chosen font, at the font's own resolution.
     auto chosen = [&](TFont* font) {
         if (name->currentText().compare(font->Name(), Qt::CaseInsensitive) != 0) {
@@ -128,9 +163,8 @@ bool TppPrinterFontDialog::Execute() {
         }
         const auto picked = static_cast<TColor>(color->currentData().toInt());
         if (picked != initialColor) font->SetColor(picked);
-        bool ok = false;
-        const double points = size->currentText().toDouble(&ok);
-        if (ok && points > 0)
+        double points = 0;
+        if (TryStrToFloat(size->currentText().trimmed(), points) && points > 0)
             font->SetHeight(-static_cast<int>(std::lround(points * font->PixelsPerInch() / 72)));
         TFontStyles result;
         if (style->currentIndex() >= 2) result.Include(fsBold);
@@ -159,8 +193,14 @@ bool TppPrinterFontDialog::Execute() {
                                                           underline, buttons})
             o->disconnect();
     });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, window,
-                     [&] { form->SetModalResult(mrOk); });
+    // A refusal keeps the dialog open, its font as it was.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, window, [&] {
+        QString refusal;
+        if (takes(&refusal))
+            form->SetModalResult(mrOk);
+        else
+            MessageDlg(refusal, mtWarning, TMsgDlgButtons{mbOK});
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, window,
                      [&] { form->SetModalResult(mrCancel); });
 

@@ -7,6 +7,7 @@
 #include "designer/core/workspace/workspace.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
+#include "designer/tools/trees/datatreewindow.h"
 #include "designer/tools/trees/reporttreeview.h"
 #include "designer/tools/trees/reporttreewindow.h"
 #include "platform/core/component.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/tabs.h"
 #include "platform/ui/treeview.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
@@ -405,6 +407,27 @@ TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window) {
             root->Items(i)->Click();
     QApplication::processEvents();
     return tree;
+}
+
+TppAutoLayoutManager* ShowLayoutTab(TppDesignerWindow* window) {
+    auto* link = dynamic_cast<TppDesignerToolbarLink*>(window->Toolbars());
+    auto* tree = link ? dynamic_cast<TppDataTreeWindow*>(
+                            link->Manager()->FindToolWindow(QStringLiteral("DataTree")))
+                      : nullptr;
+    if (!tree) {
+        ADD_FAILURE() << "no Data Tree";
+        return nullptr;
+    }
+    tree->Show();
+    TPageControl* pages = nullptr;
+    for (TControl* control : tree->FormControls())
+        if (auto* p = dynamic_cast<TPageControl*>(control)) pages = p;
+    if (!pages || !pages->SelectPage(pages->Pages(1))) {
+        ADD_FAILURE() << "no Layout tab";
+        return nullptr;
+    }
+    QApplication::processEvents();
+    return tree->LayoutManager();
 }
 
 QLineEdit* EditTreeNode(TppReportTreeWindow* tree, TComponent* object) {

@@ -22,6 +22,7 @@ class QWidget;
 class TComponent;
 class TForm;
 class TObject;
+class TppAutoLayoutManager;
 class TppComponent;
 class TppDesignerWindow;
 class TppReport;
@@ -102,6 +103,8 @@ QString TemplateText(const QByteArray& bytes);
 
 // The designer's Report Tree, shown as the View menu's Toolbars item shows it.
 TppReportTreeWindow* ShowReportTree(TppDesignerWindow* window);
+// The Data Tree shown with its Layout tab up: the tab's manager, none after a failure noted.
+TppAutoLayoutManager* ShowLayoutTab(TppDesignerWindow* window);
 // The object's node in the tree's object outline selected and opened for editing in place:
 // its editor, none after a failure noted.
 QLineEdit* EditTreeNode(TppReportTreeWindow* tree, TComponent* object);

@@ -957,17 +957,8 @@ TEST_F(DesignerTools, TheLayoutTabsFontButtonsOpenTheirDialogWithoutAPrinter) {
     const auto restore = qScopeGuard([] { ppGetPrinterList()->Refresh(); });
     ASSERT_EQ(ppGetSharedPrinter(), nullptr);
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
-        auto* tree = dynamic_cast<TppDataTreeWindow*>(
-            ToolsOf(window)->FindToolWindow(QStringLiteral("DataTree")));
-        ASSERT_NE(tree, nullptr);
-        tree->Show();
-        TPageControl* pages = nullptr;
-        for (TControl* c : tree->FormControls())
-            if (auto* p = dynamic_cast<TPageControl*>(c)) pages = p;
-        ASSERT_NE(pages, nullptr);
-        ASSERT_TRUE(pages->SelectPage(pages->Pages(1)));
-        QApplication::processEvents();
-        TppAutoLayoutManager* layout = tree->LayoutManager();
+        TppAutoLayoutManager* layout = ShowLayoutTab(window);
+        ASSERT_NE(layout, nullptr);
         const struct {
             TppFontButton* Button;
             const char* Font;

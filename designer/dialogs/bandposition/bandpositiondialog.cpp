@@ -83,7 +83,6 @@ void TppBandPositionDialog::ShowValue(int row) {
 }
 
 bool TppBandPositionDialog::Commit(int row) {
-    auto* band = dynamic_cast<TppBand*>(Band);
     const QString text = rows_[static_cast<size_t>(row)].Edit->Text();
     if (row == rwPrintCount || row == rwBandsPerRecord) {
         int value = 0;
@@ -102,24 +101,28 @@ bool TppBandPositionDialog::Commit(int row) {
         InvalidValue();
         return false;
     }
-    // A length no page holds is refused, saying what is taken, and the value before shows
-    // again; the band could not take it.
-    const float longest = ppLongestLength(Units, band ? band->GetPrinter() : nullptr);
-    if (!HoldsWithin(rows_[static_cast<size_t>(row)], value, row == rwHeight ? 0 : -longest,
-                     longest)) {
+    // A length the band does not take is refused, saying what it takes, and the value before
+    // shows again.
+    if (!HoldsWithin(rows_[static_cast<size_t>(row)], value, Range(row))) {
         ShowValue(row);
         return false;
     }
-    if (row == rwHeight) {
+    if (row == rwHeight)
         TppCustomBandPositionDialog::Height = value;
-    } else if (row == rwBottomOffset) {
+    else if (row == rwBottomOffset)
         BottomOffset = value;
-    } else {
-        // A negative print position would place the band above the page.
-        PrintPosition = std::max(value, 0.0f);
-        if (PrintPosition != value) ShowValue(row);
-    }
+    else
+        PrintPosition = value;
     return true;
+}
+
+TValueRange TppBandPositionDialog::Range(int row) const {
+    // Where the band's property declares none: what a page holds, a height and a print
+    // position (which would place the band above the page) not below 0.
+    auto* band = dynamic_cast<TppBand*>(Band);
+    const float longest = ppLongestLength(Units, band ? band->GetPrinter() : nullptr);
+    return ppDeclaredRange(Band, kBandPositionRows[row].Name,
+                           row == rwBottomOffset ? -longest : 0.0f, longest);
 }
 
 void TppBandPositionDialog::StepRow(int row, int direction) {
@@ -131,9 +134,12 @@ void TppBandPositionDialog::StepRow(int row, int direction) {
     case rwBottomOffset:
         BottomOffset += step;
         break;
-    case rwPrintPosition:
-        PrintPosition = std::max(PrintPosition + step, 0.0f);
+    case rwPrintPosition: {
+        const TValueRange range = Range(row);
+        PrintPosition =
+            static_cast<float>(std::clamp<double>(PrintPosition + step, range.Least, range.Most));
         break;
+    }
     case rwPrintCount:
         PrintCount = std::max(PrintCount + direction, 0);
         break;

@@ -1,9 +1,12 @@
 #pragma once
 // TppBandPositionDialog (registered for TppCustomBandPositionDialog): a band's height,
 // bottom offset, print position, print count and bands per record, with arrows that step
-// by the report's unit. The print position stays at 0 or more, the print count at 0 or
-// more and bands per record at 1 or more, typed or stepped. Apply (and OK) write bands per
-// record to the band by name and hand the rest to the owner through the Apply event.
+// by the report's unit. A typed length is held to the range the band's property declares
+// (the print position's: 0 to the longest page), else to what a page holds, and a refusal
+// names the range; the print position's arrows stay within its range. The print count stays
+// at 0 or more and bands per record at 1 or more, typed or stepped. Apply (and OK) write
+// bands per record to the band by name and hand the rest to the owner through the Apply
+// event.
 // Controls: lbl/edt/udn + Height, BottomOffset, PrintPosition, PrintCount, BandsPerRecord;
 // btnOK, btnCancel, btnApply.
 
@@ -43,6 +46,8 @@ protected:
 
 private:
     bool Commit(int row);
+    // What a length row takes: the range the band's property declares, else the dialog's own.
+    TValueRange Range(int row) const;
     void StepRow(int row, int direction);
     void ShowValue(int row);
 

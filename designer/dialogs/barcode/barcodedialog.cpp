@@ -26,15 +26,10 @@ constexpr int kBearerBars = 449;
 constexpr int kCalcCheckDigit = 450;
 constexpr int kAutoEncode = 692;
 constexpr int kAddOnCodeLength = 424;
-constexpr int kBarWidthAtLeast = 427;
-constexpr int kBarWidthAtMost = 428;
 constexpr int kOrientations[] = {115, 116, 312, 375};
 // The labels' designed width; longer captions push the other controls right.
 constexpr int kLabelWidth = 72;
 constexpr int kBarCodeClientWidth = 287;
-// The bounds the component takes, in inches.
-constexpr float kMinInches = 0.004f;
-constexpr float kMaxInches = 0.1f;
 
 const char* const kTypeNames[] = {"UPC-A",    "UPC-E",   "EAN-13",  "EAN-8", "Interleaved 2 of 5",
                                   "Code 128", "Code 39", "PostNet", "FIM",   "Codabar",
@@ -42,19 +37,6 @@ const char* const kTypeNames[] = {"UPC-A",    "UPC-E",   "EAN-13",  "EAN-8", "In
 
 bool HasAddOn(int type) {
     return type == bcUPC_A || type == bcUPC_E || type == bcEAN_13 || type == bcEAN_8;
-}
-
-float InchesToUnits(float inches, int units) {
-    return ppMMThousandthsToUnits(
-        ppUnitsToMMThousandths(utInches, ppAxisHorizontal, nullptr, inches),
-        static_cast<TppUnitType>(units), ppAxisHorizontal, ppGetSharedPrinter());
-}
-
-float UnitsToInches(float value, int units) {
-    return ppMMThousandthsToUnits(ppUnitsToMMThousandths(static_cast<TppUnitType>(units),
-                                                         ppAxisHorizontal, ppGetSharedPrinter(),
-                                                         value),
-                                  utInches, ppAxisHorizontal, nullptr);
 }
 
 } // namespace
@@ -142,12 +124,15 @@ float TppBarCodeDialog::BarWidthStep() const {
     }
 }
 
-float TppBarCodeDialog::MinBarWidth() const {
-    return InchesToUnits(kMinInches, Units);
+TValueRange TppBarCodeDialog::BarWidthRange() const {
+    const TValueRange own =
+        TppCustomBarCode::BarWidthRangeIn(static_cast<TppUnitType>(Units), ppGetSharedPrinter());
+    return ppDeclaredRange(Component, "BarWidth", own.Least, own.Most);
 }
 
-float TppBarCodeDialog::MaxBarWidth() const {
-    return InchesToUnits(kMaxInches, Units);
+TValueRange TppBarCodeDialog::WideBarRatioRange() const {
+    const TValueRange own = TppCustomBarCode::WideBarRatioRange();
+    return ppDeclaredRange(Component, "WideBarRatio", own.Least, own.Most);
 }
 
 void TppBarCodeDialog::InitialiseOnFirstShow() {
@@ -192,14 +177,10 @@ bool TppBarCodeDialog::CommitBarWidth() {
         InvalidValue();
         return false;
     }
-    // The component refuses a width outside its bounds and would keep its old one.
-    const float inches = UnitsToInches(value, Units);
-    if (inches < kMinInches) {
-        ShowWarning(ppFormatLanguageText(kBarWidthAtLeast, {ppValueText(MinBarWidth())}));
-        return false;
-    }
-    if (inches > kMaxInches) {
-        ShowWarning(ppFormatLanguageText(kBarWidthAtMost, {ppValueText(MaxBarWidth())}));
+    // Refused in the component's own words, as its setter refuses it.
+    const QString refusal = TppCustomBarCode::BarWidthRefusal(value, BarWidthRange());
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
         return false;
     }
     BarWidth = value;
@@ -212,10 +193,8 @@ bool TppBarCodeDialog::CommitWideBarRatio() {
         InvalidValue();
         return false;
     }
-    if (value > 0)
-        WideBarRatio = value;
-    else
-        ratio_->SetText(ppValueText(WideBarRatio)); // not taken: the edit shows what stays
+    if (!HoldsWithin(ratioLabel_, value, WideBarRatioRange())) return false;
+    WideBarRatio = value;
     return true;
 }
 
@@ -233,9 +212,10 @@ bool TppBarCodeDialog::CommitAddOnCode() {
 }
 
 void TppBarCodeDialog::StepBarWidth(int direction) {
-    const float value = BarWidth + static_cast<float>(direction) * BarWidthStep();
-    const float inches = UnitsToInches(value, Units);
-    if (inches < kMinInches || inches > kMaxInches) return;
+    // The width the edit will show (0.005 - 0.001 is 0.0039999997 in single precision).
+    float value = BarWidth + static_cast<float>(direction) * BarWidthStep();
+    ppParseValue(ppValueText(value), value);
+    if (!BarWidthRange().Holds(value)) return;
     BarWidth = value;
     barWidth_->SetText(ppValueText(BarWidth));
 }
@@ -243,7 +223,7 @@ void TppBarCodeDialog::StepBarWidth(int direction) {
 void TppBarCodeDialog::StepWideBarRatio(int direction) {
     const float value = static_cast<float>(static_cast<long double>(WideBarRatio) +
                                            static_cast<long double>(direction) * 0.1L);
-    if (direction < 0 && !(value > 0)) return;
+    if (!WideBarRatioRange().Holds(value)) return;
     WideBarRatio = value;
     ratio_->SetText(ppValueText(WideBarRatio));
 }

@@ -2,10 +2,11 @@
 // TppBarCodeDialog (registered for TppCustomBarCodeDialog): a bar code's type,
 // orientation, bar width, wide bar ratio, add-on code and its three flags. The type
 // decides which settings apply; choosing a type gives its default bar width. The bar
-// width is kept within 0.004 to 0.1 inch, the bounds the component takes, so OK never
-// closes over a width the component would refuse; the add-on code is 2 or 5 digits (or
-// none). Apply writes at once through the Apply event, OK writes and closes; a
-// rejection gives back the values last written.
+// width and the wide bar ratio are held to the ranges the bar code declares (0.004 to 0.1
+// inch; the ratio above 0), typed or stepped, so OK never closes over a value the component
+// would refuse; a bar width is refused in the component's own words. The add-on code is 2
+// or 5 digits (or none). Apply writes at once through the Apply event, OK writes and
+// closes; a rejection gives back the values last written.
 // Controls: lblBarCodeType, cbxBarCodeType, lblOrientation, cbxOrientation, lblBarWidth,
 // edtBarWidth, udnBarWidth, lblWideBarRatio, edtWideBarRatio, udnWideBarRatio,
 // lblAddOnCode, edtAddOnCode, ckbBearerBars, ckbCalcCheckDigit, ckbAutoEncode, btnApply,
@@ -30,9 +31,10 @@ public:
     void LanguageChanged() override;
     // The bar width arrows' step in the report's units.
     float BarWidthStep() const;
-    // The bounds of the bar width in the report's units.
-    float MinBarWidth() const;
-    float MaxBarWidth() const;
+    // What the bar width and the ratio take: the ranges the bar code's properties declare,
+    // the bar width in the report's units.
+    TValueRange BarWidthRange() const;
+    TValueRange WideBarRatioRange() const;
 
 protected:
     void InitialiseOnFirstShow() override;

@@ -6,6 +6,7 @@
 #include "platform/ui/stdctrls.h"
 #include "report/foundation/language.h"
 #include "report/foundation/units.h"
+#include "report/foundation/valuerange.h"
 #include "report/ui/updown.h"
 
 #include <QPushButton>
@@ -17,7 +18,6 @@ RL_DEFINE_CLASS(TppValueDialog) {}
 
 namespace {
 constexpr int kInvalidValue = 377;
-constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 } // namespace
 
 float ppUnitStep(int units) {
@@ -55,6 +55,15 @@ float ppLongestLength(int units, TObject* printer) {
     // Printer pixels along the vertical, as the dialogs' values are.
     return ppMMThousandthsToUnits(ppMaxMMLength, unit, ppAxisVertical,
                                   unit == utPrinterPixels ? printer : nullptr);
+}
+
+TValueRange ppDeclaredRange(const TObject* obj, const char* property, double lowest,
+                            double highest) {
+    TValueRange range{lowest, highest};
+    if (const TPropInfo* prop =
+            obj ? obj->ClassType()->FindProperty(QLatin1String(property)) : nullptr)
+        if (prop->RangeFn) prop->Range(obj, range);
+    return range;
 }
 
 TppValueDialog::TppValueDialog(TComponent* owner) : TppForm(owner) {
@@ -197,10 +206,13 @@ void TppValueDialog::InvalidValue() {
     ShowWarning(ppGetLanguageText(kInvalidValue));
 }
 
-bool TppValueDialog::HoldsWithin(const TppValueRow& row, float value, float lowest, float highest) {
-    if (value >= lowest && value <= highest) return true;
-    ShowWarning(ppFormatLanguageText(
-        kOutOfRange, {row.Label->Caption(), ppValueText(lowest), ppValueText(highest)}));
+bool TppValueDialog::HoldsWithin(const TppValueRow& row, double value, const TValueRange& range) {
+    return HoldsWithin(row.Label, value, range);
+}
+
+bool TppValueDialog::HoldsWithin(TLabel* label, double value, const TValueRange& range) {
+    if (std::isfinite(value) && range.Holds(value)) return true;
+    ShowWarning(ppOutOfRangeText(label->Caption(), range));
     return false;
 }
 

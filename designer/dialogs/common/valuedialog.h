@@ -4,6 +4,7 @@
 // when left and on Enter, refused OK keeps the dialog open); every rejection (Cancel, Escape,
 // the close box) puts the values back as they were when the dialog was filled.
 
+#include "platform/core/object.h"
 #include "report/ui/ppform.h"
 #include "report/ui/typedvalues.h"
 
@@ -28,6 +29,10 @@ bool ppParseValue(const QString& text, float& value);
 bool ppParseInteger(const QString& text, int& value);
 // The longest length a page takes, in the units (printer pixels of the printer given).
 float ppLongestLength(int units, TObject* printer);
+// The range obj's property declares for it; lowest..highest where there is none (no object,
+// or a property without a range of its own).
+TValueRange ppDeclaredRange(const TObject* obj, const char* property, double lowest,
+                            double highest);
 
 // One row of a value dialog: its label, its edit and the arrows inside the edit.
 struct TppValueRow {
@@ -79,8 +84,10 @@ protected:
                             std::function<void(int direction)> step, std::function<bool()> commit);
     // Refuses with library text 377 "Invalid Value", keeping the dialog open.
     void InvalidValue();
-    // False, said with library text 1251 naming the row, for a value outside lowest..highest.
-    bool HoldsWithin(const TppValueRow& row, float value, float lowest, float highest);
+    // False, said with library text 1251 naming the value by its label, for a value the range
+    // does not hold.
+    bool HoldsWithin(const TppValueRow& row, double value, const TValueRange& range);
+    bool HoldsWithin(TLabel* label, double value, const TValueRange& range);
 
     // The dialog keeps the values it was filled with; a rejection restores them.
     virtual void SaveValues() {}

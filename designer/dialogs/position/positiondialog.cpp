@@ -8,6 +8,7 @@
 #include "report/ui/updown.h"
 
 #include <algorithm>
+#include <cmath>
 
 RL_DEFINE_CLASS(TppPositionDialog) {}
 
@@ -90,15 +91,16 @@ void TppPositionDialog::ShowValue(int row) {
 }
 
 bool TppPositionDialog::Commit(int row) {
-    const QString text = rows_[static_cast<size_t>(row)].Edit->Text();
+    const TppValueRow& r = rows_[static_cast<size_t>(row)];
+    const QString text = r.Edit->Text();
     if (row == rwAngle) {
         int angle = 0;
         if (!ppParseInteger(text, angle)) {
             InvalidValue();
             return false;
         }
-        Angle = std::clamp(angle, -kMaxAngle, kMaxAngle);
-        if (Angle != angle) ShowValue(row);
+        if (!HoldsWithin(r, angle, Range(row))) return false;
+        Angle = angle;
         return true;
     }
     float value = 0;
@@ -106,23 +108,27 @@ bool TppPositionDialog::Commit(int row) {
         InvalidValue();
         return false;
     }
-    // What no page can hold and a negative position or size (a component off its band, or
-    // one that vanishes) are refused, saying what is taken; the arrows keep the same floor.
-    const float longest = Longest();
-    const float lowest = row <= rwHeight ? 0.0f : -longest;
-    if (!HoldsWithin(rows_[static_cast<size_t>(row)], value, lowest, longest)) return false;
+    if (!HoldsWithin(r, value, Range(row))) return false;
     *Value(row) = value;
     return true;
 }
 
-float TppPositionDialog::Longest() const {
+TValueRange TppPositionDialog::Range(int row) const {
+    if (row == rwAngle)
+        return ppDeclaredRange(Component, kPositionRows[row].Name, -kMaxAngle, kMaxAngle);
+    // Where the component's property declares none: what no page can hold and a negative
+    // position or size (a component off its band, or one that vanishes) are refused.
     auto* printable = dynamic_cast<TppPrintable*>(Component);
-    return ppLongestLength(Units, printable ? printable->GetPrinter() : nullptr);
+    const float longest = ppLongestLength(Units, printable ? printable->GetPrinter() : nullptr);
+    return ppDeclaredRange(Component, kPositionRows[row].Name, row <= rwHeight ? 0.0f : -longest,
+                           longest);
 }
 
 void TppPositionDialog::StepRow(int row, int direction) {
     if (row == rwAngle) {
-        Angle = std::clamp(Angle + direction, -kMaxAngle, kMaxAngle);
+        const TValueRange range = Range(row);
+        Angle = static_cast<int>(
+            std::clamp<double>(Angle + direction, std::ceil(range.Least), std::floor(range.Most)));
     } else {
         float& value = *Value(row);
         value += static_cast<float>(direction) * step_;

@@ -2,10 +2,11 @@
 // TppPositionDialog (registered for TppCustomPositionDialog): left, top, width, height,
 // angle and the three offsets of a component, with arrows that step by the report's unit.
 // Rows the component's class does not publish are hidden or disabled. The arrows keep left,
-// top, width and height at 0 or more and the offsets without bound; typed values beyond
-// what a page holds and negative positions and sizes are refused with the range taken.
-// The angle stays within -359..359, typed or stepped. Apply (and OK) hand the values to
-// the owner through the values event.
+// top, width and height at 0 or more and the offsets without bound. A typed value is held to
+// the range its property declares (the angle's -359..359), and where it declares none,
+// values beyond what a page holds and negative positions and sizes are refused; a refusal
+// names the range taken. The angle's arrows stay within its range. Apply (and OK) hand the
+// values to the owner through the values event.
 // Controls: lbl/edt/udn + Left, Top, Width, Height, Angle, BottomOffset, OverFlowOffset,
 // StopPosition; btnOK, btnCancel, btnApply.
 
@@ -49,8 +50,8 @@ private:
     bool Commit(int row);
     void StepRow(int row, int direction);
     void ShowValue(int row);
-    // The longest length a page holds, in the report's units.
-    float Longest() const;
+    // What the row takes: the range the component's property declares, else the dialog's own.
+    TValueRange Range(int row) const;
 
     std::array<TppValueRow, rwCount> rows_{};
     TButton* apply_ = nullptr;

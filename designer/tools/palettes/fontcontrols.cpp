@@ -4,6 +4,8 @@
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/inputtypes.h"
 #include "report/foundation/fonts.h"
 #include "report/foundation/inistorage.h"
 #include "report/foundation/language.h"
@@ -11,8 +13,11 @@
 #include "report/foundation/printer.h"
 #include "report/ui/printerfontdialog.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 
 RL_DEFINE_CLASS(TppFontComboBox) {}
 RL_DEFINE_CLASS(TppFontButton) {
@@ -117,6 +122,44 @@ TFont* TppFontComboBox::GetSelectedFont() {
             font_->SetCharset(info->CharSet);
     font_->SetName(Text());
     return font_;
+}
+
+void TppFontComboBox::InitWidget(QWidget* widget) {
+    inherited::InitWidget(widget);
+    // The rows stay drawn as the list's; the box takes a typed name too. A typed name is
+    // taken on Enter (or, naming a family, when the box is left), never letter by letter.
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (!combo) return;
+    const QSignalBlocker blocker(combo);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setEditText(Text());
+}
+
+void TppFontComboBox::KeyDown(int& key, TShiftState shift) {
+    if (key == VK_RETURN) {
+        key = 0;
+        TakeTypedName();
+        return;
+    }
+    inherited::KeyDown(key, shift);
+}
+
+bool TppFontComboBox::TakeTypedName() {
+    auto* combo = qobject_cast<QComboBox*>(ExistingWidget());
+    if (!combo || !combo->lineEdit()) return true;
+    const QString typed = combo->lineEdit()->text().trimmed();
+    RefreshList();
+    const int index = typed.isEmpty() ? -1 : Items()->IndexOf(typed);
+    if (index >= 0) {
+        SetItemIndex(index);
+        WidgetActivated(index);
+        return true;
+    }
+    // Nothing is chosen: the box shows what it showed.
+    SetText(Text());
+    if (!typed.isEmpty()) MessageDlg(ppNoSuchFontText(typed), mtWarning, TMsgDlgButtons{mbOK});
+    return typed.isEmpty();
 }
 
 void TppFontComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {

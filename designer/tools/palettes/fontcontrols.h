@@ -2,6 +2,9 @@
 // The font controls of the designer: the combo box of the fonts the report's printer
 // offers (rebuilt when the printer changes), the font button that opens the printer font
 // dialog, and the routines that keep a font under eight keys in the settings storage.
+// A name may be typed into the combo box: Enter chooses the family of that name as a click
+// on it does, and a name no family has is refused with library text 1290, the box showing
+// the name it showed before.
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls.h"
@@ -40,12 +43,17 @@ public:
     // Whether the font of that item is marked as scalable.
     bool ItemIsTrueType(int index) const;
 
+    // What is typed into the box, taken as Enter takes it: false when refused (and said).
+    bool TakeTypedName();
+
     void DropDown() override;
     void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
+    void KeyDown(int& key, TShiftState shift) override;
     void BeforeDestruction() override;
 
 protected:
     ~TppFontComboBox() override;
+    void InitWidget(QWidget* widget) override;
 
 private:
     void Build();

@@ -618,6 +618,7 @@ void TppCustomBarCodePopupMenu::UpdateItems() {
         auto* dialog = MakeDialog<TppCustomBarCodeDialog>(Language(), ObjectReport());
         if (!dialog) return;
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        dialog->Component = object;
         dialog->Units = ObjectReport() ? static_cast<int>(ObjectReport()->Units()) : 0;
         dialog->BarCodeType = PropOrdinal("BarCodeType");
         dialog->Orientation = PropOrdinal("Orientation");

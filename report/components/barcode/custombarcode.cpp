@@ -13,6 +13,7 @@
 #include "report/foundation/language.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/units.h"
+#include "report/foundation/valuerange.h"
 #include "report/model/devices/device.h"
 
 #include <QScopeGuard>
@@ -27,8 +28,10 @@ RL_DEFINE_CLASS(TppCustomBarCode) {
     b.Property("AutoSizeFont", &B::AutoSizeFont, &B::SetAutoSizeFont).Default(true);
     b.Property("BarColor", &B::BarColor, &B::SetBarColor, TypeInfoTColor()).NoDefault();
     // Streamed as "mmBarWidth" and "mmWideBarRatio".
-    b.Property("BarWidth", &B::GetBarWidth, &B::SetBarWidth).Stored(false);
-    b.Property("WideBarRatio", &B::GetWideBarRatio, &B::SetWideBarRatio).Stored(false);
+    b.Property("BarWidth", &B::GetBarWidth, &B::SetBarWidth).Stored(false).Range(&B::BarWidthRange);
+    b.Property("WideBarRatio", &B::GetWideBarRatio, &B::SetWideBarRatio)
+        .Stored(false)
+        .Range(B::WideBarRatioRange().Least, B::WideBarRatioRange().Most);
     b.Property("BearerBars", &B::BearerBars, &B::SetBearerBars).Default(false);
     b.Property("CalcCheckDigit", &B::CalcCheckDigit, &B::SetCalcCheckDigit).Default(true);
     b.Property("Orientation", &B::Orientation, &B::SetOrientation).Default(orLeftToRight);
@@ -265,26 +268,37 @@ float TppCustomBarCode::GetBarWidth() const {
     return MMThousandthsToUnits(barWidth_, Units(), ppAxisHorizontal);
 }
 
+TValueRange TppCustomBarCode::mmBarWidthRange() {
+    return {static_cast<double>(InchesToMM(0.004f)), static_cast<double>(InchesToMM(0.1f))};
+}
+
+TValueRange TppCustomBarCode::BarWidthRange() const {
+    return BarWidthRangeIn(Units(), GetPrinter());
+}
+
+TValueRange TppCustomBarCode::BarWidthRangeIn(TppUnitType units, TObject* printer) {
+    return ppRangeInUnits(mmBarWidthRange(), units, ppAxisHorizontal,
+                          units == utPrinterPixels ? printer : nullptr);
+}
+
+QString TppCustomBarCode::BarWidthRefusal(float value, const TValueRange& range) {
+    if (range.Holds(value)) return {};
+    const bool wide = value > range.Most;
+    return ppFormatLanguageText(wide ? 428 : 427,
+                                {ppRangeBoundText(wide ? range.Most : range.Least)});
+}
+
 void TppCustomBarCode::SetBarWidth(float value) {
-    const int width = UnitsToMMThousandths(Units(), ppAxisHorizontal, value);
-    if (width == barWidth_) return;
+    // Checked before the conversion, which no length beyond a page survives.
     if (!IsReadingOrLoading()) {
-        const float inches = MMToInches(width);
-        // The bound in the component's unit, as a single precision value reads.
-        auto bound = [this](float boundInches) {
-            return FloatToStrF(
-                MMThousandthsToUnits(InchesToMM(boundInches), Units(), ppAxisHorizontal), ffGeneral,
-                7, 0);
-        };
-        if (inches < 0.004f) {
-            ShowValidationMessage(ppFormatLanguageText(427, {bound(0.004f)}));
-            return;
-        }
-        if (inches > 0.1f) {
-            ShowValidationMessage(ppFormatLanguageText(428, {bound(0.1f)}));
+        const QString refusal = BarWidthRefusal(value, BarWidthRange());
+        if (!refusal.isEmpty()) {
+            ShowValidationMessage(refusal);
             return;
         }
     }
+    const int width = UnitsToMMThousandths(Units(), ppAxisHorizontal, value);
+    if (width == barWidth_) return;
     PropertyChanging(QStringLiteral("BarWidth"));
     barWidth_ = width;
     UpdateBounds();
@@ -295,8 +309,17 @@ float TppCustomBarCode::GetWideBarRatio() const {
     return MMToInches(wideBarRatio_);
 }
 
+TValueRange TppCustomBarCode::mmWideBarRatioRange() {
+    // Above 0 as it reads back (to four decimals), and no larger than a sane symbol needs.
+    return {static_cast<double>(InchesToMM(0.0001f)), static_cast<double>(InchesToMM(100))};
+}
+
+TValueRange TppCustomBarCode::WideBarRatioRange() {
+    return ppRangeInUnits(mmWideBarRatioRange(), utInches, ppAxisHorizontal, nullptr);
+}
+
 void TppCustomBarCode::SetWideBarRatio(float value) {
-    if (value == GetWideBarRatio() || !(value > 0)) return;
+    if (value == GetWideBarRatio() || !WideBarRatioRange().Holds(value)) return;
     PropertyChanging(QStringLiteral("WideBarRatio"));
     wideBarRatio_ = InchesToMM(value);
     UpdateBounds();
@@ -430,7 +453,9 @@ void TppCustomBarCode::DefineProperties(TFiler* filer) {
     if (!filer) return;
     auto* ancestor = dynamic_cast<TppCustomBarCode*>(filer->Ancestor());
     ppDefineMMProperty(filer, QStringLiteral("mmBarWidth"), barWidth_,
-                       !ancestor || ancestor->barWidth_ != barWidth_);
+                       !ancestor || ancestor->barWidth_ != barWidth_,
+                       static_cast<int>(mmBarWidthRange().Least));
     ppDefineMMProperty(filer, QStringLiteral("mmWideBarRatio"), wideBarRatio_,
-                       !ancestor || ancestor->wideBarRatio_ != wideBarRatio_);
+                       !ancestor || ancestor->wideBarRatio_ != wideBarRatio_,
+                       static_cast<int>(mmWideBarRatioRange().Least));
 }

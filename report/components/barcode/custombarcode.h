@@ -41,15 +41,24 @@ public:
     // Bars and text; kept equal to the font colour.
     TColor BarColor() const { return barColor_; }
     void SetBarColor(TColor value);
-    // The narrow module in Units (horizontal), from 0.004 to 0.1 inch.
+    // The narrow module in Units (horizontal), within BarWidthRange: 0.004 to 0.1 inch. A
+    // width outside is refused with BarWidthRefusal's words.
     float GetBarWidth() const;
     void SetBarWidth(float value);
     int mmBarWidth() const { return barWidth_; }
+    static TValueRange mmBarWidthRange();
+    TValueRange BarWidthRange() const;
+    // The same in units, with that printer's pixels.
+    static TValueRange BarWidthRangeIn(TppUnitType units, TObject* printer);
+    // Empty when range holds value; else text 427 or 428 with the bound passed.
+    static QString BarWidthRefusal(float value, const TValueRange& range);
     // The ratio of wide to narrow elements (3 makes wide elements three times as wide). It is
-    // stored as if it were a length in inches.
+    // stored as if it were a length in inches; a ratio outside WideBarRatioRange is ignored.
     float GetWideBarRatio() const;
     void SetWideBarRatio(float value);
     int mmWideBarRatio() const { return wideBarRatio_; }
+    static TValueRange mmWideBarRatioRange();
+    static TValueRange WideBarRatioRange();
     bool BearerBars() const { return bearerBars_; }
     void SetBearerBars(bool value);
     bool CalcCheckDigit() const { return calcCheckDigit_; }

@@ -22,7 +22,7 @@
 RL_DEFINE_CLASS(TppCustomText) {
     using T = TppCustomText;
     b.Abstract();
-    b.Property("Angle", &T::Angle, &T::SetAngle).Default(0);
+    b.Property("Angle", &T::Angle, &T::SetAngle).Default(0).Range(-T::MaxAngle, T::MaxAngle);
     b.Property("CharWrap", &T::CharWrap, &T::SetCharWrap).Default(false);
     b.Field("OnGetText", &T::OnGetText);
     b.Property("ReprintOnOverFlow", &T::ReprintOnOverFlow, &T::SetReprintOnOverFlow).Default(false);
@@ -91,10 +91,7 @@ void TppCustomText::BeforeDestruction() {
 void TppCustomText::SetAngle(int value) {
     if (value == angle_) return;
     PropertyChanging(QStringLiteral("Angle"));
-    if (value >= -359 && value <= -1)
-        angle_ = value + 360;
-    else if (value >= 0 && value <= 359)
-        angle_ = value;
+    if (AngleRange().Holds(value)) angle_ = value < 0 ? value + 360 : value;
     if (value != 0) SetWordWrap(false);
     UpdateBounds();
     PropertyChanged();

@@ -20,7 +20,11 @@ public:
 
     // Degrees counter-clockwise, 0..359; a non-zero angle turns word wrap off.
     int Angle() const { return angle_; }
+    // Takes -359..359 (AngleRange), a negative angle stored as its turn the other way; any
+    // other value keeps the angle (and still turns word wrap off when not 0).
     void SetAngle(int value);
+    static constexpr int MaxAngle = 359;
+    static TValueRange AngleRange() { return {-MaxAngle, MaxAngle}; }
     bool CharWrap() const { return charWrap_; }
     void SetCharWrap(bool value);
     const QString& DisplayFormat() const { return displayFormat_; }

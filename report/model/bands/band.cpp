@@ -10,6 +10,7 @@
 #include "report/foundation/printersetup.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/units.h"
+#include "report/foundation/valuerange.h"
 #include "report/model/bands/bandobject.h"
 #include "report/model/components/stretchable.h"
 #include "report/model/customengine.h"
@@ -162,6 +163,15 @@ void TppBand::SetCaption(const QString& value) {
 float TppBand::ToUnits(int mm) const {
     return ppMMThousandthsToUnits(mm, units_, ppAxisVertical,
                                   units_ == utPrinterPixels ? GetPrinter() : nullptr);
+}
+
+TValueRange TppBand::RangeInUnits(const TValueRange& mmRange) const {
+    return ppRangeInUnits(mmRange, units_, ppAxisVertical,
+                          units_ == utPrinterPixels ? GetPrinter() : nullptr);
+}
+
+TValueRange TppBand::mmPrintPositionRange() {
+    return {0, ppMaxMMLength};
 }
 
 int TppBand::FromUnits(float value) const {

@@ -141,6 +141,8 @@ public:
     void SetmmBottomOffset(int value) { mmBottomOffset_ = value; }
     int mmPrintPosition() const { return mmPrintPosition_; }
     void SetmmPrintPosition(int value) { mmPrintPosition_ = value; }
+    // The print positions a band takes: 0 (none) down to the longest page.
+    static TValueRange mmPrintPositionRange();
     TppPrintHeightType PrintHeight() const { return printHeight_; }
     virtual void SetPrintHeight(TppPrintHeightType value);
     int PrintCount() const { return printCount_; }
@@ -265,6 +267,8 @@ protected:
     // Vertical lengths between thousandths of a millimetre and Units.
     float ToUnits(int mm) const;
     int FromUnits(float value) const;
+    // A stored range as Units shows it (ppRangeInUnits).
+    TValueRange RangeInUnits(const TValueRange& mmRange) const;
     bool IsReadingOrLoading() const;
 
 private:

@@ -30,7 +30,8 @@ void TppBand::DefineProperties(TFiler* filer) {
     length("mmBottomOffset", &TppBand::mmBottomOffset_);
     // No band is lower than SetmmHeight keeps it.
     length("mmHeight", &TppBand::mmHeight_, 0);
-    length("mmPrintPosition", &TppBand::mmPrintPosition_);
+    length("mmPrintPosition", &TppBand::mmPrintPosition_,
+           static_cast<int>(mmPrintPositionRange().Least));
 
     filer->DefineProperty(
         QStringLiteral("OnPrint"),

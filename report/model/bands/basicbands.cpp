@@ -26,7 +26,9 @@ RL_DEFINE_CLASS(TppHeaderBand) {
     using B = TppHeaderBand;
     b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
-    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition).Stored(false);
+    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
+        .Stored(false)
+        .Range(&TppCustomBand::PrintPositionRange);
 }
 
 RL_DEFINE_CLASS(TppFooterBand) {
@@ -40,7 +42,9 @@ RL_DEFINE_CLASS(TppReportBand) {
     b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
     b.Property("NewPage", &B::NewPage, &B::SetNewPage).Default(false);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
-    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition).Stored(false);
+    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
+        .Stored(false)
+        .Range(&TppCustomBand::PrintPositionRange);
 }
 
 RL_DEFINE_CLASS(TppTitleBand) {}
@@ -50,7 +54,9 @@ RL_DEFINE_CLASS(TppColumnHeaderBand) {
     using B = TppColumnHeaderBand;
     b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
-    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition).Stored(false);
+    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
+        .Stored(false)
+        .Range(&TppCustomBand::PrintPositionRange);
 }
 
 RL_DEFINE_CLASS(TppColumnFooterBand) {

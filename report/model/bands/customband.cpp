@@ -38,6 +38,7 @@ float TppCustomBand::GetPrintPosition() const {
 }
 
 void TppCustomBand::SetPrintPosition(float value) {
+    if (!PrintPositionRange().Holds(value)) return;
     SetmmPrintPosition(FromUnits(value));
     PropertyChanged();
     ResetReport();

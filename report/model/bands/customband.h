@@ -32,7 +32,9 @@ public:
     float GetBottomOffset() const;
     void SetBottomOffset(float value);
     float GetPrintPosition() const;
+    // A position outside PrintPositionRange leaves the band as it is.
     void SetPrintPosition(float value);
+    TValueRange PrintPositionRange() const { return RangeInUnits(mmPrintPositionRange()); }
 
     // The generation state, read and written by the engine, the band engines, stretching
     // components and sub-reports. The detail band keeps it in its band engine.

@@ -18,7 +18,9 @@ RL_DEFINE_CLASS(TppDetailBand) {
         .Default(ctTopToBottom);
     b.Property("PrintCount", &B::PrintCount, &B::SetPrintCount).Default(0);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
-    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition).Stored(false);
+    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
+        .Stored(false)
+        .Range(&TppCustomBand::PrintPositionRange);
 }
 
 TppDetailBand::TppDetailBand(TComponent* owner) : TppBasicBand(owner) {

@@ -13,7 +13,9 @@ RL_DEFINE_CLASS(TppGroupBand) {
     b.Abstract();
     b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
-    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition).Stored(false);
+    b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
+        .Stored(false)
+        .Range(&TppCustomBand::PrintPositionRange);
 }
 
 RL_DEFINE_CLASS(TppGroupHeaderBand) {}

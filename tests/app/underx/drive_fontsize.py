@@ -31,8 +31,32 @@ WARNING_TITLE = "Warning"
 SIZES = {VENDOR[0]: 20, PURCHASER[0]: 12}
 
 
+def format_toolbar(designer):
+    """View > Toolbars > Format shown: the workspace's origin and the Format row's first grip
+    line."""
+    settled_workspace(designer)
+    show_toolbar(designer, 6)
+    origin = settled_workspace(designer)
+    rows = toolbar_grips(designer)
+    if len(rows) != 2:
+        raise Failure("the docks show %d toolbar rows, not the components and Format: %r"
+                      % (len(rows), rows))
+    return origin, rows[1]
+
+
+def answer_warning(what, shots, screenshot):
+    """The warning that what brings, kept in a screenshot, closed with Return."""
+    warning = wait_for("the warning for %s" % what, lambda: visible_windows(WARNING_TITLE))[0]
+    settled_screenshot(shots, screenshot)
+    print("%s refused with \"%s\"" % (what, xdotool("getwindowname", warning).strip()))
+    focused(warning)
+    xdotool("key", "Return")
+    wait_for("the warning to close", lambda: not visible_windows(WARNING_TITLE))
+    settle()
+
+
 def type_size(box, text):
-    """A click in the size box, its text replaced by typing, Return."""
+    """A click in the box, its text replaced by typing, Return."""
     xdotool("mousemove", *box, "click", 1)
     settle()
     xdotool("key", "ctrl+a")
@@ -53,14 +77,8 @@ def check_saved_layout(path):
 def run(program, shots):
     with ProgramRun(program, "fontsize-under-x-") as editor:
         main, designer = open_designer()
-        settled_workspace(designer)
-        show_toolbar(designer, 6)
-        origin = settled_workspace(designer)
-        rows = toolbar_grips(designer)
-        if len(rows) != 2:
-            raise Failure("the docks show %d toolbar rows, not the components and Format: %r"
-                          % (len(rows), rows))
-        box = (rows[1][0] + SIZE_BOX, rows[1][1])
+        origin, row = format_toolbar(designer)
+        box = (row[0] + SIZE_BOX, row[1])
 
         xdotool("mousemove", *centre(origin, VENDOR), "click", 1)
         settle()
@@ -73,13 +91,7 @@ def run(program, shots):
                 "keyup", "shift")
         settle()
         type_size(box, "abc")
-        warning = wait_for("the warning for abc", lambda: visible_windows(WARNING_TITLE))[0]
-        settled_screenshot(shots, "fontsize-refused.png")
-        print("abc refused with \"%s\"" % xdotool("getwindowname", warning).strip())
-        focused(warning)
-        xdotool("key", "Return")
-        wait_for("the warning to close", lambda: not visible_windows(WARNING_TITLE))
-        settle()
+        answer_warning("abc", shots, "fontsize-refused.png")
         settled_screenshot(shots, "fontsize-after.png")
 
         close_program(editor, main, save=True)

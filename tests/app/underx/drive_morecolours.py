@@ -25,10 +25,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import componentstream  # noqa: E402
 from drive_editor import (DEADLINE, Failure, ProgramRun, all_windows, focused,  # noqa: E402
                           geometry, open_designer, run_main, settle, settled_screenshot,
-                          settled_workspace, wait_for, xdotool)
+                          wait_for, xdotool)
+from drive_fontsize import format_toolbar  # noqa: E402
 from drive_palettes import (COLOR_SIZE, COLOUR_BACKGROUND, FORMAT_BUTTONS, VENDOR,  # noqa: E402
-                            Popup, centre, click_in, closed, colour_of, drop_down,
-                            show_toolbar, toolbar_grips)
+                            Popup, centre, click_in, closed, colour_of, drop_down)
 from drive_tools import close_program  # noqa: E402
 
 # The palette is freed this long after it closed up (its free timer).
@@ -71,14 +71,7 @@ def run(program, shots):
     os.environ["QT_LOGGING_RULES"] = "rl.palette.debug=true"
     with ProgramRun(program, "morecolours-under-x-") as editor:
         main, designer = open_designer()
-        settled_workspace(designer)
-        show_toolbar(designer, 6)
-        origin = settled_workspace(designer)
-        rows = toolbar_grips(designer)
-        if len(rows) != 2:
-            raise Failure("the docks show %d toolbar rows, not the components and Format: %r"
-                          % (len(rows), rows))
-        format_row = rows[1]
+        origin, format_row = format_toolbar(designer)
         font_button = (format_row[0] + FORMAT_BUTTONS["font"], format_row[1])
         xdotool("mousemove", *centre(origin, VENDOR), "click", 1)
         settle()

@@ -1,6 +1,7 @@
 // The band position dialog shown modally on real bands: rows by what the band publishes,
-// the print position and print count never below 0 (typed or stepped), bands per record at
-// least 1 and written to the band by name, and Apply handing the rest to the owner.
+// the print position held to its property's range (a typed one outside refused, the arrows
+// stopping at 0), the print count never below 0, bands per record at least 1 and written to
+// the band by name, and Apply handing the rest to the owner.
 
 #include "designer/dialogs/bandposition/bandpositiondialog.h"
 #include "dialog_support.h"
@@ -66,11 +67,6 @@ TEST_F(BandPositionDialog, PrintPositionAndPrintCountNeverGoBelowZero) {
          "edtPrintPosition", "0"},
         {"up from 0.5", 0.5f, [](QWidget* w, TForm*) { Arrow(w, "udnPrintPosition", true); },
          "edtPrintPosition", "1.5"},
-        {"typed -2", 1,
-         [](QWidget* w, TForm* f) {
-             TypeInto(f, w, "edtPrintPosition", QStringLiteral("-2"), "edtHeight");
-         },
-         "edtPrintPosition", "0"},
         {"print count down from 0", 0, [](QWidget* w, TForm*) { Arrow(w, "udnPrintCount", false); },
          "edtPrintCount", "0"},
         {"print count typed -1", 0,
@@ -142,7 +138,7 @@ TEST_F(BandPositionDialog, ApplyHandsTheTypedValuesToTheOwnerAndEscapeGivesBackT
     EXPECT_FLOAT_EQ(dialog->Height, 1.5f);
 }
 
-TEST_F(BandPositionDialog, LengthsNoPageHoldsAreRefusedWithTheRangeAndTheValueBefore) {
+TEST_F(BandPositionDialog, LengthsOutsideTheirRangeAreRefusedWithTheRangeAndTheValueBefore) {
     // The longest paper side, 3276.7 mm, in inches; applied, none of these could be
     // converted for the band.
     struct Case {
@@ -156,7 +152,9 @@ TEST_F(BandPositionDialog, LengthsNoPageHoldsAreRefusedWithTheRangeAndTheValueBe
         {"edtHeight", "-0.5", "Height must lie between 0 and 129.0037."},
         {"edtBottomOffset", "99999999", "Bottom Offset must lie between -129.0037 and 129.0037."},
         {"edtBottomOffset", "-130", "Bottom Offset must lie between -129.0037 and 129.0037."},
-        {"edtPrintPosition", "99999999", "Print Position must lie between -129.0037 and 129.0037."},
+        // What the band's print position declares: none (0) down to the longest page.
+        {"edtPrintPosition", "99999999", "Print Position must lie between 0 and 129.0037."},
+        {"edtPrintPosition", "-2", "Print Position must lie between 0 and 129.0037."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit + std::string(" <- ") + c.typed);

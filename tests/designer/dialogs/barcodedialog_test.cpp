@@ -1,5 +1,5 @@
-// The bar code dialog shown modally: the type rules, the bar width kept within the bounds
-// the component takes, the add-on code of 2 or 5 digits, the wide bar ratio above 0, and
+// The bar code dialog shown modally: the type rules, the bar width and the wide bar ratio
+// kept within the ranges the component declares, the add-on code of 2 or 5 digits, and
 // Apply writing into a real bar code component.
 
 #include "designer/dialogs/barcode/barcodedialog.h"
@@ -7,6 +7,7 @@
 #include "report/components/barcode/barcode.h"
 #include "report/foundation/designerdialogs.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,7 +96,10 @@ TEST_F(BarCodeDialog, RefusesBarWidthsTheComponentWouldRefuseAndKeepsTheDialogOp
         {"0", "BarWidth must be at least 0.004"},
         {"0.0039", "BarWidth must be at least 0.004"},
         {"0.2", "BarWidth can be no more than 0.1"},
+        {"1e30", "BarWidth can be no more than 0.1"},
+        {"-0", "BarWidth must be at least 0.004"},
         {"wide", "Invalid Value"},
+        {"", "Invalid Value"},
         {"0.004", ""},
         {"0.1", ""},
     };
@@ -175,7 +179,7 @@ TEST_F(BarCodeDialog, TheAddOnCodeIsNoneOrTwoOrFiveDigits) {
     }
 }
 
-TEST_F(BarCodeDialog, TheWideBarRatioStaysAboveZero) {
+TEST_F(BarCodeDialog, TheWideBarRatioStaysWithinItsRange) {
     Fill(bcCode39);
     dialog->WideBarRatio = 0.15f;
     QStringList shown;
@@ -184,13 +188,53 @@ TEST_F(BarCodeDialog, TheWideBarRatioStaysAboveZero) {
         shown << TextOf(w, "edtWideBarRatio");
         Arrow(w, "udnWideBarRatio", false);
         shown << TextOf(w, "edtWideBarRatio");
-        TypeInto(dialog.Form(), w, "edtWideBarRatio", QStringLiteral("-1"), "edtBarWidth");
-        shown << TextOf(w, "edtWideBarRatio");
         Click(w, "btnOK");
     });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
-    EXPECT_EQ(shown, (QStringList{"0.05", "0.05", "0.05"}));
-    EXPECT_GT(dialog->WideBarRatio, 0);
+    EXPECT_EQ(shown, (QStringList{"0.05", "0.05"}));
+    EXPECT_FLOAT_EQ(dialog->WideBarRatio, 0.05f);
+    EXPECT_TRUE(answers.requests.empty());
+    // Typed, a ratio the bar code does not take is refused with its range.
+    for (const char* typed : {"-1", "0", "-0", "1e30", "101"}) {
+        DialogOf<TppCustomBarCodeDialog> d;
+        AnsweringMessages warnings;
+        d->BarCodeType = bcCode39;
+        d->Units = utInches;
+        d->BarWidth = 0.01f;
+        d->WideBarRatio = 3;
+        ModalDriver refused(std::vector<ModalDriver::Step>{
+            [&](QWidget* w) {
+                TypeInto(d.Form(), w, "edtWideBarRatio", QLatin1String(typed));
+                Click(w, "btnOK");
+            },
+            [&](QWidget* w) { Click(w, "btnCancel"); }});
+        EXPECT_EQ(d->ShowModal(), mrCancel) << typed;
+        EXPECT_EQ(warnings.Texts(), QStringList{"Wide Bar Ratio must lie between 0.0001 and 100."})
+            << typed;
+        EXPECT_FLOAT_EQ(d->WideBarRatio, 3) << typed;
+    }
+}
+
+// With the bar code it configures, the dialog asks the ranges its properties declare, in the
+// bar code's own units.
+TEST_F(BarCodeDialog, AsksTheRangesTheBarCodesPropertiesDeclare) {
+    auto* barCode = NewObject<TppBarCode>(nullptr);
+    const auto free = qScopeGuard([barCode] { barCode->Free(); });
+    barCode->SetUnits(utMillimeters);
+    dialog->Component = barCode;
+    Fill(bcCode39, utMillimeters);
+    ModalDriver driver(std::vector<ModalDriver::Step>{
+        [&](QWidget* w) {
+            TypeInto(dialog.Form(), w, "edtBarWidth", QStringLiteral("0.101"));
+            Click(w, "btnOK");
+        },
+        [&](QWidget* w) {
+            TypeInto(dialog.Form(), w, "edtBarWidth", QStringLiteral("0.102"), "edtWideBarRatio");
+            Click(w, "btnOK");
+        }});
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(answers.Texts(), QStringList{"BarWidth must be at least 0.102"});
+    EXPECT_FLOAT_EQ(dialog->BarWidth, 0.102f);
 }
 
 TEST_F(BarCodeDialog, ApplyWritesIntoTheComponentAndCancelGivesBackWhatWasApplied) {

@@ -181,8 +181,7 @@ TEST_F(PositionDialog, TypedValuesKeepTheSameBoundsAsTheArrows) {
         const char* shown;
     };
     const Case cases[] = {
-        {"edtAngle", "100000", "359"},
-        {"edtAngle", "-400", "-359"},
+        {"edtAngle", "-359", "-359"},
         {"edtHeight", "3.5", "3.5"},
         {"edtWidth", "0", "0"},
     };
@@ -204,7 +203,9 @@ TEST_F(PositionDialog, TypedValuesKeepTheSameBoundsAsTheArrows) {
     EXPECT_TRUE(answers.requests.empty());
 }
 
-TEST_F(PositionDialog, ValuesNoPageHoldsAreRefusedWithTheRangeAndKeepTheDialogOpen) {
+// Where the label's property declares no range (its lengths), what no page holds is refused;
+// the angle is held to the range its property declares.
+TEST_F(PositionDialog, ValuesOutsideTheirRangeAreRefusedWithTheRangeAndKeepTheDialogOpen) {
     // The longest paper side, 3276.7 mm, in inches as the report converts it.
     struct Case {
         const char* edit;
@@ -212,6 +213,8 @@ TEST_F(PositionDialog, ValuesNoPageHoldsAreRefusedWithTheRangeAndKeepTheDialogOp
         const char* message;
     };
     const Case cases[] = {
+        {"edtAngle", "100000", "Angle must lie between -359 and 359."},
+        {"edtAngle", "-400", "Angle must lie between -359 and 359."},
         {"edtWidth", "-5", "Width must lie between 0 and 129.0037."},
         {"edtLeft", "-0.01", "Left must lie between 0 and 129.0037."},
         {"edtHeight", "1e30", "Height must lie between 0 and 129.0037."},
@@ -235,6 +238,7 @@ TEST_F(PositionDialog, ValuesNoPageHoldsAreRefusedWithTheRangeAndKeepTheDialogOp
         EXPECT_EQ(answers.Texts(), QStringList{QLatin1String(c.message)}) << c.edit;
         EXPECT_EQ(dialog->Width, 2);
         EXPECT_EQ(dialog->Left, 1);
+        EXPECT_EQ(dialog->Angle, 0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "report/foundation/units.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -166,6 +167,14 @@ TEST_F(BarCodeComponent, BarWidthIsBoundedInTheComponentsUnit) {
         {utMillimeters, 0.05f, 0, "BarWidth must be at least 0.102"},
         {utMillimeters, 0.5f, 500, nullptr},
         {utMillimeters, 3.f, 0, "BarWidth can be no more than 2.54"},
+        // Far beyond any length: said as any width too wide, not a conversion's error.
+        {utInches, 1e30f, 0, "BarWidth can be no more than 0.1"},
+        {utInches, -0.f, 0, "BarWidth must be at least 0.004"},
+        // Whole pixels: the bounds are the pixels that hold a width the component takes.
+        {utScreenPixels, 0, 0, "BarWidth must be at least 1"},
+        {utScreenPixels, 1, 265, nullptr},
+        {utScreenPixels, 9, 2381, nullptr},
+        {utScreenPixels, 10, 0, "BarWidth can be no more than 9"},
     };
     for (const Case& k : cases) {
         TppBarCode* c = Add("BarCode1");
@@ -179,6 +188,50 @@ TEST_F(BarCodeComponent, BarWidthIsBoundedInTheComponentsUnit) {
     }
 }
 
+// The ranges BarWidth and WideBarRatio declare are the setters' rule: each bound is taken,
+// the next shown digit beyond it is not; the stored twins' ranges are the same lengths.
+TEST_F(BarCodeComponent, TheDeclaredRangesAreWhatTheSettersTake) {
+    struct Case {
+        const char* property;
+        TppUnitType units;
+        float beyond; // the unit's last shown digit
+    };
+    const Case cases[] = {{"BarWidth", utInches, 0.0001f},
+                          {"BarWidth", utMillimeters, 0.001f},
+                          {"BarWidth", utScreenPixels, 1},
+                          {"WideBarRatio", utInches, 0.0001f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.property) + " " + std::to_string(k.units));
+        TppBarCode* c = Add("BarCode1");
+        // A type without wide elements: the ratio's symbol has nothing more to say of it.
+        c->SetBarCodeType(bcCode128);
+        c->SetUnits(k.units);
+        const TPropInfo* prop = c->ClassType()->FindProperty(QLatin1String(k.property));
+        ASSERT_NE(prop, nullptr);
+        TValueRange range;
+        ASSERT_TRUE(prop->Range(c, range));
+        const bool width = QLatin1String(k.property) == QLatin1String("BarWidth");
+        const TValueRange stored =
+            width ? TppCustomBarCode::mmBarWidthRange() : TppCustomBarCode::mmWideBarRatioRange();
+        const auto set = [&](double value) {
+            Shown();
+            SetFloatProp(c, prop, value);
+            return width ? c->mmBarWidth() : c->mmWideBarRatio();
+        };
+        for (double bound : {range.Least, range.Most}) {
+            const int kept = set(bound);
+            EXPECT_GE(kept, stored.Least) << bound;
+            EXPECT_LE(kept, stored.Most) << bound;
+            EXPECT_EQ(Shown(), QStringList{}) << bound;
+        }
+        for (double outside : {range.Least - k.beyond, range.Most + k.beyond}) {
+            const int before = set(range.Least + (range.Most - range.Least) / 2);
+            EXPECT_EQ(set(outside), before) << outside;
+        }
+        c->Free();
+    }
+}
+
 TEST_F(BarCodeComponent, WideBarRatioIsKeptAsIfItWereInches) {
     TppBarCode* c = Add("BarCode1");
     EXPECT_EQ(c->mmWideBarRatio(), 76200);
@@ -186,7 +239,7 @@ TEST_F(BarCodeComponent, WideBarRatioIsKeptAsIfItWereInches) {
     c->SetWideBarRatio(2.5f);
     EXPECT_EQ(c->mmWideBarRatio(), 63500);
     EXPECT_FLOAT_EQ(c->GetWideBarRatio(), 2.5f);
-    for (float ignored : {0.f, -1.f})
+    for (float ignored : {0.f, -1.f, 1e30f, 0.00004f})
         c->SetWideBarRatio(ignored);
     EXPECT_FLOAT_EQ(c->GetWideBarRatio(), 2.5f);
 }

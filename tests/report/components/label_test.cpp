@@ -177,9 +177,15 @@ TEST_F(Label, AnglesAreKeptWithinOneTurnAndSwitchWordWrapOff) {
         int angle;
     };
     const Case cases[] = {{-90, 270}, {400, 270}, {359, 359}, {-359, 1}, {0, 0}, {-360, 0}};
+    // The range the property declares (the inspector's and the dialogs') is what it keeps.
+    TValueRange range;
+    ASSERT_TRUE(label->ClassType()->FindProperty(QStringLiteral("Angle"))->Range(label, range));
+    EXPECT_EQ(range, (TValueRange{-359, 359}));
     for (const Case& c : cases) {
+        const int before = label->Angle();
         label->SetAngle(c.set);
         EXPECT_EQ(label->Angle(), c.angle) << c.set;
+        EXPECT_EQ(range.Holds(c.set), c.set == 0 || label->Angle() != before) << c.set;
         EXPECT_FALSE(label->WordWrap()) << c.set;
     }
     label->SetAngle(90);

@@ -2,7 +2,10 @@
 #include "platform/streaming/filer.h"
 #include "report/foundation/fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,13 +99,16 @@ TEST_F(StreamLookAhead, ReadsTheReferencedNameAndLeavesTheReaderWhereItWas) {
 
 TEST(TppFontList, HoldsSortedFamiliesEachOnceWithItsInfo) {
     TOwned<TppFontList> list(NewObject<TppFontList>());
-    const QStringList families = QFontDatabase::families();
+    QStringList families;
+    for (const QString& family : QFontDatabase::families())
+        families << ppFamilyWithoutFoundry(family);
     ASSERT_GT(list->Count(), 0);
     for (int i = 0; i < list->Count(); ++i) {
         TppFontInfo* info = list->GetFontInfo(i);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->FontName, list->Strings(i));
         EXPECT_TRUE(families.contains(FontSubstitute(info->FontName)));
+        EXPECT_FALSE(info->FontName.contains(QLatin1Char('['))) << info->FontName.toStdString();
         EXPECT_TRUE(info->PitchAndFamily == 1 || info->PitchAndFamily == 2);
         if (i > 0) {
             EXPECT_LT(list->Strings(i - 1).compare(list->Strings(i), Qt::CaseInsensitive), 0);
@@ -134,6 +140,30 @@ TEST(TppFontList, OffersTheCommonLayoutFontsByTheirOwnNames) {
         EXPECT_EQ(list->GetFontInfo(index)->PitchAndFamily, c.pitch);
         EXPECT_GE(list->IndexOf(QLatin1String(c.face)), 0);
     }
+}
+
+// A family that several foundries make (the font system names each "Family [foundry]") is
+// listed once, by the name a layout gives it, and a font of that name is the family's.
+TEST(TppFontList, ListsAFamilyOfSeveralFoundriesOnceByItsOwnName) {
+    QMap<QString, int> foundries;
+    for (const QString& family : QFontDatabase::families())
+        if (family.contains(QLatin1Char('['))) ++foundries[ppFamilyWithoutFoundry(family)];
+    QString shared;
+    for (auto it = foundries.cbegin(); it != foundries.cend() && shared.isEmpty(); ++it)
+        if (it.value() > 1) shared = it.key();
+    if (shared.isEmpty()) GTEST_SKIP() << "no family of several foundries is installed";
+    TOwned<TppFontList> list(NewObject<TppFontList>());
+    int listed = 0;
+    for (int i = 0; i < list->Count(); ++i)
+        if (ppFamilyWithoutFoundry(list->Strings(i)).compare(shared, Qt::CaseInsensitive) == 0)
+            ++listed;
+    EXPECT_EQ(listed, 1) << shared.toStdString();
+    ASSERT_GE(list->IndexOf(shared), 0) << shared.toStdString();
+    EXPECT_EQ(ppFamilyWithoutFoundry(QFontInfo(QFont(shared)).family()), shared);
+    EXPECT_EQ(ppFamilyWithoutFoundry(QStringLiteral("Nimbus Mono PS [UKWN]")),
+              QStringLiteral("Nimbus Mono PS"));
+    EXPECT_EQ(ppFamilyWithoutFoundry(QStringLiteral("Liberation Sans")),
+              QStringLiteral("Liberation Sans"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/graphics/types.h"
 #include "report/foundation/units.h"
 #include "report/foundation/utils.h"
+#include "report/foundation/valuerange.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cmath>
 #include <thread>
 
@@ -140,6 +142,47 @@ TEST_F(Units, ListsConvertLineByLine) {
     EXPECT_EQ(list.ToStringList(), QStringList({"25400", "0"}));
     EXPECT_FLOAT_EQ(ppScaleToFit(100, 50, 200, 50), 0.5f);
     EXPECT_FLOAT_EQ(ppScaleToFit(100, 50, 0, 50), 0.0f);
+}
+
+// A stored range as a unit shows it: every length the shown range holds is stored within the
+// stored range, and the unit's next shown digit beyond either bound is not.
+TEST_F(Units, StoredRangesAreShownInTheUnitWithinTheirBounds) {
+    TOwned<TComponent> printer(NewObject<TComponent>(nullptr));
+    static TObject* known = nullptr;
+    known = printer.get();
+    ppSetPrinterResolutionFunc([](TObject* p, int) { return p == known ? 600 : 0; });
+    const auto restore = qScopeGuard([] { ppSetPrinterResolutionFunc(nullptr); });
+    const struct {
+        const char* why;
+        TValueRange stored;
+        TppUnitType unit;
+        TValueRange shown;
+        float step;
+    } cases[] = {
+        {"a bar width in inches", {102, 2540}, utInches, {0.004, 0.1f}, 0.0001f},
+        {"a bar width in millimetres", {102, 2540}, utMillimeters, {0.102f, 2.54f}, 0.001f},
+        {"whole screen pixels inside the bounds", {102, 2540}, utScreenPixels, {1, 9}, 1},
+        {"whole printer pixels inside the bounds", {102, 2540}, utPrinterPixels, {3, 60}, 1},
+        {"thousandths as stored", {102, 2540}, utMMThousandths, {102, 2540}, 1},
+        {"the longest page in inches", {0, ppMaxMMLength}, utInches, {0, 129.0037f}, 0.0001f},
+        {"the longest page in screen pixels", {0, ppMaxMMLength}, utScreenPixels, {0, 12384}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TValueRange shown = ppRangeInUnits(c.stored, c.unit, ppAxisHorizontal, printer.get());
+        EXPECT_FLOAT_EQ(static_cast<float>(shown.Least), static_cast<float>(c.shown.Least));
+        EXPECT_FLOAT_EQ(static_cast<float>(shown.Most), static_cast<float>(c.shown.Most));
+        const auto stored = [&](double value) {
+            return ppUnitsToMMThousandths(c.unit, ppAxisHorizontal, printer.get(),
+                                          static_cast<float>(value));
+        };
+        EXPECT_GE(stored(shown.Least), c.stored.Least);
+        EXPECT_LE(stored(shown.Most), c.stored.Most);
+        if (c.stored.Least > 0) {
+            EXPECT_LT(stored(shown.Least - c.step), c.stored.Least);
+        }
+        EXPECT_GT(stored(shown.Most + c.step), c.stored.Most);
+    }
 }
 
 struct PageListCase {

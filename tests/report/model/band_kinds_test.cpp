@@ -396,4 +396,35 @@ TEST_F(BandKinds, ByNameTheFixedHeightIsShownReadOnlyAndNewPageIsWritable) {
     EXPECT_TRUE(summary->NewPage());
 }
 
+// Every kind that publishes a print position declares what its setter keeps: 0 (none) to
+// the longest page, in the report's units; a position outside (above the page, or beyond any
+// page) leaves the band where it prints.
+TEST_F(BandKinds, APrintPositionIsKeptWithinTheRangeItsPropertyDeclares) {
+    TppBand* (*const kinds[])(BandKindTest*, TComponent*) = {
+        &MakeKind<TppTitleBand>, &MakeKind<TppHeaderBand>, &MakeKind<TppColumnHeaderBand>,
+        &MakeKind<TppDetailBand>, &MakeKind<TppSummaryBand>};
+    for (TppUnitType units : {utInches, utMillimeters, utScreenPixels}) {
+        report->SetUnits(units);
+        for (auto make : kinds) {
+            TppBand* band = make(this, form.get());
+            SCOPED_TRACE(band->ClassName().toStdString() + " " + std::to_string(units));
+            band->SetReport(report);
+            const TPropInfo* prop =
+                band->ClassType()->FindProperty(QStringLiteral("PrintPosition"));
+            ASSERT_NE(prop, nullptr);
+            TValueRange range;
+            ASSERT_TRUE(prop->Range(band, range));
+            EXPECT_EQ(range.Least, 0);
+            SetFloatProp(band, prop, range.Most);
+            EXPECT_GT(band->mmPrintPosition(), 0);
+            EXPECT_LE(band->mmPrintPosition(), TppBand::mmPrintPositionRange().Most);
+            const int kept = band->mmPrintPosition();
+            for (double outside : {-5.0, 1e30, range.Most * 2})
+                SetFloatProp(band, prop, outside);
+            EXPECT_EQ(band->mmPrintPosition(), kept);
+            band->Free();
+        }
+    }
+}
+
 } // namespace

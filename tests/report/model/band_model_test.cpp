@@ -189,7 +189,7 @@ TEST_P(StoredLengths, AreReadWithinWhatTheirSetterKeeps) {
     int value = 0;
     const QByteArray name = c.key;
     if (auto* band = dynamic_cast<TppBand*>(found)) {
-        value = band->mmHeight();
+        value = name == "mmPrintPosition" ? band->mmPrintPosition() : band->mmHeight();
     } else {
         auto* box = dynamic_cast<TtsBox*>(found);
         ASSERT_NE(box, nullptr);
@@ -203,15 +203,16 @@ TEST_P(StoredLengths, AreReadWithinWhatTheirSetterKeeps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, StoredLengths,
-    ::testing::Values(StoredLength{"BandBelowZero", "Detail1", "mmHeight", "-50000", 0},
-                      StoredLength{"BandOfAnyPositiveHeight", "Detail1", "mmHeight", "25", 25},
-                      StoredLength{"LeftBelowZero", "Box1", "mmLeft", "-7000", 0},
-                      StoredLength{"TopBelowZero", "Box1", "mmTop", "-1", 0},
-                      StoredLength{"WidthBelowZero", "Box1", "mmWidth", "-2147483647", 0},
-                      StoredLength{"HeightBelowZero", "Box1", "mmHeight", "-3.5", 0},
-                      StoredLength{"LeftBeyondThePageKept", "Box1", "mmLeft", "500000", 500000},
-                      StoredLength{"LeftBeyondAnyPaper", "Box1", "mmLeft", "2147483647",
-                                   ppMaxMMLength}),
+    ::testing::Values(
+        StoredLength{"BandBelowZero", "Detail1", "mmHeight", "-50000", 0},
+        StoredLength{"BandOfAnyPositiveHeight", "Detail1", "mmHeight", "25", 25},
+        StoredLength{"PrintPositionAboveThePage", "Detail1", "mmPrintPosition", "-2147483648", 0},
+        StoredLength{"LeftBelowZero", "Box1", "mmLeft", "-7000", 0},
+        StoredLength{"TopBelowZero", "Box1", "mmTop", "-1", 0},
+        StoredLength{"WidthBelowZero", "Box1", "mmWidth", "-2147483647", 0},
+        StoredLength{"HeightBelowZero", "Box1", "mmHeight", "-3.5", 0},
+        StoredLength{"LeftBeyondThePageKept", "Box1", "mmLeft", "500000", 500000},
+        StoredLength{"LeftBeyondAnyPaper", "Box1", "mmLeft", "2147483647", ppMaxMMLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // While designing, a band laid out again (its anchors applied) leaves a component that its
