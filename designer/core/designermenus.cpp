@@ -5,6 +5,7 @@
 
 #include "designer/core/designertoolbars.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/dialogsession.h"
 
 #include "designer/core/controls/bandcontrol.h"
 
@@ -431,26 +432,20 @@ void TppDesignerWindow::mniReportDataClick(TObject*) {
         dialog->DataPipeline = report->DataPipeline();
         dialog->DetailDataPipeline = detail ? detail->DataPipeline() : nullptr;
         dialog->LoadFromComponent();
-        if (dialog->ShowModal() != mrOk) return;
-        auto pipelineOf = [](TComponent* value, bool& usable) {
-            auto* pipeline = dynamic_cast<TppDataPipeline*>(value);
-            usable = !value || pipeline;
-            return pipeline;
-        };
-        bool usable = false;
-        TppDataPipeline* master = pipelineOf(dialog->DataPipeline, usable);
-        const bool masterChanged = usable && master != report->DataPipeline();
-        TppDataPipeline* own = pipelineOf(dialog->DetailDataPipeline, usable);
-        const bool ownChanged = usable && detail && own != detail->DataPipeline();
-        TppSettingSteps steps;
-        if (masterChanged) steps.emplace_back(report, QStringLiteral("DataPipeline"));
-        if (ownChanged) steps.emplace_back(detail, QStringLiteral("DataPipeline"));
-        if (!steps.empty())
-            ChangeSettings(steps, [&] {
-                if (masterChanged) report->SetDataPipeline(master);
-                if (ownChanged) detail->SetDataPipeline(own);
-                return true;
-            });
-        Modified();
+        // A new pipeline retargets the bands' components and the groups that followed the old.
+        ppEditInDialog(report, ppBandsAndGroups(report), [&] {
+            if (dialog->ShowModal() != mrOk) return false;
+            auto pipelineOf = [](TComponent* value, bool& usable) {
+                auto* pipeline = dynamic_cast<TppDataPipeline*>(value);
+                usable = !value || pipeline;
+                return pipeline;
+            };
+            bool usable = false;
+            TppDataPipeline* master = pipelineOf(dialog->DataPipeline, usable);
+            if (usable && master != report->DataPipeline()) report->SetDataPipeline(master);
+            TppDataPipeline* own = pipelineOf(dialog->DetailDataPipeline, usable);
+            if (usable && detail && own != detail->DataPipeline()) detail->SetDataPipeline(own);
+            return true;
+        });
     });
 }

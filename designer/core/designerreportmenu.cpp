@@ -3,6 +3,7 @@
 
 #include "designer/core/designerwindow.h"
 
+#include "designer/core/modifiedmarks.h"
 #include "designer/core/reportmenuitems.h"
 #include "designer/core/undo/componentundoables.h"
 #include "designer/core/undo/propertyundoables.h"
@@ -221,7 +222,9 @@ void TppDesignerWindow::mniReportGroupsClick(TObject*) {
         }
         steps.emplace_back(options.release(), report);
         bool ok = false;
-        ChangeSettings(
+        // OK on the groups as they were is no change to ask about.
+        TppKeepModifiedMarks marks(report);
+        const bool recorded = ChangeSettings(
             std::move(steps),
             [dialog, &ok] {
                 ok = dialog->ShowModal() == mrOk;
@@ -237,6 +240,8 @@ void TppDesignerWindow::mniReportGroupsClick(TObject*) {
         if (!ok) return;
         LayoutBands();
         ShowSelection(true);
+        if (!recorded) return;
+        marks.Dismiss();
         Modified();
     });
 }
@@ -254,9 +259,14 @@ void TppDesignerWindow::ShowReportDialog(TClass abstractClass) {
         dialog->SetReport(mainReport_);
         TppCustomReport* languageOf = currentReport_ ? currentReport_ : mainReport_;
         dialog->SetLanguageIndex(languageOf->Language());
+        // Applying the settings marks the report (its outline settings changed), and so does
+        // the preview's run: OK on settings left as they were is no change to ask about.
+        TppKeepModifiedMarks marks(mainReport_);
         if (ChangeSettings(SettingsOfDialog(abstractClass, mainReport_),
-                           [dialog] { return dialog->ShowModal() == mrOk; }))
+                           [dialog] { return dialog->ShowModal() == mrOk; })) {
+            marks.Dismiss();
             Modified();
+        }
     });
 }
 

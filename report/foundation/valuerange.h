@@ -3,6 +3,7 @@
 // TValueRange): the inspector, the dialogs, the toolbars say the same words.
 
 #include "platform/core/object.h"
+#include "report/foundation/types.h"
 
 #include <QString>
 
@@ -15,3 +16,10 @@ QString ppOutOfRangeText(const QString& name, const TValueRange& range);
 // the text that says why, naming the value shownName (the property's name when empty).
 bool ppPropertyTakes(const TObject* obj, const TPropInfo& prop, double value,
                      QString* refusal = nullptr, const QString& shownName = {});
+
+// A range of lengths in thousandths of a millimetre as the same length in unit takes it
+// (axis and printer as the unit conversions take them): each bound held to the seven
+// significant digits a refusal shows and moved inwards until it converts back inside the
+// range, so that the bound a refusal names is itself taken.
+TValueRange ppRangeInUnits(const TValueRange& mmRange, TppUnitType unit, int axis,
+                           TObject* printer);

@@ -6,9 +6,8 @@
 
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/designerwindow.h"
+#include "designer/core/dialogsession.h"
 #include "designer/core/modifiedmarks.h"
-#include "designer/core/undo/pagelayoutundoable.h"
-#include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
 #include "platform/core/lists.h"
 #include "platform/ui/dialogs.h"
@@ -270,9 +269,12 @@ void TppDesignerWindow::OpenReport(TppCustomReport* report) {
     if (!QuerySaveChanges(report)) return;
     TppTemplate* store = RequireStore(report);
     const QString description = store->GetDescription();
+    // A load that fails sets the name back: nothing changed to ask about.
+    TppKeepModifiedMarks marks(report);
     if (!store->ShowOpenDialog()) return;
     auto restore = qScopeGuard([store, description] { store->SetDescription(description); });
     LoadReport(report);
+    marks.Dismiss();
     restore.dismiss();
 }
 
@@ -280,7 +282,8 @@ void TppDesignerWindow::LoadReport(TppCustomReport* report) {
     if (!CheckNotAncestor() || !CheckNotFrameInstance() || !report) return;
     bool loaded = false;
     auto after = qScopeGuard([this, report, &loaded] {
-        if (report->IsDesigning() && !report->SaveAsTemplate()) Modified();
+        // A load that failed (a recent file gone) changed nothing to ask about.
+        if (loaded && report->IsDesigning() && !report->SaveAsTemplate()) Modified();
         // A failed load left the layout as it was.
         if (loaded) LayoutReplaced(report);
         undoManager_->Clear();
@@ -313,6 +316,9 @@ void TppDesignerWindow::RecentReportClick(TObject* sender) {
         TppTemplate* store = RequireStore(mainReport_);
         if (name.isEmpty() || name == store->GetDescription()) return;
         if (!QuerySaveChanges(mainReport_)) return;
+        // The template's name set for the load and set back marks the report (its name
+        // changed); a load that fails (the file is gone) leaves nothing to ask about.
+        TppKeepModifiedMarks marks(mainReport_);
         const QString description = store->GetDescription();
         const TppSaveToType saveTo = store->SaveTo();
         const int offset = store->Offset();
@@ -333,6 +339,7 @@ void TppDesignerWindow::RecentReportClick(TObject* sender) {
         if (ok && at >= 0) store->SetOffset(at);
         store->SetDescription(name);
         LoadReport(mainReport_);
+        marks.Dismiss();
         restoreName.dismiss();
     });
 }
@@ -344,6 +351,9 @@ void TppDesignerWindow::LoadReportFromFile(TppCustomReport* report) {
     const QString description = store->GetDescription();
     const TppSaveToType saveTo = store->SaveTo();
     const int offset = store->Offset();
+    // The template's name set back marks the report: a file not chosen or not loaded
+    // leaves nothing to ask about.
+    TppKeepModifiedMarks marks(report);
     auto restore = qScopeGuard([this, store, description, saveTo, offset] {
         store->SetSaveTo(saveTo);
         store->SetOffset(offset);
@@ -351,7 +361,9 @@ void TppDesignerWindow::LoadReportFromFile(TppCustomReport* report) {
         UpdateCaption();
     });
     store->SetSaveTo(stFile);
-    if (store->ShowOpenDialog()) LoadReport(report);
+    if (!store->ShowOpenDialog()) return;
+    LoadReport(report);
+    marks.Dismiss();
 }
 
 void TppDesignerWindow::mniFileLoadFromFileClick(TObject*) {
@@ -397,7 +409,13 @@ bool TppDesignerWindow::SaveReport(TppCustomReport* report) {
 bool TppDesignerWindow::SaveReportAs(TppCustomReport* report) {
     if (!report) return false;
     TppTemplate* store = StoreOf(report);
-    if (!store || !store->ShowSaveDialog()) return false;
+    if (!store) return false;
+    {
+        // The dialog cancelled sets the name back, which marks the report: nothing changed.
+        TppKeepModifiedMarks marks(report);
+        if (!store->ShowSaveDialog()) return false;
+        marks.Dismiss();
+    }
     WriteReport(report);
     if (report == mainReport_) AddToRecentList(store);
     UpdateCaption();
@@ -450,30 +468,12 @@ void TppDesignerWindow::FilePageSetupClick(TObject*) {
         TppCustomReport* report = currentReport_;
         dialog->SetReport(report);
         dialog->SetLanguageIndex(report->Language());
-        // Every value the dialog edits live, so that its whole change is one task.
-        std::vector<std::pair<TppUndoable*, TObject*>> steps;
-        auto* layout = NewObject<TppSetPageLayoutUndoable>();
-        steps.emplace_back(layout, report);
-        layout->Init(report, QStringLiteral("PageLayout"));
-        // The traversal before the print height it may have switched to static, which a
-        // left-to-right traversal refuses to switch back.
-        if (TppBand* detail = report->GetBand(ppbtDetail, 0))
-            for (const char* name : {"PrintHeight", "ColumnTraversal", "BottomOffset"})
-                if (TppUndoable* step =
-                        TppSetPublishedValueUndoable::For(detail, QLatin1String(name)))
-                    steps.emplace_back(step, detail);
-        // Cancel puts the values back itself; what it cannot put back (components the user
-        // let a narrower column delete) is kept all the same. A dialog that leaves every value
-        // as it was (Cancel, or OK on nothing) is no change to ask about on closing; any
-        // other is one, also where only the printer's values changed, which mark nothing.
-        TppKeepModifiedMarks marks(report);
-        if (ChangeSettings(std::move(steps), [dialog] {
-                dialog->ShowModal();
-                return true;
-            })) {
-            marks.Dismiss();
-            Modified();
-        }
+        // The dialog edits the report live, and the detail band's row spacing and traversal;
+        // Cancel gives back also what it cannot put back itself (the components the user let
+        // a narrower page delete).
+        std::vector<TComponent*> also;
+        if (TppBand* detail = report->GetBand(ppbtDetail, 0)) also.push_back(detail);
+        ppEditInDialog(report, also, [dialog] { return dialog->ShowModal() == mrOk; });
     });
 }
 
@@ -483,9 +483,14 @@ void TppDesignerWindow::FilePrintToFileSetupClick(TObject*) {
         auto* dialog = ppCreateDialog<TppCustomPrintToFileSetupDialog>(this);
         if (!dialog) return;
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        TppCustomReport* report = currentReport_;
         dialog->SetReport(mainReport_);
-        dialog->SetReportAndRefresh(currentReport_);
-        dialog->SetLanguageIndex(currentReport_->Language());
-        dialog->ShowModal();
+        dialog->SetReportAndRefresh(report);
+        dialog->SetLanguageIndex(report->Language());
+        // The file's name and type are the main report's; which components each band saves,
+        // in which order and how long, the current report's.
+        std::vector<TComponent*> also = ppBandsAndGroups(report);
+        if (mainReport_ && mainReport_ != report) also.push_back(mainReport_);
+        ppEditInDialog(report, also, [dialog] { return dialog->ShowModal() == mrOk; });
     });
 }
