@@ -11,6 +11,7 @@
 #include "report/model/report/customreport.h"
 
 #include <QByteArray>
+#include <QScopeGuard>
 #include <utility>
 
 namespace {
@@ -71,14 +72,21 @@ bool ppEditInDialog(TppCustomReport* report, const std::vector<TComponent*>& als
     if (!undo) return session();
     TKeepLayoutMarks marks(report);
     const QByteArray before = StoredLayout(report);
-    const bool kept = ppEditOrCancel(report, [&] { return InEditsOf(also, 0, session); });
-    // The setters mark what they set, also a value set to what it was.
-    if (kept && StoredLayout(report) != before) {
+    // The setters mark what they set, also a value set to what it was: the layout as it is
+    // stored decides, also after a failure or a Cancel that could not give everything back.
+    auto mark = qScopeGuard([&] {
+        // A layout that cannot be written now counts as changed: closing asks then.
+        bool same = false;
+        try {
+            same = StoredLayout(report) == before;
+        } catch (...) {
+        }
+        if (same) return;
         marks.Dismiss();
         report->SetModified(true);
         window->Modified();
-    }
-    return kept;
+    });
+    return ppEditOrCancel(report, [&] { return InEditsOf(also, 0, session); });
 }
 
 std::vector<TComponent*> ppBandsAndGroups(TppCustomReport* report) {

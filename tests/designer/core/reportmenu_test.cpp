@@ -17,11 +17,13 @@
 #include "report/foundation/eventids.h"
 #include "report/foundation/printersetup.h"
 #include "report/foundation/utils.h"
+#include "report/model/groups/group.h"
 #include "report/model/report/report.h"
 #include "tests/platform/storage/storage_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
@@ -66,6 +68,18 @@ public:
     explicit TRmGroupForm(TComponent* owner) : TRmTestForm(owner) {}
     TStrings* GetGroups() override { return nullptr; }
     void SetGroups(TStrings*) override {}
+    // OK with a group added, as the dialog adds one.
+    TModalResult ShowModal() override {
+        const TModalResult result = TRmTestForm::ShowModal();
+        auto* report = dynamic_cast<TppCustomReport*>(Report());
+        if (addsGroup && report) {
+            auto* group = NewObject<TppGroup>(report->Owner());
+            group->SetName(QStringLiteral("ppGroupAdded"));
+            group->SetReport(report);
+        }
+        return result;
+    }
+    static inline bool addsGroup = false;
 };
 
 class TRmOutlineForm : public TRmTestForm, public TppCustomOutlineSettingsDialog {
@@ -227,12 +241,20 @@ TEST_F(ReportMenu, DialogItemsStandOnlyWhileAFormIsRegisteredAndNoneIsMadeWithou
     }
 }
 
+// OK on the groups as they were marks nothing; OK with a group added marks the report, also
+// when the group band's menu opened the dialog.
 TEST_F(ReportMenu, GroupsOnOKMarksTheReportModifiedAlsoFromTheGroupBandsMessage) {
     ppRegisterDialogForm(TppCustomGroupDialog::StaticClass(), TRmGroupForm::StaticClass());
-    report->SetModified(false);
-    window->HandleDesignerMessage(ppdmBandPopupMenu, ppDesignerMessageCode, nullptr);
-    EXPECT_EQ(made.size(), 1u);
-    EXPECT_TRUE(report->Modified());
+    auto added = qScopeGuard([] { TRmGroupForm::addsGroup = false; });
+    for (bool adds : {false, true}) {
+        TRmGroupForm::addsGroup = adds;
+        report->SetModified(false);
+        made.clear();
+        window->HandleDesignerMessage(ppdmBandPopupMenu, ppDesignerMessageCode, nullptr);
+        EXPECT_EQ(made.size(), 1u);
+        EXPECT_EQ(report->Modified(), adds);
+        EXPECT_EQ(report->GroupCount(), adds ? 1 : 0);
+    }
     ppUnRegisterDialogForm(TppCustomGroupDialog::StaticClass());
 }
 

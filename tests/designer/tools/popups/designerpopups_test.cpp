@@ -141,12 +141,16 @@ TEST_F(DesignerPopups, GroupsItemOpensTheWindowsGroupsDialog) {
 
     RegisteredForm groupDialog(TppCustomGroupDialog::StaticClass(), TPopupGroupForm::StaticClass());
     TComponent* shownWith = nullptr;
-    TPopupTestForm::Answer = [&](TPopupTestForm* form) { shownWith = form->Report(); };
+    // OK with the group kept on a new page.
+    TPopupTestForm::Answer = [&](TPopupTestForm* form) {
+        shownWith = form->Report();
+        group->SetNewPage(!group->NewPage());
+    };
     report->SetModified(false);
     Choose(header, "Groups");
     EXPECT_EQ(TPopupTestForm::Shown, 1);
     EXPECT_EQ(shownWith, report);
-    EXPECT_TRUE(report->Modified()); // OK
+    EXPECT_TRUE(report->Modified());
 }
 
 TEST_F(DesignerPopups, ReportTreeFollowsTheSelectionAndLeadsIt) {
