@@ -7,6 +7,8 @@
 #include "report/foundation/rtti.h"
 #include "report/foundation/units.h"
 
+#include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 
 // TppPageDef
@@ -67,12 +69,26 @@ int TppPageDef::GetSpPrintableWidth() const {
 }
 
 RL_DEFINE_CLASS(TppPageDef) {
-    b.Property("mmHeight", &TppPageDef::mmHeight, &TppPageDef::SetmmHeight);
-    b.Property("mmWidth", &TppPageDef::mmWidth, &TppPageDef::SetmmWidth);
-    b.Property("mmMarginLeft", &TppPageDef::mmMarginLeft, &TppPageDef::SetmmMarginLeft);
-    b.Property("mmMarginRight", &TppPageDef::mmMarginRight, &TppPageDef::SetmmMarginRight);
-    b.Property("mmMarginTop", &TppPageDef::mmMarginTop, &TppPageDef::SetmmMarginTop);
-    b.Property("mmMarginBottom", &TppPageDef::mmMarginBottom, &TppPageDef::SetmmMarginBottom);
+    using P = TppPageDef;
+    b.Property("mmHeight", &P::mmHeight, &P::SetmmHeight).Range(&P::mmHeightRange);
+    b.Property("mmWidth", &P::mmWidth, &P::SetmmWidth).Range(&P::mmWidthRange);
+    b.Property("mmMarginLeft", &P::mmMarginLeft, &P::SetmmMarginLeft).Range(&P::mmMarginLeftRange);
+    b.Property("mmMarginRight", &P::mmMarginRight, &P::SetmmMarginRight)
+        .Range(&P::mmMarginRightRange);
+    b.Property("mmMarginTop", &P::mmMarginTop, &P::SetmmMarginTop).Range(&P::mmMarginTopRange);
+    b.Property("mmMarginBottom", &P::mmMarginBottom, &P::SetmmMarginBottom)
+        .Range(&P::mmMarginBottomRange);
+}
+
+TValueRange TppPageDef::SizeRange(int margins) {
+    // 64 bits: margins read from a damaged file may add up past an integer.
+    const qint64 least = static_cast<qint64>(margins) + ppMinPrintableLength;
+    return {static_cast<double>(std::min<qint64>(least, ppMaxMMLength)), ppMaxMMLength};
+}
+
+TValueRange TppPageDef::MarginRange(int size, int otherMargin) {
+    const qint64 most = static_cast<qint64>(size) - otherMargin - ppMinPrintableLength;
+    return {0, static_cast<double>(std::clamp<qint64>(most, 0, ppMaxMMLength))};
 }
 
 // The process-wide printer objects

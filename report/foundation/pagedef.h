@@ -3,12 +3,17 @@
 // process-wide printer objects: the printer list, the shared printer and the fallback
 // entry, each made once under one lock.
 
+#include "platform/core/object.h"
 #include "platform/core/persistent.h"
 #include "platform/graphics/types.h"
 
 class TppPrinterList;
 class TppPrinterInfo;
 class TppPrinter;
+
+// The least a page leaves to print on, across and down, in thousandths of a millimetre: a
+// tenth of an inch, the narrowest column too.
+constexpr int ppMinPrintableLength = 2540;
 
 class TppPageDef : public TPersistent {
     RL_CLASS(TppPageDef, TPersistent)
@@ -46,7 +51,19 @@ public:
     int mmMarginBottom() const { return mmMarginBottom_; }
     void SetmmMarginBottom(int value) { mmMarginBottom_ = value; }
 
+    // What each value may be, the others as they are: a paper no longer than a printer
+    // takes, with margins that leave it ppMinPrintableLength to print on.
+    TValueRange mmHeightRange() const { return SizeRange(mmMarginTop_ + mmMarginBottom_); }
+    TValueRange mmWidthRange() const { return SizeRange(mmMarginLeft_ + mmMarginRight_); }
+    TValueRange mmMarginLeftRange() const { return MarginRange(mmWidth_, mmMarginRight_); }
+    TValueRange mmMarginRightRange() const { return MarginRange(mmWidth_, mmMarginLeft_); }
+    TValueRange mmMarginTopRange() const { return MarginRange(mmHeight_, mmMarginBottom_); }
+    TValueRange mmMarginBottomRange() const { return MarginRange(mmHeight_, mmMarginTop_); }
+
 private:
+    static TValueRange SizeRange(int margins);
+    static TValueRange MarginRange(int size, int otherMargin);
+
     int mmHeight_ = 0;
     int mmWidth_ = 0;
     int mmMarginLeft_ = 0;

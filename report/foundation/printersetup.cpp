@@ -8,6 +8,7 @@
 #include "report/foundation/papers.h"
 #include "report/foundation/printer.h"
 #include "report/foundation/units.h"
+#include "report/foundation/valuerange.h"
 
 #include <mutex>
 
@@ -588,28 +589,62 @@ void TppPrinterSetup::DefineProperties(TFiler* filer) {
 }
 
 RL_DEFINE_CLASS(TppPrinterSetup) {
-    b.Property("BinName", &TppPrinterSetup::BinName, &TppPrinterSetup::SetBinName);
-    b.Property("Collation", &TppPrinterSetup::Collation, &TppPrinterSetup::SetCollation)
-        .Default(true);
-    b.Property("Copies", &TppPrinterSetup::Copies, &TppPrinterSetup::SetCopies).Default(1);
-    b.Property("DocumentName", &TppPrinterSetup::DocumentName, &TppPrinterSetup::SetDocumentName);
-    b.Property("Duplex", &TppPrinterSetup::Duplex, &TppPrinterSetup::SetDuplex).Default(dpNone);
-    b.Property("MarginBottom", &TppPrinterSetup::MarginBottom, &TppPrinterSetup::SetMarginBottom)
-        .Stored(false);
-    b.Property("MarginLeft", &TppPrinterSetup::MarginLeft, &TppPrinterSetup::SetMarginLeft)
-        .Stored(false);
-    b.Property("MarginRight", &TppPrinterSetup::MarginRight, &TppPrinterSetup::SetMarginRight)
-        .Stored(false);
-    b.Property("MarginTop", &TppPrinterSetup::MarginTop, &TppPrinterSetup::SetMarginTop)
-        .Stored(false);
-    b.Property("Orientation", &TppPrinterSetup::Orientation, &TppPrinterSetup::SetOrientation)
-        .Default(poPortrait);
-    b.Property("PaperHeight", &TppPrinterSetup::PaperHeight, &TppPrinterSetup::SetPaperHeight)
-        .Stored(false);
-    b.Property("PaperName", &TppPrinterSetup::PaperName, &TppPrinterSetup::SetPaperName);
-    b.Property("PaperWidth", &TppPrinterSetup::PaperWidth, &TppPrinterSetup::SetPaperWidth)
-        .Stored(false);
-    b.Property("PrinterName", &TppPrinterSetup::PrinterName, &TppPrinterSetup::SetPrinterName);
+    using S = TppPrinterSetup;
+    b.Property("BinName", &S::BinName, &S::SetBinName);
+    b.Property("Collation", &S::Collation, &S::SetCollation).Default(true);
+    b.Property("Copies", &S::Copies, &S::SetCopies).Default(1);
+    b.Property("DocumentName", &S::DocumentName, &S::SetDocumentName);
+    b.Property("Duplex", &S::Duplex, &S::SetDuplex).Default(dpNone);
+    b.Property("MarginBottom", &S::MarginBottom, &S::SetMarginBottom)
+        .Stored(false)
+        .Range(&S::MarginBottomRange);
+    b.Property("MarginLeft", &S::MarginLeft, &S::SetMarginLeft)
+        .Stored(false)
+        .Range(&S::MarginLeftRange);
+    b.Property("MarginRight", &S::MarginRight, &S::SetMarginRight)
+        .Stored(false)
+        .Range(&S::MarginRightRange);
+    b.Property("MarginTop", &S::MarginTop, &S::SetMarginTop)
+        .Stored(false)
+        .Range(&S::MarginTopRange);
+    b.Property("Orientation", &S::Orientation, &S::SetOrientation).Default(poPortrait);
+    b.Property("PaperHeight", &S::PaperHeight, &S::SetPaperHeight)
+        .Stored(false)
+        .Range(&S::PaperHeightRange);
+    b.Property("PaperName", &S::PaperName, &S::SetPaperName);
+    b.Property("PaperWidth", &S::PaperWidth, &S::SetPaperWidth)
+        .Stored(false)
+        .Range(&S::PaperWidthRange);
+    b.Property("PrinterName", &S::PrinterName, &S::SetPrinterName);
+}
+
+TValueRange TppPrinterSetup::InUnits(const TValueRange& mmRange, int axis) const {
+    TCriticalSectionLock guard(lock_);
+    return ppRangeInUnits(mmRange, units_, axis, GetPrinterForUnits());
+}
+
+TValueRange TppPrinterSetup::MarginBottomRange() const {
+    return InUnits(pageDef_->mmMarginBottomRange(), ppAxisVertical);
+}
+
+TValueRange TppPrinterSetup::MarginLeftRange() const {
+    return InUnits(pageDef_->mmMarginLeftRange(), ppAxisHorizontal);
+}
+
+TValueRange TppPrinterSetup::MarginRightRange() const {
+    return InUnits(pageDef_->mmMarginRightRange(), ppAxisHorizontal);
+}
+
+TValueRange TppPrinterSetup::MarginTopRange() const {
+    return InUnits(pageDef_->mmMarginTopRange(), ppAxisVertical);
+}
+
+TValueRange TppPrinterSetup::PaperHeightRange() const {
+    return InUnits(pageDef_->mmHeightRange(), ppAxisVertical);
+}
+
+TValueRange TppPrinterSetup::PaperWidthRange() const {
+    return InUnits(pageDef_->mmWidthRange(), ppAxisHorizontal);
 }
 
 // TraTppPrinterSetupRTTI

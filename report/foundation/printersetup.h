@@ -65,6 +65,15 @@ public:
     TppUnitType Units() const;
     void SetUnits(TppUnitType value);
 
+    // The margins and the paper's size in Units that the page takes, the other values as
+    // they are: the page definition's ranges (TppPageDef) in Units.
+    TValueRange MarginBottomRange() const;
+    TValueRange MarginLeftRange() const;
+    TValueRange MarginRightRange() const;
+    TValueRange MarginTopRange() const;
+    TValueRange PaperHeightRange() const;
+    TValueRange PaperWidthRange() const;
+
     TppPageDef* PageDef() const { return pageDef_; }
     // Lists kept by the setup for by-name access, filled on each call.
     TStrings* BinNames() const;
@@ -103,6 +112,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    TValueRange InUnits(const TValueRange& mmRange, int axis) const;
     bool OwnerStreaming() const;
     bool IsReading() const;
     void ResolvePendingPaper() const;

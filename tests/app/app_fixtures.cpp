@@ -14,6 +14,7 @@
 #include "platform/core/streams.h"
 #include "platform/streaming/filer.h"
 #include "platform/streaming/textform.h"
+#include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
@@ -313,6 +314,17 @@ QString TemplateText(const QByteArray& bytes) {
     TMemoryStream text;
     ObjectBinaryToText(binary, text);
     return QString::fromLatin1(text.Bytes());
+}
+
+TForm* DialogForm(TppDesignerWindow* window, QWidget* dialog) {
+    for (TComponent* owner :
+         {static_cast<TComponent*>(window), static_cast<TComponent*>(Application())})
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (auto* form = dynamic_cast<TForm*>(owner->Components(i));
+                form && form->HasWidget() && form->Widget() == dialog)
+                return form;
+    ADD_FAILURE() << "no dialog of the designer is up";
+    return nullptr;
 }
 
 ModalDriver::Step ChooseFile(const QString& path) {

@@ -140,5 +140,8 @@ QString PropText(TObject* object, const QString& path);
 // component's control opens, chosen with the keyboard and driven by steps; every step ran.
 void FromPopup(TppDesignerWindow* window, TComponent* component, const char* entry,
                std::vector<ModalDriver::Step> steps);
+// The form whose window is the dialog up now: the designer's, or one a right-click menu
+// made for the application.
+TForm* DialogForm(TppDesignerWindow* window, QWidget* dialog);
 // A step that chooses path in the standard file dialog up now and presses its OK.
 ModalDriver::Step ChooseFile(const QString& path);

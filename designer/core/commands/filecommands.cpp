@@ -7,7 +7,6 @@
 #include "designer/core/commands/dochistory.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/modifiedmarks.h"
-#include "designer/core/undo/propertyundoables.h"
 #include "designer/core/undo/undomanager.h"
 #include "platform/core/lists.h"
 #include "platform/ui/dialogs.h"
@@ -269,9 +268,12 @@ void TppDesignerWindow::OpenReport(TppCustomReport* report) {
     if (!QuerySaveChanges(report)) return;
     TppTemplate* store = RequireStore(report);
     const QString description = store->GetDescription();
+    // A load that fails sets the name back: nothing changed to ask about.
+    TppKeepModifiedMarks marks(report);
     if (!store->ShowOpenDialog()) return;
     auto restore = qScopeGuard([store, description] { store->SetDescription(description); });
     LoadReport(report);
+    marks.Dismiss();
     restore.dismiss();
 }
 
@@ -279,7 +281,8 @@ void TppDesignerWindow::LoadReport(TppCustomReport* report) {
     if (!CheckNotAncestor() || !CheckNotFrameInstance() || !report) return;
     bool loaded = false;
     auto after = qScopeGuard([this, report, &loaded] {
-        if (report->IsDesigning() && !report->SaveAsTemplate()) Modified();
+        // A load that failed (a recent file gone) changed nothing to ask about.
+        if (loaded && report->IsDesigning() && !report->SaveAsTemplate()) Modified();
         // A failed load left the layout as it was.
         if (loaded) LayoutReplaced(report);
         undoManager_->Clear();
@@ -312,6 +315,9 @@ void TppDesignerWindow::RecentReportClick(TObject* sender) {
         TppTemplate* store = RequireStore(mainReport_);
         if (name.isEmpty() || name == store->GetDescription()) return;
         if (!QuerySaveChanges(mainReport_)) return;
+        // The template's name set for the load and set back marks the report (its name
+        // changed); a load that fails (the file is gone) leaves nothing to ask about.
+        TppKeepModifiedMarks marks(mainReport_);
         const QString description = store->GetDescription();
         const TppSaveToType saveTo = store->SaveTo();
         const int offset = store->Offset();
@@ -332,6 +338,7 @@ void TppDesignerWindow::RecentReportClick(TObject* sender) {
         if (ok && at >= 0) store->SetOffset(at);
         store->SetDescription(name);
         LoadReport(mainReport_);
+        marks.Dismiss();
         restoreName.dismiss();
     });
 }
@@ -343,6 +350,9 @@ void TppDesignerWindow::LoadReportFromFile(TppCustomReport* report) {
     const QString description = store->GetDescription();
     const TppSaveToType saveTo = store->SaveTo();
     const int offset = store->Offset();
+    // The template's name set back marks the report: a file not chosen or not loaded
+    // leaves nothing to ask about.
+    TppKeepModifiedMarks marks(report);
     auto restore = qScopeGuard([this, store, description, saveTo, offset] {
         store->SetSaveTo(saveTo);
         store->SetOffset(offset);
@@ -350,7 +360,9 @@ void TppDesignerWindow::LoadReportFromFile(TppCustomReport* report) {
         UpdateCaption();
     });
     store->SetSaveTo(stFile);
-    if (store->ShowOpenDialog()) LoadReport(report);
+    if (!store->ShowOpenDialog()) return;
+    LoadReport(report);
+    marks.Dismiss();
 }
 
 void TppDesignerWindow::mniFileLoadFromFileClick(TObject*) {
@@ -396,7 +408,13 @@ bool TppDesignerWindow::SaveReport(TppCustomReport* report) {
 bool TppDesignerWindow::SaveReportAs(TppCustomReport* report) {
     if (!report) return false;
     TppTemplate* store = StoreOf(report);
-    if (!store || !store->ShowSaveDialog()) return false;
+    if (!store) return false;
+    {
+        // The dialog cancelled sets the name back, which marks the report: nothing changed.
+        TppKeepModifiedMarks marks(report);
+        if (!store->ShowSaveDialog()) return false;
+        marks.Dismiss();
+    }
     WriteReport(report);
     if (report == mainReport_) AddToRecentList(store);
     UpdateCaption();
@@ -461,6 +479,7 @@ void TppDesignerWindow::FilePrintToFileSetupClick(TObject*) {
         auto* dialog = ppCreateDialog<TppCustomPrintToFileSetupDialog>(this);
         if (!dialog) return;
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
+        TppCustomReport* report = currentReport_;
         dialog->SetReport(mainReport_);
         dialog->SetReportAndRefresh(currentReport_);
         dialog->SetLanguageIndex(currentReport_->Language());

@@ -8,6 +8,7 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
 #include "report/foundation/units.h"
+#include "report/foundation/valuerange.h"
 #include "report/model/bands/detailband.h"
 #include "report/model/report/bandedreport.h"
 
@@ -150,14 +151,18 @@ float TppPageSetupDialog::MarginStep() const {
     return report_ ? ppUnitStep(report_->Units()) : 0.1f;
 }
 
-int TppPageSetupDialog::MaxColumns() const {
-    if (!setup_) return 1;
-    return std::max(1, setup_->PageDef()->GetPrintableWidth() / kMinColumnWidth);
+bool TppPageSetupDialog::Takes(const TObject* obj, const char* property, double value,
+                               const QString& name, QString& refusal) {
+    const TPropInfo* prop = obj->ClassType()->FindProperty(QLatin1String(property));
+    return !prop || ppPropertyTakes(obj, *prop, value, &refusal, name);
+}
+
+QString TppPageSetupDialog::Caption(int text) {
+    return ppGetLanguageText(text).remove(QLatin1Char('&'));
 }
 
 QLineEdit* TppPageSetupDialog::AddNumber(QWidget* page, int row, const char* name, int text,
-                                         std::function<bool(const QString&)> commit,
-                                         std::function<void(int)> step) {
+                                         TNumberCommit commit, std::function<void(int)> step) {
     auto* grid = static_cast<QGridLayout*>(page->layout());
     auto* edit = NamedWidget(new QLineEdit, name);
     QLabel* label = Label(text);
@@ -191,19 +196,28 @@ void TppPageSetupDialog::EnableNumber(QLineEdit* edit, bool on) {
     edit->setEnabled(on);
 }
 
+void TppPageSetupDialog::Show(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    shown_[edit] = text;
+}
+
 bool TppPageSetupDialog::Commit(QLineEdit* edit) {
     if (showing_ || !report_) return true;
+    // Leaving a value as it was is no change: the columns set again would work their width
+    // out anew.
+    if (auto at = shown_.find(edit); at != shown_.end() && at->second == edit->text()) return true;
     for (auto& [e, commit] : numbers_) {
         if (e != edit) continue;
         // A length too long to be held at all is refused as any other value that cannot be.
         bool taken = false;
+        QString refusal;
         try {
-            taken = commit(edit->text().trimmed());
+            taken = commit(edit->text().trimmed(), refusal);
         } catch (const EConvertError&) {
             taken = false;
         }
         if (taken) continue;
-        ShowWarning(ppGetLanguageText(377));
+        ShowWarning(refusal.isEmpty() ? ppGetLanguageText(377) : refusal);
         // The value stays as it was, and so does its edit.
         ShowPrinterValues();
         ShowLayoutValues();
@@ -240,6 +254,16 @@ void TppPageSetupDialog::WindowCreated() {
         return page;
     };
     auto number = [](const QString& text, float& value) { return ppParseValue(text, value); };
+    // A length of the printer setup, in its Units.
+    auto length = [this, number](const char* property, int caption, const QString& text,
+                                 QString& refusal, const std::function<void(float)>& set) {
+        float v = 0;
+        if (!number(text, v) || !Takes(setup_, property, v, Caption(caption), refusal))
+            return false;
+        set(v);
+        ShowPrinterValues();
+        return true;
+    };
 
     // Printer.
     QWidget* printer = newPage("tsPrinter", 25);
@@ -252,7 +276,7 @@ void TppPageSetupDialog::WindowCreated() {
     pg->addWidget(documentName_, 1, 1, 1, 3);
     copies_ = AddNumber(
         printer, 2, "edtCopies", 7,
-        [this](const QString& text) {
+        [this](const QString& text, QString&) {
             int n = 0;
             if (!ppParseInteger(text, n)) return false;
             if (n > 0) setup_->SetCopies(n);
@@ -281,22 +305,16 @@ void TppPageSetupDialog::WindowCreated() {
     sg->addWidget(papers_, 0, 1, 1, 3);
     paperWidth_ = AddNumber(
         paper, 1, "edtPaperWidth", 183,
-        [this, number](const QString& text) {
-            float v = 0;
-            if (!number(text, v) || !LeavesPrintableArea(false, v)) return false;
-            setup_->SetPaperWidth(v);
-            ShowPrinterValues();
-            return true;
+        [this, length](const QString& text, QString& refusal) {
+            return length("PaperWidth", 183, text, refusal,
+                          [this](float v) { setup_->SetPaperWidth(v); });
         },
         [this](int d) { StepEdit(paperWidth_, PaperStep(), d); });
     paperHeight_ = AddNumber(
         paper, 2, "edtPaperHeight", 184,
-        [this, number](const QString& text) {
-            float v = 0;
-            if (!number(text, v) || !LeavesPrintableArea(true, v)) return false;
-            setup_->SetPaperHeight(v);
-            ShowPrinterValues();
-            return true;
+        [this, length](const QString& text, QString& refusal) {
+            return length("PaperHeight", 184, text, refusal,
+                          [this](float v) { setup_->SetPaperHeight(v); });
         },
         [this](int d) { StepEdit(paperHeight_, PaperStep(), d); });
     // The orientation: two buttons and the picture of the one chosen.
@@ -331,9 +349,9 @@ void TppPageSetupDialog::WindowCreated() {
     auto* lg = static_cast<QGridLayout*>(layout->layout());
     columns_ = AddNumber(
         layout, 0, "edtColumns", 214,
-        [this](const QString& text) {
+        [this](const QString& text, QString& refusal) {
             int n = 0;
-            return ppParseInteger(text, n) && SetColumns(n);
+            return ppParseInteger(text, n) && SetColumns(n, refusal);
         },
         [this](int d) {
             // From what the edit shows; text that is no number steps the columns held.
@@ -344,9 +362,10 @@ void TppPageSetupDialog::WindowCreated() {
         });
     columnWidth_ = AddNumber(
         layout, 1, "edtColumnWidth", 213,
-        [this, number](const QString& text) {
+        [this, number](const QString& text, QString& refusal) {
             float v = 0;
-            if (!number(text, v) || v <= 0) return false;
+            if (!number(text, v) || !Takes(report_, "ColumnWidth", v, Caption(213), refusal))
+                return false;
             report_->SetColumnWidth(v);
             RecomputePositions();
             ShowLayoutValues();
@@ -355,10 +374,12 @@ void TppPageSetupDialog::WindowCreated() {
         [this](int d) { StepEdit(columnWidth_, MarginStep(), d); });
     rowSpacing_ = AddNumber(
         layout, 2, "edtRowSpacing", 222,
-        [this, number](const QString& text) {
+        [this, number](const QString& text, QString& refusal) {
             float v = 0;
             if (!number(text, v)) return false;
             if (!detail_) return true;
+            // The band keeps the report's units.
+            if (!Takes(detail_, "BottomOffset", v, Caption(222), refusal)) return false;
             detail_->SetmmBottomOffset(
                 ppUnitsToMMThousandths(report_->Units(), ppAxisVertical, report_->GetPrinter(), v));
             ShowLayoutValues();
@@ -384,9 +405,9 @@ void TppPageSetupDialog::WindowCreated() {
     for (int i = 0; i < 4; ++i)
         margins_[i] = AddNumber(
             margins, i, names[i], captions[i],
-            [this, i, number](const QString& text) {
+            [this, i, number](const QString& text, QString& refusal) {
                 float v = 0;
-                return number(text, v) && SetMargin(i, v);
+                return number(text, v) && SetMargin(i, v, refusal);
             },
             [this, i](int d) { StepEdit(margins_[i], MarginStep(), d); });
     static_cast<QGridLayout*>(margins->layout())->setRowStretch(4, 1);
@@ -459,7 +480,7 @@ void TppPageSetupDialog::SaveValues() {
     savedSetup_->Assign(setup_);
     savedColumns_ = report_->Columns();
     savedPositions_->Assign(*report_->ColumnPositions());
-    savedColumnWidth_ = report_->GetColumnWidth();
+    savedColumnWidth_ = report_->mmColumnWidth();
     if (detail_) {
         savedBottomOffset_ = detail_->mmBottomOffset();
         savedTraversal_ = detail_->ColumnTraversal();
@@ -479,13 +500,20 @@ void TppPageSetupDialog::ModalRejected() {
     inherited::ModalRejected();
     values_.Reset();
     if (!saved_ || !report_) return;
-    setup_->Assign(savedSetup_);
-    report_->SetColumns(savedColumns_);
-    report_->SetColumnWidth(savedColumnWidth_);
-    report_->SetColumnPositions(savedPositions_);
+    // Only what differs, each as it was: setting the columns again would work their width
+    // out anew. The setup through the report, which passes it on to the child reports that
+    // print on its page.
+    if (!setup_->IsEqual(savedSetup_) || !setup_->IsPageEqual(savedSetup_))
+        report_->SetPrinterSetup(savedSetup_);
+    if (report_->Columns() != savedColumns_) report_->SetColumns(savedColumns_);
+    if (report_->mmColumnWidth() != savedColumnWidth_) report_->SetmmColumnWidth(savedColumnWidth_);
+    if (!report_->ColumnPositions()->Equals(*savedPositions_))
+        report_->SetColumnPositions(savedPositions_);
     if (detail_) {
-        detail_->SetmmBottomOffset(savedBottomOffset_);
-        detail_->SetColumnTraversal(static_cast<TppColumnTraversalType>(savedTraversal_));
+        if (detail_->mmBottomOffset() != savedBottomOffset_)
+            detail_->SetmmBottomOffset(savedBottomOffset_);
+        if (detail_->ColumnTraversal() != savedTraversal_)
+            detail_->SetColumnTraversal(static_cast<TppColumnTraversalType>(savedTraversal_));
     }
 }
 
@@ -516,16 +544,16 @@ void TppPageSetupDialog::FillPrinterLists() {
 void TppPageSetupDialog::ShowPrinterValues() {
     QScopedValueRollback<bool> guard(showing_, true);
     documentName_->setText(setup_->DocumentName());
-    copies_->setText(QString::number(setup_->Copies()));
+    Show(copies_, QString::number(setup_->Copies()));
     duplex_->setCurrentIndex(setup_->Duplex());
     collate_->setChecked(setup_->Collation());
     SelectText(papers_, setup_->PaperName(), QStringLiteral("Custom"));
-    paperWidth_->setText(ppValueText(setup_->PaperWidth()));
-    paperHeight_->setText(ppValueText(setup_->PaperHeight()));
-    margins_[0]->setText(ppValueText(setup_->MarginTop()));
-    margins_[1]->setText(ppValueText(setup_->MarginBottom()));
-    margins_[2]->setText(ppValueText(setup_->MarginLeft()));
-    margins_[3]->setText(ppValueText(setup_->MarginRight()));
+    Show(paperWidth_, ppValueText(setup_->PaperWidth()));
+    Show(paperHeight_, ppValueText(setup_->PaperHeight()));
+    Show(margins_[0], ppValueText(setup_->MarginTop()));
+    Show(margins_[1], ppValueText(setup_->MarginBottom()));
+    Show(margins_[2], ppValueText(setup_->MarginLeft()));
+    Show(margins_[3], ppValueText(setup_->MarginRight()));
     preview_->SetPage(PreviewPage(setup_->PageDef()));
     portrait_->setChecked(setup_->Orientation() == poPortrait);
     landscape_->setChecked(setup_->Orientation() == poLandscape);
@@ -538,13 +566,13 @@ void TppPageSetupDialog::ShowPrinterValues() {
 void TppPageSetupDialog::ShowLayoutValues() {
     QScopedValueRollback<bool> guard(showing_, true);
     const int columns = report_->Columns();
-    columns_->setText(QString::number(columns));
-    columnWidth_->setText(ppValueText(report_->GetColumnWidth()));
+    Show(columns_, QString::number(columns));
+    Show(columnWidth_, ppValueText(report_->GetColumnWidth()));
     float spacing = 0;
     if (detail_) {
         spacing = ppMMThousandthsToUnits(detail_->mmBottomOffset(), report_->Units(),
                                          ppAxisVertical, report_->GetPrinter());
-        rowSpacing_->setText(ppValueText(spacing));
+        Show(rowSpacing_, ppValueText(spacing));
         traversal_->setCurrentIndex(detail_->ColumnTraversal());
     }
     EnableNumber(rowSpacing_, detail_ != nullptr);
@@ -586,11 +614,15 @@ void TppPageSetupDialog::RecomputePositions() {
 void TppPageSetupDialog::PositionEdited(int row, int column) {
     if (row != 1 || column < 1 || column - 1 >= positions_->Count()) return;
     QTableWidgetItem* cell = grid_->item(row, column);
+    if (cell->text() == positions_->Get(column - 1)) return;
     float v = 0;
-    if (!ppParseValue(cell->text(), v)) {
+    QString refusal;
+    if (!ppParseValue(cell->text(), v) ||
+        !Takes(report_, "ColumnPositions", v,
+               Caption(372) + QLatin1Char(' ') + QString::number(column), refusal)) {
         const QSignalBlocker blocker(grid_);
         cell->setText(positions_->Get(column - 1));
-        ShowWarning(ppGetLanguageText(377));
+        ShowWarning(refusal.isEmpty() ? ppGetLanguageText(377) : refusal);
         grid_->setCurrentCell(row, column);
         return;
     }
@@ -598,37 +630,21 @@ void TppPageSetupDialog::PositionEdited(int row, int column) {
     report_->SetColumnPositions(positions_);
 }
 
-bool TppPageSetupDialog::LeavesPrintableArea(bool height, float size) const {
-    const TppPageDef* def = setup_->PageDef();
-    const int mm = ppUnitsToMMThousandths(
-        report_->Units(), height ? ppAxisVertical : ppAxisHorizontal, report_->GetPrinter(), size);
-    const int margins = height ? def->mmMarginTop() + def->mmMarginBottom()
-                               : def->mmMarginLeft() + def->mmMarginRight();
-    return size > 0 && mm > margins && mm <= ppMaxMMLength;
-}
-
-bool TppPageSetupDialog::SetColumns(int value) {
-    if (value < 1 || value > MaxColumns()) return false;
+bool TppPageSetupDialog::SetColumns(int value, QString& refusal) {
+    if (!Takes(report_, "Columns", value, Caption(214), refusal)) return false;
+    if (value == report_->Columns()) return true;
     report_->SetColumns(value);
     RecomputePositions();
     ShowLayoutValues();
     return true;
 }
 
-bool TppPageSetupDialog::SetMargin(int which, float value) {
-    if (value < 0) return false;
-    const TppPageDef* def = setup_->PageDef();
-    const int mm =
-        ppUnitsToMMThousandths(report_->Units(), which < 2 ? ppAxisVertical : ppAxisHorizontal,
-                               report_->GetPrinter(), value);
+bool TppPageSetupDialog::SetMargin(int which, float value, QString& refusal) {
+    static const char* const properties[] = {"MarginTop", "MarginBottom", "MarginLeft",
+                                             "MarginRight"};
+    static const int captions[] = {182, 325, 181, 327};
     // Margins that meet or cross leave no page to print on.
-    if (which < 2) {
-        const int other = which == 0 ? def->mmMarginBottom() : def->mmMarginTop();
-        if (mm + other >= def->mmHeight()) return false;
-    } else {
-        const int other = which == 2 ? def->mmMarginRight() : def->mmMarginLeft();
-        if (mm + other >= def->mmWidth()) return false;
-    }
+    if (!Takes(setup_, properties[which], value, Caption(captions[which]), refusal)) return false;
     switch (which) {
     case 0:
         setup_->SetMarginTop(value);

@@ -2,9 +2,11 @@
 // TppPageSetupDialog (registered for TppCustomPageSetupDialog): printer, paper, paper
 // source, column layout and margins of the report, edited live with a page preview
 // (TppPageImage). Every rejection (Cancel, Escape, the close box) puts back what the
-// dialog found. A value is taken when its edit is left (not for Cancel) and on Enter; text
-// that is no number, margins that meet or cross, and more columns than fit on the printable
-// width are refused with "Invalid Value", and OK then keeps the dialog open. Controls are
+// dialog found. A value is taken when its edit is left (not for Cancel) and on Enter, and
+// only when its text is no longer the one shown: a value left as it was changes nothing.
+// Text that is no number is refused with "Invalid Value", a number outside the range its
+// value declares (margins that meet, a paper narrower than its margins, more columns than
+// fit) with that range; OK then keeps the dialog open. Controls are
 // named for tests: tabs nbkPageSetup; cbxPrinterNames, edtDocumentName, edtCopies,
 // cbxCollate, cbxDuplex; cbxPaperNames, edtPaperWidth, edtPaperHeight, rdbPortrait,
 // rdbLandscape; lbxBinNames; edtColumns, edtColumnWidth, edtRowSpacing, grdColPositions,
@@ -20,6 +22,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QCheckBox;
@@ -65,10 +68,6 @@ public:
     void ReportAssigned() override;
     void LanguageChanged() override;
 
-    // The most columns that fit on the printable width, each at least this wide
-    // (thousandths of a millimetre).
-    static constexpr int kMinColumnWidth = 2540;
-    int MaxColumns() const;
     TppPageImage* PageImage() const { return preview_; }
 
 protected:
@@ -77,9 +76,19 @@ protected:
     void ModalRejected() override;
 
 private:
-    QLineEdit* AddNumber(QWidget* page, int row, const char* name, int text,
-                         std::function<bool(const QString&)> commit,
+    // Takes the typed text; false when refused, with the refusal's words when it is no
+    // "Invalid Value".
+    using TNumberCommit = std::function<bool(const QString& text, QString& refusal)>;
+
+    QLineEdit* AddNumber(QWidget* page, int row, const char* name, int text, TNumberCommit commit,
                          std::function<void(int)> step = {});
+    // The edit shows text, which leaving it unchanged does not take again.
+    void Show(QLineEdit* edit, const QString& text);
+    // Whether obj's property takes value; else refusal says so, naming it name.
+    static bool Takes(const TObject* obj, const char* property, double value, const QString& name,
+                      QString& refusal);
+    // A label's text without its accelerator, as a refusal names the value.
+    static QString Caption(int text);
     // Sets a text now and again at every language change.
     void Captioned(std::function<void()> set);
     QLabel* Label(int text);
@@ -93,11 +102,8 @@ private:
     void ShowLayoutValues();
     void RecomputePositions();
     void PositionEdited(int row, int column);
-    bool SetMargin(int which, float value);
-    // A paper of that width (or height) keeps room between its margins and is no longer than
-    // a printer takes.
-    bool LeavesPrintableArea(bool height, float size) const;
-    bool SetColumns(int value);
+    bool SetMargin(int which, float value, QString& refusal);
+    bool SetColumns(int value, QString& refusal);
     void StepEdit(QLineEdit* edit, float step, int direction);
     void Accept();
     void SaveValues();
@@ -111,13 +117,14 @@ private:
     TStringList* savedPositions_;
     TStringList* positions_;
     int savedColumns_ = 1;
-    float savedColumnWidth_ = 0;
+    int savedColumnWidth_ = 0;
     int savedBottomOffset_ = 0;
     int savedTraversal_ = 0;
     bool saved_ = false;
     bool showing_ = false;
     TppTypedValues values_{this};
-    std::vector<std::pair<QLineEdit*, std::function<bool(const QString&)>>> numbers_;
+    std::vector<std::pair<QLineEdit*, TNumberCommit>> numbers_;
+    std::map<QLineEdit*, QString> shown_;
 
     QPointer<QTabWidget> tabs_;
     QPointer<QComboBox> printers_;

@@ -8,8 +8,10 @@
 // the engine compares with the due kinds, and the band type numbers. Every band kind
 // derives from TppCustomBand, which generates.
 
+#include "platform/core/object.h"
 #include "platform/graphics/types.h"
 #include "report/foundation/types.h"
+#include "report/foundation/units.h"
 #include "report/model/bands/stallcounter.h"
 #include "report/model/cache/cacheable.h"
 
@@ -139,6 +141,9 @@ public:
     void ChangeHeight(int newHeight);
     int mmBottomOffset() const { return mmBottomOffset_; }
     void SetmmBottomOffset(int value) { mmBottomOffset_ = value; }
+    // The room below the band (a detail band's row spacing), negative to overlap the next:
+    // no longer than a layout holds a length.
+    static TValueRange mmBottomOffsetRange() { return {-ppMaxMMLength, ppMaxMMLength}; }
     int mmPrintPosition() const { return mmPrintPosition_; }
     void SetmmPrintPosition(int value) { mmPrintPosition_ = value; }
     // The print positions a band takes: 0 (none) down to the longest page.

@@ -24,7 +24,9 @@ RL_DEFINE_CLASS(TppPageBand) {
 
 RL_DEFINE_CLASS(TppHeaderBand) {
     using B = TppHeaderBand;
-    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
+    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset)
+        .Stored(false)
+        .Range(&B::BottomOffsetRange);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
     b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
         .Stored(false)
@@ -39,7 +41,9 @@ RL_DEFINE_CLASS(TppFooterBand) {
 RL_DEFINE_CLASS(TppReportBand) {
     using B = TppReportBand;
     b.Abstract();
-    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
+    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset)
+        .Stored(false)
+        .Range(&B::BottomOffsetRange);
     b.Property("NewPage", &B::NewPage, &B::SetNewPage).Default(false);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
     b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
@@ -52,7 +56,9 @@ RL_DEFINE_CLASS(TppSummaryBand) {}
 
 RL_DEFINE_CLASS(TppColumnHeaderBand) {
     using B = TppColumnHeaderBand;
-    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
+    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset)
+        .Stored(false)
+        .Range(&B::BottomOffsetRange);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
     b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
         .Stored(false)

@@ -3,6 +3,7 @@
 #include "report/foundation/errors.h"
 #include "report/foundation/language.h"
 #include "report/foundation/units.h"
+#include "report/foundation/valuerange.h"
 #include "report/model/components/stretchable.h"
 #include "report/model/customengine.h"
 #include "report/model/report/customreport.h"
@@ -31,6 +32,11 @@ void TppCustomBand::SetBottomOffset(float value) {
     SetmmBottomOffset(FromUnits(value));
     PropertyChanged();
     ResetReport();
+}
+
+TValueRange TppCustomBand::BottomOffsetRange() const {
+    return ppRangeInUnits(mmBottomOffsetRange(), Units(), ppAxisVertical,
+                          Units() == utPrinterPixels ? GetPrinter() : nullptr);
 }
 
 float TppCustomBand::GetPrintPosition() const {

@@ -31,6 +31,8 @@ public:
     // In Units; the setters store, report and reset the report without comparing.
     float GetBottomOffset() const;
     void SetBottomOffset(float value);
+    // mmBottomOffsetRange in Units.
+    TValueRange BottomOffsetRange() const;
     float GetPrintPosition() const;
     // A position outside PrintPositionRange leaves the band as it is.
     void SetPrintPosition(float value);

@@ -13,7 +13,9 @@
 RL_DEFINE_CLASS(TppDetailBand) {
     using B = TppDetailBand;
     b.Property("BandsPerRecord", &B::BandsPerRecord, &B::SetBandsPerRecord).Default(1);
-    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
+    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset)
+        .Stored(false)
+        .Range(&B::BottomOffsetRange);
     b.Property("ColumnTraversal", &B::ColumnTraversal, &B::SetColumnTraversal)
         .Default(ctTopToBottom);
     b.Property("PrintCount", &B::PrintCount, &B::SetPrintCount).Default(0);

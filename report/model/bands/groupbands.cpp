@@ -11,7 +11,9 @@
 RL_DEFINE_CLASS(TppGroupBand) {
     using B = TppGroupBand;
     b.Abstract();
-    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset).Stored(false);
+    b.Property("BottomOffset", &B::GetBottomOffset, &B::SetBottomOffset)
+        .Stored(false)
+        .Range(&B::BottomOffsetRange);
     b.Property("PrintHeight", &B::PrintHeight, &B::SetPrintHeight).Default(phStatic);
     b.Property("PrintPosition", &B::GetPrintPosition, &B::SetPrintPosition)
         .Stored(false)

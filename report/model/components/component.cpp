@@ -2,6 +2,7 @@
 
 #include "platform/core/classcast.h"
 #include "platform/streaming/filer.h"
+#include "report/foundation/designerintf.h"
 #include "report/foundation/pagedef.h"
 #include "report/foundation/printer.h"
 #include "report/model/bands/customband.h"
@@ -33,6 +34,9 @@ IppRegion* TppComponent::RegionIntf() const {
 // --- band and region ----------------------------------------------------------------------------
 
 void TppComponent::SetBand(TppBand* band) {
+    // The designer reached through the old band hears the end of the change it was told of,
+    // also when the component leaves for no band (it is being freed).
+    IppDesigner* announcedTo = GetDesigner();
     PropertyChanging(QStringLiteral("Band"));
     if (band_) band_->RemoveObject(this);
     band_ = band;
@@ -55,6 +59,7 @@ void TppComponent::SetBand(TppBand* band) {
     InvalidateDesignControl();
     LayoutChanged();
     PropertyChanged();
+    if (announcedTo && announcedTo != GetDesigner()) announcedTo->ObjectModified();
 }
 
 void TppComponent::SetRegion(TppComponent* region) {

@@ -53,9 +53,13 @@ TClass ppEngineClass() {
 RL_DEFINE_CLASS(TppCustomReport) {
     using R = TppCustomReport;
     b.Property("AutoStop", &R::AutoStop, &R::SetAutoStop).Default(true);
-    b.Property("Columns", &R::Columns, &R::SetColumns).Default(1);
-    b.Property("ColumnPositions", &R::ColumnPositions, &R::SetColumnPositions);
-    b.Property("ColumnWidth", &R::GetColumnWidth, &R::SetColumnWidth).Stored(false);
+    b.Property("Columns", &R::Columns, &R::SetColumns).Default(1).Range(&R::ColumnsRange);
+    // The range of each position the list holds.
+    b.Property("ColumnPositions", &R::ColumnPositions, &R::SetColumnPositions)
+        .Range(&R::ColumnPositionRange);
+    b.Property("ColumnWidth", &R::GetColumnWidth, &R::SetColumnWidth)
+        .Stored(false)
+        .Range(&R::ColumnWidthRange);
     b.Property("DataPipeline", &R::DataPipeline, &R::SetDataPipeline);
     b.Property("NoDataBehaviors", &R::NoDataBehaviors, &R::SetNoDataBehaviors)
         .Default(TppNoDataBehaviors{ndBlankPage});

@@ -57,6 +57,13 @@ public:
     // The same in thousandths of a millimetre, exact whatever the Units.
     void SetmmColumnWidth(int value);
     int spColumnWidth() const;
+    // The columns that fit on the printable width, each at least ppMinPrintableLength wide;
+    // a column width from 0 (one column) to the printable width, in thousandths and in Units;
+    // a column position (each line of ColumnPositions, in Units) on the paper.
+    TValueRange ColumnsRange() const;
+    TValueRange mmColumnWidthRange() const;
+    TValueRange ColumnWidthRange() const;
+    TValueRange ColumnPositionRange() const;
     TppDataPipeline* DataPipeline() const { return dataPipeline_; }
     void SetDataPipeline(TppDataPipeline* pipeline);
     // The pipeline's component name as stored; kept while no pipeline of that name exists.

@@ -10,17 +10,19 @@
 #include "report/foundation/printer.h"
 #include "report/foundation/printersetup.h"
 #include "report/foundation/units.h"
+#include "report/foundation/valuerange.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/classutils.h"
 #include "report/model/components/component.h"
 #include "report/model/report/customreport.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-int PrintableWidth(TppCustomReport* report) {
+int PrintableWidth(const TppCustomReport* report) {
     return report->PrinterSetup()->PageDef()->GetPrintableWidth();
 }
 } // namespace
@@ -67,6 +69,27 @@ void TppCustomReport::RemoveColumnBands(int oldColumns, bool& confirmed) {
         header->Free();
         footer->Free();
     }
+}
+
+TValueRange TppCustomReport::ColumnsRange() const {
+    return {1, static_cast<double>(std::max(1, PrintableWidth(this) / ppMinPrintableLength))};
+}
+
+TValueRange TppCustomReport::mmColumnWidthRange() const {
+    return {0, static_cast<double>(std::max(0, PrintableWidth(this)))};
+}
+
+TValueRange TppCustomReport::ColumnWidthRange() const {
+    auto* self = const_cast<TppCustomReport*>(this);
+    return ppRangeInUnits(mmColumnWidthRange(), units_, ppAxisHorizontal,
+                          units_ == utPrinterPixels ? self->GetPrinter() : nullptr);
+}
+
+TValueRange TppCustomReport::ColumnPositionRange() const {
+    auto* self = const_cast<TppCustomReport*>(this);
+    const TValueRange mm{0, static_cast<double>(std::max(0, PrinterSetup()->PageDef()->mmWidth()))};
+    return ppRangeInUnits(mm, units_, ppAxisHorizontal,
+                          units_ == utPrinterPixels ? self->GetPrinter() : nullptr);
 }
 
 float TppCustomReport::GetColumnWidth() const {

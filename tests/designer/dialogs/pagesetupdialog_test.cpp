@@ -157,24 +157,48 @@ TEST_F(PageSetupDialog, EveryRejectionLeavesTheSavedTemplateByteIdentical) {
     }
 }
 
-TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
+// Letter, half-inch margins, two columns, a left margin of 4.25 in: each value outside what
+// the page takes is refused with the range its value declares (text that is no number with
+// "Invalid Value"), changes nothing, and keeps the dialog open on OK.
+TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithItsRangeAndStaysOpenOnOK) {
     struct Case {
         const char* why;
         const char* edit;
         const char* text;
+        const char* refusal;
     };
     const Case cases[] = {
-        {"margins 4.25 + 4.25 in meet on Letter", "edtMarginRight", "4.25"},
-        {"a billion columns", "edtColumns", "1000000000"},
-        {"more columns than fit at the minimum width", "edtColumns", "100"},
-        {"no number", "edtMarginTop", "1x"},
-        {"a paper narrower than its margins", "edtPaperWidth", "4.5"},
-        {"a negative paper width", "edtPaperWidth", "-3"},
+        {"margins 4.25 + 4.25 in meet on Letter", "edtMarginRight", "4.25",
+         "Right must lie between 0 and 4.15."},
+        {"a top margin where the margins meet", "edtMarginTop", "10.5",
+         "Top must lie between 0 and 10.4."},
+        {"a billion columns", "edtColumns", "1000000000", "Columns must lie between 1 and 37."},
+        {"the most an integer holds", "edtColumns", "2147483647",
+         "Columns must lie between 1 and 37."},
+        {"more columns than fit at the minimum width", "edtColumns", "100",
+         "Columns must lie between 1 and 37."},
+        {"no columns", "edtColumns", "0", "Columns must lie between 1 and 37."},
+        {"a column wider than the printable width", "edtColumnWidth", "9",
+         "Column Width must lie between 0 and 3.75."},
+        {"no number", "edtMarginTop", "1x", "Invalid Value"},
+        {"a paper narrower than its margins", "edtPaperWidth", "4.5",
+         "Width must lie between 4.85 and 129.0037."},
+        {"no paper", "edtPaperWidth", "0", "Width must lie between 4.85 and 129.0037."},
+        {"a negative paper width", "edtPaperWidth", "-3",
+         "Width must lie between 4.85 and 129.0037."},
         // A paper side reaches the printer in 16 bits of tenths of a millimetre: 129 in.
-        {"a paper wider than a printer takes", "edtPaperWidth", "500"},
-        {"a paper height no length can hold", "edtPaperHeight", "99999"},
-        {"a margin no length can hold", "edtMarginBottom", "99999"},
-        {"a row spacing no length can hold", "edtRowSpacing", "99999"},
+        {"a paper wider than a printer takes", "edtPaperWidth", "500",
+         "Width must lie between 4.85 and 129.0037."},
+        {"a paper height no length can hold", "edtPaperHeight", "99999",
+         "Height must lie between 1.1 and 129.0037."},
+        {"a margin no length can hold", "edtMarginBottom", "99999",
+         "Bottom must lie between 0 and 10.4."},
+        {"a negative margin", "edtMarginBottom", "-0.1", "Bottom must lie between 0 and 10.4."},
+        // Taken, a layout would read back at another length.
+        {"a row spacing of 3000 in", "edtRowSpacing", "3000",
+         "Row Spacing must lie between -129.0037 and 129.0037."},
+        {"a row spacing no length can hold", "edtRowSpacing", "99999",
+         "Row Spacing must lie between -129.0037 and 129.0037."},
     };
     for (const Case& c : cases) {
         report->SetColumns(2);
@@ -182,17 +206,20 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
         d->SetReport(report);
         AnsweringMessages boxes;
         QElapsedTimer clock;
+        QByteArray before;
         ModalDriver driver(std::vector<ModalDriver::Step>{
             [&](QWidget* w) {
                 auto* f = dynamic_cast<TForm*>(d->FormComponent());
                 TypeInto(f, w, "edtMarginLeft", QStringLiteral("4.25"), "edtMarginTop");
+                before = SavedTemplate(report);
                 clock.start();
                 TypeInto(f, w, c.edit, QLatin1String(c.text));
                 Click(w, "btnOK");
             },
             [&](QWidget* w) {
                 EXPECT_LT(clock.elapsed(), 5000) << c.why;
-                EXPECT_EQ(boxes.Texts(), QStringList{"Invalid Value"}) << c.why;
+                EXPECT_EQ(boxes.Texts(), QStringList{QLatin1String(c.refusal)}) << c.why;
+                EXPECT_TRUE(SavedTemplate(report) == before) << c.why;
                 Click(w, "btnOK");
             }});
         EXPECT_EQ(d->ShowModal(), mrOk) << c.why;
@@ -208,7 +235,25 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithInvalidValueAndStaysOpenOnOK) {
     }
 }
 
-TEST_F(PageSetupDialog, AnEditedColumnPositionIsKeptAndTextThatIsNoNumberIsRefused) {
+// The bounds a refusal names are taken: the most the top margin may be, the least paper.
+TEST_F(PageSetupDialog, TheBoundsARefusalNamesAreTaken) {
+    DialogOf<TppCustomPageSetupDialog> d;
+    d->SetReport(report);
+    AnsweringMessages boxes;
+    ModalDriver driver([&](QWidget* w) {
+        auto* f = dynamic_cast<TForm*>(d->FormComponent());
+        TypeInto(f, w, "edtMarginTop", QStringLiteral("10.4"), "edtPaperWidth");
+        TypeInto(f, w, "edtPaperWidth", QStringLiteral("1.1"), "edtMarginBottom");
+        Click(w, "btnOK");
+    });
+    EXPECT_EQ(d->ShowModal(), mrOk);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    // The page is 279401 high.
+    EXPECT_EQ(report->PrinterSetup()->PageDef()->mmMarginTop(), 264161);
+    EXPECT_EQ(report->PrinterSetup()->PageDef()->mmWidth(), 27940);
+}
+
+TEST_F(PageSetupDialog, AnEditedColumnPositionIsKeptAndOneOffThePageIsRefused) {
     report->SetColumns(2);
     DialogOf<TppCustomPageSetupDialog> d;
     d->SetReport(report);
@@ -217,11 +262,15 @@ TEST_F(PageSetupDialog, AnEditedColumnPositionIsKeptAndTextThatIsNoNumberIsRefus
         const QString first = grid->item(1, 1)->text();
         grid->item(1, 1)->setText(QStringLiteral("abc"));
         EXPECT_EQ(grid->item(1, 1)->text(), first);
+        const QString second = grid->item(1, 2)->text();
+        grid->item(1, 2)->setText(QStringLiteral("9"));
+        EXPECT_EQ(grid->item(1, 2)->text(), second);
         grid->item(1, 2)->setText(QStringLiteral("4.5"));
         Click(w, "btnOK");
     });
     ASSERT_EQ(d->ShowModal(), mrOk);
-    EXPECT_EQ(answers.Texts(), QStringList{"Invalid Value"});
+    EXPECT_EQ(answers.Texts(),
+              QStringList({"Invalid Value", "Column 2 must lie between 0 and 8.5."}));
     ASSERT_EQ(report->ColumnPositions()->Count(), 2);
     EXPECT_EQ(report->ColumnPositions()->Get(1), "4.5");
 }
