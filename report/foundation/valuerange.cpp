@@ -10,20 +10,16 @@ namespace {
 
 constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 
-// One unit in the seventh significant digit of value.
-double SeventhDigit(double value) {
-    if (value == 0 || !std::isfinite(value)) return 1e-6;
-    return std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 6);
-}
-
-// value at seven significant digits, rounded up or down; a value that is the single
-// precision number nearest to one of them (a length converted into units) is that one.
-double SevenDigits(double value, bool up) {
-    const double step = SeventhDigit(value);
-    const double steps = value / step;
-    const double nearest = std::nearbyint(steps) * step;
-    if (static_cast<float>(nearest) == static_cast<float>(value)) return nearest;
-    return (up ? std::ceil(steps) : std::floor(steps)) * step;
+// The last digit a length shows in the unit (ppMMThousandthsToUnits rounds to it).
+double ShownStep(TppUnitType unit) {
+    switch (unit) {
+    case utInches:
+        return 0.0001;
+    case utMillimeters:
+        return 0.001;
+    default:
+        return 1;
+    }
 }
 
 } // namespace
@@ -49,20 +45,15 @@ bool ppPropertyTakes(const TObject* obj, const TPropInfo& prop, double value, QS
 
 TValueRange ppRangeInUnits(const TValueRange& mmRange, TppUnitType unit, int axis,
                            TObject* printer) {
+    const double step = ShownStep(unit);
+    // Moved in whole shown digits and kept on them, so that the bound a refusal names reads
+    // back as the very same number.
     auto bound = [&](double mm, bool least) {
         const int limit = static_cast<int>(mm);
-        // As a dialog takes the number: single precision.
-        auto inside = [&](double value) {
-            const int back = ppUnitsToMMThousandths(unit, axis, printer, static_cast<float>(value));
-            return least ? back >= limit : back <= limit;
-        };
-        double value = SevenDigits(ppMMThousandthsToUnits(limit, unit, axis, printer), least);
-        // Inwards by a seventh digit, then by twice as much each time: a unit whose own
-        // precision is coarser (whole pixels, four decimals of an inch) is crossed in a few.
-        double step = SeventhDigit(value);
-        for (int i = 0; i < 64 && !inside(value); ++i, step *= 2)
-            value = SevenDigits(value + (least ? step : -step), least);
-        return static_cast<double>(static_cast<float>(value));
+        double shown = ppMMThousandthsToUnits(limit, unit, axis, printer);
+        const int back = ppUnitsToMMThousandths(unit, axis, printer, static_cast<float>(shown));
+        if (least ? back < limit : back > limit) shown += least ? step : -step;
+        return static_cast<double>(static_cast<float>(std::nearbyint(shown / step) * step));
     };
     return {bound(mmRange.Least, true), bound(mmRange.Most, false)};
 }

@@ -16,10 +16,9 @@ QString ppOutOfRangeText(const QString& name, const TValueRange& range);
 // the text that says why, naming the value shownName (the property's name when empty).
 bool ppPropertyTakes(const TObject* obj, const TPropInfo& prop, double value,
                      QString* refusal = nullptr, const QString& shownName = {});
-
-// A range of lengths in thousandths of a millimetre as the same length in unit takes it
-// (axis and printer as the unit conversions take them): each bound held to the seven
-// significant digits a refusal shows and moved inwards until it converts back inside the
-// range, so that the bound a refusal names is itself taken.
+// A stored length's range (thousandths of a millimetre) as the unit shows it, along axis with
+// printer's resolution for printer pixels: each bound moved inward by the unit's last shown
+// digit where the shown bound would be stored beyond the range, so that every length the
+// result holds is stored within mmRange.
 TValueRange ppRangeInUnits(const TValueRange& mmRange, TppUnitType unit, int axis,
                            TObject* printer);

@@ -542,9 +542,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"ReportDataFirstPipeline",
                   DataPipelineChosen("plOrders"),
                   [](TppDesignerWindow*, TForm1* form) { Pipelines(form); },
-                  {"DataPipelineName = 'plOrders'"},
-                  "the receipt's AutoStop (False without a pipeline) is left as the pipeline "
-                  "set it: undo sets the pipeline back, which sets AutoStop True on the side"},
+                  {"DataPipelineName = 'plOrders'"}},
         ExactCase{"PrintToFileSetup",
                   PrintToFileSetup([](TForm*, QWidget* d) {
                       Click(d, "btnSelectAll");
@@ -554,9 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Q_EMIT types->activated(2);
                   }),
                   nullptr,
-                  {"AllowPrintToFile = True", "TextFileType = ftFixedLength", "Save = True"},
-                  "redo gives the labels' SaveOrder back in another order: each setter moves "
-                  "the others along the band's save list"},
+                  {"AllowPrintToFile = True", "TextFileType = ftFixedLength", "Save = True"}},
         ExactCase{"TreeRename",
                   TreeRename("ppLabel206", "LabReceivedFrom"),
                   nullptr,

@@ -528,6 +528,8 @@ TEST_F(ToolWindows, TheReportTreesMenuOpensWhereverTheWindowIsRightClicked) {
         ASSERT_NE(menu, nullptr);
         MenuAction(menu, tree->MenuItem(1)->Caption())->trigger();
         menu->close();
+        // The button let go, as the user does: a press left down outlives the test.
+        QTest::mouseRelease(outline->viewport(), Qt::RightButton, {}, QPoint(20, 20));
         EXPECT_FALSE(tree->ObjectOutlinePane()->Visible());
         EXPECT_FALSE(tree->ReportOutlinePane()->Visible());
     });

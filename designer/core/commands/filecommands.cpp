@@ -479,7 +479,6 @@ void TppDesignerWindow::FilePrintToFileSetupClick(TObject*) {
         auto* dialog = ppCreateDialog<TppCustomPrintToFileSetupDialog>(this);
         if (!dialog) return;
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
-        TppCustomReport* report = currentReport_;
         dialog->SetReport(mainReport_);
         dialog->SetReportAndRefresh(currentReport_);
         dialog->SetLanguageIndex(currentReport_->Language());

@@ -84,7 +84,8 @@ void TppPageStyle::SetValidPages(const QString& value) {
     ppParsePageList(value, &pages, false);
     validPages_ = value;
     PageList()->Assign(&pages);
-    SetPageSetting(psPageList);
+    // An empty list selects nothing: a state read back whole holds one.
+    if (!value.isEmpty()) SetPageSetting(psPageList);
     Changed();
 }
 

@@ -42,7 +42,7 @@ TEST(LengthRangeInUnits, NamesBoundsThatAreTakenInEveryUnit) {
          {2540, 264161},
          utInches,
          {0.1, 10.4}},
-        {"10.4 in would read back as 264161", {2540, 264160}, utInches, {0.1, 10.39999}},
+        {"10.4 in would read back as 264161", {2540, 264160}, utInches, {0.1, 10.3999}},
         {"millimetres", {2540, 264160}, utMillimeters, {2.54, 264.16}},
         {"thousandths", {1, 3276700}, utMMThousandths, {1, 3276700}},
     };
