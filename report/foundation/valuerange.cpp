@@ -18,8 +18,8 @@ QString ppRangeBoundText(double bound) {
 }
 
 QString ppOutOfRangeText(const QString& name, const TValueRange& range) {
-    return ppFormatLanguageText(kOutOfRange,
-                                {name, ppRangeBoundText(range.Least), ppRangeBoundText(range.Most)});
+    return ppFormatLanguageText(
+        kOutOfRange, {name, ppRangeBoundText(range.Least), ppRangeBoundText(range.Most)});
 }
 
 bool ppPropertyTakes(const TObject* obj, const TPropInfo& prop, double value, QString* refusal,
