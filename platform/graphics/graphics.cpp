@@ -70,7 +70,8 @@ void TGraphicsObject::Changed() {
 }
 
 RL_DEFINE_CLASS(TFont) {
-    b.Property("Charset", &TFont::Charset, &TFont::SetCharset, TypeInfoTFontCharset());
+    b.Property("Charset", &TFont::Charset, &TFont::SetCharset, TypeInfoTFontCharset())
+        .Range(0, 255);
     b.Property("Color", &TFont::Color, &TFont::SetColor, TypeInfoTColor());
     b.Property("Height", &TFont::Height, &TFont::SetHeight).Range(&TFont::HeightRange);
     b.Property("Name", &TFont::Name, &TFont::SetName);

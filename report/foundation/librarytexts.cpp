@@ -691,6 +691,7 @@ static const TppLibraryText texts[] = {
     {1232, u"the clipboard holds none"},
     {1250, u"The settings could not be saved. <message>"},
     {1251, u"<name> must lie between <minimum> and <maximum>."},
+    {1270, u"The length is longer than any paper."},
 };
 // clang-format on
 

@@ -5,12 +5,17 @@
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/streaming/filer.h"
+#include "report/foundation/language.h"
 #include "report/foundation/valuerange.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+
+namespace {
+constexpr int kLongerThanAnyPaper = 1270; // "The length is longer than any paper."
+} // namespace
 
 namespace {
 std::atomic<TppPrinterResolutionFunc> printerResolution{nullptr};
@@ -42,7 +47,7 @@ Ext Round(Ext v) {
 int ToInt(Ext v) {
     if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
         v < std::numeric_limits<int>::min())
-        throw EConvertError(QStringLiteral("Length out of range"));
+        throw EConvertError(ppGetLanguageText(kLongerThanAnyPaper));
     return static_cast<int>(v);
 }
 } // namespace
@@ -206,7 +211,7 @@ int ppReadMMValue(TReader& reader) {
     const Ext v = StoredLength(reader);
     if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
         v < std::numeric_limits<int>::min())
-        throw EReadError(QStringLiteral("Length out of range"));
+        throw EReadError(ppGetLanguageText(kLongerThanAnyPaper));
     return std::clamp(static_cast<int>(v), -ppMaxMMLength, ppMaxMMLength);
 }
 

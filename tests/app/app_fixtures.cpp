@@ -512,25 +512,29 @@ RowTyping TypeIntoRow(TppJvInspector* inspector, const QString& path, const QStr
     auto* combo = qobject_cast<QComboBox*>(focus);
     auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focus);
     if (line && line->isReadOnly()) line = nullptr;
-    QWidget* editor = line ? static_cast<QWidget*>(line) : combo;
-    if (!editor) return typing;
+    if (!line && !combo) return typing;
     typing.Edited = true;
     // Windows that come up over the one modal now (the designer).
     ModalDriver answers(
         [under = QApplication::activeModalWidget()](QWidget* window) { return window != under; },
         {AnswerAnything(typing), AnswerAnything(typing), AnswerAnything(typing)});
-    if (line) {
-        line->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(line, Qt::Key_Delete);
-        else
-            QTest::keyClicks(line, text);
-    } else {
-        QTest::keyClicks(combo, text);
-    }
-    if (QApplication::focusWidget() == editor) QTest::keyClick(editor, Qt::Key_Return);
+    // The keys go where the focus is: an editable list passes them to its line.
+    if (line) line->selectAll();
+    if (line && text.isEmpty())
+        QTest::keyClick(focus, Qt::Key_Delete);
+    else
+        QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, Qt::Key_Return);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+    // An editor that Return left open is left, as a click elsewhere leaves it.
+    QTreeView* view = inspector->View();
+    if (view->indexWidget(view->currentIndex())) {
+        typing.OpenAfterReturn = true;
+        view->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
     return typing;
 }
 

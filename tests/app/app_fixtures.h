@@ -148,13 +148,14 @@ QStringList RowPaths(TppJvInspector* inspector);
 QWidget* OpenRowEditor(TppJvInspector* inspector, const QString& path);
 // What a text typed into an inspector row came to.
 struct RowTyping {
-    bool Edited = false; // the row had an editor that took typing
-    QString Said;        // the text of the message box that came up, if any
-    QString Dialog;      // the title of another window that came up (closed), if any
+    bool Edited = false;          // the row had an editor that took typing
+    QString Said;                 // the text of the message box that came up, if any
+    QString Dialog;               // the title of another window that came up (closed), if any
+    bool OpenAfterReturn = false; // Return left the editor open (the row was left then)
 };
 // The row at path clicked into as a user does, text typed over its value (an empty text
 // clears it) and Return pressed; a list of values without typing takes the keys as it would.
-// Message boxes that come up are answered with OK.
+// An editor still open then is left. Message boxes that come up are answered with OK.
 RowTyping TypeIntoRow(TppJvInspector* inspector, const QString& path, const QString& text);
 // Whether a message is one of the library's texts, its placeholders filled, or a typed text
 // followed by text 59 ("is not a valid number.").

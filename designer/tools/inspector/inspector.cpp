@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
+#include <exception>
 
 RL_DEFINE_CLASS(TppJvInspector) {}
 
@@ -394,8 +395,22 @@ void TppJvInspector::CheckStateChanged(QStandardItem* cell) {
 }
 
 void TppJvInspector::EditInspected(const std::function<void()>& change) {
-    // Every edit is one undo step of the object inspected, however its setters report it.
-    RunGuarded(this, [&] { ppEditAsUser(dynamic_cast<TComponent*>(object_), change); });
+    // Every edit is one undo step of the object inspected, however its setters report it. A
+    // value a setter refuses part way (after announcing itself) is given back whole and
+    // leaves no step; then the refusal is said.
+    RunGuarded(this, [&] {
+        std::exception_ptr refused;
+        ppEditOrCancel(dynamic_cast<TComponent*>(object_), [&] {
+            try {
+                change();
+                return true;
+            } catch (...) {
+                refused = std::current_exception();
+                return false;
+            }
+        });
+        if (refused) std::rethrow_exception(refused);
+    });
 }
 
 void TppJvInspector::WriteText(TppInspectorItem* item, const QString& text) {
