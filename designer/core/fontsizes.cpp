@@ -1,23 +1,28 @@
 #include "designer/core/fontsizes.h"
 
-#include "platform/graphics/graphics.h"
+#include "report/foundation/fonts.h"
 #include "report/foundation/language.h"
+#include "report/foundation/valuerange.h"
 
 namespace {
 
 constexpr int kFontSize = 169;
-constexpr int kOutOfRange = 1251; // "<name> must lie between <minimum> and <maximum>."
 
 } // namespace
 
 std::optional<int> ppTypedFontSize(const QString& text, QString* refusal) {
     const QString typed = text.trimmed();
+    // The size box takes what the font's Size takes, and says so in the same words.
+    const TPropInfo& size = *TppFont::StaticClass()->FindProperty(QStringLiteral("Size"));
+    const QString shown = ppGetLanguageText(kFontSize);
     bool number = false;
-    const int size = typed.toInt(&number);
-    if (number && size >= 1 && size <= TFont::MaxSize) return size;
-    if (refusal)
-        *refusal =
-            ppFormatLanguageText(kOutOfRange, {ppGetLanguageText(kFontSize), QString::number(1),
-                                               QString::number(TFont::MaxSize)});
+    const int value = typed.toInt(&number);
+    QString why;
+    if (number && ppPropertyTakes(nullptr, size, value, &why, shown)) return value;
+    if (refusal) {
+        TValueRange range;
+        if (why.isEmpty() && size.Range(nullptr, range)) why = ppOutOfRangeText(shown, range);
+        *refusal = why;
+    }
     return std::nullopt;
 }

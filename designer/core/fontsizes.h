@@ -5,6 +5,6 @@
 #include <QString>
 #include <optional>
 
-// The size when the text is a whole number a font takes (1 to TFont::MaxSize), else none;
-// refusal then gets what to tell the user, an empty box included.
+// The size when the text is a whole number the font's Size takes (its declared range), else
+// none; refusal then gets what to tell the user, an empty box included.
 std::optional<int> ppTypedFontSize(const QString& text, QString* refusal = nullptr);

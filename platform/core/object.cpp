@@ -3,6 +3,7 @@
 #include "platform/core/exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 
 // --- type information -------------------------------------------------------------
 
@@ -49,6 +50,22 @@ bool TPropInfo::Range(const TObject* obj, TValueRange& range) const {
         return false;
     range = {static_cast<double>(type->MinValue), static_cast<double>(type->MaxValue)};
     return true;
+}
+
+namespace {
+
+std::atomic<TRangeRefusalText> rangeRefusalWords{nullptr};
+
+} // namespace
+
+void SetRangeRefusalText(TRangeRefusalText words) {
+    rangeRefusalWords = words;
+}
+
+QString RangeRefusalText(const QString& name, const TValueRange& range) {
+    if (TRangeRefusalText words = rangeRefusalWords) return words(name, range);
+    return QStringLiteral("%1 must lie between %2 and %3.")
+        .arg(name, QString::number(range.Least), QString::number(range.Most));
 }
 
 const TTypeInfo* MakeEnumTypeInfo(const char* name, std::initializer_list<const char*> names) {

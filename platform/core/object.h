@@ -28,6 +28,13 @@ struct TValueRange {
     bool operator==(const TValueRange&) const = default;
 };
 
+// The words that refuse a number outside its range, naming the value name. The report
+// library puts its own text in place at start-up; readers below it (the component stream)
+// refuse in those words.
+using TRangeRefusalText = QString (*)(const QString& name, const TValueRange& range);
+void SetRangeRefusalText(TRangeRefusalText words);
+QString RangeRefusalText(const QString& name, const TValueRange& range);
+
 struct TPropInfo {
     QString Name;
     const TTypeInfo* PropType = nullptr;

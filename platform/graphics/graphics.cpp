@@ -70,12 +70,15 @@ void TGraphicsObject::Changed() {
 }
 
 RL_DEFINE_CLASS(TFont) {
-    b.Property("Charset", &TFont::Charset, &TFont::SetCharset, TypeInfoTFontCharset());
+    b.Property("Charset", &TFont::Charset, &TFont::SetCharset, TypeInfoTFontCharset())
+        .Range(0, 255);
     b.Property("Color", &TFont::Color, &TFont::SetColor, TypeInfoTColor());
-    b.Property("Height", &TFont::Height, &TFont::SetHeight);
+    b.Property("Height", &TFont::Height, &TFont::SetHeight).Range(&TFont::HeightRange);
     b.Property("Name", &TFont::Name, &TFont::SetName);
     b.Property("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
-    b.Property("Size", &TFont::Size, &TFont::SetSize).Stored(false);
+    b.Property("Size", &TFont::Size, &TFont::SetSize)
+        .Stored(false)
+        .Range(TFont::SizeRange.Least, TFont::SizeRange.Most);
     b.Property("Style", &TFont::Style, &TFont::SetStyle);
 }
 
@@ -131,6 +134,11 @@ void TFont::SetPitch(TFontPitch value) {
     if (pitch_ == value) return;
     pitch_ = value;
     Changed();
+}
+
+TValueRange TFont::HeightRange() const {
+    return {-static_cast<double>(MulDiv(MaxSize, pixelsPerInch_, 72)),
+            -static_cast<double>(std::max(1, MulDiv(1, pixelsPerInch_, 72)))};
 }
 
 int TFont::Size() const {
@@ -198,7 +206,7 @@ RL_DEFINE_CLASS(TPen) {
     b.Property("Color", &TPen::Color, &TPen::SetColor, TypeInfoTColor()).Default(clBlack);
     b.Property("Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
     b.Property("Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
-    b.Property("Width", &TPen::Width, &TPen::SetWidth).Default(1);
+    b.Property("Width", &TPen::Width, &TPen::SetWidth).Default(1).Range(0, TPen::MaxWidth);
 }
 
 void TPen::Assign(TPersistent* source) {

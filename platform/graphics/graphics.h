@@ -65,6 +65,11 @@ public:
     // page only costs the font engine time and memory. Larger sizes and heights are taken
     // as this one.
     static constexpr int MaxSize = 1638;
+    // What Size takes: 1 to MaxSize points (the setters keep within either sign, but a size
+    // of 0 or below shows nothing).
+    static constexpr TValueRange SizeRange{1, MaxSize};
+    // What Height takes at this font's resolution: the character heights of SizeRange.
+    TValueRange HeightRange() const;
     int Size() const;
     void SetSize(int value);
     TFontStyles Style() const { return style_; }
@@ -142,6 +147,9 @@ public:
     void SetStyle(TPenStyle value);
     int Width() const { return width_; }
     void SetWidth(int value); // negative widths are ignored
+    // The widest pen the published Width takes, in pixels: an inch on a screen of 96 pixels
+    // per inch. Wider pens leave no room inside a shape.
+    static constexpr int MaxWidth = 96;
 
 private:
     TColor color_ = clBlack;

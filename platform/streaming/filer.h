@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -304,6 +305,9 @@ public:
     // Tags 6 and 12 as their bytes.
     QByteArray ReadAnsiString();
     QString ReadIdent();
+    // An identifier that must be one of names (compared without regard to case), as an
+    // enumeration's value is: its index; any other fails with "Invalid property value".
+    int ReadIdentOf(std::initializer_list<const char*> names);
     QStringList ReadSet();
     Variant ReadVariant();
     void ReadCollection(TCollection* collection);

@@ -415,6 +415,16 @@ QString TReader::ReadIdent() {
     }
 }
 
+int TReader::ReadIdentOf(std::initializer_list<const char*> names) {
+    const QString ident = ReadIdent();
+    int index = 0;
+    for (const char* name : names) {
+        if (ident.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return index;
+        ++index;
+    }
+    InvalidValue();
+}
+
 QStringList TReader::ReadSet() {
     if (ReadValue() != vaSet) ValueMismatch();
     QStringList names;

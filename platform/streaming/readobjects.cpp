@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 using namespace rl_filer;
 
@@ -21,6 +23,21 @@ namespace {
 void LeaveLoading(TComponent* component, bool wasLoading) {
     component->ExcludeState(csReading);
     if (!wasLoading) component->ExcludeState(csLoading);
+}
+
+// A number a property holds is one its setter takes: within the range the property declares,
+// and finite (a Single's too). Anything else is damage, refused where the value stands.
+void CheckNumber(const TPersistent* instance, const TPropInfo* prop, double value) {
+    TValueRange range;
+    if (prop->RangeFn) {
+        range = prop->RangeFn(instance);
+        if (std::isfinite(value) && range.Holds(value)) return;
+        throw EReadError(RangeRefusalText(prop->Name, range));
+    }
+    if (prop->Kind() != tkFloat) return;
+    if (!std::isfinite(value) ||
+        (prop->PropType->FloatType == ftSingle && std::fabs(value) > FLT_MAX))
+        InvalidValue();
 }
 
 } // namespace
@@ -101,7 +118,9 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
             if (!type->IdentToInt || !type->IdentToInt(ident, v)) InvalidValue();
             SetOrdProp(instance, prop, v);
         } else {
-            SetOrdProp(instance, prop, ReadInteger());
+            const std::int32_t v = ReadInteger();
+            CheckNumber(instance, prop, v);
+            SetOrdProp(instance, prop, v);
         }
         return;
     }
@@ -132,18 +151,24 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
         SetOrdProp(instance, prop, bits);
         return;
     }
-    case tkFloat:
-        SetFloatProp(instance, prop, ReadFloat());
+    case tkFloat: {
+        const double v = ReadFloat();
+        CheckNumber(instance, prop, v);
+        SetFloatProp(instance, prop, v);
         return;
+    }
     case tkString:
     case tkLString:
     case tkWString:
     case tkUString:
         SetStrProp(instance, prop, ReadString());
         return;
-    case tkInt64:
-        SetOrdProp(instance, prop, ReadInt64());
+    case tkInt64: {
+        const std::int64_t v = ReadInt64();
+        CheckNumber(instance, prop, static_cast<double>(v));
+        SetOrdProp(instance, prop, v);
         return;
+    }
     case tkClass: {
         TValueType t = NextValue();
         if (t == vaNil) {

@@ -15,7 +15,7 @@ RL_DEFINE_CLASS(TppBorder) {
     b.Property("Color", &TppBorder::Color, &TppBorder::SetColor, TypeInfoTColor());
     b.Property("Style", &TppBorder::Style, &TppBorder::SetStyle);
     b.Property("Visible", &TppBorder::Visible, &TppBorder::SetVisible);
-    b.Property("Weight", &TppBorder::Weight, &TppBorder::SetWeight);
+    b.Property("Weight", &TppBorder::Weight, &TppBorder::SetWeight).Range(0, TppBorder::MaxWeight);
 }
 
 TppBorder::TppBorder(TComponent* owner) : owner_(owner) {}

@@ -31,6 +31,8 @@ public:
     // Points (1/72 inch).
     float Weight() const { return weight_; }
     void SetWeight(float value);
+    // The heaviest weight the published Weight takes: an inch.
+    static constexpr double MaxWeight = 72;
 
     // Same positions, colour, style, visibility and weight (the previous positions aside).
     bool HasValuesOf(const TppBorder& other) const;

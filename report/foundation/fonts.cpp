@@ -11,8 +11,11 @@
 
 RL_DEFINE_CLASS(TppFont) {
     // Streams carry the point size only.
-    b.Property("Height", &TFont::Height, &TFont::SetHeight).Stored(false);
-    b.Property("Size", &TFont::Size, &TFont::SetSize);
+    b.Property("Height", &TFont::Height, &TFont::SetHeight)
+        .Stored(false)
+        .Range(&TFont::HeightRange);
+    b.Property("Size", &TFont::Size, &TFont::SetSize)
+        .Range(TFont::SizeRange.Least, TFont::SizeRange.Most);
 }
 
 RL_DEFINE_CLASS(TppFontInfo) {}

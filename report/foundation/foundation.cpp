@@ -12,6 +12,7 @@
 #include "report/foundation/rtti.h"
 #include "report/foundation/settings.h"
 #include "report/foundation/sharedservices.h"
+#include "report/foundation/valuerange.h"
 
 void ppFoundationStartup() {
     RegisterClasses({TppCommunicator::StaticClass(), TppRelative::StaticClass()});
@@ -29,9 +30,12 @@ void ppFoundationStartup() {
     SetFileChoiceTexts([](TFileChoiceText what, const QString& file) {
         return ppFormatLanguageText(1215 + static_cast<int>(what), {file});
     });
+    // Numbers a reader refuses are refused in the library's words.
+    SetRangeRefusalText(&ppOutOfRangeText);
 }
 
 void ppFoundationShutdown() {
+    SetRangeRefusalText(nullptr);
     SetFileChoiceTexts({});
     ppPrintersShutdown();
     ppSettingsShutdown();

@@ -691,6 +691,7 @@ static const TppLibraryText texts[] = {
     {1232, u"the clipboard holds none"},
     {1250, u"The settings could not be saved. <message>"},
     {1251, u"<name> must lie between <minimum> and <maximum>."},
+    {1270, u"The length is longer than any paper."},
     {1290, u"There is no font named \"<name>\"."},
     {1300, u"The bar code is too wide: at <count> pixels per inch it needs more than <length> pixel columns"},
     {1301, u"The add-on code is too wide: at <count> pixels per inch it needs more than <length> pixel columns"},

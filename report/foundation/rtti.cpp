@@ -4,7 +4,9 @@
 #include "platform/core/component.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "report/foundation/errors.h"
 #include "report/foundation/relative.h"
+#include "report/foundation/valuerange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +52,24 @@ const TTypeInfo* EnumTypeOf(TObject* obj, const QString& name, const QString& ty
 } // namespace
 
 // --- values ------------------------------------------------------------------------------
+
+void raCheckRange(TObject* obj, const QString& name, const TraValue& value) {
+    const TPropInfo* prop = obj ? GetPropInfo(obj, name) : nullptr;
+    if (!prop || !prop->RangeFn) return;
+    double number;
+    if (const auto* i = Slot<std::int32_t>(value))
+        number = *i;
+    else if (const auto* f = Slot<float>(value))
+        number = *f;
+    else if (const auto* d = Slot<double>(value))
+        number = *d;
+    else if (const auto* c = Slot<Currency>(value))
+        number = c->ToDouble();
+    else
+        return;
+    QString refusal;
+    if (!ppPropertyTakes(obj, *prop, number, &refusal)) throw EInvalidPropertyError(refusal);
+}
 
 TraValue TraEmptyValue(TraDataType code) {
     switch (code) {
@@ -415,6 +435,7 @@ bool TraRTTI::SetPropValue(TObject* obj, const QString& name, const TraValue& va
     if (!prop || prop->IsReadOnly()) return false;
     TraDataType code = ppPropDataType(prop);
     if (!TraValueFits(value, code)) return false;
+    raCheckRange(obj, name, value);
     switch (code) {
     case daInteger:
         SetOrdProp(obj, prop, *Slot<std::int32_t>(value));
@@ -566,6 +587,9 @@ bool TraRTTI::SetPropValueFromString(TObject* obj, const QString& name, const QS
             return false;
         }
         return SetPropValue(obj, name, v);
+    } catch (const EInvalidPropertyError&) {
+        // A number outside the range its value declares is refused with the reason.
+        throw;
     } catch (const Exception&) {
         return false;
     }

@@ -254,3 +254,7 @@ bool ppGetPropDescriptionForObject(const TraRTTI* rttiClass, TObject* obj, const
                                    TraPropDescription& desc);
 // The data type code of a published property.
 TraDataType ppPropDataType(const TPropInfo* prop);
+// Every write by name asks it: raises EInvalidPropertyError, saying the range in the
+// library's words, when obj publishes a property name that declares a range and value is a
+// number outside it (or not finite). Other values pass.
+void raCheckRange(TObject* obj, const QString& name, const TraValue& value);

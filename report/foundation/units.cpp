@@ -5,11 +5,17 @@
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "platform/streaming/filer.h"
+#include "report/foundation/language.h"
+#include "report/foundation/valuerange.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+
+namespace {
+constexpr int kLongerThanAnyPaper = 1270; // "The length is longer than any paper."
+} // namespace
 
 namespace {
 std::atomic<TppPrinterResolutionFunc> printerResolution{nullptr};
@@ -41,7 +47,7 @@ Ext Round(Ext v) {
 int ToInt(Ext v) {
     if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
         v < std::numeric_limits<int>::min())
-        throw EConvertError(QStringLiteral("Length out of range"));
+        throw EConvertError(ppGetLanguageText(kLongerThanAnyPaper));
     return static_cast<int>(v);
 }
 } // namespace
@@ -181,16 +187,37 @@ void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool has
         [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
 }
 
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData,
+                        const TValueRange& range) {
+    filer->DefineProperty(
+        name,
+        [&value, name, range](TReader& reader) {
+            value = ppReadMMValueWithin(reader, name, range);
+        },
+        [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
+}
+
+namespace {
+
+// The stored number: an integer, or an extended value of older versions, truncated.
+Ext StoredLength(TReader& reader) {
+    if (reader.NextValue() != vaExtended) return reader.ReadInteger();
+    return std::truncl(static_cast<Ext>(reader.ReadFloat()));
+}
+
+} // namespace
+
 int ppReadMMValue(TReader& reader) {
-    int value = 0;
-    if (reader.NextValue() != vaExtended) {
-        value = reader.ReadInteger();
-    } else {
-        Ext v = std::truncl(static_cast<Ext>(reader.ReadFloat()));
-        if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
-            v < std::numeric_limits<int>::min())
-            throw EReadError(QStringLiteral("Length out of range"));
-        value = static_cast<int>(v);
-    }
-    return std::clamp(value, -ppMaxMMLength, ppMaxMMLength);
+    const Ext v = StoredLength(reader);
+    if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
+        v < std::numeric_limits<int>::min())
+        throw EReadError(ppGetLanguageText(kLongerThanAnyPaper));
+    return std::clamp(static_cast<int>(v), -ppMaxMMLength, ppMaxMMLength);
+}
+
+int ppReadMMValueWithin(TReader& reader, const QString& name, const TValueRange& range) {
+    const Ext v = StoredLength(reader);
+    if (!std::isfinite(v) || !range.Holds(static_cast<double>(v)))
+        throw EReadError(ppOutOfRangeText(name, range));
+    return static_cast<int>(v);
 }

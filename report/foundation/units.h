@@ -7,6 +7,7 @@
 
 class TObject;
 class TStrings;
+struct TValueRange;
 class TReader;
 class TFiler;
 class QString;
@@ -50,6 +51,14 @@ int ppReadMMValue(TReader& reader);
 // file never holds the object at a length no edit could give it.
 void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData,
                         int minimum = -ppMaxMMLength);
+// One length from a component stream that must lie within range (thousandths of a
+// millimetre, within the integer range): a value outside it is damage, refused with
+// EReadError in the library's words (text 1251) naming the value name.
+int ppReadMMValueWithin(TReader& reader, const QString& name, const TValueRange& range);
+// A stored length as an extra value, as above, whose value takes only range: read by
+// ppReadMMValueWithin.
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData,
+                        const TValueRange& range);
 
 // The printer's pixels per inch along axis (0 horizontal, 1 vertical), or 0 when printer
 // is not a printer; the printer objects install it, and without it the screen's value

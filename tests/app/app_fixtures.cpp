@@ -5,6 +5,8 @@
 #include "designer/core/designer.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/workspace/workspace.h"
+#include "designer/tools/inspector/inspector.h"
+#include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/toolbars/toolbarlink.h"
 #include "designer/tools/toolbars/toolbarmanager.h"
 #include "designer/tools/trees/datatreewindow.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/tabs.h"
 #include "platform/ui/treeview.h"
+#include "report/foundation/language.h"
+#include "report/foundation/librarytexts.h"
 #include "report/model/components/component.h"
 #include "report/model/report/report.h"
 
@@ -34,8 +38,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -329,7 +336,9 @@ TForm* DialogForm(TppDesignerWindow* window, QWidget* dialog) {
 
 ModalDriver::Step ChooseFile(const QString& path) {
     return [path](QWidget* window) {
+        // The standard dialog, or the template's Open and Save dialogs that hold one.
         auto* chooser = qobject_cast<QFileDialog*>(window);
+        if (!chooser) chooser = window->findChild<QFileDialog*>(QStringLiteral("fileChooser"));
         ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
         if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             edit->clearFocus();
@@ -481,4 +490,119 @@ QWidget* TypeOnShow(TForm* form, QWidget* dialog, const char* name, const QStrin
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
     return edit;
+}
+
+TppJvInspector* InspectorOf(TppDesignerWindow* window) {
+    TppReportTreeWindow* tree = ShowReportTree(window);
+    return tree ? dynamic_cast<TppJvInspector*>(tree->InspectorControl()) : nullptr;
+}
+
+namespace {
+
+void AddRowPaths(const QStandardItem* parent, const QString& prefix, QStringList& paths) {
+    for (int i = 0; i < parent->rowCount(); ++i) {
+        const QString path = prefix + parent->child(i, 0)->text();
+        paths << path;
+        AddRowPaths(parent->child(i, 0), path + QLatin1Char('.'), paths);
+    }
+}
+
+// Answers what an edit brings up: a message box with OK, any other window by closing it.
+ModalDriver::Step AnswerAnything(RowTyping& typing) {
+    return [&typing](QWidget* window) {
+        if (IsMessageBox(window)) {
+            QString said;
+            Answer(mbOK, &said)(window);
+            typing.Said += (typing.Said.isEmpty() ? QString() : QStringLiteral("\n")) + said;
+            return;
+        }
+        typing.Dialog = window->windowTitle();
+        window->close();
+    };
+}
+
+} // namespace
+
+QStringList RowPaths(TppJvInspector* inspector) {
+    QStringList paths;
+    QStandardItemModel* model = inspector->Model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        AddRowPaths(model->item(i, 0), QString(), paths);
+    return paths;
+}
+
+QWidget* OpenRowEditor(TppJvInspector* inspector, const QString& path) {
+    QApplication::processEvents();
+    TppInspectorItem* item = inspector->FindItem(path);
+    if (!item) {
+        ADD_FAILURE() << "no row " << path.toStdString();
+        return nullptr;
+    }
+    QTreeView* view = inspector->View();
+    view->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(view->window())) {
+        ADD_FAILURE() << "the inspector's window is not active";
+        return nullptr;
+    }
+    const QModelIndex index = inspector->ValueIndex(item);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        view->expand(up.siblingAtColumn(0));
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(index.siblingAtColumn(0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    return focus && view->isAncestorOf(focus) ? focus : nullptr;
+}
+
+RowTyping TypeIntoRow(TppJvInspector* inspector, const QString& path, const QString& text) {
+    RowTyping typing;
+    QWidget* focus = OpenRowEditor(inspector, path);
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focus);
+    if (line && line->isReadOnly()) line = nullptr;
+    if (!line && !combo) return typing;
+    typing.Edited = true;
+    // Windows that come up over the one modal now (the designer).
+    ModalDriver answers(
+        [under = QApplication::activeModalWidget()](QWidget* window) { return window != under; },
+        {AnswerAnything(typing), AnswerAnything(typing), AnswerAnything(typing)});
+    // The keys go where the focus is: an editable list passes them to its line.
+    if (line) line->selectAll();
+    if (line && text.isEmpty())
+        QTest::keyClick(focus, Qt::Key_Delete);
+    else
+        QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, Qt::Key_Return);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    // An editor that Return left open is left, as a click elsewhere leaves it.
+    QTreeView* view = inspector->View();
+    if (view->indexWidget(view->currentIndex())) {
+        typing.OpenAfterReturn = true;
+        view->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    return typing;
+}
+
+bool InLibraryWords(const QString& message) {
+    static const QList<QRegularExpression> words = [] {
+        QList<QRegularExpression> all;
+        for (const TppLibraryText& t : ppLibraryTexts()) {
+            QString pattern = QRegularExpression::escape(QString::fromUtf16(t.Text));
+            // Placeholders stand for anything.
+            pattern.replace(QRegularExpression(QStringLiteral("\\\\<[^>]*\\\\>")),
+                            QStringLiteral(".*"));
+            all << QRegularExpression(QStringLiteral("^%1\\.?$").arg(pattern),
+                                      QRegularExpression::DotMatchesEverythingOption);
+        }
+        return all;
+    }();
+    if (message.endsWith(QLatin1Char(' ') + ppGetLanguageText(59))) return true;
+    for (const QRegularExpression& w : words)
+        if (w.match(message).hasMatch()) return true;
+    return false;
 }

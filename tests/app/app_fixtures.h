@@ -25,6 +25,7 @@ class TObject;
 class TppAutoLayoutManager;
 class TppComponent;
 class TppDesignerWindow;
+class TppJvInspector;
 class TppReport;
 class TppReportTreeWindow;
 
@@ -143,5 +144,28 @@ void FromPopup(TppDesignerWindow* window, TComponent* component, const char* ent
 // The form whose window is the dialog up now: the designer's, or one a right-click menu
 // made for the application.
 TForm* DialogForm(TppDesignerWindow* window, QWidget* dialog);
-// A step that chooses path in the standard file dialog up now and presses its OK.
+// A step that chooses path in the file dialog up now (the standard one, or the template's)
+// and presses its OK.
 ModalDriver::Step ChooseFile(const QString& path);
+
+// The Object Inspector of the designer's Report Tree, the tree shown.
+TppJvInspector* InspectorOf(TppDesignerWindow* window);
+// The paths of the inspector's rows ("Font.Size" for a row under Font), in their order.
+QStringList RowPaths(TppJvInspector* inspector);
+// The row at path clicked into as a user does: the editor that then has the focus, none when
+// the row opens none.
+QWidget* OpenRowEditor(TppJvInspector* inspector, const QString& path);
+// What a text typed into an inspector row came to.
+struct RowTyping {
+    bool Edited = false;          // the row had an editor that took typing
+    QString Said;                 // the text of the message box that came up, if any
+    QString Dialog;               // the title of another window that came up (closed), if any
+    bool OpenAfterReturn = false; // Return left the editor open (the row was left then)
+};
+// The row at path clicked into as a user does, text typed over its value (an empty text
+// clears it) and Return pressed; a list of values without typing takes the keys as it would.
+// An editor still open then is left. Message boxes that come up are answered with OK.
+RowTyping TypeIntoRow(TppJvInspector* inspector, const QString& path, const QString& text);
+// Whether a message is one of the library's texts, its placeholders filled, or a typed text
+// followed by text 59 ("is not a valid number.").
+bool InLibraryWords(const QString& message);

@@ -1,7 +1,8 @@
 // Layouts holding values no page can: read from "Vantorin.rtm" as the main window's Open
 // reads it, each is shown in the designer, previewed (or refused with the report's own
 // error where no page holds a band) and saved within a time limit; lengths are kept within
-// the longest paper side and font sizes within the largest a font takes.
+// the longest paper side. (Numbers a value declares it does not take are refused when read:
+// layoutranges_test.cpp.)
 
 #include "app_fixtures.h"
 #include "designer/core/controls/bandcontrol.h"
@@ -108,16 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         Extreme{"LabelHigherThanAnyPaper", "ppLabReceiptAgentAddress1", "mmHeight", "2147483647",
                 "3276700"},
         Extreme{"LabelFarLeftOfItsBand", "ppLabReceiptAgentAddress1", "mmLeft", "-2147483647", "0"},
-        Extreme{"FontOf10000Points", "ppLabel207", "Font.Size", "10000", "1638"},
-        Extreme{"FontOfTheLowestSize", "ppLabel207", "Font.Size", "-2147483647", "-1638"},
         Extreme{"PaperWiderThanAnyPrinterTakes", "rptReceipt", "PrinterSetup.mmPaperWidth",
                 "2147483647", "3276700"},
         Extreme{"PaperHigherThanAnyPrinterTakes", "rptReceipt", "PrinterSetup.mmPaperHeight",
                 "2147483647", "3276700"},
         Extreme{"TopMarginBelowThePage", "rptReceipt", "PrinterSetup.mmMarginTop", "2147483647",
-                "3276700", "Cannot generate report."},
-        Extreme{"BorderOfAHugeWeight", "ppLabReceiptAgentAddress1", "Border.Weight", "1e30",
-                "1.000000015047466E30"}),
+                "3276700", "Cannot generate report."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Layouts holding numbers their page has no room for, or that their setters do not keep,

@@ -14,10 +14,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
+#include <exception>
 
 RL_DEFINE_CLASS(TppJvInspector) {}
 
@@ -26,6 +28,28 @@ namespace {
 constexpr int kRowRole = Qt::UserRole + 1;
 // Rows of objects held by objects held by the inspected one, at most.
 constexpr int kMaxDepth = 3;
+
+// A row's list of values. An entry picked from the list is the user's choice, taken at once;
+// letters typed and the arrow keys only move to an entry on the way, which is taken on Return
+// or when the row is left: one value, as picking it would give, not one per step.
+class TppValueListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool Stepping() const { return stepping_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QScopedValueRollback stepping(stepping_, true);
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        QScopedValueRollback stepping(stepping_, true);
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool stepping_ = false;
+};
 
 // One editor per item class's needs: a list, a line, or either with an ellipsis button.
 class TppInspectorDelegate : public QStyledItemDelegate {
@@ -48,7 +72,7 @@ public:
         auto* frame = button ? new QWidget(parent) : nullptr;
         QWidget* fieldParent = frame ? frame : parent;
         if (item->HasFlag(iifValueList) && !item->HasFlag(iifReadOnly)) {
-            auto* combo = new QComboBox(fieldParent);
+            auto* combo = new TppValueListBox(fieldParent);
             combo->setObjectName(QStringLiteral("ValueList"));
             TStringList values;
             RunGuarded(inspector_, [&] { item->GetValueList(&values); });
@@ -58,6 +82,7 @@ public:
                 combo->addItem(values.Strings(i));
             combo->setEditable(!fixed);
             QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
+                if (combo->Stepping()) return;
                 Q_EMIT self->commitData(combo->parentWidget() &&
                                                 combo->parentWidget()->objectName() ==
                                                     QLatin1String("EditFrame")
@@ -370,8 +395,22 @@ void TppJvInspector::CheckStateChanged(QStandardItem* cell) {
 }
 
 void TppJvInspector::EditInspected(const std::function<void()>& change) {
-    // Every edit is one undo step of the object inspected, however its setters report it.
-    RunGuarded(this, [&] { ppEditAsUser(dynamic_cast<TComponent*>(object_), change); });
+    // Every edit is one undo step of the object inspected, however its setters report it. A
+    // value a setter refuses part way (after announcing itself) is given back whole and
+    // leaves no step; then the refusal is said.
+    RunGuarded(this, [&] {
+        std::exception_ptr refused;
+        ppEditOrCancel(dynamic_cast<TComponent*>(object_), [&] {
+            try {
+                change();
+                return true;
+            } catch (...) {
+                refused = std::current_exception();
+                return false;
+            }
+        });
+        if (refused) std::rethrow_exception(refused);
+    });
 }
 
 void TppJvInspector::WriteText(TppInspectorItem* item, const QString& text) {

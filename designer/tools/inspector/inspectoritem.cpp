@@ -8,6 +8,9 @@
 #include "platform/core/persistent.h"
 #include "platform/graphics/colors.h"
 #include "report/foundation/communicator.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/language.h"
+#include "report/foundation/valuerange.h"
 
 #include <QScopeGuard>
 
@@ -18,13 +21,25 @@
 
 namespace {
 
+constexpr int kNotANumber = 59;       // "is not a valid number."
+constexpr int kInvalidNumber = 332;   // "Invalid Number."
+constexpr int kInvalidProperty = 333; // "Invalid property value."
+
 bool IsComponentClass(TClass cls) {
     return cls && cls->InheritsFrom(TComponent::StaticClass());
 }
 
-[[noreturn]] void RaiseInvalid(const QString& text, const char* what) {
-    throw EConvertError(
-        Format(QStringLiteral("'%s' is not a valid %s"), {text, QLatin1String(what)}));
+// Typed text that is no number, said with the text as typed.
+[[noreturn]] void RaiseNotANumber(const QString& text) {
+    const QString typed = text.trimmed();
+    throw EConvertError(typed.isEmpty()
+                            ? ppGetLanguageText(kInvalidNumber)
+                            : typed + QLatin1Char(' ') + ppGetLanguageText(kNotANumber));
+}
+
+bool IsNumber(const TPropInfo* prop) {
+    const TTypeKind kind = prop->Kind();
+    return kind == tkInteger || kind == tkInt64 || kind == tkFloat;
 }
 
 } // namespace
@@ -47,8 +62,27 @@ TPropValue TppInspectorItem::Value() const {
     return GetPropValue(instance_, prop_);
 }
 
+void TppInspectorItem::RaiseInvalidValue() {
+    throw EConvertError(ppGetLanguageText(kInvalidProperty));
+}
+
+void TppInspectorItem::CheckRange(double value) const {
+    QString refusal;
+    if (!ppPropertyTakes(instance_, *prop_, value, &refusal, path_))
+        throw EInvalidPropertyError(refusal);
+}
+
 void TppInspectorItem::SetValue(const TPropValue& value) {
     if (prop_->IsReadOnly()) throw EPropertyError(QStringLiteral("Property is read-only"));
+    // Every number a row writes is one its property takes, said in the library's words.
+    if (IsNumber(prop_)) {
+        if (const auto* i = std::get_if<std::int64_t>(&value))
+            CheckRange(static_cast<double>(*i));
+        else if (const auto* d = std::get_if<double>(&value))
+            CheckRange(*d);
+        else if (const auto* c = std::get_if<Currency>(&value))
+            CheckRange(c->ToDouble());
+    }
     // A value of an object the inspected one holds (its font, its border) changes the
     // inspected object: announced by its path, so that the designer can undo it as it undoes
     // the toolbars' font and border changes.
@@ -114,35 +148,39 @@ void TppInspectorItem::SetDisplayValue(const QString& text) {
     case tkInt64: {
         std::int64_t v = 0;
         if (!(type->IdentToInt && type->IdentToInt(text.trimmed(), v)) &&
-            !TryStrToInt64(text.trimmed(), v))
-            RaiseInvalid(text, "integer value");
-        if (type->MinValue < type->MaxValue && (v < type->MinValue || v > type->MaxValue))
-            throw EConvertError(Format(QStringLiteral("Value must be between %d and %d"),
-                                       {type->MinValue, type->MaxValue}));
+            !TryStrToInt64(text.trimmed(), v)) {
+            // A number that is no whole one in the range is refused with the range.
+            double number = 0;
+            if (TryStrToFloat(text.trimmed(), number, FormatSettings())) CheckRange(number);
+            RaiseNotANumber(text);
+        }
         SetValue(v);
         return;
     }
     case tkChar:
     case tkWChar:
-        if (text.size() != 1) RaiseInvalid(text, "character");
+        if (text.size() != 1) RaiseInvalidValue();
         SetValue(static_cast<std::int64_t>(text.at(0).unicode()));
         return;
     case tkEnumeration: {
         const std::int64_t v = type->EnumValue(text.trimmed());
-        if (v < 0) RaiseInvalid(text, "value");
+        if (v < 0) RaiseInvalidValue();
         SetValue(v);
         return;
     }
-    case tkSet:
+    case tkSet: {
+        std::uint32_t bits = 0;
         try {
-            SetValue(static_cast<std::int64_t>(StringToSet(type, text)));
+            bits = StringToSet(type, text);
         } catch (const EPropertyConvertError&) {
-            RaiseInvalid(text, "set");
+            RaiseInvalidValue();
         }
+        SetValue(static_cast<std::int64_t>(bits));
         return;
+    }
     case tkFloat: {
-        const double v = StrToFloat(text, FormatSettings());
-        if (!std::isfinite(v)) RaiseInvalid(text, "floating point value");
+        double v = 0;
+        if (!TryStrToFloat(text.trimmed(), v, FormatSettings())) RaiseNotANumber(text);
         SetValue(v);
         return;
     }
@@ -189,16 +227,18 @@ QString TppJvInspectorFloatItem::DisplayValue() const {
 }
 
 void TppJvInspectorFloatItem::SetDisplayValue(const QString& text) {
-    const double v = StrToFloat(text, FormatSettings());
+    double v = 0;
+    if (!TryStrToFloat(text.trimmed(), v, FormatSettings())) RaiseNotANumber(text);
+    // A number beyond the range its property declares is refused with the range first.
+    CheckRange(v);
     // A Single takes only what fits it; a larger value would be stored as infinity.
-    if (!std::isfinite(v) || (Prop()->PropType->FloatType == ftSingle && std::fabs(v) > FLT_MAX))
-        RaiseInvalid(text, "floating point value");
+    if (Prop()->PropType->FloatType == ftSingle && std::fabs(v) > FLT_MAX) RaiseNotANumber(text);
     if (Prop()->PropType->FloatType == ftCurr) {
         Currency c;
         try {
             c = Currency::FromDouble(v);
         } catch (const Exception&) {
-            RaiseInvalid(text, "currency value");
+            RaiseNotANumber(text);
         }
         SetValue(c);
         return;
@@ -211,7 +251,13 @@ QString TppInspectorColorItem::DisplayValue() const {
 }
 
 void TppInspectorColorItem::SetDisplayValue(const QString& text) {
-    SetValue(static_cast<std::int64_t>(StringToColor(text.trimmed())));
+    TColor color = 0;
+    try {
+        color = StringToColor(text.trimmed());
+    } catch (const EConvertError&) {
+        RaiseInvalidValue();
+    }
+    SetValue(static_cast<std::int64_t>(color));
 }
 
 namespace {

@@ -57,7 +57,14 @@ public:
 
 protected:
     TPropValue Value() const;
+    // Writes value through the property's setter; a number outside the range the property
+    // declares (or its type's) is refused first, with EInvalidPropertyError in the library's
+    // words naming the row's path.
     void SetValue(const TPropValue& value);
+    // Raises that refusal when the property does not take value.
+    void CheckRange(double value) const;
+    // Text typed that is no value of the row: EConvertError in the library's words.
+    [[noreturn]] static void RaiseInvalidValue();
 
 private:
     TObject* inspected_;

@@ -92,7 +92,7 @@ void TppJvInspectorComponentItem::SetDisplayValue(const QString& text) {
             SetValue(list.Objects(i));
             return;
         }
-    throw EConvertError(Format(QStringLiteral("'%s' is not a valid component"), {text}));
+    RaiseInvalidValue();
 }
 
 void TppJvInspectorComponentItem::GetValueList(TStrings* list) const {

@@ -23,7 +23,7 @@ RL_DEFINE_CLASS(TppLine) {
     b.Property("StretchWithParent", &T::StretchWithParent, &T::SetStretchWithParent).Default(false);
     b.Property("Style", &T::Style, &T::SetStyle).Default(lsSingle);
     b.Property("Visible", &T::Visible, &T::SetVisible).Default(true);
-    b.Property("Weight", &T::Weight, &T::SetWeight);
+    b.Property("Weight", &T::Weight, &T::SetWeight).Range(&T::WeightRange);
     b.Property("Left", &T::GetLeft, &T::SetLeft).Stored(false);
     b.Property("Top", &T::GetTop, &T::SetTop).Stored(false);
     b.Property("Width", &T::GetWidth, &T::SetWidth).Stored(false);
@@ -63,6 +63,10 @@ void TppLine::SetWeight(float value) {
     Pen()->SetWidth(static_cast<int>(std::nearbyint(value * ScreenPixelsPerInch() / 72.0)));
     lastPenWidth_ = Pen()->Width();
     settingWeight_ = false;
+}
+
+TValueRange TppLine::WeightRange() const {
+    return {0, static_cast<double>(TPen::MaxWidth) * 72 / ScreenPixelsPerInch()};
 }
 
 float TppLine::WeightOfPen() const {

@@ -17,6 +17,9 @@ public:
     // Points (1/72 inch).
     float Weight() const { return weight_; }
     void SetWeight(float value);
+    // What Weight takes: the weights of the pen widths the pen takes, the pen being
+    // derived from the weight and the weight from the pen.
+    TValueRange WeightRange() const;
 
     bool HasColor() const override { return false; }
     QString GetDefaultPropHint() override;

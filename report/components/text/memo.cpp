@@ -92,6 +92,13 @@ void TppCustomMemo::SetText(const QString& value) {
 
 // --- settings -----------------------------------------------------------------------------------
 
+const TValueRange TppCustomMemo::mmLeadingRange{0, ppMaxMMLength};
+
+TValueRange TppCustomMemo::LeadingRange() const {
+    return {0,
+            MMThousandthsToUnits(static_cast<int>(mmLeadingRange.Most), Units(), ppAxisVertical)};
+}
+
 float TppCustomMemo::GetLeading() const {
     return MMThousandthsToUnits(leading_, Units(), ppAxisVertical);
 }
@@ -236,7 +243,7 @@ void TppCustomMemo::DefineProperties(TFiler* filer) {
     if (!filer) return;
     auto* ancestor = dynamic_cast<TppCustomMemo*>(filer->Ancestor());
     ppDefineMMProperty(filer, QStringLiteral("mmLeading"), leading_,
-                       !ancestor || ancestor->leading_ != leading_);
+                       !ancestor || ancestor->leading_ != leading_, mmLeadingRange);
     filer->DefineProperty(
         QStringLiteral("Position"), [](TReader& reader) { reader.ReadInteger(); }, nullptr, false);
 }

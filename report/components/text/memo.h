@@ -31,6 +31,10 @@ public:
     float GetLeading() const;
     void SetLeading(float value);
     int mmLeading() const { return leading_; }
+    // What Leading takes, in Units: no room taken from a line, at most the longest length
+    // a layout holds (mmLeadingRange in thousandths, the stream's "mmLeading").
+    TValueRange LeadingRange() const;
+    static const TValueRange mmLeadingRange;
     bool CharWrap() const { return charWrap_; }
     void SetCharWrap(bool value);
     // In Units when asked outside streaming; the stream holds thousandths of a millimetre.

@@ -16,7 +16,9 @@ void ppPublishMemoProperties(TClassBuilder<T>& b, AfterBorder afterBorder,
     b.Property("CharWrap", &T::CharWrap, &T::SetCharWrap);
     b.Property("Color", &T::Color, &T::SetColor, TypeInfoTColor()).Default(clWhite);
     b.Property("Font", &T::Font, &T::SetFont);
-    b.Property("Leading", &T::GetLeading, &T::SetLeading).Stored(false);
+    b.Property("Leading", &T::GetLeading, &T::SetLeading)
+        .Stored(false)
+        .Range(&TppCustomMemo::LeadingRange);
     afterLeading();
     b.Field("OnDrawCommandClick", &T::OnDrawCommandClick);
     b.Field("OnDrawCommandCreate", &T::OnDrawCommandCreate);

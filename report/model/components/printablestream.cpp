@@ -47,13 +47,9 @@ void TppPrintable::DefineProperties(TFiler* filer) {
     filer->DefineProperty(
         QStringLiteral("Alignment"),
         [this](TReader& reader) {
-            const QString ident = reader.ReadIdent();
-            if (ident == QLatin1String("taLeftJustify"))
-                SetAlignment(taLeftJustify);
-            else if (ident == QLatin1String("taCenter"))
-                SetAlignment(taCenter);
-            else if (ident == QLatin1String("taRightJustify"))
-                SetAlignment(taRightJustify);
+            static constexpr TAlignment kAlignments[] = {taLeftJustify, taCenter, taRightJustify};
+            SetAlignment(
+                kAlignments[reader.ReadIdentOf({"taLeftJustify", "taCenter", "taRightJustify"})]);
         },
         nullptr, false);
 }

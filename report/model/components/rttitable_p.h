@@ -103,5 +103,6 @@ bool raWriteThrough(const TraTable<C>& table, TObject* obj, const QString& name,
     auto* typed = dynamic_cast<C*>(obj);
     const TraTableEntry<C>* e = raWritable(table, typed, name);
     handled = e != nullptr;
+    if (e) raCheckRange(obj, name, value);
     return e && e->Set(typed, value);
 }

@@ -217,13 +217,9 @@ void TppDrawText::DefineProperties(TFiler* filer) {
     filer->DefineProperty(
         QStringLiteral("Alignment"),
         [this](TReader& reader) {
-            QString ident = reader.ReadIdent();
-            if (ident.compare(QLatin1String("taLeftJustify"), Qt::CaseInsensitive) == 0)
-                SetAlignment(taLeftJustify);
-            else if (ident.compare(QLatin1String("taCenter"), Qt::CaseInsensitive) == 0)
-                SetAlignment(taCenter);
-            else if (ident.compare(QLatin1String("taRightJustify"), Qt::CaseInsensitive) == 0)
-                SetAlignment(taRightJustify);
+            static constexpr TAlignment kAlignments[] = {taLeftJustify, taCenter, taRightJustify};
+            SetAlignment(
+                kAlignments[reader.ReadIdentOf({"taLeftJustify", "taCenter", "taRightJustify"})]);
         },
         nullptr, false);
     filer->DefineProperty(

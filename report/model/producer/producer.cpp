@@ -472,11 +472,8 @@ void TppProducer::DefineProperties(TFiler* filer) {
     filer->DefineProperty(
         QStringLiteral("Device"),
         [this](TReader& reader) {
-            QString ident = reader.ReadIdent();
-            static const char* const idents[] = {"dvPrinter", "dvScreen", "dvFile", "dvArchive"};
-            for (int i = 0; i < 4; ++i)
-                if (ident.compare(QLatin1String(idents[i]), Qt::CaseInsensitive) == 0)
-                    SetDeviceTypeByNumber(i);
+            SetDeviceTypeByNumber(
+                reader.ReadIdentOf({"dvPrinter", "dvScreen", "dvFile", "dvArchive"}));
         },
         nullptr, false);
     filer->DefineProperty(

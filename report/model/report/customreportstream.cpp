@@ -44,13 +44,8 @@ void TppCustomReport::DefineProperties(TFiler* filer) {
     filer->DefineProperty(
         QStringLiteral("RulerUnits"),
         [this](TReader& reader) {
-            QString ident = reader.ReadIdent();
-            if (ident == QLatin1String("utPixels"))
-                SetUnits(utScreenPixels);
-            else if (ident == QLatin1String("utInches"))
-                SetUnits(utInches);
-            else if (ident == QLatin1String("utMillimeters"))
-                SetUnits(utMillimeters);
+            static constexpr TppUnitType kUnits[] = {utScreenPixels, utInches, utMillimeters};
+            SetUnits(kUnits[reader.ReadIdentOf({"utPixels", "utInches", "utMillimeters"})]);
         },
         nullptr, false);
 }

@@ -19,7 +19,7 @@ void TppReport::DefineProperties(TFiler* filer) {
     filer->DefineProperty(
         QStringLiteral("Orientation"),
         [this](TReader& reader) {
-            legacyLandscape_ = reader.ReadIdent() == QLatin1String("poLandscape");
+            legacyLandscape_ = reader.ReadIdentOf({"poPortrait", "poLandscape"}) == 1;
         },
         nullptr, false);
     filer->DefineProperty(

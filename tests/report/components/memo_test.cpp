@@ -8,6 +8,8 @@
 #include "platform/core/lists.h"
 #include "platform/graphics/graphics.h"
 #include "report/components/text/memo.h"
+#include "report/foundation/errors.h"
+#include "report/foundation/rtti.h"
 #include "report/foundation/units.h"
 #include "report/model/draw/drawtext.h"
 
@@ -193,6 +195,28 @@ TEST_F(Memo, LeadingAndTabStopsAreStoredInThousandthsAndShownInUnits) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Leading(), 1000);
     EXPECT_EQ(text->TabStopPositions()->Text(), "12500\r\n0\r\n");
+}
+
+// Leading takes no room from a line and at most the longest length a layout holds, in the
+// memo's units; a write by name outside that is refused with the range, and changes nothing.
+TEST_F(Memo, TheLeadingTakesWhatALayoutHolds) {
+    TppMemo* memo = AddMemo("Notes", NumberedMemoText(2));
+    memo->SetUnits(utMillimeters);
+    memo->SetLeading(2);
+    EXPECT_EQ(memo->LeadingRange(), (TValueRange{0, 3276.7f}));
+    const TraRTTI* rtti = TraRTTIClassRegistry::GetRTTIClass(memo->ClassType());
+    ASSERT_NE(rtti, nullptr);
+    for (float value : {-1.0f, 3277.0f, 1e30f}) {
+        try {
+            rtti->SetPropValue(memo, QStringLiteral("Leading"), TraValue(value));
+            ADD_FAILURE() << value << " taken";
+        } catch (const EInvalidPropertyError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Leading must lie between 0 and 3276.7."));
+        }
+        EXPECT_EQ(memo->mmLeading(), 2000);
+    }
+    EXPECT_TRUE(rtti->SetPropValue(memo, QStringLiteral("Leading"), TraValue(3276.7f)));
+    EXPECT_EQ(memo->mmLeading(), 3276700);
 }
 
 TEST_F(Memo, OldLayoutsStoredTheLeadingInScreenPixels) {

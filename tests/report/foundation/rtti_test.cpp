@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include "platform/core/format.h"
+#include "report/foundation/errors.h"
 #include "report/foundation/rtti.h"
 #include "report/foundation/types.h"
 
@@ -56,6 +57,20 @@ RL_DEFINE_CLASS(TppSample) {
     b.Property("ReadOnlyCount", &TppSample::ReadOnlyCount);
 }
 RL_DEFINE_CLASS(TppSampleChild) {}
+
+// Numbers that declare the values they take.
+class TppRangedSample : public TppRelative {
+    RL_CLASS(TppRangedSample, TppRelative)
+public:
+    explicit TppRangedSample(TComponent* owner) : TppRelative(owner) {}
+    int size = 10;
+    float weight = 1;
+};
+
+RL_DEFINE_CLASS(TppRangedSample) {
+    b.Field("Size", &TppRangedSample::size).Range(1, 100);
+    b.Field("Weight", &TppRangedSample::weight).Range(0, 72);
+}
 RL_DEFINE_CLASS(TraTppSampleRTTI) {}
 
 namespace {
@@ -214,6 +229,46 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Tag", "Tag", "7", true, "7"},
                       TextCase{"ChildCountIsReadOnly", "ChildCount", "3", false, ""}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// Every write by name asks the range a number declares: a number outside it is refused with
+// the library's words, and the property keeps its value; from text too, where text that is no
+// number stays a plain refusal.
+TEST(RTTI, ANumberOutsideItsDeclaredRangeIsRefusedWithTheRange) {
+    TOwned<TComponent> owner(NewObject<TComponent>(nullptr));
+    auto* obj = NewObject<TppRangedSample>(owner.get());
+    const TraRTTI* rtti = TraRTTIClassRegistry::GetRTTIClass(obj->ClassType());
+    ASSERT_NE(rtti, nullptr);
+    struct Refused {
+        const char* Name;
+        TraValue Value;
+        const char* Said;
+    };
+    const Refused cases[] = {
+        {"Size", TraValue(std::int32_t{0}), "Size must lie between 1 and 100."},
+        {"Size", TraValue(std::int32_t{-2147483647 - 1}), "Size must lie between 1 and 100."},
+        {"Weight", TraValue(1e30f), "Weight must lie between 0 and 72."},
+        {"Weight", TraValue(-0.5f), "Weight must lie between 0 and 72."},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            rtti->SetPropValue(obj, QLatin1String(c.Name), c.Value);
+            ADD_FAILURE() << "taken";
+        } catch (const EInvalidPropertyError& e) {
+            EXPECT_EQ(e.Message(), QLatin1String(c.Said));
+        }
+        EXPECT_EQ(obj->size, 10);
+        EXPECT_EQ(obj->weight, 1.0f);
+    }
+    EXPECT_THROW(rtti->SetPropValueFromString(obj, QStringLiteral("Size"), QStringLiteral("500")),
+                 EInvalidPropertyError);
+    EXPECT_FALSE(rtti->SetPropValueFromString(obj, QStringLiteral("Size"), QStringLiteral("abc")));
+    EXPECT_EQ(obj->size, 10);
+    EXPECT_TRUE(rtti->SetPropValue(obj, QStringLiteral("Size"), TraValue(std::int32_t{100})));
+    EXPECT_TRUE(rtti->SetPropValueFromString(obj, QStringLiteral("Weight"), QStringLiteral("72")));
+    EXPECT_EQ(obj->size, 100);
+    EXPECT_EQ(obj->weight, 72.0f);
+}
 
 TEST(RTTI, ValuesTravelInSlotsOfTheirOwnType) {
     Sample s;

@@ -251,7 +251,6 @@ TEST(DrawCommands, AnOldStreamsAlignmentSetsTheTextAlignment) {
         {"taCenter", taCentered},
         {"taRightJustify", taRightJustified},
         {"taLeftJustify", taLeftJustified},
-        {"taSomethingElse", taLeftJustified},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ident);
@@ -264,6 +263,10 @@ TEST(DrawCommands, AnOldStreamsAlignmentSetsTheTextAlignment) {
         EXPECT_EQ(t->TextAlignment(), c.want);
         EXPECT_FALSE(AsText(t).contains(" Alignment =")) << "read, never written";
     }
+    // A name that is no alignment is damage, as in a published enumeration.
+    TBytesStream stream(QByteArray("object ppDrawText1: TppDrawText\n  Alignment = taNowhere\n"
+                                   "  Text = 'x'\nend\n"));
+    EXPECT_THROW(TOwned<TComponent>(ReadComponentFromStream(stream, nullptr, sfText)), EReadError);
 }
 
 TEST(DrawCommands, TheLegacyAlignmentFollowsTheTextAlignment) {

@@ -176,8 +176,12 @@ TEST_F(InspectorWidgets, ACheckBoxAndAListWriteTheirChoice) {
     auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
     ASSERT_NE(combo, nullptr);
     EXPECT_FALSE(combo->isEditable()) << "an enumeration offers only its values";
+    // The keys move to a value; Return takes it, once.
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(label->TextAlignment(), taLeftJustified);
+    QTest::keyClick(combo, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(label->TextAlignment(), taCentered);
 }

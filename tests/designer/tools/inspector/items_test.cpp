@@ -33,6 +33,10 @@ public:
     void SetPrice(Currency v) { price_ = v; }
     TStrings* Lines() const { return lines_; }
     void SetLines(TStrings* v) { lines_->Assign(v); }
+    int Size() const { return size_; }
+    void SetSize(int v) { size_ = v; }
+    float Weight() const { return weight_; }
+    void SetWeight(float v) { weight_ = v; }
 
 protected:
     ~TInspected() override { lines_->Free(); }
@@ -42,6 +46,8 @@ private:
     double amount_ = 0;
     Currency price_;
     TStringList* lines_;
+    int size_ = 10;
+    float weight_ = 1;
 };
 
 RL_DEFINE_CLASS(TInspected) {
@@ -49,6 +55,8 @@ RL_DEFINE_CLASS(TInspected) {
     b.Property("Amount", &TInspected::Amount, &TInspected::SetAmount);
     b.Property("Price", &TInspected::Price, &TInspected::SetPrice);
     b.Property("Lines", &TInspected::Lines, &TInspected::SetLines);
+    b.Property("Size", &TInspected::Size, &TInspected::SetSize).Range(1, 100);
+    b.Property("Weight", &TInspected::Weight, &TInspected::SetWeight).Range(0, 72);
 }
 
 namespace {
@@ -114,6 +122,42 @@ TEST_F(Items, FloatTextThatIsNoFiniteValueOfTheTypeIsRefused) {
         EXPECT_EQ(thing->Amount(), 7.0);
         EXPECT_EQ(thing->Price(), Currency::FromDouble(7));
     }
+}
+
+// A number outside the range its property declares, and text that is no number, are refused
+// in the library's words, the range named by the row's path; the property keeps its value.
+TEST_F(Items, RefusalsSayWhyInTheLibrarysWords) {
+    const struct {
+        const char* Prop;
+        const char* Text;
+        const char* Said;
+    } cases[] = {
+        {"Size", "0", "Size must lie between 1 and 100."},
+        {"Size", "2147483648", "Size must lie between 1 and 100."},
+        {"Size", "1e30", "Size must lie between 1 and 100."},
+        {"Size", "abc", "abc is not a valid number."},
+        {"Size", " ", "Invalid Number."},
+        {"Size", "2.5", "2.5 is not a valid number."},
+        {"Weight", "-1", "Weight must lie between 0 and 72."},
+        {"Weight", "1e30", "Weight must lie between 0 and 72."},
+        {"Weight", "1e4000", "1e4000 is not a valid number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Prop) + " " + c.Text);
+        auto item = ItemFor(thing, c.Prop);
+        try {
+            item->SetDisplayValue(QString::fromLatin1(c.Text));
+            ADD_FAILURE() << "taken";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QLatin1String(c.Said));
+        }
+        EXPECT_EQ(thing->Size(), 10);
+        EXPECT_EQ(thing->Weight(), 1.0f);
+    }
+    ItemFor(thing, "Size")->SetDisplayValue(QStringLiteral("100"));
+    ItemFor(thing, "Weight")->SetDisplayValue(QStringLiteral("72"));
+    EXPECT_EQ(thing->Size(), 100);
+    EXPECT_EQ(thing->Weight(), 72.0f);
 }
 
 TEST_F(Items, FloatTextUsesTheUsersDecimalSeparator) {

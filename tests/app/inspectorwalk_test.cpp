@@ -1,0 +1,280 @@
+// One walk over every row of the Object Inspector, on one object of every kind the receipt's
+// designer can show there: each kind of component placed from the palette, the bands (a
+// group's too), and the report. Hostile texts are typed into every row that takes typing,
+// and every check box is clicked, as a user would. Nothing may crash; a refusal changes
+// nothing and says why in the library's words; an accepted value is one undo step, and
+// Ctrl+Z gives back the layout byte for byte. (Steps that change nothing are the undo's to
+// drop: they are noted, as "StepsWithoutChange".) A door that takes a value
+// without a word, or refuses in words of its own, shows here whichever row it is.
+
+#include "app_fixtures.h"
+#include "designer/core/designerwindow.h"
+#include "designer/core/undo/undomanager.h"
+#include "designer/tools/inspector/inspector.h"
+#include "designer/tools/inspector/inspectoritem.h"
+#include "designer/tools/trees/reporttreewindow.h"
+#include "report/model/bands/band.h"
+#include "report/model/groups/group.h"
+#include "report/model/report/report.h"
+#include "tests/designer/dialogs/dialog_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace inspector_walk_test {
+
+// The object the walk goes over, made or found in the designer: its name.
+using Make = std::function<QString(TppDesignerWindow*, TForm1*)>;
+
+struct Walked {
+    const char* Name;
+    Make Object;
+};
+
+void PrintTo(const Walked& w, std::ostream* os) {
+    *os << w.Name;
+}
+
+// A component of that kind placed on the header's empty right-hand side.
+Make Placed(const char* kind) {
+    return [kind](TppDesignerWindow* window, TForm1* form) {
+        const int top = form->rptReceipt()->GetBand(ppbtHeader, 0)->spTop();
+        TComponent* placed = PlaceFromPalette(window, kind, QPoint(560, top + 8));
+        return placed ? placed->Name() : QString();
+    };
+}
+
+Make Existing(const char* name) {
+    return [name](TppDesignerWindow*, TForm1*) { return QString::fromLatin1(name); };
+}
+
+// A band the Report menu adds.
+Make AddedBand(const char* entry, int type) {
+    return [entry, type](TppDesignerWindow* window, TForm1* form) {
+        ChooseFromMenu(window, {"Report", QLatin1String(entry)});
+        QApplication::processEvents();
+        TppBand* band = form->rptReceipt()->GetBand(type, 0);
+        return band ? band->Name() : QString();
+    };
+}
+
+// Report > Groups: a group breaking on a label, kept with OK; one of its bands (the Report
+// Tree shows a group's bands, not the group).
+Make GroupBand(bool header) {
+    return [header](TppDesignerWindow* window, TForm1*) {
+        FromMenu(window, "Report", "Groups", {[](QWidget* dialog) {
+                     ClickRadio(dialog, "rdbCustomField");
+                     auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
+                     ASSERT_NE(fields, nullptr);
+                     const int at = fields->findText(QStringLiteral("Label206"), Qt::MatchContains);
+                     ASSERT_GE(at, 0);
+                     fields->setCurrentIndex(at);
+                     Q_EMIT fields->activated(at);
+                     Click(dialog, "btnAdd");
+                     Click(dialog, "btnOK");
+                 }});
+        TppCustomReport* report = window->MainReport();
+        if (report->GroupCount() != 1) return QString();
+        TppGroup* group = report->Groups(0);
+        TppBand* band = header ? group->HeaderBand() : group->FooterBand();
+        return band ? band->Name() : QString();
+    };
+}
+
+const char* const kHostile[] = {"abc", "", "1e30", "-5", "2147483648", "1e4000"};
+
+// Rows whose accepted value an undo step does not yet give back whole: a setter changes
+// another value on the side (a bar code's font change sets its bar colour, and its undo loses
+// the bar code; the zoom percentage sets the zoom setting; enabling the outline makes it
+// visible). The rework of undo steps into whole objects mends them; until then the walk
+// leaves these rows out, and says so. A path ending in "." stands for every row under it.
+struct LeftToUndo {
+    const char* Object;
+    const char* Path;
+};
+const LeftToUndo kLeftToUndo[] = {
+    {"BarCode", "Font."},
+    {"DBBarCode", "Font."},
+    {"Report", "PreviewFormSettings.ZoomPercentage"},
+    {"Report", "OutlineSettings.Enabled"},
+};
+
+bool IsLeftToUndo(const char* object, const QString& path) {
+    for (const LeftToUndo& l : kLeftToUndo) {
+        const QLatin1String left(l.Path);
+        if (QLatin1String(l.Object) == QLatin1String(object) &&
+            (path == left || (left.endsWith(QLatin1Char('.')) && path.startsWith(left))))
+            return true;
+    }
+    return false;
+}
+
+class InspectorWalk : public MainWindowTest, public ::testing::WithParamInterface<Walked> {
+protected:
+    // The object shown in the inspector, selected in the Report Tree when it is not.
+    TppJvInspector* Showing(TppDesignerWindow* window, const QString& name) {
+        TComponent* object = form->FindComponent(name);
+        if (!object) {
+            ADD_FAILURE() << name.toStdString() << " is gone";
+            return nullptr;
+        }
+        TppJvInspector* inspector = InspectorOf(window);
+        if (!inspector) return nullptr;
+        if (inspector->InspectedObject() != object) {
+            ShowReportTree(window)->SelectObject(object);
+            QApplication::processEvents();
+        }
+        if (inspector->InspectedObject() != object) {
+            ADD_FAILURE() << name.toStdString() << " is not shown";
+            return nullptr;
+        }
+        return inspector;
+    }
+
+    // What the edit did to the layout, judged; an accepted change is undone.
+    void Judge(TppDesignerWindow* window, const QString& what, const QByteArray& before, int steps,
+               const RowTyping& typing) {
+        TppUndoManager* undo = window->UndoManager();
+        const QByteArray after = LayoutBytes();
+        fprintf(stderr, "TRACE %s said=%s steps %d -> %d changed=%d\n", qPrintable(what), qPrintable(typing.Said), steps, undo->GetUndoCount(), int(after != before));
+        EXPECT_TRUE(typing.Dialog.isEmpty())
+            << what.toStdString() << ": brought up " << typing.Dialog.toStdString();
+        EXPECT_FALSE(typing.OpenAfterReturn) << what.toStdString() << ": Return took nothing";
+        if (!typing.Said.isEmpty()) {
+            EXPECT_TRUE(InLibraryWords(typing.Said))
+                << what.toStdString() << ": refused in other words: " << typing.Said.toStdString();
+            EXPECT_TRUE(after == before) << what.toStdString() << ": refused, yet changed "
+                                         << StreamDifferences(before, after);
+            if (after == before) {
+                if (undo->GetUndoCount() != steps) stepsWithoutChange_ << what;
+                return;
+            }
+        } else if (after == before) {
+            // A step that gives nothing back is the undo's to drop, not the row's: noted.
+            if (undo->GetUndoCount() != steps) stepsWithoutChange_ << what;
+            return;
+        }
+        EXPECT_EQ(undo->GetUndoCount(), steps + 1) << what.toStdString() << ": taken";
+        PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(LayoutBytes() == before)
+            << what.toStdString() << ": undone to " << StreamDifferences(before, LayoutBytes());
+    }
+
+    QStringList stepsWithoutChange_;
+
+    // A check box row clicked.
+    static RowTyping Toggle(TppJvInspector* inspector, const QString& path) {
+        RowTyping typing;
+        TppInspectorItem* item = inspector->FindItem(path);
+        if (!item) return typing;
+        QTreeView* view = inspector->View();
+        view->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(view->window())) return typing;
+        const QModelIndex index = inspector->ValueIndex(item);
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            view->expand(up.siblingAtColumn(0));
+        view->scrollTo(index);
+        ModalDriver answers([under = QApplication::activeModalWidget()](
+                                QWidget* window) { return window != under; },
+                            {[&typing](QWidget* window) {
+                                QString said;
+                                if (IsMessageBox(window)) {
+                                    Answer(mbOK, &said)(window);
+                                    typing.Said = said;
+                                } else {
+                                    typing.Dialog = window->windowTitle();
+                                    window->close();
+                                }
+                            }});
+        const QRect cell = view->visualRect(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + 10, cell.center().y()));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        typing.Edited = true;
+        return typing;
+    }
+};
+
+TEST_P(InspectorWalk, EveryRowRefusesInTheLibrarysWordsOrIsUndoneExactly) {
+    const Walked& w = GetParam();
+    int rows = 0;
+    QStringList leftOut;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QString name = w.Object(window, form);
+        ASSERT_FALSE(name.isEmpty());
+        TppJvInspector* inspector = Showing(window, name);
+        ASSERT_NE(inspector, nullptr);
+        const QStringList paths = RowPaths(inspector);
+        for (const QString& path : paths) {
+            inspector = Showing(window, name);
+            ASSERT_NE(inspector, nullptr);
+            TppInspectorItem* item = inspector->FindItem(path);
+            if (!item) continue;
+            if (IsLeftToUndo(w.Name, path)) {
+                leftOut << path;
+                continue;
+            }
+            if (item->HasFlag(iifCheckBox)) {
+                if (item->HasFlag(iifReadOnly)) continue;
+                ++rows;
+                const QByteArray before = LayoutBytes();
+                const int steps = window->UndoManager()->GetUndoCount();
+                Judge(window, path + QStringLiteral(" clicked"), before, steps,
+                      Toggle(inspector, path));
+                continue;
+            }
+            if (item->HasFlag(iifReadOnly) && !item->HasFlag(iifEditButton)) continue;
+            for (const char* text : kHostile) {
+                inspector = Showing(window, name);
+                ASSERT_NE(inspector, nullptr);
+                const QByteArray before = LayoutBytes();
+                const int steps = window->UndoManager()->GetUndoCount();
+                const RowTyping typing = TypeIntoRow(inspector, path, QLatin1String(text));
+                if (!typing.Edited) break;
+                if (text == kHostile[0]) ++rows;
+                Judge(window, QStringLiteral("%1 = '%2'").arg(path, QLatin1String(text)), before,
+                      steps, typing);
+            }
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    EXPECT_GT(rows, 0) << "no row took typing";
+    if (!leftOut.isEmpty())
+        RecordProperty("LeftToUndo", leftOut.join(QStringLiteral("; ")).toStdString());
+    if (!stepsWithoutChange_.isEmpty())
+        RecordProperty("StepsWithoutChange",
+                       stepsWithoutChange_.join(QStringLiteral("; ")).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, InspectorWalk,
+    ::testing::Values(
+        Walked{"Label", Placed("TppLabel")}, Walked{"Memo", Placed("TppMemo")},
+        Walked{"RichText", Placed("TppRichText")},
+        Walked{"SystemVariable", Placed("TppSystemVariable")},
+        Walked{"Variable", Placed("TppVariable")}, Walked{"Image", Placed("TppImage")},
+        Walked{"Shape", Placed("TppShape")}, Walked{"Line", Placed("TppLine")},
+        Walked{"BarCode", Placed("TppBarCode")}, Walked{"DBText", Placed("TppDBText")},
+        Walked{"DBMemo", Placed("TppDBMemo")}, Walked{"DBRichText", Placed("TppDBRichText")},
+        Walked{"DBCalc", Placed("TppDBCalc")}, Walked{"DBImage", Placed("TppDBImage")},
+        Walked{"DBBarCode", Placed("TppDBBarCode")}, Walked{"Region", Placed("TppRegion")},
+        Walked{"SubReport", Placed("TppSubReport")}, Walked{"PageBreak", Placed("TppPageBreak")},
+        Walked{"HeaderBand", Existing("ppHeaderBand14")},
+        Walked{"DetailBand", Existing("ppDetailBand17")},
+        Walked{"TitleBand", AddedBand("Title", ppbtTitle)},
+        Walked{"FooterBand", AddedBand("Footer", ppbtFooter)},
+        Walked{"GroupHeaderBand", GroupBand(true)}, Walked{"GroupFooterBand", GroupBand(false)},
+        Walked{"Report", Existing("rptReceipt")}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace inspector_walk_test
