@@ -10,6 +10,7 @@
 #include "report/foundation/units.h"
 #include "report/foundation/valuerange.h"
 
+#include <cfloat>
 #include <mutex>
 
 namespace {
@@ -570,10 +571,11 @@ void TppPrinterSetup::DefineProperties(TFiler* filer) {
     for (const Extra& e : extras) {
         int value = (pageDef_->*e.Get)();
         bool has = !ancestor || (ancestor->pageDef_->*e.Get)() != value;
+        // Margins come before the paper they must fit: each is held to what any page takes.
         filer->DefineProperty(
             e.Name,
-            [page = pageDef_, set = e.Set](TReader& reader) {
-                (page->*set)(ppReadMMValue(reader));
+            [page = pageDef_, set = e.Set, name = e.Name](TReader& reader) {
+                (page->*set)(ppReadMMValueWithin(reader, name, {0, ppMaxMMLength}));
             },
             [value](TWriter& writer) { writer.WriteInteger(static_cast<std::int32_t>(value)); },
             has);
@@ -639,11 +641,15 @@ TValueRange TppPrinterSetup::MarginTopRange() const {
     return InUnits(pageDef_->mmMarginTopRange(), ppAxisVertical);
 }
 
+// A size an older stream carries is in units known only once it is loaded: it is held to the
+// page's range where it is applied.
 TValueRange TppPrinterSetup::PaperHeightRange() const {
+    if (IsReading()) return {-FLT_MAX, FLT_MAX};
     return InUnits(pageDef_->mmHeightRange(), ppAxisVertical);
 }
 
 TValueRange TppPrinterSetup::PaperWidthRange() const {
+    if (IsReading()) return {-FLT_MAX, FLT_MAX};
     return InUnits(pageDef_->mmWidthRange(), ppAxisHorizontal);
 }
 

@@ -901,6 +901,42 @@ TEST_F(DesignerTools, MoreFontColorsHeldPastThePalettesTimerColoursTheSelection)
               QStringLiteral("Font.Color = %1").arg(chosen));
 }
 
+// "More Font Colors..." answered with OK on the colour the label has: nothing changes, so
+// nothing is left to undo.
+TEST_F(DesignerTools, MoreFontColorsOKOnTheSameColourRecordsNothing) {
+    TppComponent* vendor = Part("ppLabel207");
+    ASSERT_NE(vendor, nullptr);
+    vendor->Font()->SetColor(static_cast<TColor>(0x336699));
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        auto* format = dynamic_cast<TppCustomFormatToolbar*>(
+            ToolsOf(window)->FindToolbar(QStringLiteral("Format")));
+        ASSERT_NE(format, nullptr);
+        format->Show();
+        const QPoint at = ControlCenter(window, vendor);
+        DragOnWorkspace(window, at, at);
+        ASSERT_EQ(window->Selection().size(), 1u);
+        const QByteArray before = LayoutBytes();
+        TppColorButton* button = format->FontColorButton();
+        QTest::mouseClick(button->Widget(), Qt::LeftButton, {},
+                          QPoint(button->Width() - 4, button->Height() / 2));
+        auto* palette = dynamic_cast<TppColorPalette*>(button->Palette());
+        ASSERT_NE(palette, nullptr);
+        int asked = 0;
+        const TColorDialog::THandler previous = TColorDialog::SetHandler([&](TColorDialog&) {
+            ++asked;
+            return true;
+        });
+        const auto restore = qScopeGuard([&] { TColorDialog::SetHandler(previous); });
+        QTest::mouseClick(palette->MoreButton()->Widget(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        EXPECT_EQ(window->UndoManager()->GetUndoCount(), 0);
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
+
 // The Format toolbar's size box typed as a user does, on two labels of different sizes: a
 // refused size says why and leaves both sizes and the undo list as they were; a good one sizes
 // both in one undo step.

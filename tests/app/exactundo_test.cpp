@@ -40,6 +40,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
 
 namespace exactundo_test {
 
@@ -429,6 +430,34 @@ Act DataPipelineChosen(const char* name) {
 }
 
 // File > Print to File Setup with steps on its dialog, then OK.
+// The bar code type of the Configure dialog chosen from its list, as the user picks it.
+void ChooseBarCodeType(QWidget* dialog, const char* type) {
+    auto* types = Child<QComboBox>(dialog, "cbxBarCodeType");
+    ASSERT_NE(types, nullptr);
+    const int at = types->findText(QLatin1String(type));
+    ASSERT_GE(at, 0) << type;
+    types->setCurrentIndex(at);
+    Q_EMIT types->activated(at);
+}
+
+// The placed bar code configured as type, with more steps on the dialog, then OK.
+Act Configured(const char* type, DialogSteps more = nullptr) {
+    return [=](TppDesignerWindow* window, TForm1* form) {
+        FromItsMenu("ppBarCodeR", "Configure...", [=](TForm* f, QWidget* d) {
+            ChooseBarCodeType(d, type);
+            if (more) more(f, d);
+        })(window, form);
+    };
+}
+
+// Acts one after the other.
+Act Then(std::vector<Act> acts) {
+    return [acts](TppDesignerWindow* window, TForm1* form) {
+        for (const Act& act : acts)
+            act(window, form);
+    };
+}
+
 Act PrintToFileSetup(DialogSteps steps) {
     return [steps](TppDesignerWindow* window, TForm1*) {
         FromMenu(window, {"File", "Print to File Setup"}, {ThenOK(window, steps)});
@@ -754,8 +783,91 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"InspectorVariableDataType",
                   InspectorChoice("ppVariableR", "DataType", "dtInteger"),
                   Placed("TppVariable", "ppVariableR"),
-                  {"DataType = dtInteger"}}),
+                  {"DataType = dtInteger"}},
+        // What the type before allowed comes back with it, whatever order it is read in.
+        ExactCase{"ConfigureCode39AfterCode128",
+                  Configured("Code 39"),
+                  Then({Placed("TppBarCode", "ppBarCodeR"), Configured("Code 128")}),
+                  {"BarCodeType = bcCode39"}},
+        ExactCase{"ConfigureCode39AfterUPCEWithAnAddOn",
+                  Configured("Code 39"),
+                  Then({Placed("TppBarCode", "ppBarCodeR"),
+                        Configured("UPC-E",
+                                   [](TForm* form, QWidget* d) {
+                                       TypeIn(form, d, "edtAddOnCode", QStringLiteral("12"),
+                                              "cbxOrientation");
+                                   })}),
+                  {"BarCodeType = bcCode39"}},
+        ExactCase{"ConfigureCode39AfterInterleavedWithBearerBars",
+                  Configured("Code 39"),
+                  Then({Placed("TppBarCode", "ppBarCodeR"),
+                        Configured("Interleaved 2 of 5",
+                                   [](TForm*, QWidget* d) { Click(d, "ckbBearerBars"); })}),
+                  {"BarCodeType = bcCode39"}},
+        ExactCase{"InspectorDataAwareBarCodeType",
+                  InspectorChoice("ppDBBarCodeR", "BarCodeType", "bcEAN_13"),
+                  Placed("TppDBBarCode", "ppDBBarCodeR"),
+                  {"BarCodeType = bcEAN_13"}},
+        ExactCase{"SubReportFixedAfterKeepTogether",
+                  FromItsMenu("ppSubReportR", "Fixed"),
+                  Then({Placed("TppSubReport", "ppSubReportR"),
+                        FromItsMenu("ppSubReportR", "KeepTogether")}),
+                  {"PrintBehavior = pbFixed"}},
+        ExactCase{"SubReportSectionAfterParentWidthOff",
+                  FromItsMenu("ppSubReportR", "Section"),
+                  Then({Placed("TppSubReport", "ppSubReportR"),
+                        FromItsMenu("ppSubReportR", "ParentWidth")}),
+                  {"PrintBehavior = pbSection"}},
+        // Values of another object that the change sets on the side.
+        ExactCase{"MemoShiftRelativeToAnother",
+                  FromItsMenu("ppMemoReceiptFromC", "ShiftRelativeTo...",
+                              [](TForm*, QWidget* d) {
+                                  auto* list = Child<QComboBox>(d, "cbxSelectionList");
+                                  ASSERT_NE(list, nullptr);
+                                  const int at = list->findText(QStringLiteral("MemoReceiptFrom"));
+                                  ASSERT_GE(at, 0);
+                                  list->setCurrentIndex(at);
+                                  Q_EMIT list->activated(at);
+                              }),
+                  nullptr,
+                  {"ShiftRelativeTo = ppMemoReceiptFrom"}},
+        ExactCase{"VariableLookAheadFromItsMenu",
+                  FromItsMenu("ppVariableR", "LookAhead"),
+                  Placed("TppVariable", "ppVariableR"),
+                  {"LookAhead = True", "PassSetting = psTwoPass"}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// An auto-sized label keeps the size its text gives: once it fits its text, a height or width
+// typed into the inspector changes nothing and leaves nothing to undo; Shift+Right is one
+// step at most, undone whole.
+class AutoSizedLabel : public MainWindowTest {};
+
+TEST_F(AutoSizedLabel, RecordsOnlyWhatChanged) {
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        TppComponent* label = PartOf(form, "ppLabel206");
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(PropText(label, QStringLiteral("AutoSize")), QStringLiteral("True"));
+        // Fitted to this machine's font, as any change of its font fits it.
+        InspectorRow("ppLabel206", "Font.Size", "13")(window, form);
+        TppUndoManager* undo = window->UndoManager();
+        const int steps = undo->GetUndoCount();
+        const QByteArray before = LayoutBytes();
+        for (auto [path, typed] : {std::pair{"Height", "10.6"}, std::pair{"Width", "-3"}}) {
+            SCOPED_TRACE(path);
+            InspectorRow("ppLabel206", path, typed)(window, form);
+            EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+            EXPECT_EQ(undo->GetUndoCount(), steps);
+        }
+        Pick(window, label);
+        PressKey(window, Qt::Key_Right, Qt::ShiftModifier);
+        QApplication::processEvents();
+        EXPECT_LE(undo->GetUndoCount(), steps + 1);
+        if (undo->GetUndoCount() == steps + 1) PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+}
 
 // File > Page Setup with values changed on every tab, then Cancel; then again with nothing
 // changed, then OK: the layout as it was, nothing to undo, nothing to save.

@@ -2,9 +2,8 @@
 // designer can show there: each kind of component placed from the palette, the bands (a
 // group's too), and the report. Hostile texts are typed into every row that takes typing,
 // and every check box is clicked, as a user would. Nothing may crash; a refusal changes
-// nothing and says why in the library's words; an accepted value is one undo step, and
-// Ctrl+Z gives back the layout byte for byte. (Steps that change nothing are the undo's to
-// drop: they are noted, as "StepsWithoutChange".) A door that takes a value
+// nothing, leaves no undo step and says why in the library's words; an accepted value is one
+// undo step, and Ctrl+Z gives back the layout byte for byte. A door that takes a value
 // without a word, or refuses in words of its own, shows here whichever row it is.
 
 #include "app_fixtures.h"
@@ -90,32 +89,6 @@ Make GroupBand(bool header) {
 
 const char* const kHostile[] = {"abc", "", "1e30", "-5", "2147483648", "1e4000"};
 
-// Rows whose accepted value an undo step does not yet give back whole: a setter changes
-// another value on the side (a bar code's font change sets its bar colour, and its undo loses
-// the bar code; the zoom percentage sets the zoom setting; enabling the outline makes it
-// visible). The rework of undo steps into whole objects mends them; until then the walk
-// leaves these rows out, and says so. A path ending in "." stands for every row under it.
-struct LeftToUndo {
-    const char* Object;
-    const char* Path;
-};
-const LeftToUndo kLeftToUndo[] = {
-    {"BarCode", "Font."},
-    {"DBBarCode", "Font."},
-    {"Report", "PreviewFormSettings.ZoomPercentage"},
-    {"Report", "OutlineSettings.Enabled"},
-};
-
-bool IsLeftToUndo(const char* object, const QString& path) {
-    for (const LeftToUndo& l : kLeftToUndo) {
-        const QLatin1String left(l.Path);
-        if (QLatin1String(l.Object) == QLatin1String(object) &&
-            (path == left || (left.endsWith(QLatin1Char('.')) && path.startsWith(left))))
-            return true;
-    }
-    return false;
-}
-
 class InspectorWalk : public MainWindowTest, public ::testing::WithParamInterface<Walked> {
 protected:
     // The object shown in the inspector, selected in the Report Tree when it is not.
@@ -143,7 +116,6 @@ protected:
                const RowTyping& typing) {
         TppUndoManager* undo = window->UndoManager();
         const QByteArray after = LayoutBytes();
-        fprintf(stderr, "TRACE %s said=%s steps %d -> %d changed=%d\n", qPrintable(what), qPrintable(typing.Said), steps, undo->GetUndoCount(), int(after != before));
         EXPECT_TRUE(typing.Dialog.isEmpty())
             << what.toStdString() << ": brought up " << typing.Dialog.toStdString();
         EXPECT_FALSE(typing.OpenAfterReturn) << what.toStdString() << ": Return took nothing";
@@ -152,13 +124,10 @@ protected:
                 << what.toStdString() << ": refused in other words: " << typing.Said.toStdString();
             EXPECT_TRUE(after == before) << what.toStdString() << ": refused, yet changed "
                                          << StreamDifferences(before, after);
-            if (after == before) {
-                if (undo->GetUndoCount() != steps) stepsWithoutChange_ << what;
-                return;
-            }
+            EXPECT_EQ(undo->GetUndoCount(), steps) << what.toStdString() << ": refused";
+            if (after == before) return;
         } else if (after == before) {
-            // A step that gives nothing back is the undo's to drop, not the row's: noted.
-            if (undo->GetUndoCount() != steps) stepsWithoutChange_ << what;
+            EXPECT_EQ(undo->GetUndoCount(), steps) << what.toStdString() << ": a step, no change";
             return;
         }
         EXPECT_EQ(undo->GetUndoCount(), steps + 1) << what.toStdString() << ": taken";
@@ -167,8 +136,6 @@ protected:
         EXPECT_TRUE(LayoutBytes() == before)
             << what.toStdString() << ": undone to " << StreamDifferences(before, LayoutBytes());
     }
-
-    QStringList stepsWithoutChange_;
 
     // A check box row clicked.
     static RowTyping Toggle(TppJvInspector* inspector, const QString& path) {
@@ -207,7 +174,6 @@ protected:
 TEST_P(InspectorWalk, EveryRowRefusesInTheLibrarysWordsOrIsUndoneExactly) {
     const Walked& w = GetParam();
     int rows = 0;
-    QStringList leftOut;
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         const QString name = w.Object(window, form);
         ASSERT_FALSE(name.isEmpty());
@@ -219,10 +185,6 @@ TEST_P(InspectorWalk, EveryRowRefusesInTheLibrarysWordsOrIsUndoneExactly) {
             ASSERT_NE(inspector, nullptr);
             TppInspectorItem* item = inspector->FindItem(path);
             if (!item) continue;
-            if (IsLeftToUndo(w.Name, path)) {
-                leftOut << path;
-                continue;
-            }
             if (item->HasFlag(iifCheckBox)) {
                 if (item->HasFlag(iifReadOnly)) continue;
                 ++rows;
@@ -249,11 +211,6 @@ TEST_P(InspectorWalk, EveryRowRefusesInTheLibrarysWordsOrIsUndoneExactly) {
     ClickOpen();
     EXPECT_TRUE(user.Done());
     EXPECT_GT(rows, 0) << "no row took typing";
-    if (!leftOut.isEmpty())
-        RecordProperty("LeftToUndo", leftOut.join(QStringLiteral("; ")).toStdString());
-    if (!stepsWithoutChange_.isEmpty())
-        RecordProperty("StepsWithoutChange",
-                       stepsWithoutChange_.join(QStringLiteral("; ")).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(

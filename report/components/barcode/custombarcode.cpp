@@ -343,6 +343,9 @@ void TppCustomBarCode::SetCalcCheckDigit(bool value) {
     PropertyChanging(QStringLiteral("CalcCheckDigit"));
     calcCheckDigit_ = value;
     if (IsReadingOrLoading()) return;
+    // The type's sample follows the setting: it is no data of the user's to refuse.
+    if (data_ == SampleData(barCodeType_, !value, IsDataAware()))
+        data_ = SampleData(barCodeType_, value, IsDataAware());
     codeOk_ = ValidateData(data_);
     UpdateBounds();
     PropertyChanged();
@@ -453,9 +456,8 @@ void TppCustomBarCode::DefineProperties(TFiler* filer) {
     if (!filer) return;
     auto* ancestor = dynamic_cast<TppCustomBarCode*>(filer->Ancestor());
     ppDefineMMProperty(filer, QStringLiteral("mmBarWidth"), barWidth_,
-                       !ancestor || ancestor->barWidth_ != barWidth_,
-                       static_cast<int>(mmBarWidthRange().Least));
+                       !ancestor || ancestor->barWidth_ != barWidth_, mmBarWidthRange());
     ppDefineMMProperty(filer, QStringLiteral("mmWideBarRatio"), wideBarRatio_,
                        !ancestor || ancestor->wideBarRatio_ != wideBarRatio_,
-                       static_cast<int>(mmWideBarRatioRange().Least));
+                       mmWideBarRatioRange());
 }

@@ -141,6 +141,7 @@ void TppCustomText::SetSave(bool value) {
     if (value == save_) return;
     save_ = value;
     if (ComponentState().Contains(csReading)) return;
+    saveOrderRead_ = false;
     if (Band()) {
         if (value)
             Band()->AddSave(this);
@@ -160,9 +161,14 @@ int TppCustomText::GetSaveOrder() const {
     return Band() ? Band()->IndexOfSave(const_cast<TppCustomText*>(this)) : -1;
 }
 
+int TppCustomText::GetStoredSaveOrder() const {
+    return saveOrderRead_ ? storedSaveOrder_ : GetSaveOrder();
+}
+
 void TppCustomText::SetSaveOrder(int value) {
     if (ComponentState().Contains(csReading)) {
         storedSaveOrder_ = value;
+        saveOrderRead_ = true;
         return;
     }
     MoveSaveOrder(value);
@@ -170,6 +176,7 @@ void TppCustomText::SetSaveOrder(int value) {
 }
 
 void TppCustomText::MoveSaveOrder(int value) {
+    saveOrderRead_ = false;
     if (!save_ || !Band()) return;
     const int current = GetSaveOrder();
     const int count = Band()->GetSaveCount();
@@ -178,6 +185,19 @@ void TppCustomText::MoveSaveOrder(int value) {
     if (current == value) return;
     if (current >= 0) Band()->RemoveSave(this);
     Band()->InsertSave(value, this);
+}
+
+void TppCustomText::Loaded() {
+    inherited::Loaded();
+    // Read again into a band that is not read with it (a state given back): the band's list
+    // takes the stored place; every text not read keeps the one it has.
+    // (A band read with it orders its list when it is loaded itself.)
+    TppBand* band = Band();
+    if (!saveOrderRead_ || !band || band->ComponentState().Contains(csLoading) ||
+        band->ComponentState().Contains(csReading))
+        return;
+    band->OrderSaveList();
+    saveOrderRead_ = false;
 }
 
 // --- break groups -------------------------------------------------------------------------------

@@ -41,8 +41,8 @@ public:
     // The position in the band's save list; -1 without band.
     int GetSaveOrder() const;
     void SetSaveOrder(int value);
-    // The order a stream gave, kept until the band orders its list.
-    int GetStoredSaveOrder() const override { return storedSaveOrder_; }
+    // The order a stream gave, kept until the band orders its list; else the order it has.
+    int GetStoredSaveOrder() const override;
     void MoveSaveOrder(int value) override;
     bool GetSave() const override { return save_; }
 
@@ -85,6 +85,7 @@ public:
 
 protected:
     void FillDrawCommand(TppDrawCommand* command) override;
+    void Loaded() override;
 
 private:
     // What UpdateBounds sets; acknowledge lets a right-aligned text take its border's new
@@ -104,6 +105,7 @@ private:
     bool save_ = false;
     int saveLength_ = 0;
     int storedSaveOrder_ = -1;
+    bool saveOrderRead_ = false;
     std::vector<TppGroup*> breakGroups_;
     QString oldSaveHandlerName_;
 };

@@ -203,6 +203,9 @@ public:
     int GetSaveCount() const { return static_cast<int>(saves_.size()); }
     TppComponent* GetSaves(int index) const;
     int IndexOfSave(TppComponent* text) const;
+    // The save list in the order its texts' stored orders give (those read from a stream),
+    // the others where they stand.
+    void OrderSaveList();
     void AddSave(TppComponent* text);
     void InsertSave(int index, TppComponent* text);
     void RemoveSave(TppComponent* text);
@@ -277,7 +280,6 @@ protected:
     bool IsReadingOrLoading() const;
 
 private:
-    void OrderSaveList();
     void OrderVariableList();
     void Fire(const TNotifyEvent& handler, int eventID);
     // The bounds anchored components measure the next layout change against.

@@ -76,7 +76,10 @@ TValueRange TppCustomReport::ColumnsRange() const {
 }
 
 TValueRange TppCustomReport::mmColumnWidthRange() const {
-    return {0, static_cast<double>(std::max(0, PrintableWidth(this)))};
+    const int printable = std::max(0, PrintableWidth(this));
+    // Two columns or more each print something; one column's width is not used.
+    const int least = columns_ >= 2 ? std::min(ppMinPrintableLength, printable) : 0;
+    return {static_cast<double>(least), static_cast<double>(printable)};
 }
 
 TValueRange TppCustomReport::ColumnWidthRange() const {

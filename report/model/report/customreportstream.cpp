@@ -25,8 +25,10 @@ void TppCustomReport::DefineProperties(TFiler* filer) {
     if (!filer) return;
     auto* ancestor = dynamic_cast<TppCustomReport*>(filer->Ancestor());
 
+    // Read after Columns and the page: a width that holds no column is damage.
     ppDefineMMProperty(filer, QStringLiteral("mmColumnWidth"), mmColumnWidth_,
-                       !ancestor || ancestor->mmColumnWidth_ != mmColumnWidth_);
+                       !ancestor || ancestor->mmColumnWidth_ != mmColumnWidth_,
+                       mmColumnWidthRange());
 
     // A name that a stored layout gave and that did not resolve is written back as it came,
     // so saving the layout again loses nothing.

@@ -179,7 +179,7 @@ TEST_F(PageSetupDialog, RefusesWhatDoesNotFitWithItsRangeAndStaysOpenOnOK) {
          "Columns must lie between 1 and 37."},
         {"no columns", "edtColumns", "0", "Columns must lie between 1 and 37."},
         {"a column wider than the printable width", "edtColumnWidth", "9",
-         "Column Width must lie between 0 and 3.75."},
+         "Column Width must lie between 0.1 and 3.75."},
         {"no number", "edtMarginTop", "1x", "Invalid Value"},
         {"a paper narrower than its margins", "edtPaperWidth", "4.5",
          "Width must lie between 4.85 and 129.0037."},
