@@ -3,12 +3,14 @@
 #include "platform/richtext/richedit.h"
 #include "platform/richtext/richtextformat.h"
 
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 RL_DEFINE_CLASS(TTextAttributes) {
@@ -140,6 +142,15 @@ template <class To, class From> void CopyFont(To& to, const From& from) {
 } // namespace
 
 void TTextAttributes::Assign(TPersistent* source) {
+    // A font taken whole is one change, undone at once.
+    std::optional<QTextCursor> block;
+    if (type_ != atDefaultText) {
+        block = edit_->Cursor();
+        block->beginEditBlock();
+    }
+    const auto end = qScopeGuard([&block] {
+        if (block) block->endEditBlock();
+    });
     if (auto* font = dynamic_cast<TFont*>(source))
         CopyFont(*this, *font);
     else if (auto* other = dynamic_cast<TTextAttributes*>(source))

@@ -789,10 +789,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Configured("Code 39"),
                   Then({Placed("TppBarCode", "ppBarCodeR"), Configured("Code 128")}),
                   {"BarCodeType = bcCode39"}},
-        ExactCase{"ConfigureCode39AfterUPCEWithAnAddOn",
+        ExactCase{"ConfigureCode39AfterEAN13WithAnAddOn",
                   Configured("Code 39"),
                   Then({Placed("TppBarCode", "ppBarCodeR"),
-                        Configured("UPC-E",
+                        Configured("EAN-13",
                                    [](TForm* form, QWidget* d) {
                                        TypeIn(form, d, "edtAddOnCode", QStringLiteral("12"),
                                               "cbxOrientation");

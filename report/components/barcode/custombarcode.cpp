@@ -343,9 +343,6 @@ void TppCustomBarCode::SetCalcCheckDigit(bool value) {
     PropertyChanging(QStringLiteral("CalcCheckDigit"));
     calcCheckDigit_ = value;
     if (IsReadingOrLoading()) return;
-    // The type's sample follows the setting: it is no data of the user's to refuse.
-    if (data_ == SampleData(barCodeType_, !value, IsDataAware()))
-        data_ = SampleData(barCodeType_, value, IsDataAware());
     codeOk_ = ValidateData(data_);
     UpdateBounds();
     PropertyChanged();

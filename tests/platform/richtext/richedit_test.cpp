@@ -254,6 +254,8 @@ TEST_F(RichEditTest, AttributesAssignFromAndToFonts) {
     font->SetSize(15);
     font->SetStyle({fsStrikeOut});
     font->SetColor(clGreen);
+    // As the editor's control keeps it.
+    edit_->Document()->setUndoRedoEnabled(true);
     edit_->SelectAll();
     edit_->SelAttributes()->Assign(font.get());
     TOwned<TFont> back(NewObject<TFont>());
@@ -263,6 +265,12 @@ TEST_F(RichEditTest, AttributesAssignFromAndToFonts) {
     EXPECT_EQ(back->Size(), 15);
     EXPECT_EQ(back->Style(), TFontStyles{fsStrikeOut});
     EXPECT_EQ(back->Color(), clGreen);
+    // The font taken is one step to undo.
+    edit_->Undo();
+    back->Assign(edit_->SelAttributes());
+    EXPECT_EQ(back->Name(), QStringLiteral("Arial"));
+    EXPECT_EQ(back->Style(), TFontStyles{});
+    EXPECT_EQ(back->Color(), clWindowText);
 }
 
 TEST_F(RichEditTest, DefaultAttributesFormatPlainText) {
