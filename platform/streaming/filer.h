@@ -325,6 +325,8 @@ public:
     qint64 ErrorPosition() const { return errorPosition_; }
 
 private:
+    // Reads components up to the list's end, each by readOne, then resolves and loads them.
+    void ReadComponentList(const std::function<void()>& readOne);
     struct Fixup {
         TPersistent* instance;
         const TPropInfo* prop;

@@ -460,19 +460,11 @@ void TReader::EndRead(bool success) {
     }
 }
 
-void TReader::ReadComponents(TComponent* owner, TComponent* parent,
-                             const std::function<void(TComponent*)>& proc) {
-    TNameSpaceWriteLock nameLock;
-    SetRoot(owner);
-    owner_ = owner;
-    parent_ = parent;
+void TReader::ReadComponentList(const std::function<void()>& readOne) {
     BeginRead();
     try {
-        while (!EndOfList()) {
-            ReadSignature();
-            TComponent* c = ReadComponent(nullptr);
-            if (c && proc) proc(c);
-        }
+        while (!EndOfList())
+            readOne();
         ++bufPos_;
         FixupReferences();
         CallLoaded();
@@ -483,6 +475,19 @@ void TReader::ReadComponents(TComponent* owner, TComponent* parent,
     }
 }
 
+void TReader::ReadComponents(TComponent* owner, TComponent* parent,
+                             const std::function<void(TComponent*)>& proc) {
+    TNameSpaceWriteLock nameLock;
+    SetRoot(owner);
+    owner_ = owner;
+    parent_ = parent;
+    ReadComponentList([&] {
+        ReadSignature();
+        TComponent* c = ReadComponent(nullptr);
+        if (c && proc) proc(c);
+    });
+}
+
 void TReader::ReadIntoComponents(TComponent* root,
                                  const std::function<TComponent*(const QString&)>& find) {
     TNameSpaceWriteLock nameLock;
@@ -490,28 +495,18 @@ void TReader::ReadIntoComponents(TComponent* root,
     owner_ = root;
     parent_ = nullptr;
     QScopedValueRollback children(IgnoreChildren, true);
-    BeginRead();
-    try {
-        while (!EndOfList()) {
-            const qint64 start = Position();
-            int flags, childPos;
-            ReadPrefix(flags, childPos);
-            ReadStr();
-            const QString name = ReadStr();
-            SetPosition(start);
-            if (TComponent* component = find(name))
-                ReadComponent(component);
-            else
-                SkipComponent(true);
-        }
-        ++bufPos_;
-        FixupReferences();
-        CallLoaded();
-        EndRead(true);
-    } catch (...) {
-        EndRead(false);
-        throw;
-    }
+    ReadComponentList([&] {
+        const qint64 start = Position();
+        int flags, childPos;
+        ReadPrefix(flags, childPos);
+        ReadStr();
+        const QString name = ReadStr();
+        SetPosition(start);
+        if (TComponent* component = find(name))
+            ReadComponent(component);
+        else
+            SkipComponent(true);
+    });
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* root) {

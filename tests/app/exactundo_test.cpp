@@ -342,12 +342,8 @@ void ARegion(TppDesignerWindow* window, TForm1* form) {
 void AGroupOnLabel206(TppDesignerWindow* window, TForm1*) {
     FromMenu(window, "Report", "Groups", {[](QWidget* dialog) {
                  ClickRadio(dialog, "rdbCustomField");
-                 auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
-                 ASSERT_NE(fields, nullptr);
-                 const int at = fields->findText(QStringLiteral("Label206"), Qt::MatchContains);
-                 ASSERT_GE(at, 0);
-                 fields->setCurrentIndex(at);
-                 Q_EMIT fields->activated(at);
+                 ASSERT_TRUE(Choose(dialog, "cbxBreakDescriptions", QStringLiteral("Label206"),
+                                    Qt::MatchContains));
                  Click(dialog, "btnAdd");
                  Click(dialog, "cbxNewPage");
                  Click(dialog, "btnOK");
@@ -430,21 +426,11 @@ Act DataPipelineChosen(const char* name) {
 }
 
 // File > Print to File Setup with steps on its dialog, then OK.
-// The bar code type of the Configure dialog chosen from its list, as the user picks it.
-void ChooseBarCodeType(QWidget* dialog, const char* type) {
-    auto* types = Child<QComboBox>(dialog, "cbxBarCodeType");
-    ASSERT_NE(types, nullptr);
-    const int at = types->findText(QLatin1String(type));
-    ASSERT_GE(at, 0) << type;
-    types->setCurrentIndex(at);
-    Q_EMIT types->activated(at);
-}
-
 // The placed bar code configured as type, with more steps on the dialog, then OK.
 Act Configured(const char* type, DialogSteps more = nullptr) {
     return [=](TppDesignerWindow* window, TForm1* form) {
         FromItsMenu("ppBarCodeR", "Configure...", [=](TForm* f, QWidget* d) {
-            ChooseBarCodeType(d, type);
+            ASSERT_TRUE(Choose(d, "cbxBarCodeType", QLatin1String(type))) << type;
             if (more) more(f, d);
         })(window, form);
     };
@@ -822,12 +808,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"MemoShiftRelativeToAnother",
                   FromItsMenu("ppMemoReceiptFromC", "ShiftRelativeTo...",
                               [](TForm*, QWidget* d) {
-                                  auto* list = Child<QComboBox>(d, "cbxSelectionList");
-                                  ASSERT_NE(list, nullptr);
-                                  const int at = list->findText(QStringLiteral("MemoReceiptFrom"));
-                                  ASSERT_GE(at, 0);
-                                  list->setCurrentIndex(at);
-                                  Q_EMIT list->activated(at);
+                                  ASSERT_TRUE(Choose(d, "cbxSelectionList",
+                                                     QStringLiteral("MemoReceiptFrom")));
                               }),
                   nullptr,
                   {"ShiftRelativeTo = ppMemoReceiptFrom"}},

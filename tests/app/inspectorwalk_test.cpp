@@ -70,12 +70,8 @@ Make GroupBand(bool header) {
     return [header](TppDesignerWindow* window, TForm1*) {
         FromMenu(window, "Report", "Groups", {[](QWidget* dialog) {
                      ClickRadio(dialog, "rdbCustomField");
-                     auto* fields = Child<QComboBox>(dialog, "cbxBreakDescriptions");
-                     ASSERT_NE(fields, nullptr);
-                     const int at = fields->findText(QStringLiteral("Label206"), Qt::MatchContains);
-                     ASSERT_GE(at, 0);
-                     fields->setCurrentIndex(at);
-                     Q_EMIT fields->activated(at);
+                     ASSERT_TRUE(Choose(dialog, "cbxBreakDescriptions", QStringLiteral("Label206"),
+                                        Qt::MatchContains));
                      Click(dialog, "btnAdd");
                      Click(dialog, "btnOK");
                  }});

@@ -55,6 +55,18 @@ inline void Click(QWidget* window, const char* name) {
     if (auto* w = Child(window, name)) QTest::mouseClick(w, Qt::LeftButton);
 }
 
+// The entry of the list whose text holds text chosen, as a pick from its drop-down reports
+// it; false when the list or the entry is not there.
+inline bool Choose(QWidget* window, const char* name, const QString& text,
+                   Qt::MatchFlags match = Qt::MatchExactly) {
+    auto* list = Child<QComboBox>(window, name);
+    const int at = list ? list->findText(text, match) : -1;
+    if (at < 0) return false;
+    list->setCurrentIndex(at);
+    Q_EMIT list->activated(at);
+    return true;
+}
+
 // A click on the radio button's circle (a click beside its text does nothing).
 inline void ClickRadio(QWidget* window, const char* name) {
     if (auto* button = Child<QRadioButton>(window, name))
