@@ -10,6 +10,7 @@
 #include "report/foundation/units.h"
 #include "report/foundation/valuerange.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <mutex>
 
@@ -571,11 +572,12 @@ void TppPrinterSetup::DefineProperties(TFiler* filer) {
     for (const Extra& e : extras) {
         int value = (pageDef_->*e.Get)();
         bool has = !ancestor || (ancestor->pageDef_->*e.Get)() != value;
-        // Margins come before the paper they must fit: each is held to what any page takes.
+        // Margins come before the paper they must fit: each is read within what any page
+        // takes, and the page keeps what fits.
         filer->DefineProperty(
             e.Name,
-            [page = pageDef_, set = e.Set, name = e.Name](TReader& reader) {
-                (page->*set)(ppReadMMValueWithin(reader, name, {0, ppMaxMMLength}));
+            [page = pageDef_, set = e.Set](TReader& reader) {
+                (page->*set)(std::max(ppReadMMValue(reader), 0));
             },
             [value](TWriter& writer) { writer.WriteInteger(static_cast<std::int32_t>(value)); },
             has);

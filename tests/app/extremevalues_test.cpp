@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"rptReceipt", "PrinterSetup.mmMarginLeft", "150000", "150000"},
                     {"rptReceipt", "PrinterSetup.mmMarginRight", "150000", "150000"}}},
         OutOfRange{"PaperOfNoWidth", {{"rptReceipt", "PrinterSetup.mmPaperWidth", "0", "0"}}},
+        OutOfRange{"TopMarginAboveThePage",
+                   {{"rptReceipt", "PrinterSetup.mmMarginTop", "-2147483648", "0"}}},
         OutOfRange{"LabelFarRightOfThePage",
                    {{"ppLabReceiptAgentAddress1", "mmLeft", "2147483647", "3276700"}}},
         OutOfRange{"LabelAboveItsBand", {{"ppLabReceiptAgentAddress1", "mmTop", "-2000", "0"}}},
