@@ -643,16 +643,19 @@ TValueRange TppPrinterSetup::MarginTopRange() const {
     return InUnits(pageDef_->mmMarginTopRange(), ppAxisVertical);
 }
 
-// A size an older stream carries is in units known only once it is loaded: it is held to the
-// page's range where it is applied.
 TValueRange TppPrinterSetup::PaperHeightRange() const {
-    if (IsReading()) return {-FLT_MAX, FLT_MAX};
-    return InUnits(pageDef_->mmHeightRange(), ppAxisVertical);
+    return PaperRange(pageDef_->mmHeightRange(), ppAxisVertical);
 }
 
 TValueRange TppPrinterSetup::PaperWidthRange() const {
+    return PaperRange(pageDef_->mmWidthRange(), ppAxisHorizontal);
+}
+
+// A size an older stream carries is in units known only once it is loaded: it is held to the
+// page's range where it is applied.
+TValueRange TppPrinterSetup::PaperRange(const TValueRange& mmRange, int axis) const {
     if (IsReading()) return {-FLT_MAX, FLT_MAX};
-    return InUnits(pageDef_->mmWidthRange(), ppAxisHorizontal);
+    return InUnits(mmRange, axis);
 }
 
 // TraTppPrinterSetupRTTI

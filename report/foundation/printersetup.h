@@ -112,6 +112,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    TValueRange PaperRange(const TValueRange& mmRange, int axis) const;
     TValueRange InUnits(const TValueRange& mmRange, int axis) const;
     bool OwnerStreaming() const;
     bool IsReading() const;

@@ -531,18 +531,18 @@ QStringList RowPaths(TppJvInspector* inspector) {
     return paths;
 }
 
-QWidget* OpenRowEditor(TppJvInspector* inspector, const QString& path) {
+QModelIndex ClickRow(TppJvInspector* inspector, const QString& path) {
     QApplication::processEvents();
     TppInspectorItem* item = inspector->FindItem(path);
     if (!item) {
         ADD_FAILURE() << "no row " << path.toStdString();
-        return nullptr;
+        return {};
     }
     QTreeView* view = inspector->View();
     view->window()->activateWindow();
     if (!QTest::qWaitForWindowActive(view->window())) {
         ADD_FAILURE() << "the inspector's window is not active";
-        return nullptr;
+        return {};
     }
     const QModelIndex index = inspector->ValueIndex(item);
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
@@ -550,6 +550,13 @@ QWidget* OpenRowEditor(TppJvInspector* inspector, const QString& path) {
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(index.siblingAtColumn(0)).center());
+    return index;
+}
+
+QWidget* OpenRowEditor(TppJvInspector* inspector, const QString& path) {
+    const QModelIndex index = ClickRow(inspector, path);
+    if (!index.isValid()) return nullptr;
+    QTreeView* view = inspector->View();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     QApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();

@@ -18,6 +18,7 @@
 
 class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QWidget;
 class TComponent;
 class TForm;
@@ -152,6 +153,9 @@ ModalDriver::Step ChooseFile(const QString& path);
 TppJvInspector* InspectorOf(TppDesignerWindow* window);
 // The paths of the inspector's rows ("Font.Size" for a row under Font), in their order.
 QStringList RowPaths(TppJvInspector* inspector);
+// The row at path clicked on its name as a user does (its category rows opened), so that
+// its value cell is the current one: that cell.
+QModelIndex ClickRow(TppJvInspector* inspector, const QString& path);
 // The row at path clicked into as a user does: the editor that then has the focus, none when
 // the row opens none.
 QWidget* OpenRowEditor(TppJvInspector* inspector, const QString& path);

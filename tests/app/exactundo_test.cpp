@@ -93,28 +93,9 @@ void Pick(TppDesignerWindow* window, TComponent* component) {
     ASSERT_EQ(window->Selection(), std::vector<TComponent*>{component});
 }
 
-// The inspector's row of that path (its category rows opened) clicked into, so that its
-// value cell is the current one: the cell.
-QModelIndex ClickRow(TppJvInspector* inspector, const char* path) {
-    QApplication::processEvents();
-    TppInspectorItem* item = inspector->FindItem(QLatin1String(path));
-    EXPECT_NE(item, nullptr) << path;
-    if (!item) return {};
-    QTreeView* view = inspector->View();
-    view->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
-    const QModelIndex index = inspector->ValueIndex(item);
-    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-        view->expand(up.siblingAtColumn(0));
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(index.siblingAtColumn(0)).center());
-    return index;
-}
-
 // The row's value typed into its editor, Enter.
 void TypeInRow(TppJvInspector* inspector, const char* path, const char* typed) {
-    const QModelIndex index = ClickRow(inspector, path);
+    const QModelIndex index = ClickRow(inspector, QLatin1String(path));
     ASSERT_TRUE(index.isValid());
     QTreeView* view = inspector->View();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
@@ -152,7 +133,7 @@ Act InspectorChoice(const char* label, const char* path, const char* entry) {
         TppJvInspector* inspector = ShownInspector(window);
         ASSERT_NE(inspector, nullptr);
         Pick(window, PartOf(form, label));
-        const QModelIndex index = ClickRow(inspector, path);
+        const QModelIndex index = ClickRow(inspector, QLatin1String(path));
         ASSERT_TRUE(index.isValid());
         QTreeView* view = inspector->View();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
@@ -197,7 +178,7 @@ Act InspectorCheckOn(TreeObject object, const char* path) {
     return [=](TppDesignerWindow* window, TForm1* form) {
         TppJvInspector* inspector = InspectorOn(window, form, object);
         ASSERT_NE(inspector, nullptr);
-        const QModelIndex index = ClickRow(inspector, path);
+        const QModelIndex index = ClickRow(inspector, QLatin1String(path));
         ASSERT_TRUE(index.isValid());
         QTreeView* view = inspector->View();
         view->setCurrentIndex(index);
