@@ -7,11 +7,14 @@
 // without a word, or refuses in words of its own, shows here whichever row it is.
 
 #include "app_fixtures.h"
+#include "designer/core/controls/bandcontrol.h"
+#include "designer/core/controls/designcontrolmanager.h"
 #include "designer/core/designerwindow.h"
 #include "designer/core/undo/undomanager.h"
 #include "designer/tools/inspector/inspector.h"
 #include "designer/tools/inspector/inspectoritem.h"
 #include "designer/tools/trees/reporttreewindow.h"
+#include "report/components/layout/customregion.h"
 #include "report/model/bands/band.h"
 #include "report/model/groups/group.h"
 #include "report/model/report/report.h"
@@ -20,12 +23,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace inspector_walk_test {
 
@@ -47,6 +52,20 @@ Make Placed(const char* kind) {
         const int top = form->rptReceipt()->GetBand(ppbtHeader, 0)->spTop();
         TComponent* placed = PlaceFromPalette(window, kind, QPoint(560, top + 8));
         return placed ? placed->Name() : QString();
+    };
+}
+
+// A region placed as above with two labels dropped into it: the region, or its first child.
+Make RegionWithChildren(bool child) {
+    return [child](TppDesignerWindow* window, TForm1* form) {
+        auto* region =
+            dynamic_cast<TppCustomRegion*>(form->FindComponent(Placed("TppRegion")(window, form)));
+        if (!region) return QString();
+        const QPoint center = ControlCenter(window, region);
+        for (int dx : {-20, 10})
+            PlaceFromPalette(window, "TppLabel", center + QPoint(dx, -4));
+        if (region->GetObjectCount() != 2) return QString();
+        return child ? region->GetObject(0)->Name() : region->Name();
     };
 }
 
@@ -209,25 +228,128 @@ TEST_P(InspectorWalk, EveryRowRefusesInTheLibrarysWordsOrIsUndoneExactly) {
     EXPECT_GT(rows, 0) << "no row took typing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Objects, InspectorWalk,
-    ::testing::Values(
-        Walked{"Label", Placed("TppLabel")}, Walked{"Memo", Placed("TppMemo")},
-        Walked{"RichText", Placed("TppRichText")},
-        Walked{"SystemVariable", Placed("TppSystemVariable")},
-        Walked{"Variable", Placed("TppVariable")}, Walked{"Image", Placed("TppImage")},
-        Walked{"Shape", Placed("TppShape")}, Walked{"Line", Placed("TppLine")},
-        Walked{"BarCode", Placed("TppBarCode")}, Walked{"DBText", Placed("TppDBText")},
-        Walked{"DBMemo", Placed("TppDBMemo")}, Walked{"DBRichText", Placed("TppDBRichText")},
-        Walked{"DBCalc", Placed("TppDBCalc")}, Walked{"DBImage", Placed("TppDBImage")},
-        Walked{"DBBarCode", Placed("TppDBBarCode")}, Walked{"Region", Placed("TppRegion")},
-        Walked{"SubReport", Placed("TppSubReport")}, Walked{"PageBreak", Placed("TppPageBreak")},
-        Walked{"HeaderBand", Existing("ppHeaderBand14")},
-        Walked{"DetailBand", Existing("ppDetailBand17")},
-        Walked{"TitleBand", AddedBand("Title", ppbtTitle)},
-        Walked{"FooterBand", AddedBand("Footer", ppbtFooter)},
-        Walked{"GroupHeaderBand", GroupBand(true)}, Walked{"GroupFooterBand", GroupBand(false)},
-        Walked{"Report", Existing("rptReceipt")}),
-    [](const auto& info) { return std::string(info.param.Name); });
+// Each component kind and band, as the walks below go over them.
+std::vector<Walked> ComponentsAndBands() {
+    return {Walked{"Label", Placed("TppLabel")},
+            Walked{"Memo", Placed("TppMemo")},
+            Walked{"RichText", Placed("TppRichText")},
+            Walked{"SystemVariable", Placed("TppSystemVariable")},
+            Walked{"Variable", Placed("TppVariable")},
+            Walked{"Image", Placed("TppImage")},
+            Walked{"Shape", Placed("TppShape")},
+            Walked{"Line", Placed("TppLine")},
+            Walked{"BarCode", Placed("TppBarCode")},
+            Walked{"DBText", Placed("TppDBText")},
+            Walked{"DBMemo", Placed("TppDBMemo")},
+            Walked{"DBRichText", Placed("TppDBRichText")},
+            Walked{"DBCalc", Placed("TppDBCalc")},
+            Walked{"DBImage", Placed("TppDBImage")},
+            Walked{"DBBarCode", Placed("TppDBBarCode")},
+            Walked{"Region", Placed("TppRegion")},
+            Walked{"RegionWithChildren", RegionWithChildren(false)},
+            Walked{"ChildOfRegion", RegionWithChildren(true)},
+            Walked{"SubReport", Placed("TppSubReport")},
+            Walked{"PageBreak", Placed("TppPageBreak")},
+            Walked{"HeaderBand", Existing("ppHeaderBand14")},
+            Walked{"DetailBand", Existing("ppDetailBand17")},
+            Walked{"TitleBand", AddedBand("Title", ppbtTitle)},
+            Walked{"FooterBand", AddedBand("Footer", ppbtFooter)},
+            Walked{"GroupHeaderBand", GroupBand(true)},
+            Walked{"GroupFooterBand", GroupBand(false)}};
+}
+
+std::vector<Walked> WithReport(std::vector<Walked> walked) {
+    walked.push_back(Walked{"Report", Existing("rptReceipt")});
+    return walked;
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, InspectorWalk,
+                         ::testing::ValuesIn(WithReport(ComponentsAndBands())),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Every entry of the right-click menu of each component kind and of the bands that takes no
+// dialog (the toggles and choices): chosen, undone, redone and undone again, the layout
+// compared byte for byte each time; an entry that changes nothing leaves no step.
+class MenuWalk : public MainWindowTest, public ::testing::WithParamInterface<Walked> {
+protected:
+    static bool OpensWindow(QString text) {
+        text.remove(QLatin1Char('&'));
+        return text == QLatin1String("Edit") || text == QLatin1String("Drill Down");
+    }
+    // Where a right-click opens the object's menu: its control, or the band's empty strip.
+    static QPoint MenuPoint(TppDesignerWindow* window, TComponent* object) {
+        if (auto* band = dynamic_cast<TppBand*>(object)) {
+            TppBandControl* strip = window->ControlManager()->FindBandControl(band);
+            if (!strip) return {};
+            return {strip->Left() + strip->Width() / 2, strip->Top() + strip->Height() / 2};
+        }
+        return ControlCenter(window, object);
+    }
+};
+
+TEST_P(MenuWalk, EveryEntryIsUndoneAndRedoneWhole) {
+    const Walked& w = GetParam();
+    int entries = 0;
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QString name = w.Object(window, form);
+        ASSERT_FALSE(name.isEmpty());
+        auto menuOf = [&] {
+            TComponent* object = form->FindComponent(name);
+            return object ? RightClickOnWorkspace(window, MenuPoint(window, object)) : nullptr;
+        };
+        QMenu* menu = menuOf();
+        ASSERT_NE(menu, nullptr) << "no menu";
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isEnabled() && !a->menu() &&
+                !a->text().endsWith(QLatin1String("...")) &&
+                // These open a window of their own: the rich text's editor, the sub-report's
+                // choice of its drill-down component.
+                !OpensWindow(a->text()))
+                texts << a->text();
+        menu->hide();
+        QApplication::processEvents();
+        TppUndoManager* undo = window->UndoManager();
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const QByteArray before = LayoutBytes();
+            const int steps = undo->GetUndoCount();
+            menu = menuOf();
+            ASSERT_NE(menu, nullptr);
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == text) chosen = a;
+            if (!chosen || !chosen->isEnabled()) {
+                menu->hide();
+                continue;
+            }
+            {
+                AnsweringMessages answers;
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            ++entries;
+            const QByteArray after = LayoutBytes();
+            if (after == before) {
+                EXPECT_EQ(undo->GetUndoCount(), steps) << "a step that changes nothing";
+                continue;
+            }
+            ASSERT_EQ(undo->GetUndoCount(), steps + 1);
+            PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+            PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_TRUE(LayoutBytes() == after) << StreamDifferences(after, LayoutBytes());
+            PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+        }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
+    EXPECT_GT(entries, 0) << "no entry was chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, MenuWalk, ::testing::ValuesIn(ComponentsAndBands()),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace inspector_walk_test

@@ -6,6 +6,7 @@
 #include "report/foundation/eventids.h"
 #include "report/model/bands/band.h"
 #include "report/model/components/component.h"
+#include "report/model/components/regionintf.h"
 #include "report/model/data/datapipeline.h"
 #include "report/model/data/pipelinelist.h"
 #include "report/model/groups/group.h"
@@ -82,18 +83,57 @@ bool TppSetBoundsUnDoable::Holds(TObject* object) const {
 
 TppZOrderUnDoable::TppZOrderUnDoable() = default;
 
+namespace {
+
+TppZOrderUnDoable::Order DrawingOrder(TppBand* band) {
+    TppZOrderUnDoable::Order order;
+    for (int i = 0; band && i < band->GetObjectCount(); ++i) {
+        TppComponent* object = band->GetObjects(i);
+        order.Band.push_back(object);
+        if (auto* region = dynamic_cast<IppRegion*>(object)) {
+            std::vector<TppComponent*> children;
+            for (int j = 0; j < region->GetObjectCount(); ++j)
+                children.push_back(region->GetObject(j));
+            order.Regions.emplace_back(object, std::move(children));
+        }
+    }
+    return order;
+}
+
+void RestoreOrder(TppBand* band, const TppZOrderUnDoable::Order& order) {
+    // The children first: bringing one to its region's front moves it in the band as well,
+    // which the band's own order then puts right.
+    for (const auto& [object, children] : order.Regions) {
+        auto* region = dynamic_cast<IppRegion*>(object);
+        if (!region || band->IndexOfObject(object) < 0) continue;
+        for (TppComponent* child : children)
+            if (region->IndexOfObject(child) >= 0) region->BringObjectToFront(child);
+    }
+    int place = 0;
+    for (TppComponent* object : order.Band) {
+        const int current = band->IndexOfObject(object);
+        if (current < 0) continue;
+        if (current != place) band->MoveObject(current, place);
+        ++place;
+    }
+}
+
+} // namespace
+
 void TppZOrderUnDoable::CaptureState(TObject* object) {
-    TppComponent* c = AsComponent(object);
-    index_ = c ? c->GetIndex() : -1;
+    order_ = DrawingOrder(BandOf(object));
+}
+
+bool TppZOrderUnDoable::Holds(TObject* object) const {
+    return BandOf(object) && DrawingOrder(BandOf(object)) == order_;
 }
 
 void TppZOrderUnDoable::Swap(TObject* object) {
-    TppComponent* c = AsComponent(object);
     TppBand* band = BandOf(object);
-    const int current = c ? c->GetIndex() : -1;
-    if (current < 0 || index_ < 0 || index_ >= band->GetObjectCount()) return;
-    if (current != index_) band->MoveObject(current, index_);
-    index_ = current;
+    if (!band) return;
+    Order current = DrawingOrder(band);
+    RestoreOrder(band, order_);
+    order_ = std::move(current);
 }
 
 // --- band, region and data pipeline ----------------------------------------------------------

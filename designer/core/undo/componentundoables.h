@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TComponent;
@@ -53,11 +54,19 @@ public:
     TppZOrderUnDoable();
     void CaptureState(TObject* object) override;
     void Swap(TObject* object) override;
+    bool Holds(TObject* object) const override;
     bool KeptByTask() const override { return true; }
-    int Index() const { return index_; }
+
+    // The band's objects in drawing order, then each region's children in its own order:
+    // moving one object can move others along, so the step keeps them all.
+    struct Order {
+        std::vector<TppComponent*> Band;
+        std::vector<std::pair<TppComponent*, std::vector<TppComponent*>>> Regions;
+        bool operator==(const Order&) const = default;
+    };
 
 private:
-    int index_ = -1;
+    Order order_;
 };
 
 // The band, region or data pipeline of a component, kept by name.

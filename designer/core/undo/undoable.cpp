@@ -33,6 +33,21 @@ TppUndoable* TppUndoable::SubStep(int index) const {
     return subSteps_->Items(index);
 }
 
+void TppUndoableCollection::FreeWhere(const std::function<bool(TppUndoable*)>& matches) {
+    std::vector<TppUndoable*> kept;
+    for (TppUndoable* step : steps_) {
+        if (matches(step))
+            step->Free();
+        else
+            kept.push_back(step);
+    }
+    steps_.swap(kept);
+}
+
+bool TppUndoable::ChangesNothing(TppCustomReport* report) const {
+    return SubStepCount() == 0 && Holds(FindObject(report));
+}
+
 TComponent* TppUndoable::FindObject(TppCustomReport* report) const {
     if (!report || !report->Owner() || objectName_.isEmpty()) return nullptr;
     return report->Owner()->FindComponent(objectName_);

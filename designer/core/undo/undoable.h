@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     virtual void RunSingle(TppCustomReport* report);
     // The object holds the kept value already: running the step would change nothing.
     virtual bool Holds(TObject*) const { return false; }
+    // Running the step, its sub-steps included, would change nothing in report.
+    bool ChangesNothing(TppCustomReport* report) const;
     // A task keeps the step: it makes or frees an object or moves it in the report's tree,
     // which no object's state holds. A value comes back with its object's state.
     virtual bool KeptByTask() const { return false; }
@@ -75,6 +78,8 @@ public:
     int Count() const { return static_cast<int>(steps_.size()); }
     // The newest taken off, not freed.
     void RemoveLast() { steps_.pop_back(); }
+    // Those that match taken off and freed.
+    void FreeWhere(const std::function<bool(TppUndoable*)>& matches);
     TppUndoable* Items(int index) const { return steps_.at(static_cast<size_t>(index)); }
     void Clear();
 

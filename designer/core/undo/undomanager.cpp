@@ -81,6 +81,9 @@ TppUndoableTask* TppUndoManager::CloseTask() {
                 TppUndoableClassFactory::CreateUndoable(QStringLiteral("CreateComponent"), object));
         }
     }
+    // A move that left the object where it was (to the front of what is in front already)
+    // is no step.
+    task->Steps().FreeWhere([this](TppUndoable* step) { return step->ChangesNothing(report_); });
     task->SetStates(before.Unlike(after), after.Unlike(before));
     return task;
 }

@@ -112,6 +112,7 @@ void TppCustomRegion::SendObjectToBack(TppComponent* component) {
 
 void TppCustomRegion::BringToFront() {
     if (!Band()) return;
+    PropertyChanging(QStringLiteral("BringToFront"));
     Band()->BringToFront(this);
     for (TppComponent* child : std::vector<TppComponent*>(children_))
         BringObjectToFront(child);
@@ -120,6 +121,7 @@ void TppCustomRegion::BringToFront() {
 
 void TppCustomRegion::SendToBack() {
     if (!Band()) return;
+    PropertyChanging(QStringLiteral("SendToBack"));
     Band()->SendToBack(this);
     const std::vector<TppComponent*> children(children_);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
