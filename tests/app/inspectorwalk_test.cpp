@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <functional>
@@ -267,14 +268,19 @@ INSTANTIATE_TEST_SUITE_P(Objects, InspectorWalk,
                          ::testing::ValuesIn(WithReport(ComponentsAndBands())),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Every entry of the right-click menu of each component kind and of the bands that takes no
+// The right-click menu of each component kind and of the bands. Every entry that takes no
 // dialog (the toggles and choices): chosen, undone, redone and undone again, the layout
-// compared byte for byte each time; an entry that changes nothing leaves no step.
+// compared byte for byte each time; an entry that changes nothing leaves no step. Every entry
+// that opens a window: answered with Cancel, then with OK on what it shows, the layout as it
+// was and no step.
 class MenuWalk : public MainWindowTest, public ::testing::WithParamInterface<Walked> {
 protected:
+    // The rich text's editor and the sub-report's choice of its drill-down component open a
+    // window, as the entries whose caption ends in "..." do.
     static bool OpensWindow(QString text) {
         text.remove(QLatin1Char('&'));
-        return text == QLatin1String("Edit") || text == QLatin1String("Drill Down");
+        return text.endsWith(QLatin1String("...")) || text == QLatin1String("Edit") ||
+               text == QLatin1String("Drill Down");
     }
     // Where a right-click opens the object's menu: its control, or the band's empty strip.
     static QPoint MenuPoint(TppDesignerWindow* window, TComponent* object) {
@@ -285,6 +291,43 @@ protected:
         }
         return ControlCenter(window, object);
     }
+    QMenu* MenuOf(TppDesignerWindow* window, const QString& name) {
+        TComponent* object = form->FindComponent(name);
+        return object ? RightClickOnWorkspace(window, MenuPoint(window, object)) : nullptr;
+    }
+    // The enabled entries of the object's menu that open a window, or that do not.
+    QStringList Entries(TppDesignerWindow* window, const QString& name, bool windows) {
+        QMenu* menu = MenuOf(window, name);
+        if (!menu) {
+            ADD_FAILURE() << "no menu";
+            return {};
+        }
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isEnabled() && !a->menu() &&
+                OpensWindow(a->text()) == windows)
+                texts << a->text();
+        menu->hide();
+        QApplication::processEvents();
+        return texts;
+    }
+    // The entry chosen from a menu opened afresh, as the keyboard chooses it; false when it is
+    // not there or not enabled now.
+    bool Choose(TppDesignerWindow* window, const QString& name, const QString& text) {
+        QMenu* menu = MenuOf(window, name);
+        if (!menu) return false;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == text) chosen = a;
+        if (!chosen || !chosen->isEnabled()) {
+            menu->hide();
+            return false;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QApplication::processEvents();
+        return true;
+    }
 };
 
 TEST_P(MenuWalk, EveryEntryIsUndoneAndRedoneWhole) {
@@ -293,41 +336,14 @@ TEST_P(MenuWalk, EveryEntryIsUndoneAndRedoneWhole) {
     ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
         const QString name = w.Object(window, form);
         ASSERT_FALSE(name.isEmpty());
-        auto menuOf = [&] {
-            TComponent* object = form->FindComponent(name);
-            return object ? RightClickOnWorkspace(window, MenuPoint(window, object)) : nullptr;
-        };
-        QMenu* menu = menuOf();
-        ASSERT_NE(menu, nullptr) << "no menu";
-        QStringList texts;
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator() && a->isEnabled() && !a->menu() &&
-                !a->text().endsWith(QLatin1String("...")) &&
-                // These open a window of their own: the rich text's editor, the sub-report's
-                // choice of its drill-down component.
-                !OpensWindow(a->text()))
-                texts << a->text();
-        menu->hide();
-        QApplication::processEvents();
         TppUndoManager* undo = window->UndoManager();
-        for (const QString& text : texts) {
+        for (const QString& text : Entries(window, name, false)) {
             SCOPED_TRACE(text.toStdString());
             const QByteArray before = LayoutBytes();
             const int steps = undo->GetUndoCount();
-            menu = menuOf();
-            ASSERT_NE(menu, nullptr);
-            QAction* chosen = nullptr;
-            for (QAction* a : menu->actions())
-                if (a->text() == text) chosen = a;
-            if (!chosen || !chosen->isEnabled()) {
-                menu->hide();
-                continue;
-            }
             {
                 AnsweringMessages answers;
-                menu->setActiveAction(chosen);
-                QTest::keyClick(menu, Qt::Key_Return);
-                QApplication::processEvents();
+                if (!Choose(window, name, text)) continue;
             }
             ++entries;
             const QByteArray after = LayoutBytes();
@@ -347,6 +363,53 @@ TEST_P(MenuWalk, EveryEntryIsUndoneAndRedoneWhole) {
     ClickOpen();
     EXPECT_TRUE(user.Done());
     EXPECT_GT(entries, 0) << "no entry was chosen";
+}
+
+// The window's button of that caption clicked; Cancel is Escape where there is none.
+bool Answer(QWidget* window, const QString& caption) {
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text().remove(QLatin1Char('&')) == caption && button->isVisible() &&
+            button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    if (caption != QLatin1String("Cancel")) return false;
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_Escape);
+    return true;
+}
+
+TEST_P(MenuWalk, EveryDialogLeftWithCancelOrAnUnchangedOKChangesNothing) {
+    const Walked& w = GetParam();
+    ModalDriver user(InDesigner(form, [&](TppDesignerWindow* window) {
+        const QString name = w.Object(window, form);
+        ASSERT_FALSE(name.isEmpty());
+        TppUndoManager* undo = window->UndoManager();
+        QWidget* designer = QApplication::activeModalWidget();
+        for (const QString& text : Entries(window, name, true))
+            for (const QString& caption : {QStringLiteral("Cancel"), QStringLiteral("OK")}) {
+                SCOPED_TRACE((text + QLatin1String(", ") + caption).toStdString());
+                const QByteArray before = LayoutBytes();
+                const int steps = undo->GetUndoCount();
+                bool answered = false;
+                // A window with no OK (a file chooser) is left with Cancel and not judged.
+                ModalDriver dialog([designer](QWidget* w) { return w != designer; },
+                                   {[&](QWidget* w) {
+                                       answered = Answer(w, caption);
+                                       if (!answered) Answer(w, QStringLiteral("Cancel"));
+                                   }});
+                {
+                    AnsweringMessages answers;
+                    if (!Choose(window, name, text)) break;
+                }
+                EXPECT_TRUE(dialog.Ran()) << "no window came up";
+                if (!answered) continue;
+                EXPECT_TRUE(LayoutBytes() == before) << StreamDifferences(before, LayoutBytes());
+                EXPECT_EQ(undo->GetUndoCount(), steps);
+            }
+    }));
+    ClickOpen();
+    EXPECT_TRUE(user.Done());
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, MenuWalk, ::testing::ValuesIn(ComponentsAndBands()),

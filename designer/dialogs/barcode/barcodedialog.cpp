@@ -151,19 +151,21 @@ void TppBarCodeDialog::InitialiseOnFirstShow() {
 
 void TppBarCodeDialog::TypeChanged(bool fromCombo) {
     const int type = BarCodeType;
+    addOn_->SetEnabled(HasAddOn(type));
+    addOnLabel_->SetEnabled(HasAddOn(type));
+    checkDigit_->SetEnabled(HasAddOn(type) || type == bcInt2of5 || type == bcMSI);
+    bearerBars_->SetEnabled(type == bcInt2of5);
+    autoEncode_->SetEnabled(type == bcCode128);
+    // Shown as the bar code has them: an OK on nothing changed must not take a Code 39's
+    // check digit away. A new type brings its own.
+    if (!fromCombo) return;
     if (type != bcInt2of5) bearerBars_->SetChecked(false);
     if (type > bcInt2of5) {
         checkDigit_->SetChecked(false);
         AddOnCode.clear();
         addOn_->SetText(QString());
     }
-    addOn_->SetEnabled(HasAddOn(type));
-    addOnLabel_->SetEnabled(HasAddOn(type));
-    checkDigit_->SetEnabled(HasAddOn(type) || type == bcInt2of5 || type == bcMSI);
-    bearerBars_->SetEnabled(type == bcInt2of5);
-    autoEncode_->SetEnabled(type == bcCode128);
     if (type == bcMSI) checkDigit_->SetChecked(true);
-    if (!fromCombo) return;
     BarWidth = ppMMThousandthsToUnits(
         TppCustomBarCode::DefaultBarWidth(static_cast<TppBarCodeType>(type)),
         static_cast<TppUnitType>(Units), ppAxisHorizontal, ppGetSharedPrinter());

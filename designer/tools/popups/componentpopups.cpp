@@ -632,6 +632,16 @@ void TppCustomBarCodePopupMenu::UpdateItems() {
             auto* d = dynamic_cast<TppCustomBarCodeDialog*>(sender);
             auto* component = dynamic_cast<TppCustomBarCode*>(object);
             if (!d || !component || GetComponent() != object) return;
+            // Writing what the bar code holds would still measure it anew.
+            if (d->BarCodeType == PropOrdinal("BarCodeType") &&
+                d->Orientation == PropOrdinal("Orientation") &&
+                d->BarWidth == PropFloat("BarWidth") &&
+                d->WideBarRatio == PropFloat("WideBarRatio") &&
+                d->AddOnCode == PropString("AddOnCode") &&
+                d->BearerBars == PropBool("BearerBars") &&
+                d->CalcCheckDigit == PropBool("CalcCheckDigit") &&
+                d->AutoEncode == PropBool("AutoEncode"))
+                return;
             component->BeginUpdate();
             auto end = qScopeGuard([component] { component->EndUpdate(); });
             SetOrdinal("BarCodeType", d->BarCodeType);

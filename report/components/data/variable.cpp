@@ -654,9 +654,9 @@ void TppVariable::DefineProperties(TFiler* filer) {
         filer->DefineProperty(
             QString::fromLatin1(key),
             [this, pending](TReader& reader) { this->*pending = reader.ReadString(); },
-            [name = component ? component->Name() : QString()](TWriter& writer) {
-                writer.WriteString(name);
-            },
+            // The engine and report links Init sets are never written, not even in full.
+            [name = type == veDataPipelineTraversal && component ? component->Name() : QString()](
+                TWriter& writer) { writer.WriteString(name); },
             hasData);
     };
     pipelineName("CalcDataPipelineName", calcType_, calcComponent_,
