@@ -4,6 +4,8 @@
 #include "report/foundation/language.h"
 #include "report/foundation/valuerange.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kFontSize = 169;
@@ -17,12 +19,7 @@ std::optional<int> ppTypedFontSize(const QString& text, QString* refusal) {
     const QString shown = ppGetLanguageText(kFontSize);
     bool number = false;
     const int value = typed.toInt(&number);
-    QString why;
-    if (number && ppPropertyTakes(nullptr, size, value, &why, shown)) return value;
-    if (refusal) {
-        TValueRange range;
-        if (why.isEmpty() && size.Range(nullptr, range)) why = ppOutOfRangeText(shown, range);
-        *refusal = why;
-    }
+    // No whole number is refused with the range, as a number outside it is.
+    if (ppPropertyTakes(nullptr, size, number ? value : std::nan(""), refusal, shown)) return value;
     return std::nullopt;
 }

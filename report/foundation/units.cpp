@@ -11,13 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
 constexpr int kLongerThanAnyPaper = 1270; // "The length is longer than any paper."
-} // namespace
 
-namespace {
 std::atomic<TppPrinterResolutionFunc> printerResolution{nullptr};
 
 using Ext = long double;
@@ -44,10 +43,13 @@ Ext Round(Ext v) {
 }
 
 // A length must fit a 32-bit integer; anything else is bad input, not a wrapped value.
+bool FitsInt(Ext v) {
+    return std::isfinite(v) && v <= std::numeric_limits<int>::max() &&
+           v >= std::numeric_limits<int>::min();
+}
+
 int ToInt(Ext v) {
-    if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
-        v < std::numeric_limits<int>::min())
-        throw EConvertError(ppGetLanguageText(kLongerThanAnyPaper));
+    if (!FitsInt(v)) throw EConvertError(ppGetLanguageText(kLongerThanAnyPaper));
     return static_cast<int>(v);
 }
 } // namespace
@@ -180,24 +182,15 @@ float ppScaleToFit(float a, float b, float c, float d) {
     return std::min(a / c, b / d);
 }
 
-void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData, int minimum) {
-    filer->DefineProperty(
-        name,
-        [&value, minimum](TReader& reader) { value = std::max(ppReadMMValue(reader), minimum); },
-        [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
-}
-
-void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData,
-                        const TValueRange& range) {
-    filer->DefineProperty(
-        name,
-        [&value, name, range](TReader& reader) {
-            value = ppReadMMValueWithin(reader, name, range);
-        },
-        [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
-}
-
 namespace {
+
+// A stored length as an extra value, read by read.
+void DefineLength(TFiler* filer, const QString& name, int& value, bool hasData,
+                  std::function<int(TReader&)> read) {
+    filer->DefineProperty(
+        name, [&value, read = std::move(read)](TReader& reader) { value = read(reader); },
+        [&value](TWriter& writer) { writer.WriteInteger(value); }, hasData);
+}
 
 // The stored number: an integer, or an extended value of older versions, truncated.
 Ext StoredLength(TReader& reader) {
@@ -207,11 +200,21 @@ Ext StoredLength(TReader& reader) {
 
 } // namespace
 
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData, int minimum) {
+    DefineLength(filer, name, value, hasData,
+                 [minimum](TReader& reader) { return std::max(ppReadMMValue(reader), minimum); });
+}
+
+void ppDefineMMProperty(TFiler* filer, const QString& name, int& value, bool hasData,
+                        const TValueRange& range) {
+    DefineLength(filer, name, value, hasData, [name, range](TReader& reader) {
+        return ppReadMMValueWithin(reader, name, range);
+    });
+}
+
 int ppReadMMValue(TReader& reader) {
     const Ext v = StoredLength(reader);
-    if (!std::isfinite(v) || v > std::numeric_limits<int>::max() ||
-        v < std::numeric_limits<int>::min())
-        throw EReadError(ppGetLanguageText(kLongerThanAnyPaper));
+    if (!FitsInt(v)) throw EReadError(ppGetLanguageText(kLongerThanAnyPaper));
     return std::clamp(static_cast<int>(v), -ppMaxMMLength, ppMaxMMLength);
 }
 

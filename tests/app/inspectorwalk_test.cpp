@@ -313,7 +313,7 @@ protected:
     }
     // The entry chosen from a menu opened afresh, as the keyboard chooses it; false when it is
     // not there or not enabled now.
-    bool Choose(TppDesignerWindow* window, const QString& name, const QString& text) {
+    bool ChooseEntry(TppDesignerWindow* window, const QString& name, const QString& text) {
         QMenu* menu = MenuOf(window, name);
         if (!menu) return false;
         QAction* chosen = nullptr;
@@ -343,7 +343,7 @@ TEST_P(MenuWalk, EveryEntryIsUndoneAndRedoneWhole) {
             const int steps = undo->GetUndoCount();
             {
                 AnsweringMessages answers;
-                if (!Choose(window, name, text)) continue;
+                if (!ChooseEntry(window, name, text)) continue;
             }
             ++entries;
             const QByteArray after = LayoutBytes();
@@ -367,15 +367,12 @@ TEST_P(MenuWalk, EveryEntryIsUndoneAndRedoneWhole) {
 
 // The window's button of that caption clicked; Cancel is Escape where there is none.
 bool Answer(QWidget* window, const QString& caption) {
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text().remove(QLatin1Char('&')) == caption && button->isVisible() &&
-            button->isEnabled()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
+    if (QPushButton* button = CaptionedButton(window, caption)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
     if (caption != QLatin1String("Cancel")) return false;
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_Escape);
+    PressEscape(window);
     return true;
 }
 
@@ -400,7 +397,7 @@ TEST_P(MenuWalk, EveryDialogLeftWithCancelOrAnUnchangedOKChangesNothing) {
                                    }});
                 {
                     AnsweringMessages answers;
-                    if (!Choose(window, name, text)) break;
+                    if (!ChooseEntry(window, name, text)) break;
                 }
                 EXPECT_TRUE(dialog.Ran()) << "no window came up";
                 if (!answered) continue;

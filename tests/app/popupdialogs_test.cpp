@@ -56,19 +56,16 @@ enum class DialogAnswer {
 // The user's answer to the dialog up now: a click on its button, or the key.
 void AnswerDialog(QWidget* dialog, DialogAnswer answer) {
     if (answer == DialogAnswer::Escape) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+        PressEscape(dialog);
         return;
     }
     const QString caption =
         answer == DialogAnswer::OK ? QStringLiteral("OK") : QStringLiteral("Cancel");
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text().remove(QLatin1Char('&')) == caption && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no " << caption.toStdString() << " in "
-                  << dialog->windowTitle().toStdString();
+    if (QPushButton* button = CaptionedButton(dialog, caption))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        ADD_FAILURE() << "no " << caption.toStdString() << " in "
+                      << dialog->windowTitle().toStdString();
 }
 
 void PrintTo(const PopupDialogCase& c, std::ostream* os) {

@@ -81,8 +81,8 @@ TppUndoableTask* TppUndoManager::CloseTask() {
                 TppUndoableClassFactory::CreateUndoable(QStringLiteral("CreateComponent"), object));
         }
     }
-    // A move that left the object where it was (to the front of what is in front already)
-    // is no step.
+    // A step its object already holds (a move to the front of what is in front) would
+    // change nothing: it goes.
     task->Steps().FreeWhere([this](TppUndoable* step) { return step->ChangesNothing(report_); });
     task->SetStates(before.Unlike(after), after.Unlike(before));
     return task;

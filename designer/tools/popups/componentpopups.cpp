@@ -24,6 +24,7 @@
 #include "report/model/report/customreport.h"
 
 #include <QScopeGuard>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -620,28 +621,24 @@ void TppCustomBarCodePopupMenu::UpdateItems() {
         auto free = qScopeGuard([dialog] { dialog->FreeForm(); });
         dialog->Component = object;
         dialog->Units = ObjectReport() ? static_cast<int>(ObjectReport()->Units()) : 0;
-        dialog->BarCodeType = PropOrdinal("BarCodeType");
-        dialog->Orientation = PropOrdinal("Orientation");
-        dialog->BarWidth = PropFloat("BarWidth");
-        dialog->WideBarRatio = PropFloat("WideBarRatio");
-        dialog->AddOnCode = PropString("AddOnCode");
-        dialog->BearerBars = PropBool("BearerBars");
-        dialog->CalcCheckDigit = PropBool("CalcCheckDigit");
-        dialog->AutoEncode = PropBool("AutoEncode");
-        dialog->OnApply = TNotifyEvent::FromFunction([this, object](TObject* sender) {
+        // The eight settings the dialog shows, in the dialog and as the bar code holds them.
+        auto shown = [](TppCustomBarCodeDialog* d) {
+            return std::tie(d->BarCodeType, d->Orientation, d->BarWidth, d->WideBarRatio,
+                            d->AddOnCode, d->BearerBars, d->CalcCheckDigit, d->AutoEncode);
+        };
+        auto held = [this] {
+            return std::tuple(PropOrdinal("BarCodeType"), PropOrdinal("Orientation"),
+                              PropFloat("BarWidth"), PropFloat("WideBarRatio"),
+                              PropString("AddOnCode"), PropBool("BearerBars"),
+                              PropBool("CalcCheckDigit"), PropBool("AutoEncode"));
+        };
+        shown(dialog) = held();
+        dialog->OnApply = TNotifyEvent::FromFunction([this, object, shown, held](TObject* sender) {
             auto* d = dynamic_cast<TppCustomBarCodeDialog*>(sender);
             auto* component = dynamic_cast<TppCustomBarCode*>(object);
             if (!d || !component || GetComponent() != object) return;
             // Writing what the bar code holds would still measure it anew.
-            if (d->BarCodeType == PropOrdinal("BarCodeType") &&
-                d->Orientation == PropOrdinal("Orientation") &&
-                d->BarWidth == PropFloat("BarWidth") &&
-                d->WideBarRatio == PropFloat("WideBarRatio") &&
-                d->AddOnCode == PropString("AddOnCode") &&
-                d->BearerBars == PropBool("BearerBars") &&
-                d->CalcCheckDigit == PropBool("CalcCheckDigit") &&
-                d->AutoEncode == PropBool("AutoEncode"))
-                return;
+            if (shown(d) == held()) return;
             component->BeginUpdate();
             auto end = qScopeGuard([component] { component->EndUpdate(); });
             SetOrdinal("BarCodeType", d->BarCodeType);

@@ -9,12 +9,14 @@
 #include "tests/support/modal_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QWidget>
@@ -65,6 +67,21 @@ inline bool Choose(QWidget* window, const char* name, const QString& text,
     list->setCurrentIndex(at);
     Q_EMIT list->activated(at);
     return true;
+}
+
+// The window's shown and enabled push button of that caption ("&" aside), or none.
+inline QPushButton* CaptionedButton(QWidget* window, const QString& caption) {
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text().remove(QLatin1Char('&')) == caption && button->isVisible() &&
+            button->isEnabled())
+            return button;
+    return nullptr;
+}
+
+// Escape pressed where the window's focus is, as a user presses it.
+inline void PressEscape(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_Escape);
 }
 
 // A click on the radio button's circle (a click beside its text does nothing).

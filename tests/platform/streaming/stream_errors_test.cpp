@@ -19,18 +19,7 @@ protected:
     QString Read(const QByteArray& text, bool handle) {
         errors.clear();
         root.reset(NewObject<TSampleRoot>(nullptr));
-        TBytesStream in(TextToBinary(text));
-        TReader reader(in);
-        reader.OnError = [&](TReader&, const QString& message, bool& handled) {
-            errors << message;
-            handled = handle;
-        };
-        try {
-            reader.ReadRootComponent(root.get());
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return {};
+        return ReadNotingErrors(root.get(), text, handle, errors);
     }
     TSampleNode* Node(const char* name) {
         return dynamic_cast<TSampleNode*>(root->FindComponent(QString::fromLatin1(name)));

@@ -84,18 +84,7 @@ protected:
                                 "    Ratio = 0.25\r\n"
                                 "  end\r\n"
                                 "end\r\n";
-        TBytesStream in(TextToBinary(text));
-        TReader reader(in);
-        reader.OnError = [&](TReader&, const QString& message, bool& handled) {
-            errors << message;
-            handled = handle;
-        };
-        try {
-            reader.ReadRootComponent(root.get());
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return {};
+        return ReadNotingErrors(root.get(), text, handle, errors);
     }
     TRangedNode* Node() const {
         return dynamic_cast<TRangedNode*>(root->FindComponent(QStringLiteral("A")));

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
 #include "platform/streaming/componentstream.h"
+#include "platform/streaming/filer.h"
 #include "platform/streaming/textform.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 // A short string: its length byte and bytes.
@@ -37,4 +41,22 @@ inline QByteArray TextToBinary(const QByteArray& text) {
     TMemoryStream out;
     ObjectTextToBinary(in, out);
     return out.Bytes();
+}
+
+// Reads the text form into root; each error offered to the reader's hook is noted in errors
+// and answered with handle. The message of the error that ended the read, else empty.
+inline QString ReadNotingErrors(TComponent* root, const QByteArray& text, bool handle,
+                                QStringList& errors) {
+    TBytesStream in(TextToBinary(text));
+    TReader reader(in);
+    reader.OnError = [&](TReader&, const QString& message, bool& handled) {
+        errors << message;
+        handled = handle;
+    };
+    try {
+        reader.ReadRootComponent(root);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
 }
